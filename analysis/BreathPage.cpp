@@ -24,6 +24,7 @@
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/PageScroll.h"
+#include "platform/ControlColours.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -103,17 +104,6 @@ QList<QRadioButton *> BreathPage::windowButtons() const
 QList<QLabel *> BreathPage::oximetryLabels() const
 {
     return {SpO2MeanLabel, Oximetry_Label, ODI_Label, DesatDur_Label, SpO2Min_Label};
-}
-
-QList<QWidget *> BreathPage::placedControls() const
-{
-    QList<QWidget *> controls{TreeView1, PresPlot, TimeLabel, LeakPlot, BreaPlot, TimePlot, ScrollBar1, SpO2Plot,
-                              PmeanLabel, P95Label, PresStat, Lmean, LeakStat, SpO2MeanLabel, SpO2Stat};
-    for (QLabel *l : {DurIndex_Label, ARDI_Label, AHI_Label, Oximetry_Label, ODI_Label, DesatDur_Label, SpO2Min_Label})
-        controls << l;
-    for (QRadioButton *b : windowButtons())
-        controls << b;
-    return controls;
 }
 
 Tsp_SpectrLines *BreathPage::spo2Bars() const
@@ -694,4 +684,59 @@ void BreathPage::layOut()
         placeControl(SpO2Stat, g.spo2Stat);
         setHistogramPen(SpO2Stat);
     }
+}
+
+void BreathPage::showBackground(const QColor &window)
+{
+    for (Tsp_XYPlot *p : {PresPlot, LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat, SpO2Plot, SpO2Stat})
+        p->setColor(window);
+}
+
+void BreathPage::showTextColour(const QColor &text)
+{
+    QList<QWidget *> themed;
+    if (m_set.hasOximetryData())
+        themed << SpO2Plot << SpO2Stat;
+    themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
+           << PmeanLabel << Lmean;
+    for (QRadioButton *b : windowButtons().mid(0, 7))
+        themed << b;
+    themed << TimeLabel;
+    for (QWidget *w : std::as_const(themed))
+        platform::setTextColour(w, text);
+}
+
+void BreathPage::showSpO2Caption()
+{
+    SpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
+}
+
+bool BreathPage::placeSeries(PlotSeries &series) const
+{
+    return placeSeriesByName(series, {{"Pres", PresPlot}, {"Leak", LeakPlot}, {"Brea", BreaPlot}, {"sessevt", TimePlot}, {"SsTiEvt", TimePlot}});
+}
+
+bool BreathPage::controlsBuilt() const
+{
+    return TreeView1 != nullptr;
+}
+
+void BreathPage::placeTree(const QRect &room)
+{
+    placeControl(TreeView1, room);
+}
+
+BreathPage::ReportedPlots BreathPage::reportedPlots() const
+{
+    return {PresPlot, LeakPlot, BreaPlot, SpO2Plot, TimePlot, PresStat, LeakStat, SpO2Stat};
+}
+
+QString BreathPage::durationIndexCaption() const
+{
+    return DurIndex_Label->text();
+}
+
+QString BreathPage::oximetryCaption() const
+{
+    return Oximetry_Label->text();
 }

@@ -24,6 +24,7 @@ struct LoadedDataSet;
 
 class QAction;
 class QColor;
+class QRect;
 class QLabel;
 class QMenu;
 class QRadioButton;
@@ -117,7 +118,71 @@ public:
     // The plots show [start, end] with its statistics, without the page being shown (the report).
     void fillPlotsForWindow(double start, double end);
 
-    // The page's controls, by their object names.
+    // ---- what the window's theme, page set and report ask of the page ----
+    // The plots' fields take the window's colour.
+    void showBackground(const QColor &window);
+    // The plots' texts, the read-out, the statistics' captions and the window-length buttons
+    // take the theme's text colour (the SpO2 plot and histogram only with oximetry; the free-zoom
+    // button keeps its own).
+    void showTextColour(const QColor &text);
+    // The SpO2 plot's caption.
+    void showSpO2Caption();
+    // A series made outside the page goes onto the plot of this page that draws it; false when
+    // no plot here draws a series of that name.
+    bool placeSeries(PlotSeries &series) const;
+    // Whether the controls are built (buildControls ran).
+    bool controlsBuilt() const;
+    // The breath tree placed on its tab beside the inner page control.
+    void placeTree(const QRect &room);
+    // The plots the report draws into its pages as the user sees them: the four time plots over
+    // the time strip, and the three histograms.
+    struct ReportedPlots {
+        Tsp_XYPlot *pressure = nullptr, *leak = nullptr, *breath = nullptr, *spo2 = nullptr, *time = nullptr;
+        Tsp_XYPlot *pressureStat = nullptr, *leakStat = nullptr, *spo2Stat = nullptr;
+    };
+    ReportedPlots reportedPlots() const;
+    // The captions the statistics of the report stand under, as the read-out shows them.
+    QString durationIndexCaption() const;
+    QString oximetryCaption() const;
+    // The SpO2 histogram bars and mean marker, lent to the Detail page's oximetry panel.
+    Tsp_SpectrLines *spo2Bars() const;
+    Tsp_LineMarker *spo2Mean() const;
+
+    QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
+    data::TreeSelection breathTreeSelection; // the last selection handed to the page
+    bool leakPlotShowsFlow = false;          // the leak plot also carries the flow curve
+    bool breathPageHidden = false;           // the selection is too short to show the graphs
+    int breathZoomWidth = 0;                 // length of the last free zoom; 0 none
+
+private:
+    QList<Tsp_XYPlot *> plots() const; // pressure, leak, breath index, SpO2
+    QList<QRadioButton *> windowButtons() const;
+    QList<QLabel *> oximetryLabels() const;
+    void prepareTree();
+    void setUpAxes();
+    void addSeries();
+    void connectNavigation();
+    void showPage(bool shown);
+    void pressureDrawEnd();
+    void mouseMove(Tsp_XYPlot *under, int x, int y);
+    void mouseDown(int x, int y);
+    void doubleClick(Qt::KeyboardModifiers shift);
+    void zoomPlots();
+    void windowButtonClicked(QRadioButton *button);
+    void scrolled(int position);
+    void dragZoom(Tsp_Axis &axis, double newMin, double newMax);
+    void scaleLeakToFit();
+    analysis::NavigationView view() const;
+
+    data::LoadedDataSet &m_set;
+    shell::UiServices m_ui;
+    Host m_host;
+    graphviews::FieldAligner *m_aligner = nullptr;
+    bool m_treePrepared = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+
+    // The page's controls, by their object names (tests and the layout checks find them by these).
     QTreeWidget *TreeView1 = nullptr;
     Tsp_XYPlot *PresPlot = nullptr;
     Tsp_XYPlot *LeakPlot = nullptr;
@@ -153,44 +218,4 @@ public:
     QAction *ZoomInBreath = nullptr;
     QAction *AutoscaleBreath = nullptr;
     QAction *ZoomOutBreath = nullptr;
-
-    QList<Tsp_XYPlot *> plots() const; // pressure, leak, breath index, SpO2
-    QList<QRadioButton *> windowButtons() const;
-    QList<QLabel *> oximetryLabels() const;
-    // The controls placed on the page's room and the tree the window places beside it.
-    QList<QWidget *> placedControls() const;
-    // The SpO2 histogram bars and mean marker, lent to the Detail page's oximetry panel.
-    Tsp_SpectrLines *spo2Bars() const;
-    Tsp_LineMarker *spo2Mean() const;
-
-    QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
-    data::TreeSelection breathTreeSelection; // the last selection handed to the page
-    bool leakPlotShowsFlow = false;          // the leak plot also carries the flow curve
-    bool breathPageHidden = false;           // the selection is too short to show the graphs
-    int breathZoomWidth = 0;                 // length of the last free zoom; 0 none
-
-private:
-    void prepareTree();
-    void setUpAxes();
-    void addSeries();
-    void connectNavigation();
-    void showPage(bool shown);
-    void pressureDrawEnd();
-    void mouseMove(Tsp_XYPlot *under, int x, int y);
-    void mouseDown(int x, int y);
-    void doubleClick(Qt::KeyboardModifiers shift);
-    void zoomPlots();
-    void windowButtonClicked(QRadioButton *button);
-    void scrolled(int position);
-    void dragZoom(Tsp_Axis &axis, double newMin, double newMax);
-    void scaleLeakToFit();
-    analysis::NavigationView view() const;
-
-    data::LoadedDataSet &m_set;
-    shell::UiServices m_ui;
-    Host m_host;
-    graphviews::FieldAligner *m_aligner = nullptr;
-    bool m_treePrepared = false;
-    int m_pressX = 0;
-    int m_pressY = 0;
 };

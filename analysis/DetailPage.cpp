@@ -27,6 +27,7 @@
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/PageScroll.h"
+#include "platform/ControlColours.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -83,18 +84,6 @@ QList<QRadioButton *> DetailPage::windowButtons() const
 QList<QLabel *> DetailPage::oximetryLabels() const
 {
     return {DetailedSpO2MeanLabel, DetailedOximetry_Label, DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label};
-}
-
-QList<QWidget *> DetailPage::placedControls() const
-{
-    QList<QWidget *> controls{TreeView2, LabelValuesT, ScrollBar2, DetailedSpO2Stat};
-    for (Tsp_XYPlot *p : plots())
-        controls << p;
-    for (QRadioButton *b : windowButtons())
-        controls << b;
-    for (QLabel *l : oximetryLabels())
-        controls << l;
-    return controls;
 }
 
 void DetailPage::setUpPlots()
@@ -425,11 +414,6 @@ void DetailPage::mouseMove(Tsp_XYPlot *under, Qt::KeyboardModifiers shift, int X
                  analysis::detailReadout(m_set.graphSeries, in, m_ui.records()), in.leakOnFlowPlot);
 }
 
-void DetailPage::drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName)
-{
-    graphviews::drawValueBox(plot, text, seriesName, m_set.model().leakOnFlowPlot());
-}
-
 void DetailPage::updateOximetryPanel(bool show)
 {
     const bool changed = show != RealTimeSpO2Plot->isEnabled();
@@ -571,4 +555,72 @@ void DetailPage::layOut()
         p->leftAxis().setMargin(d.leakAxisMargin);
     if (flags.detailSpO2)
         setHistogramPen(DetailedSpO2Stat);
+}
+
+void DetailPage::showBackground(const QColor &window)
+{
+    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot, DetailedSpO2Stat})
+        p->setColor(window);
+}
+
+void DetailPage::showTextColour(const QColor &text)
+{
+    QList<QWidget *> themed{RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot};
+    if (m_set.hasOximetryData())
+        themed << RealTimeSpO2Plot << DetailedSpO2Stat;
+    for (QRadioButton *b : windowButtons().mid(0, 7))
+        themed << b;
+    themed << LabelValuesT;
+    for (QWidget *w : std::as_const(themed))
+        platform::setTextColour(w, text);
+}
+
+void DetailPage::showAxisCaptions(const QString &flow, const QString &third)
+{
+    RealTimeFlowPlot->leftAxis().setCaption(flow);
+    RealTimeLeakPlot->leftAxis().setCaption(third);
+    RealTimeSpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
+}
+
+bool DetailPage::placeSeries(PlotSeries &series) const
+{
+    return placeSeriesByName(series, {{"PressLine", RealTimePresPlot},
+                                      {"PMinLine", RealTimePresPlot},
+                                      {"PMaxLine", RealTimePresPlot},
+                                      {"FlowLine", RealTimeFlowPlot},
+                                      {"FlowLine2", RealTimeFlowPlot},
+                                      {"LeakLine", RealTimeLeakPlot},
+                                      {"LeakLimitLine", RealTimeLeakPlot},
+                                      {"SpO2Line", RealTimeSpO2Plot},
+                                      {"Volume", RealTimeLeakPlot},
+                                      {"Response", RealTimeLeakPlot}});
+}
+
+int DetailPage::clipLeftCut() const
+{
+    return TreeView2->width() + 15;
+}
+
+analysis::TimeWindow DetailPage::shownWindow() const
+{
+    return timeRange(RealTimePresPlot);
+}
+
+void DetailPage::useReportTextColour()
+{
+    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot})
+        p->setFontColor(Qt::black);
+    if (m_set.hasOximetryData())
+        for (Tsp_XYPlot *p : {RealTimeSpO2Plot, DetailedSpO2Stat})
+            p->setFontColor(Qt::black);
+}
+
+graphviews::PlotLooks DetailPage::keepPlotLooks() const
+{
+    return graphviews::PlotLooks({RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot, DetailedSpO2Stat});
+}
+
+std::array<Tsp_XYPlot *, 4> DetailPage::reportedPlots() const
+{
+    return {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
 }

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 #include "TextRecords.h"
@@ -21,6 +22,7 @@ struct LoadedDataSet;
 }
 
 class QAction;
+class QColor;
 class QLabel;
 class QMenu;
 class QRadioButton;
@@ -108,43 +110,31 @@ public:
     void resetTimeAxisPlots();
     // Back to the whole span.
     void resetGraphs();
-    // A value box in the top right of a plot, in its series' colour.
-    void drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName);
-    // The window length the checked button chooses, in seconds; 0 the full recording.
-    int windowLengthSeconds() const;
 
-    // The page's controls, by their object names.
-    QTreeWidget *TreeView2 = nullptr;
-    Tsp_XYPlot *RealTimePresPlot = nullptr;
-    Tsp_XYPlot *RealTimeFlowPlot = nullptr;
-    Tsp_XYPlot *RealTimeLeakPlot = nullptr;
-    Tsp_XYPlot *RealTimeSpO2Plot = nullptr;
-    QLabel *LabelValuesT = nullptr;
-    QScrollBar *ScrollBar2 = nullptr;
-    QRadioButton *fullRecordingRadioBtnDetail = nullptr;
-    QRadioButton *oneHourRadioBtnDetail = nullptr;
-    QRadioButton *thirtyMinRadioBtnDetail = nullptr;
-    QRadioButton *tenMinRadioBtnDetail = nullptr;
-    QRadioButton *fiveMinRadioBtnDetail = nullptr;
-    QRadioButton *twoMinRadioBtnDetail = nullptr;
-    QRadioButton *thirtySecRadioBtnDetail = nullptr;
-    QRadioButton *freeZoomingRadioBtnDetail = nullptr;
-    QLabel *DetailedSpO2MeanLabel = nullptr;
-    Tsp_XYPlot *DetailedSpO2Stat = nullptr;
-    QLabel *DetailedOximetry_Label = nullptr;
-    QLabel *DetailedODI_Label = nullptr;
-    QLabel *DetailedDesatDur_Label = nullptr;
-    QLabel *DetailedSpO2Min_Label = nullptr;
-    QMenu *ZoomPopUpMenuDetail = nullptr;
-    QAction *ZoomInDetail = nullptr;
-    QAction *AutoscaleDetail = nullptr;
-    QAction *ZoomOutDetail = nullptr;
+    // ---- what the window's theme, page set and clips ask of the page ----
+    // The plots' fields take the window's colour.
+    void showBackground(const QColor &window);
+    // The plots' texts, the read-out and the window-length buttons take the theme's text colour
+    // (the SpO2 plot and histogram only with oximetry; the free-zoom button keeps its own).
+    void showTextColour(const QColor &text);
+    // The captions of the flow plot and of the third plot for the loaded model; the SpO2 plot's.
+    void showAxisCaptions(const QString &flow, const QString &third);
+    // A series made outside the page goes onto the plot of this page that draws it; false when
+    // no plot here draws a series of that name.
+    bool placeSeries(PlotSeries &series) const;
+    // How much of the page's left a picture of it leaves out: the session tree and its margin.
+    int clipLeftCut() const;
 
-    QList<Tsp_XYPlot *> plots() const;
-    QList<QRadioButton *> windowButtons() const;
-    QList<QLabel *> oximetryLabels() const;
-    // The controls layOut places.
-    QList<QWidget *> placedControls() const;
+    // ---- what the report asks of the page ----
+    // The time range the plots show.
+    analysis::TimeWindow shownWindow() const;
+    // The plots' texts in black for the paper (the SpO2 plot and histogram only with oximetry).
+    void useReportTextColour();
+    // The looks of the page's plots as they are now, to be put back after a report.
+    graphviews::PlotLooks keepPlotLooks() const;
+    // The pressure, flow, third and SpO2 plots as the user sees them: the report draws them
+    // into its pages (stretching the lowest while it draws it and moving the SpO2 curve in front).
+    std::array<Tsp_XYPlot *, 4> reportedPlots() const;
 
     QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
     data::TreeSelection detailTreeSelection; // the last selection handed to the page
@@ -153,6 +143,11 @@ public:
     double detailSpanStart = 0, detailSpanEnd = 0;
 
 private:
+    // The window length the checked button chooses, in seconds; 0 the full recording.
+    int windowLengthSeconds() const;
+    QList<Tsp_XYPlot *> plots() const;
+    QList<QRadioButton *> windowButtons() const;
+    QList<QLabel *> oximetryLabels() const;
     void prepareTree();
     void pressureDrawEnd();
     void mouseMove(Tsp_XYPlot *under, Qt::KeyboardModifiers shift, int x, int y);
@@ -178,4 +173,31 @@ private:
     QTimer *m_flowAhead = nullptr;
     int m_pressX = 0;
     int m_pressY = 0;
+
+    // The page's controls, by their object names (tests and the layout checks find them by these).
+    QTreeWidget *TreeView2 = nullptr;
+    Tsp_XYPlot *RealTimePresPlot = nullptr;
+    Tsp_XYPlot *RealTimeFlowPlot = nullptr;
+    Tsp_XYPlot *RealTimeLeakPlot = nullptr;
+    Tsp_XYPlot *RealTimeSpO2Plot = nullptr;
+    QLabel *LabelValuesT = nullptr;
+    QScrollBar *ScrollBar2 = nullptr;
+    QRadioButton *fullRecordingRadioBtnDetail = nullptr;
+    QRadioButton *oneHourRadioBtnDetail = nullptr;
+    QRadioButton *thirtyMinRadioBtnDetail = nullptr;
+    QRadioButton *tenMinRadioBtnDetail = nullptr;
+    QRadioButton *fiveMinRadioBtnDetail = nullptr;
+    QRadioButton *twoMinRadioBtnDetail = nullptr;
+    QRadioButton *thirtySecRadioBtnDetail = nullptr;
+    QRadioButton *freeZoomingRadioBtnDetail = nullptr;
+    QLabel *DetailedSpO2MeanLabel = nullptr;
+    Tsp_XYPlot *DetailedSpO2Stat = nullptr;
+    QLabel *DetailedOximetry_Label = nullptr;
+    QLabel *DetailedODI_Label = nullptr;
+    QLabel *DetailedDesatDur_Label = nullptr;
+    QLabel *DetailedSpO2Min_Label = nullptr;
+    QMenu *ZoomPopUpMenuDetail = nullptr;
+    QAction *ZoomInDetail = nullptr;
+    QAction *AutoscaleDetail = nullptr;
+    QAction *ZoomOutDetail = nullptr;
 };

@@ -344,4 +344,14 @@ QSize controlSize(const QWidget *w)
     return s;
 }
 
+bool placeSeriesByName(PlotSeries &series, std::initializer_list<std::pair<const char *, Tsp_XYPlot *>> places)
+{
+    for (const auto &[name, plot] : places)
+        if (series.objectName() == QLatin1String(name)) {
+            series.setPlot(plot);
+            return true;
+        }
+    return false;
+}
+
 } // namespace graphviews

@@ -6,8 +6,11 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <QScrollBar>
 
+#include "analysis/PlotLooks.h"
 #include "analysis/core/GraphNavigation.h"
 #include "analysis/core/TimeAxisLabels.h"
 #include "analysis/core/Readouts.h"
@@ -92,6 +95,9 @@ void zoomAround(Tsp_XYPlot *centrePlot, int x, int width, const QList<Tsp_XYPlot
                 const std::function<analysis::NavigationView()> &view);
 // A value axis zoomed in or out by a fifth of its range.
 void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn);
+
+// A series goes onto the plot its object name is paired with; false when no pair names it.
+bool placeSeriesByName(PlotSeries &series, std::initializer_list<std::pair<const char *, Tsp_XYPlot *>> places);
 
 // Black on white while enabled, greyed text on the inactive-border colour while disabled.
 void setPlotEnabledLook(Tsp_XYPlot *plot, bool enabled, const QColor &enabledText = Qt::black);

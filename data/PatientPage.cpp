@@ -187,15 +187,114 @@ QList<std::pair<QWidget *, QRect MainLayout::PatientPanel::*>> PatientPage::plac
             {m_notesMemo, &P::notesMemo}};
 }
 
-QList<QWidget *> PatientPage::placedControls() const
+std::pair<QLabel *, QWidget *> PatientPage::controlsOf(Field field) const
 {
-    QList<QWidget *> controls;
-    if (m_patientPanel)
-        controls << m_patientPanel;
-    if (m_nameEdit)
-        for (const auto &[control, place] : places())
-            controls << control;
-    return controls;
+    switch (field) {
+    case Field::Name: return {m_nameLabel, m_nameEdit};
+    case Field::FirstName: return {m_firstnameLabel, m_firstNameEdit};
+    case Field::Sex: return {m_sexLabel, m_sexEdit};
+    case Field::BirthDate: return {m_birthDateLabel, m_birthDatePicker};
+    case Field::Age: return {m_ageLabel, m_ageEdit};
+    case Field::SocialSecurityNumber: return {m_ssNumberLabel, m_ssnbEdit};
+    case Field::Address: return {m_adressLabel, m_adressEdit};
+    case Field::City: return {m_cityLabel, m_cityEdit};
+    case Field::Phone1: return {m_phone1Label, m_phone1Edit};
+    case Field::Phone2: return {m_phone2Label, m_phone2Edit};
+    case Field::Height: return {m_heightLabel, m_heightEdit};
+    case Field::Weight: return {m_weightLabel, m_weightEdit};
+    case Field::BodyMassIndex: return {m_bmiLabel, m_bmiEdit};
+    case Field::Insurance: return {m_insuranceLabel, m_insEdit};
+    case Field::InsuranceNumber: return {m_insNbLabel, m_insNbEdit};
+    case Field::Physician: return {m_phyLabel, m_phyEdit};
+    case Field::Hospital: return {m_hospitalLabel, m_hosEdit};
+    case Field::Employer: return {m_employLabel, m_employEdit};
+    case Field::AdminNotes: return {m_admNotesLabel, m_admNotesEdit};
+    case Field::Firmware: return {m_firmwareLabel, m_firmwareEdit};
+    case Field::Mask: return {m_maskLabel, m_maskEdit};
+    case Field::SerialNumber: return {m_serialLabel, m_serialNbEdit};
+    }
+    return {};
+}
+
+QGroupBox *PatientPage::boxOf(Box box) const
+{
+    switch (box) {
+    case Box::PatientId: return m_patientIdBox;
+    case Box::AdminInfo: return m_adminInfoBox;
+    case Box::Device: return m_deviceBox;
+    case Box::Notes: return m_notesBox;
+    }
+    return nullptr;
+}
+
+std::optional<PatientPage::Caption> PatientPage::caption(Field field) const
+{
+    const QLabel *label = controlsOf(field).first;
+    if (!label)
+        return std::nullopt;
+    return Caption{label->text(), label->font()};
+}
+
+std::optional<PatientPage::Caption> PatientPage::caption(Box box) const
+{
+    const QGroupBox *g = boxOf(box);
+    if (!g)
+        return std::nullopt;
+    return Caption{g->title(), g->font()};
+}
+
+QString PatientPage::captionText(Field field) const
+{
+    const QLabel *label = controlsOf(field).first;
+    return label ? label->text() : QString();
+}
+
+QString PatientPage::captionText(Box box) const
+{
+    const QGroupBox *g = boxOf(box);
+    return g ? g->title() : QString();
+}
+
+QString PatientPage::hint(Field field) const
+{
+    const QWidget *control = controlsOf(field).second;
+    return control ? control->toolTip() : QString();
+}
+
+void PatientPage::setCaptionColours(const QColor &labels, const QColor &boxCaptions)
+{
+    if (!m_nameLabel)
+        return;
+    for (int f = int(Field::Name); f <= int(Field::SerialNumber); ++f) {
+        QLabel *label = controlsOf(Field(f)).first;
+        QPalette pal = label->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                pal.setColor(group, role, labels);
+        label->setPalette(pal);
+    }
+    // A box's caption only: its fields keep the label colour.
+    for (QGroupBox *g : {m_adminInfoBox, m_deviceBox, m_patientIdBox, m_notesBox}) {
+        QPalette pal = g->palette();
+        pal.setColor(QPalette::WindowText, boxCaptions);
+        g->setPalette(pal);
+    }
+}
+
+std::optional<QFont> PatientPage::sexChoiceFont() const
+{
+    if (!m_sexEdit)
+        return std::nullopt;
+    return m_sexEdit->font();
+}
+
+void PatientPage::setSexChoiceFamilies(const QStringList &families)
+{
+    if (!m_sexEdit)
+        return;
+    QFont f = m_sexEdit->font();
+    f.setFamilies(families);
+    m_sexEdit->setFont(f);
 }
 
 void PatientPage::layOut()

@@ -2,11 +2,13 @@
 // The patient page: the patient's identification, administrative and device fields in their
 // boxes, and the notes that appear in the report. The page builds and places its controls and
 // shows the document's patient; what the user types becomes the document's.
+#include <QFont>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 #include "TextRecords.h"
@@ -15,6 +17,7 @@
 #include "shell/core/UiServices.h"
 
 class BirthDateEdit;
+class QColor;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -53,68 +56,33 @@ public:
     // with a word and takes the keyboard focus; false then.
     bool commitEdits();
 
-    // The panel and the controls the page places over it.
-    QList<QWidget *> placedControls() const;
-
-    QWidget *patientPanel() const { return m_patientPanel; }
-    QGroupBox *patientIdBox() const { return m_patientIdBox; }
-    QGroupBox *adminInfoBox() const { return m_adminInfoBox; }
-    QGroupBox *deviceBox() const { return m_deviceBox; }
-    QGroupBox *notesBox() const { return m_notesBox; }
-    QWidget *panel1() const { return m_panel1; }
-    QWidget *panel2() const { return m_panel2; }
-    QWidget *panel3() const { return m_panel3; }
-    QWidget *panel4() const { return m_panel4; }
-    QWidget *panel5() const { return m_panel5; }
-    QWidget *panel8() const { return m_panel8; }
-    QWidget *panel9() const { return m_panel9; }
-    QWidget *panel10() const { return m_panel10; }
-    QWidget *firmLabPanel() const { return m_firmLabPanel; }
-    QLabel *nameLabel() const { return m_nameLabel; }
-    QLabel *firstnameLabel() const { return m_firstnameLabel; }
-    QLabel *sexLabel() const { return m_sexLabel; }
-    QLabel *birthDateLabel() const { return m_birthDateLabel; }
-    QLabel *ageLabel() const { return m_ageLabel; }
-    QLabel *ssNumberLabel() const { return m_ssNumberLabel; }
-    QLabel *adressLabel() const { return m_adressLabel; }
-    QLabel *cityLabel() const { return m_cityLabel; }
-    QLabel *phone1Label() const { return m_phone1Label; }
-    QLabel *phone2Label() const { return m_phone2Label; }
-    QLabel *heightLabel() const { return m_heightLabel; }
-    QLabel *weightLabel() const { return m_weightLabel; }
-    QLabel *bmiLabel() const { return m_bmiLabel; }
-    QLabel *insuranceLabel() const { return m_insuranceLabel; }
-    QLabel *insNbLabel() const { return m_insNbLabel; }
-    QLabel *phyLabel() const { return m_phyLabel; }
-    QLabel *hospitalLabel() const { return m_hospitalLabel; }
-    QLabel *employLabel() const { return m_employLabel; }
-    QLabel *admNotesLabel() const { return m_admNotesLabel; }
-    QLabel *firmwareLabel() const { return m_firmwareLabel; }
-    QLabel *maskLabel() const { return m_maskLabel; }
-    QLabel *serialLabel() const { return m_serialLabel; }
-    QLineEdit *nameEdit() const { return m_nameEdit; }
-    QLineEdit *firstNameEdit() const { return m_firstNameEdit; }
-    QComboBox *sexEdit() const { return m_sexEdit; }
-    BirthDateEdit *birthDatePicker() const { return m_birthDatePicker; }
-    QLineEdit *ageEdit() const { return m_ageEdit; }
-    QLineEdit *ssnbEdit() const { return m_ssnbEdit; }
-    QLineEdit *adressEdit() const { return m_adressEdit; }
-    QLineEdit *cityEdit() const { return m_cityEdit; }
-    QLineEdit *phone1Edit() const { return m_phone1Edit; }
-    QLineEdit *phone2Edit() const { return m_phone2Edit; }
-    QLineEdit *heightEdit() const { return m_heightEdit; }
-    QLineEdit *weightEdit() const { return m_weightEdit; }
-    QLineEdit *bmiEdit() const { return m_bmiEdit; }
-    QLineEdit *insEdit() const { return m_insEdit; }
-    QLineEdit *insNbEdit() const { return m_insNbEdit; }
-    QLineEdit *phyEdit() const { return m_phyEdit; }
-    QLineEdit *hosEdit() const { return m_hosEdit; }
-    QLineEdit *employEdit() const { return m_employEdit; }
-    QLineEdit *admNotesEdit() const { return m_admNotesEdit; }
-    QLineEdit *firmwareEdit() const { return m_firmwareEdit; }
-    QLineEdit *maskEdit() const { return m_maskEdit; }
-    QLineEdit *serialNbEdit() const { return m_serialNbEdit; }
-    QPlainTextEdit *notesMemo() const { return m_notesMemo; }
+    // The page's fields by what they hold, and the boxes they stand in.
+    enum class Field {
+        Name, FirstName, Sex, BirthDate, Age, SocialSecurityNumber, Address, City, Phone1, Phone2, Height, Weight,
+        BodyMassIndex, Insurance, InsuranceNumber, Physician, Hospital, Employer, AdminNotes, Firmware, Mask, SerialNumber
+    };
+    enum class Box { PatientId, AdminInfo, Device, Notes };
+    // A caption as the page shows it: its text in its font.
+    struct Caption {
+        QString text;
+        QFont font;
+    };
+    // The caption of a field or of a box, as other windows and the report repeat it; none
+    // before the controls are built.
+    std::optional<Caption> caption(Field field) const;
+    std::optional<Caption> caption(Box box) const;
+    // The text of a caption; empty before the controls are built.
+    QString captionText(Field field) const;
+    QString captionText(Box box) const;
+    // The hint a field shows under the pointer (empty before the controls are built).
+    QString hint(Field field) const;
+    // The fields' captions take the label colour, the boxes' captions the text colour.
+    void setCaptionColours(const QColor &labels, const QColor &boxCaptions);
+    // The sex choice draws the signs of the sexes in a face of its own: its font, none before
+    // the controls are built; the families it takes (the symbol font, or those it kept while the
+    // window's font changed), its size kept.
+    std::optional<QFont> sexChoiceFont() const;
+    void setSexChoiceFamilies(const QStringList &families);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -128,6 +96,9 @@ private:
         int fieldText = 0;
     };
     QList<std::pair<QLineEdit *, QString data::Patient::*>> textFields() const;
+    // The caption and the control of a field, the box of a box; null before the controls are built.
+    std::pair<QLabel *, QWidget *> controlsOf(Field field) const;
+    QGroupBox *boxOf(Box box) const;
     Limits limitsOf(const QWidget *field) const;
     void patientChanged();
     void applyEdit(const data::Patient &patient);

@@ -103,8 +103,8 @@ void FindFolderAnimation::paintEvent(QPaintEvent *)
 
 // ---- the progress window ----
 
-TDiskScanPanel::TDiskScanPanel(QWidget *owner, PatientsHost host, bool skipNetwork)
-    : QDialog(owner), skipNetworkDrives(skipNetwork), m_host(std::move(host))
+TDiskScanPanel::TDiskScanPanel(QWidget *owner, shell::UiServices ui, PatientsHost host, bool skipNetwork)
+    : QDialog(owner), skipNetworkDrives(skipNetwork), m_ui(std::move(ui)), m_host(std::move(host))
 {
     DiskScanPanel = this;
     setObjectName(QStringLiteral("DiskScanPanel"));
@@ -147,8 +147,8 @@ TDiskScanPanel::~TDiskScanPanel()
 void TDiskScanPanel::FormCreate(QObject *)
 {
     StopScanThreadBtn->setEnabled(true);
-    StopScanThreadBtn->setText(m_host.text(txt::cancel));
-    StopScanThreadBtn->setToolTip(m_host.text(txt::cancel_search));
+    StopScanThreadBtn->setText(m_ui.text(txt::cancel));
+    StopScanThreadBtn->setToolTip(m_ui.text(txt::cancel_search));
     showFilesFound(0);
     const int W = kClientSize.width();
     const int H = kClientSize.height();
@@ -201,7 +201,7 @@ void TDiskScanPanel::driveStarted(const QString &root, int kind)
 void TDiskScanPanel::showFilesFound(int count)
 {
     m_found = count;
-    FileCountLabel->setText(QString::number(count) + QLatin1Char(' ') + m_host.text(txt::files_found));
+    FileCountLabel->setText(QString::number(count) + QLatin1Char(' ') + m_ui.text(txt::files_found));
 }
 
 void TDiskScanPanel::fileFound(const QString &path, int count)
@@ -218,14 +218,14 @@ void TDiskScanPanel::registerPendingHits(bool last)
     m_batchTimer->stop();
     if (m_pendingHits.isEmpty())
         return;
-    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_host, m_pendingHits);
+    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_ui, m_host.databasePath(), m_pendingHits);
     // Another instance may hold the file a moment: the hits wait for the next batch, and only
     // the scan's last batch tells the user that they could not be stored.
     if (TPeloraPatDBForm::failed(added) && !last)
         return;
     m_pendingHits.clear();
     if (TPeloraPatDBForm::failed(added))
-        m_host.reportWrite(false, m_host.databasePath());
+        m_ui.reportWrite(false, m_host.databasePath());
 }
 
 void TDiskScanPanel::stopWorker()
@@ -291,17 +291,17 @@ void TDiskScanPanel::onScanThreadTerminate()
 void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
 {
     // Finds that could not be stored would be lost: no scan without a database to hold them.
-    if (!reportDatabase(m_host, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage())))
+    if (!reportDatabase(m_ui, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage())))
         return;
     const int before = PatientDatabase::countRows(m_dbPath);
     int found = 0;
     {
-        TDiskScanPanel panel(this, m_host, !FindNetChkBox->isChecked());
+        TDiskScanPanel panel(this, m_ui, m_host, !FindNetChkBox->isChecked());
         QPalette pal = panel.palette();
         pal.setColor(QPalette::Window, palette().color(QPalette::Window));
         panel.setPalette(pal);
         panel.setWindowTitle(hint(Btn_ScanDrives));
-        ApplyLanguageFont(&panel, m_host.languageId());
+        ApplyLanguageFont(&panel, m_ui.languageId());
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             panel.move(screen->availableGeometry().center() - panel.rect().center());
         platform::execModal(panel);
@@ -309,7 +309,7 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
     }
     const int after = PatientDatabase::countRows(m_dbPath);
     // Files found, then how many of them the database did not have yet.
-    m_host.message(shell::notice(QString::number(found) + QLatin1Char(' ') + m_host.text(txt::files_found)
+    m_ui.message(shell::notice(QString::number(found) + QLatin1Char(' ') + m_ui.text(txt::files_found)
                                            + QLatin1Char('\n') + m_host.databaseCommand() + QStringLiteral(": +")
                                            + QString::number(after - before),
                                        windowTitle(), shell::MessageIcon::Information, 40));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "patients/PatientsHost.h"
+#include "shell/core/UiServices.h"
 
 class QLabel;
 class QTimer;
@@ -37,7 +38,9 @@ private:
 class TDiskScanPanel : public QDialog {
     Q_OBJECT
 public:
-    TDiskScanPanel(QWidget *owner, PatientsHost host, bool skipNetwork);
+    // The texts, messages and failed writes come through ui; the database file and the captions
+    // it repeats through host.
+    TDiskScanPanel(QWidget *owner, shell::UiServices ui, PatientsHost host, bool skipNetwork);
     ~TDiskScanPanel() override;
 
     void FormCreate(QObject *sender);
@@ -78,6 +81,7 @@ private:
 
     void showFilesFound(int count);
 
+    shell::UiServices m_ui;
     PatientsHost m_host;
     bool m_ended = false;
     int m_found = 0;

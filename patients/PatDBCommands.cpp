@@ -35,10 +35,10 @@ void TPeloraPatDBForm::TDFFilesGridMouseDown(int column)
         return;
     const bool ascending = column != sortColumn ? true : !sortAscending;
     // The texts are ordered as the interface language orders them.
-    const QLocale language = platform::LanguageLocale::localeFor(m_host.languageId());
+    const QLocale language = platform::LanguageLocale::localeFor(m_ui.languageId());
     // An order that could not be written is not shown: the next reload would lose it.
     const PatientDbResult sorted = PatientDatabase::sortByPosition(m_dbPath, column + 1, ascending, language, codePage());
-    if (!reportDatabase(m_host, m_dbPath, sorted))
+    if (!reportDatabase(m_ui, m_dbPath, sorted))
         return;
     sortAscending = ascending;
     DatabaseToStringGrid();
@@ -63,18 +63,18 @@ void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
     const int row = selectedNodeIndex() + 1;
     const QString caption = kProgramCaption + QLatin1Char(' ') + hint(BtnDeletPat);
     const QString patient = gridCell(row, 2) + QLatin1Char(' ') + gridCell(row, 3);
-    const QString question = m_host.text(txt::remove_question) + QStringLiteral("\n\rPatient:\t") + patient;
-    if (m_host.message(yesNo(question, caption)) != kYes)
+    const QString question = m_ui.text(txt::remove_question) + QStringLiteral("\n\rPatient:\t") + patient;
+    if (m_ui.message(yesNo(question, caption)) != kYes)
         return;
     // The row goes by its file name and folder: a sort or another instance may have moved it.
     const PatientKey key = PatientKey::ofRow(m_snapshot, row);
     if (PatientDatabase::countRows(m_dbPath) == 0) {
-        m_host.message(shell::notice(m_host.text(txt::empty_folder), caption, kInformation, 40));
+        m_ui.message(shell::notice(m_ui.text(txt::empty_folder), caption, kInformation, 40));
         BtnFindPat->setEnabled(false);
     } else {
         const PatientDbResult removed = PatientDatabase::removeRowsWithKey(m_dbPath, key, codePage());
-        if (reportDatabase(m_host, m_dbPath, removed) && removed.rowsRemoved > 0)
-            m_host.message(shell::notice(patient + QLatin1Char(' ') + m_host.text(txt::RemovedFileBD), caption, kInformation, 60));
+        if (reportDatabase(m_ui, m_dbPath, removed) && removed.rowsRemoved > 0)
+            m_ui.message(shell::notice(patient + QLatin1Char(' ') + m_ui.text(txt::RemovedFileBD), caption, kInformation, 60));
     }
     reloadLists();
     afterFileChange();
@@ -85,16 +85,16 @@ void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
 {
     const QString app = kProgramCaption;
     if (PatientDatabase::countRows(m_dbPath) == 0) {
-        m_host.message(
-            shell::notice(m_host.text(txt::nothing_found), app + QLatin1Char(' ') + hint(BtnDeletPat), kInformation, 30));
+        m_ui.message(
+            shell::notice(m_ui.text(txt::nothing_found), app + QLatin1Char(' ') + hint(BtnDeletPat), kInformation, 30));
         clear_edit();
         return;
     }
     const QString first = hint(BtnDeletPatAll);
     shell::Message firstQuestion = yesNo(first, windowTitle());
     firstQuestion.widthChars = int((app + QLatin1Char(' ') + first).size());
-    if (m_host.message(firstQuestion) == kYes && m_host.message(yesNo(m_host.text(txt::confirm_remove), windowTitle())) == kYes) {
-        reportDatabase(m_host, m_dbPath, PatientDatabase::removeAllRows(m_dbPath, codePage()));
+    if (m_ui.message(firstQuestion) == kYes && m_ui.message(yesNo(m_ui.text(txt::confirm_remove), windowTitle())) == kYes) {
+        reportDatabase(m_ui, m_dbPath, PatientDatabase::removeAllRows(m_dbPath, codePage()));
         DatabaseToStringGrid();
         StringGridToTreeView();
         afterFileChange();
@@ -110,7 +110,7 @@ void TPeloraPatDBForm::SelectPatClick(QObject *)
 {
     if (!fileNodeSelected())
         return;
-    m_host.message(shell::notice(hint(SelectPat), kProgramCaption, kInformation, 40));
+    m_ui.message(shell::notice(hint(SelectPat), kProgramCaption, kInformation, 40));
     ChosenPatient patient;
     patient.name = NameBox->text();
     patient.firstName = FirstNameBox->text();

@@ -90,8 +90,8 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
     const int item = data::sexItemForText(Sex->text());
     SexEdit->setCurrentIndex(item);
     SexEditChange();
-    Firmware->setText(m_host.text(txt::NotGiven));
-    SerialNb->setText(m_host.text(txt::NotGiven));
+    Firmware->setText(m_ui.text(txt::NotGiven));
+    SerialNb->setText(m_ui.text(txt::NotGiven));
 }
 
 void TPeloraPatDBForm::leaveEditMode()
@@ -118,13 +118,13 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     if (problem != NewPatientFile::NameProblem::None) {
         // Pasted text never passed the key filter: the name is checked again before it names a file.
         const txt::Id record = problem == NewPatientFile::NameProblem::Empty ? txt::value : txt::invalid_data;
-        m_host.message(
-            shell::notice(m_host.text(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 50));
+        m_ui.message(
+            shell::notice(m_ui.text(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 50));
         return;
     }
     // A date, age, height or weight is written as typed or not at all.
     if (const QString refused = refusedEntry(); !refused.isEmpty()) {
-        m_host.message(shell::notice(refused, caption, kError, 50));
+        m_ui.message(shell::notice(refused, caption, kError, 50));
         return;
     }
     const QString patients = platform::AppPaths::patientsFolder();
@@ -132,14 +132,14 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
         showHandlerError(QStringLiteral("Cannot create") + patients);
         return;
     }
-    ProgramIni ini(m_host.iniPath());
+    ProgramIni ini(m_ui.iniPath());
     // A last folder that is gone would leave the dialog nowhere to save: the default folder stands in.
     QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
     if (!QFileInfo(folder).isDir())
         folder = patients;
     const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());
     QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder);
-    dialog.setNameFilters(platform::qtNameFilters(m_host.dataFileFilter()));
+    dialog.setNameFilters(platform::qtNameFilters(m_ui.translated().tdfFileFilter));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     platform::showFileDetailsInInterfaceLanguage(dialog);
@@ -153,8 +153,8 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     // A failed write keeps edit mode and the typed entries for another try, and remembers no folder.
     if (!WriteTDFHeader(path))
         return;
-    m_host.reportWrite(ini.setLastSave(withSeparator(QFileInfo(path).absolutePath())), m_host.iniPath());
-    AddTDFFileToDatabase(m_host, path);
+    m_ui.reportWrite(ini.setLastSave(withSeparator(QFileInfo(path).absolutePath())), m_ui.iniPath());
+    AddTDFFileToDatabase(m_ui, m_dbPath, path);
     reloadLists();
     leaveEditMode();
 }
@@ -194,12 +194,12 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
     // "Saved" is said only once the whole file was written and closed.
     if (NewPatientFile::write(path, h) != NewPatientFile::WriteStatus::Ok) {
         const QString text =
-            QStringLiteral("Pelora ") + m_host.text(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
-        m_host.message(pathMessage(text, kError));
+            QStringLiteral("Pelora ") + m_ui.text(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
+        m_ui.message(pathMessage(text, kError));
         return false;
     }
     const QString saveAs = shell::plainCaption(m_host.saveAsCaption());
-    m_host.message(pathMessage(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, kInformation));
+    m_ui.message(pathMessage(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, kInformation));
     return true;
 }
 
@@ -240,8 +240,8 @@ void TPeloraPatDBForm::WeightEditKeyUp()
 QString TPeloraPatDBForm::refusedEntry() const
 {
     const auto refusal = [this](const QLabel *label, txt::Id rule, const QStringList &values) {
-        return m_host.text(txt::invalid_data) + QLatin1Char('\n') + label->text() + QLatin1Char('\n')
-            + substitutePlaceholders(m_host.text(rule), values);
+        return m_ui.text(txt::invalid_data) + QLatin1Char('\n') + label->text() + QLatin1Char('\n')
+            + substitutePlaceholders(m_ui.text(rule), values);
     };
     const QDate today = platform::Clock::now().date();
     const data::TypedBirthDate birth = data::parseTypedBirthDate(PickerBirthDate->shownText(), shortDateFormat(), today);
@@ -264,8 +264,8 @@ void TPeloraPatDBForm::SexEditChange()
 {
     const int item = SexEdit->currentIndex();
     SexEdit->setToolTip(item == 1 || item == 2
-                            ? data::sexHint(item, m_host.text(txt::Main_ReportSex_125),
-                                            m_host.text(txt::Main_ReportSex_126))
+                            ? data::sexHint(item, m_ui.text(txt::Main_ReportSex_125),
+                                            m_ui.text(txt::Main_ReportSex_126))
                             : QStringLiteral("default"));
 }
 
@@ -289,5 +289,5 @@ void TPeloraPatDBForm::calcYearBirth()
     if (r.status == data::YearBirthResult::Ok || r.status == data::YearBirthResult::InvalidDate)
         setPickerValue(r.pickerValue);
     if (r.status == data::YearBirthResult::InvalidDate || r.status == data::YearBirthResult::BadAge)
-        showHandlerError(m_host.text(txt::invalid_data));
+        showHandlerError(m_ui.text(txt::invalid_data));
 }

@@ -18,7 +18,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
     // Only an existing regular file named .tdf or .tef is ever handed to a program.
     const DataFileToOpen file = DataFileToOpen::check(path);
     if (file.status != DataFileToOpen::Ok) {
-        m_host.message(shell::notice(m_host.text(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf),
+        m_ui.message(shell::notice(m_ui.text(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf),
                                            shell::MessageIcon::Error, 40));
         return;
     }
@@ -28,7 +28,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
         const QString program = programPath();
         QProcess::startDetached(program, {absolute}, QFileInfo(program).absolutePath());
     } else {
-        m_host.reportWrite(ProgramIni(m_host.iniPath()).setOpenFromDB(true), m_host.iniPath());
+        m_ui.reportWrite(ProgramIni(m_ui.iniPath()).setOpenFromDB(true), m_ui.iniPath());
         QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
     }
     Timer1->start();
@@ -37,7 +37,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
 void TPeloraPatDBForm::Timer1Timer(QObject *)
 {
     // A missing or unreadable key counts as a save.
-    if (!ProgramIni(m_host.iniPath()).takeAppliclose())
+    if (!ProgramIni(m_ui.iniPath()).takeAppliclose())
         return;
     Timer1->stop();
     reloadLists();

@@ -53,7 +53,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
     const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &dialog).pixmap(extent, extent));
     icon->setGeometry(10, 10, extent, extent);
-    auto *prompt = new QLabel(m_host.text(txt::SearCriteriaBD), &dialog);
+    auto *prompt = new QLabel(m_ui.text(txt::SearCriteriaBD), &dialog);
     prompt->setObjectName(QStringLiteral("searchPrompt"));
     setPoints(prompt, kDialogPoints);
     prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -76,7 +76,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
     entry(searchSerialEdit, "searchSerialEdit", SerialNbLabel->text(), kEntryTop);
     entry(searchLastNameEdit, "searchLastNameEdit", NameBoxLabel->text(), kEntryTop + kEntryStep);
     entry(searchFirstNameEdit, "searchFirstNameEdit", FirstNameBoxLabel->text(), kEntryTop + 2 * kEntryStep);
-    entry(searchAllFieldsEdit, "searchAllFieldsEdit", m_host.text(txt::ALlFieldsBD) + QLatin1Char(':'),
+    entry(searchAllFieldsEdit, "searchAllFieldsEdit", m_ui.text(txt::ALlFieldsBD) + QLatin1Char(':'),
           kEntryTop + 3 * kEntryStep);
     connect(searchSerialEdit, &QLineEdit::textChanged, this, [this] { ALabEditEmpty(searchSerialEdit); });
     connect(searchLastNameEdit, &QLineEdit::textChanged, this, [this] { ALabEditEmpty2(searchLastNameEdit); });
@@ -96,9 +96,9 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
         connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
-    searchFindButton = button(m_host.text(txt::find_files), "searchFindButton", 5, kFindResult);
+    searchFindButton = button(m_ui.text(txt::find_files), "searchFindButton", 5, kFindResult);
     searchFindButton->setEnabled(false);
-    platform::ColorButton *cancel = button(m_host.text(txt::cancel), "searchCancelButton", W / 2, kAbortResult);
+    platform::ColorButton *cancel = button(m_ui.text(txt::cancel), "searchCancelButton", W / 2, kAbortResult);
     dialog.setFixedSize(W, buttonTop + kButtonHeight + 40);
     QWidget::setTabOrder(searchSerialEdit, searchLastNameEdit);
     QWidget::setTabOrder(searchLastNameEdit, searchFirstNameEdit);
@@ -106,7 +106,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
     QWidget::setTabOrder(searchAllFieldsEdit, searchFindButton);
     QWidget::setTabOrder(searchFindButton, cancel);
     searchSerialEdit->setFocus();
-    ApplyLanguageFont(&dialog, m_host.languageId());
+    ApplyLanguageFont(&dialog, m_ui.languageId());
 
     const int result = platform::execModal(dialog);
     const PatientSearchPatterns patterns{searchSerialEdit->text(), searchLastNameEdit->text(),

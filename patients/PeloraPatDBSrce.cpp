@@ -33,6 +33,7 @@
 
 #include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
+#include "data/core/Document.h"
 #include "data/core/Patient.h"
 #include "data/core/PatientRules.h"
 #include "patients/PatientGrid.h"
@@ -115,15 +116,15 @@ bool holdsRow(const PatientDbResult &r)
     return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged;
 }
 
-int interfaceCodePage(const TPeloraPatDBForm::Host &host)
+int interfaceCodePage(const shell::UiServices &ui)
 {
-    return platform::CodePage::forLanguage(host.languageId());
+    return platform::CodePage::forLanguage(ui.languageId());
 }
 
 // The result after the user was told of a damaged file.
-PatientDbResult reported(const TPeloraPatDBForm::Host &host, const PatientDbResult &r)
+PatientDbResult reported(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &r)
 {
-    TPeloraPatDBForm::reportDamage(host, host.databasePath(), r);
+    TPeloraPatDBForm::reportDamage(ui, dbPath, r);
     return r;
 }
 
@@ -131,46 +132,46 @@ PatientDbResult reported(const TPeloraPatDBForm::Host &host, const PatientDbResu
 
 // ---- database operations that need no window ----
 
-bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path, const PatientHeaderFields &fields)
+bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath, const QString &path,
+                                                const PatientHeaderFields &fields)
 {
-    return reportTDFFileAdd(host, tdfFileAdd(host, path, fields)());
+    return reportTDFFileAdd(ui, dbPath, tdfFileAdd(ui, dbPath, path, fields)());
 }
 
-std::function<PatientDbResult()> TPeloraPatDBForm::tdfFileAdd(const Host &host, const QString &path,
-                                                              const PatientHeaderFields &fields)
+std::function<PatientDbResult()> TPeloraPatDBForm::tdfFileAdd(const shell::UiServices &ui, const QString &dbPath,
+                                                              const QString &path, const PatientHeaderFields &fields)
 {
-    return [dbPath = host.databasePath(), path, fields, codePage = interfaceCodePage(host)] {
+    return [dbPath, path, fields, codePage = interfaceCodePage(ui)] {
         return PatientDatabase::AddTDFFileToDatabaseOpen(dbPath, path, fields, codePage);
     };
 }
 
-bool TPeloraPatDBForm::reportTDFFileAdd(const Host &host, const PatientDbResult &added)
+bool TPeloraPatDBForm::reportTDFFileAdd(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &added)
 {
-    return holdsRow(reported(host, added));
+    return holdsRow(reported(ui, dbPath, added));
 }
 
-bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path)
+bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath, const QString &path)
 {
-    return holdsRow(
-        reported(host, PatientDatabase::AddTDFFileToDatabaseOpen(host.databasePath(), path, interfaceCodePage(host))));
+    return holdsRow(reported(ui, dbPath, PatientDatabase::AddTDFFileToDatabaseOpen(dbPath, path, interfaceCodePage(ui))));
 }
 
-PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const Host &host, const QStringList &paths)
+PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath,
+                                                            const QStringList &paths)
 {
-    return reported(host, PatientDatabase::AddTDFFilesToDatabaseOpen(host.databasePath(), paths, interfaceCodePage(host)));
+    return reported(ui, dbPath, PatientDatabase::AddTDFFilesToDatabaseOpen(dbPath, paths, interfaceCodePage(ui)));
 }
 
-bool TPeloraPatDBForm::AddTDFFileToDatabase(const Host &host, const QString &path)
+bool TPeloraPatDBForm::AddTDFFileToDatabase(const shell::UiServices &ui, const QString &dbPath, const QString &path)
 {
-    const QString dbPath = host.databasePath();
-    const PatientDbResult r = PatientDatabase::AddTDFFileToDatabase(dbPath, path, interfaceCodePage(host));
-    reportDatabase(host, dbPath, r);
+    const PatientDbResult r = PatientDatabase::AddTDFFileToDatabase(dbPath, path, interfaceCodePage(ui));
+    reportDatabase(ui, dbPath, r);
     return r.rowAdded;
 }
 
-void TPeloraPatDBForm::reportDamage(const Host &host, const QString &dbPath, const PatientDbResult &result)
+void TPeloraPatDBForm::reportDamage(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &result)
 {
-    host.reportDamagedTable(dbPath, result.damagedLine, result.keptCopy);
+    ui.reportDamagedTable(dbPath, result.damagedLine, result.keptCopy);
 }
 
 bool TPeloraPatDBForm::failed(const PatientDbResult &result)
@@ -179,20 +180,20 @@ bool TPeloraPatDBForm::failed(const PatientDbResult &result)
         || result.status == PatientDbStatus::DatabaseUnreadable;
 }
 
-bool TPeloraPatDBForm::reportDatabase(const Host &host, const QString &dbPath, const PatientDbResult &result,
+bool TPeloraPatDBForm::reportDatabase(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &result,
                                       bool loading)
 {
-    reportDamage(host, dbPath, result);
+    reportDamage(ui, dbPath, result);
     if (loading && failed(result) && result.status != PatientDbStatus::WriteFailed) {
         const QString text =
-            host.messagePrefix() + QLatin1Char(' ') + host.text(txt::couldNotOpenFile) + QStringLiteral(": \n") + dbPath;
+            ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::couldNotOpenFile) + QStringLiteral(": \n") + dbPath;
         shell::Message m = shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 50);
         m.widthChars = shell::longerLength(text, dbPath);
-        host.message(m);
+        ui.message(m);
         return false;
     }
     // A damaged file that could not be kept was reported above as left as it was.
-    return host.reportWrite(!failed(result), dbPath) && result.status != PatientDbStatus::DatabaseDamaged;
+    return ui.reportWrite(!failed(result), dbPath) && result.status != PatientDbStatus::DatabaseDamaged;
 }
 
 QString TPeloraPatDBForm::programPath()
@@ -231,7 +232,8 @@ private:
 
 // ---- construction ----
 
-TPeloraPatDBForm::TPeloraPatDBForm(Host host, QWidget *parent) : QDialog(parent), m_host(std::move(host))
+TPeloraPatDBForm::TPeloraPatDBForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *parent)
+    : QDialog(parent), m_ui(ui), m_document(document), m_host(std::move(host))
 {
     PeloraPatDBForm = this;
     setObjectName(QStringLiteral("PeloraPatDBForm"));
@@ -480,32 +482,33 @@ void TPeloraPatDBForm::FormCreate(QObject *)
 
     // Labels and group boxes read as those of the main window's patient panel.
     const PatientPage *page = m_host.patientPage();
-    const QList<std::pair<QWidget *, QWidget *>> copies = {
-        {GBoxPatientId, page->patientIdBox()}, {GBoxAdminInfo, page->adminInfoBox()},
-        {GBoxDevice, page->deviceBox()},       {NameBoxLabel, page->nameLabel()},
-        {FirstNameBoxLabel, page->firstnameLabel()}, {StreetLabel, page->adressLabel()},
-        {Phone1Label, page->phone1Label()},     {Phone2Label, page->phone2Label()},
-        {BirthdateLabel, page->birthDateLabel()}, {CityLabel, page->cityLabel()},
-        {SSNbLabel, page->ssNumberLabel()},     {SizeLabel, page->heightLabel()},
-        {WeightLabel, page->weightLabel()},     {IMCLabel, page->bmiLabel()},
-        {AgeLabel, page->ageLabel()},           {SexLabel, page->sexLabel()},
-        {InsuranceLabel, page->insuranceLabel()},     {PhysicianLabel, page->phyLabel()},
-        {EmployerLabel, page->employLabel()},   {InsNbLabel, page->insNbLabel()},
-        {HospitalLabel, page->hospitalLabel()}, {NotesAdmMemoLabel, page->admNotesLabel()},
-        {MaskFieldLabel, page->maskLabel()},    {FirmwareLabel, page->firmwareLabel()},
-        {SerialNbLabel, page->serialLabel()},
+    using F = PatientPage::Field;
+    using B = PatientPage::Box;
+    const QList<std::pair<QGroupBox *, B>> boxes = {
+        {GBoxPatientId, B::PatientId}, {GBoxAdminInfo, B::AdminInfo}, {GBoxDevice, B::Device}};
+    for (const auto &[own, box] : boxes) {
+        if (const std::optional<PatientPage::Caption> theirs = page->caption(box)) {
+            own->setTitle(theirs->text);
+            own->setFont(theirs->font);
+        }
+    }
+    const QList<std::pair<QLabel *, F>> labels = {
+        {NameBoxLabel, F::Name},           {FirstNameBoxLabel, F::FirstName}, {StreetLabel, F::Address},
+        {Phone1Label, F::Phone1},          {Phone2Label, F::Phone2},          {BirthdateLabel, F::BirthDate},
+        {CityLabel, F::City},              {SSNbLabel, F::SocialSecurityNumber}, {SizeLabel, F::Height},
+        {WeightLabel, F::Weight},          {IMCLabel, F::BodyMassIndex},      {AgeLabel, F::Age},
+        {SexLabel, F::Sex},                {InsuranceLabel, F::Insurance},    {PhysicianLabel, F::Physician},
+        {EmployerLabel, F::Employer},      {InsNbLabel, F::InsuranceNumber},  {HospitalLabel, F::Hospital},
+        {NotesAdmMemoLabel, F::AdminNotes}, {MaskFieldLabel, F::Mask},        {FirmwareLabel, F::Firmware},
+        {SerialNbLabel, F::SerialNumber},
     };
-    for (const auto &[own, theirs] : copies) {
-        if (!theirs)
-            continue;
-        if (auto *l = qobject_cast<QLabel *>(own))
-            l->setText(qobject_cast<QLabel *>(theirs)->text());
-        else if (auto *g = qobject_cast<QGroupBox *>(own))
-            g->setTitle(qobject_cast<QGroupBox *>(theirs)->title());
-        QFont f = theirs->font();
-        if (qobject_cast<QLabel *>(own))
+    for (const auto &[own, field] : labels) {
+        if (const std::optional<PatientPage::Caption> theirs = page->caption(field)) {
+            own->setText(theirs->text);
+            QFont f = theirs->font;
             f.setPointSize(kLabelPoints);
-        own->setFont(f);
+            own->setFont(f);
+        }
     }
     for (QLineEdit *e : GBoxPatientId->findChildren<QLineEdit *>() + GBoxAdminInfo->findChildren<QLineEdit *>()
                             + GBoxDevice->findChildren<QLineEdit *>()) {
@@ -540,8 +543,8 @@ void TPeloraPatDBForm::applySymbolFont()
         symbol.setFamilies({family});
     symbol.setPointSize(kSexEditPoints);
     SexEdit->setFont(symbol);
-    if (const QComboBox *pageSex = m_host.patientPage()->sexEdit())
-        symbol.setPointSize(std::max(1, pageSex->font().pointSize()));
+    if (const std::optional<QFont> pageSex = m_host.patientPage()->sexChoiceFont())
+        symbol.setPointSize(std::max(1, pageSex->pointSize()));
     Sex->setFont(symbol);
 }
 
@@ -681,9 +684,9 @@ void TPeloraPatDBForm::InfoPanelResize(QObject *)
 
 void TPeloraPatDBForm::LocalizeWindow()
 {
-    const auto text = [this](txt::Id record) { return m_host.text(record); };
+    const auto text = [this](txt::Id record) { return m_ui.text(record); };
     const PatientPage *page = m_host.patientPage();
-    const auto pageHint = [](const QWidget *field) { return field ? field->toolTip() : QString(); };
+    const auto pageHint = [page](PatientPage::Field field) { return page->hint(field); };
     const QList<std::pair<QWidget *, QString>> hints = {
         {btnClose, text(txt::quit)},
         {Btn_TabForm, text(txt::items_in_list)},
@@ -700,12 +703,12 @@ void TPeloraPatDBForm::LocalizeWindow()
         {SelectPat, text(txt::btnAddPathint)},
         {OpenTdf, text(txt::open_item)},
         {Btn_ScanDrives, text(txt::find_files)},
-        {Age, pageHint(page->ageEdit())},
-        {PickerBirthDate, pageHint(page->birthDatePicker())},
-        {IMCEdit, pageHint(page->bmiEdit())},
-        {MaskField, pageHint(page->maskEdit())},
-        {Firmware, pageHint(page->firmwareEdit())},
-        {SerialNb, pageHint(page->serialNbEdit())},
+        {Age, pageHint(PatientPage::Field::Age)},
+        {PickerBirthDate, pageHint(PatientPage::Field::BirthDate)},
+        {IMCEdit, pageHint(PatientPage::Field::BodyMassIndex)},
+        {MaskField, pageHint(PatientPage::Field::Mask)},
+        {Firmware, pageHint(PatientPage::Field::Firmware)},
+        {SerialNb, pageHint(PatientPage::Field::SerialNumber)},
     };
     for (const auto &[control, hint] : hints) {
         control->setToolTip(hint);
@@ -724,12 +727,12 @@ QString TPeloraPatDBForm::hint(QWidget *control) const
 
 int TPeloraPatDBForm::codePage() const
 {
-    return interfaceCodePage(m_host);
+    return interfaceCodePage(m_ui);
 }
 
 void TPeloraPatDBForm::showHandlerError(const QString &text)
 {
-    m_host.reportError(text);
+    m_ui.reportError(text);
 }
 
 // ---- lists ----
@@ -744,7 +747,7 @@ void TPeloraPatDBForm::reloadLists()
 void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
-    reportDatabase(m_host, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
+    reportDatabase(m_ui, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
     if (!m_loadedOnce) {
         m_loadedOnce = true;
         const bool rows = m_snapshot.rowCount() > 0;
@@ -757,7 +760,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
                       PhysicianLabel, HospitalLabel, NotesAdmMemoLabel, FirmwareLabel, MaskFieldLabel, SerialNbLabel})
         captions << l->text();
-    captions << m_host.text(txt::folder);
+    captions << m_ui.text(txt::folder);
     m_syncing = true;
     m_gridModel->reset(&m_snapshot, codePage(), captions, [this](const QDate &date) { return shortDate(date); });
     const int rowHeight = 2 * std::max(1, TDFFilesGrid->font().pointSize());
@@ -766,7 +769,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
     m_gridHeader->setFixedHeight(rowHeight + 2);
     m_syncing = false;
     if (m_snapshot.rowCount() == 0) {
-        m_host.message(shell::notice(m_host.text(txt::empty_folder), windowTitle(), shell::MessageIcon::Information, 30));
+        m_ui.message(shell::notice(m_ui.text(txt::empty_folder), windowTitle(), shell::MessageIcon::Information, 30));
         BtnFindPat->setEnabled(false);
     } else {
         // The tree is rebuilt next and chooses its own node.
@@ -867,7 +870,7 @@ void TPeloraPatDBForm::ShowTab(bool treeShown)
     InfoPanel->setVisible(treeShown);
     TDFFilesGrid->setVisible(!treeShown);
     EditFields->setEnabled(treeShown);
-    Btn_TabForm->setToolTip(m_host.text(treeShown ? txt::items_in_list : txt::list_windows));
+    Btn_TabForm->setToolTip(m_ui.text(treeShown ? txt::items_in_list : txt::list_windows));
     Btn_TabForm->setText(Btn_TabForm->toolTip());
     if (!searchActive())
         return;
@@ -963,7 +966,7 @@ void TPeloraPatDBForm::clear_edit()
 
 QString TPeloraPatDBForm::shortDateFormat() const
 {
-    return m_host.dateFormat();
+    return m_ui.dateFormat();
 }
 
 QString TPeloraPatDBForm::shortDate(const QDate &date) const
@@ -1005,7 +1008,7 @@ bool TPeloraPatDBForm::CalcBMI()
     IMCEdit->clear();
     if (r.status == data::BmiResult::Empty)
         return true;
-    showHandlerError(m_host.text(txt::invalid_data));
+    showHandlerError(m_ui.text(txt::invalid_data));
     return false;
 }
 
@@ -1044,7 +1047,7 @@ bool TPeloraPatDBForm::searchActive() const
 
 bool TPeloraPatDBForm::documentOpen() const
 {
-    return m_host.documentOpen();
+    return m_document.isOpen();
 }
 
 int TPeloraPatDBForm::selectedGridRow() const

@@ -15,6 +15,7 @@
 #include "patients/core/PatientHeaderField.h"
 #include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
+#include "shell/core/UiServices.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,35 +38,43 @@ class SortArrowHeader;
 namespace platform {
 class ColorButton;
 }
+namespace data {
+class Document;
+}
 
 class TPeloraPatDBForm : public QDialog {
     Q_OBJECT
 public:
     using Host = PatientsHost;
 
-    TPeloraPatDBForm(Host host, QWidget *parent);
+    // The texts, the language, messages and failed writes come through ui; whether a document
+    // is open from the document; the database file, looks and the patient page through host.
+    TPeloraPatDBForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *parent);
     ~TPeloraPatDBForm() override;
 
     // ---- database operations that need no window ----
-    // Each works on the host's database and tells the host's user of a damaged file.
+    // Each works on the database file dbPath and tells the user of a damaged file through ui.
     // Adds the file's row when no row has its file name and folder; creates the database
     // file when it is missing. True when the database holds the row afterwards.
-    static bool AddTDFFileToDatabaseOpen(const Host &host, const QString &path, const PatientHeaderFields &fields);
-    static bool AddTDFFileToDatabaseOpen(const Host &host, const QString &path);
+    static bool AddTDFFileToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath, const QString &path,
+                                         const PatientHeaderFields &fields);
+    static bool AddTDFFileToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath, const QString &path);
     // The first in two steps, for a caller that lets the add wait on the disk on another thread:
-    // the add, its host's values read now, runs without the host; its result is told with the second.
-    static std::function<PatientDbResult()> tdfFileAdd(const Host &host, const QString &path, const PatientHeaderFields &fields);
-    static bool reportTDFFileAdd(const Host &host, const PatientDbResult &added);
+    // the add, the language read now, runs without the services; its result is told with the second.
+    static std::function<PatientDbResult()> tdfFileAdd(const shell::UiServices &ui, const QString &dbPath,
+                                                       const QString &path, const PatientHeaderFields &fields);
+    static bool reportTDFFileAdd(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &added);
     // A drive scan's batch: the rows of the files whose keys are new, in order, with one write.
     // A failure to write is the caller's to report.
-    static PatientDbResult AddTDFFilesToDatabaseOpen(const Host &host, const QStringList &paths);
+    static PatientDbResult AddTDFFilesToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath,
+                                                     const QStringList &paths);
     // Adds the file's row to an existing database, replacing every row of its key; a failure is reported.
-    static bool AddTDFFileToDatabase(const Host &host, const QString &path);
+    static bool AddTDFFileToDatabase(const shell::UiServices &ui, const QString &dbPath, const QString &path);
     // Tells the user that the database file was damaged: where, and where the damaged file was kept.
-    static void reportDamage(const Host &host, const QString &dbPath, const PatientDbResult &result);
+    static void reportDamage(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &result);
     // Tells the user of damage and of a change that could not be written (or, loading, of a file
     // that could not be read); false after a failure.
-    static bool reportDatabase(const Host &host, const QString &dbPath, const PatientDbResult &result,
+    static bool reportDatabase(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &result,
                                bool loading = false);
     // The file could not be read or written: the change did not reach it.
     static bool failed(const PatientDbResult &result);
@@ -293,6 +302,8 @@ private:
     QString shortDate(const QDate &date) const;
     void showHandlerError(const QString &text);
 
+    shell::UiServices m_ui;
+    const data::Document &m_document;
     Host m_host;
     class QAction *m_findNetAction = nullptr;
     QString m_dbPath;

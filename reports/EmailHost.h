@@ -1,6 +1,7 @@
 #pragma once
-// What the e-mail window asks of the window it stands in, read when it asks: texts, the
-// interface language, the program ini, messages, colours and the captions it shares.
+// What the e-mail window asks of the window it stands in beyond the program's face
+// (shell::UiServices) and the document, read when it asks: colours, the captions it shares and
+// a text in every language.
 #include "TextRecords.h"
 #include <QColor>
 #include <QString>
@@ -8,17 +9,7 @@
 
 #include <functional>
 
-#include "shell/core/Message.h"
-
 struct EmailHost {
-    std::function<QString(txt::Id record)> text;
-    // The interface language (code page, date and time texts, fonts).
-    std::function<int()> languageId;
-    std::function<QString()> iniPath;
-    // A message shown as the window shows its messages; the user's answer.
-    std::function<shell::MessageAnswer(const shell::Message &message)> message;
-    // The report of a write that failed (false when it failed).
-    std::function<bool(bool written, const QString &path)> reportWrite;
     // The window's background and its buttons' face.
     std::function<QColor()> windowColour;
     std::function<QColor()> buttonFace;
@@ -27,9 +18,6 @@ struct EmailHost {
     std::function<QString()> notesCaption;
     std::function<QString()> closeCaption;
     std::function<QString()> settingsCaption;
-    // The name of the patient's file that a copy the window made for its document stands for
-    // (the deciphered copy of a .TEF, device or card data not saved); empty for any other file.
-    std::function<QString(const QString &path)> patientFileName;
     // A record's text in every language of the table.
     std::function<QStringList(txt::Id record)> textInEveryLanguage;
 };

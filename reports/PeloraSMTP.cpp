@@ -96,7 +96,8 @@ private:
 
 } // namespace
 
-TPeloraSMTPForm::TPeloraSMTPForm(Host host, QWidget *owner) : QDialog(owner), m_host(std::move(host))
+TPeloraSMTPForm::TPeloraSMTPForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *owner)
+    : QDialog(owner), m_ui(ui), m_document(document), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("PeloraSMTPForm"));
     buildLayout();
@@ -250,7 +251,7 @@ void TPeloraSMTPForm::connectHandlers()
     parts.openSettings = [this] { SettingsBtnClick(); };
     parts.addLogRow = [this](const QStringList &row) { addSendRow(row); };
     parts.markLogRow = [this](const QString &status) { setSendStatus(status); };
-    m_send = new EmailSend(m_host, parts, this);
+    m_send = new EmailSend(m_ui, m_document, parts, this);
 }
 
 void TPeloraSMTPForm::makePictures()
@@ -295,12 +296,12 @@ void TPeloraSMTPForm::makePictures()
 
 QString TPeloraSMTPForm::text(txt::Id record) const
 {
-    return m_host.text(record);
+    return m_ui.text(record);
 }
 
 int TPeloraSMTPForm::codePage() const
 {
-    return platform::CodePage::forLanguage(m_host.languageId());
+    return platform::CodePage::forLanguage(m_ui.languageId());
 }
 
 void TPeloraSMTPForm::FormCreate()
@@ -309,7 +310,7 @@ void TPeloraSMTPForm::FormCreate()
     logSortTag = 2;
     EmailLog_SG->horizontalHeader()->setMinimumSectionSize(kPictureSize);
     EmailLog_SG->setColumnWidth(0, EmailLog_SG->horizontalHeader()->sizeHint().height());
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()));
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_ui.languageId()));
     sentLogPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPSent.log"));
     emailDirPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPMDir.log"));
     LocalizeWindow();
@@ -404,7 +405,7 @@ void TPeloraSMTPForm::FormShow()
 
     reports::EmailSettings defaults;
     defaults.bodyLines = QStringList{text(txt::edtBodyMemo)};
-    const reports::EmailSettings settings = reports::readEmailSettings(platform::IniFile(m_host.iniPath(), codePage()), defaults);
+    const reports::EmailSettings settings = reports::readEmailSettings(platform::IniFile(m_ui.iniPath(), codePage()), defaults);
     DSMTPServer->setUsername(settings.username);
     DSMTPServer->setHost(settings.mailServer);
     edtMailFrom->setText(DSMTPServer->username());
@@ -415,14 +416,14 @@ void TPeloraSMTPForm::FormShow()
 
 QList<reports::MailAttachment> TPeloraSMTPForm::attachments() const
 {
-    return reports::mailAttachments(Memo_Attachment->toPlainText().split(QLatin1Char('\n')), m_host.patientFileName);
+    return reports::mailAttachments(Memo_Attachment->toPlainText().split(QLatin1Char('\n')), m_document);
 }
 
 QStringList TPeloraSMTPForm::messageLines(const QStringList &templateLines) const
 {
     // The body names the files as the recipient receives them.
     const QStringList names = reports::sentNames(attachments());
-    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_host.languageId());
+    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_ui.languageId());
     QStringList lines;
     for (const QString &line : templateLines)
         lines << reports::expandBodyLine(line, names, now);
@@ -519,7 +520,7 @@ void TPeloraSMTPForm::saveGridLog(const QString &path)
         row.resize(reports::kLogColumns);
         rows << row;
     }
-    m_host.reportWrite(reports::writeSentLog(path, rows), path);
+    m_ui.reportWrite(reports::writeSentLog(path, rows), path);
 }
 
 void TPeloraSMTPForm::sortGridByColumn(int column, bool descending)
@@ -572,7 +573,7 @@ void TPeloraSMTPForm::fitLogGridColumns()
 
 void TPeloraSMTPForm::ClearLogBtnClick()
 {
-    if (m_host.message(shell::question(text(txt::confirm_delete), kProgramCaption, shell::MessageButtons::YesNo, 30))
+    if (m_ui.message(shell::question(text(txt::confirm_delete), kProgramCaption, shell::MessageButtons::YesNo, 30))
         != shell::MessageAnswer::Yes)
         return;
     EmailLog_SG->setRowCount(0);
@@ -616,6 +617,6 @@ bool TPeloraSMTPForm::internetConnected() const
 
 void TPeloraSMTPForm::Timer1Timer()
 {
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()));
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_ui.languageId()));
     m_send->watch();
 }

@@ -10,6 +10,7 @@
 #include "reports/EmailHost.h"
 #include "reports/core/MailAttachment.h"
 #include "shell/core/Message.h"
+#include "shell/core/UiServices.h"
 
 class QAction;
 class QCheckBox;
@@ -30,6 +31,9 @@ class ColorButton;
 namespace platform::mail {
 class EmailServer;
 }
+namespace data {
+class Document;
+}
 
 class TPeloraSMTPForm : public QDialog {
     Q_OBJECT
@@ -39,7 +43,10 @@ public:
 
     using Host = EmailHost;
 
-    TPeloraSMTPForm(Host host, QWidget *owner);
+    // The texts, the language, the ini, messages and failed writes come through ui; the files of
+    // the document that travel under its patient's file name from the document; colours and the
+    // captions the window repeats through host.
+    TPeloraSMTPForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *owner);
     ~TPeloraSMTPForm() override;
 
     // FormShow, the modal loop, FormClose: what showing the window modally runs.
@@ -161,6 +168,8 @@ private:
     // The body as the window last filled it from its template; one the user edited is kept.
     void fillBody(const QStringList &templateLines);
 
+    shell::UiServices m_ui;
+    const data::Document &m_document;
     Host m_host;
     EmailSend *m_send = nullptr;
     QString m_filledBody;

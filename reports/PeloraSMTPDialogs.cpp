@@ -178,7 +178,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
         proposal.username = account.displayName + QStringLiteral(" <") + account.address + QLatin1Char('>');
     proposal.mailServer = account.server;
     proposal.bodyLines = QStringList{text(txt::edtBodyMemo)};
-    platform::IniFile ini(m_host.iniPath(), codePage());
+    platform::IniFile ini(m_ui.iniPath(), codePage());
     const reports::EmailSettings stored = reports::readEmailSettings(ini, proposal);
     username->setText(stored.username);
     mailServer->setText(stored.mailServer);
@@ -206,7 +206,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     const QString from = edtMailFrom->text();
     if (!chosen.username.isEmpty() && (from.trimmed().isEmpty() || from == previousSender))
         edtMailFrom->setText(chosen.username);
-    m_host.reportWrite(reports::writeEmailSettings(ini, chosen), m_host.iniPath());
+    m_ui.reportWrite(reports::writeEmailSettings(ini, chosen), m_ui.iniPath());
     if (Memo_Message->toPlainText() == m_filledBody)
         fillBody(bodyLines.isEmpty() ? proposal.bodyLines : bodyLines);
 }
@@ -281,7 +281,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     resizeAddressDialog(dialog);
     dialog.setFixedSize(dialog.width(), addressOkButton->geometry().bottom() + 1 + 50);
     centre(dialog);
-    ApplyLanguageFont(&dialog, m_host.languageId());
+    ApplyLanguageFont(&dialog, m_ui.languageId());
 
     platform::fitButtonTexts(dialog);
     const int result = platform::execModal(dialog);
@@ -307,7 +307,7 @@ void TPeloraSMTPForm::ACheckListClicked(QListWidget *list)
 
 void TPeloraSMTPForm::UpdateEmailList(QDialog *dialog)
 {
-    m_host.reportWrite(listAddressBooks(dialog), emailDirPath);
+    m_ui.reportWrite(listAddressBooks(dialog), emailDirPath);
     auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ACheckListBox"));
     const QSignalBlocker quiet(list);
     list->clear();

@@ -61,8 +61,8 @@ QDir copiesFolder()
 
 } // namespace
 
-EmailSend::EmailSend(EmailHost host, Window window, QObject *parent)
-    : QObject(parent), m_host(std::move(host)), m_window(std::move(window))
+EmailSend::EmailSend(const shell::UiServices &ui, const data::Document &document, Window window, QObject *parent)
+    : QObject(parent), m_ui(ui), m_document(document), m_window(std::move(window))
 {
     using platform::mail::EmailServer;
     EmailServer *server = m_window.server;
@@ -78,12 +78,12 @@ EmailSend::EmailSend(EmailHost host, Window window, QObject *parent)
 
 QString EmailSend::text(txt::Id record) const
 {
-    return m_host.text(record);
+    return m_ui.text(record);
 }
 
 int EmailSend::codePage() const
 {
-    return platform::CodePage::forLanguage(m_host.languageId());
+    return platform::CodePage::forLanguage(m_ui.languageId());
 }
 
 QString EmailSend::mailErrorText(int code, const QString &server) const
@@ -114,12 +114,12 @@ shell::Message EmailSend::sendBoxMessage(const QString &message, shell::MessageI
 
 void EmailSend::sendMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
 {
-    m_host.message(sendBoxMessage(message, icon, extraHeight));
+    m_ui.message(sendBoxMessage(message, icon, extraHeight));
 }
 
 void EmailSend::windowMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
 {
-    m_host.message(shell::notice(message, kProgramCaption, icon, extraHeight));
+    m_ui.message(shell::notice(message, kProgramCaption, icon, extraHeight));
 }
 
 bool EmailSend::internetConnected() const
@@ -134,7 +134,7 @@ QStringList EmailSend::cleanAndRememberRecipients()
     const int page = codePage();
     const QString memoryPath = m_window.recipientMemory();
     QStringList memory = QFileInfo::exists(memoryPath) ? reports::readTextLines(memoryPath, page) : QStringList();
-    m_host.reportWrite(reports::writePrivateTextLines(memoryPath, reports::rememberRecipients(memory, recipients)), memoryPath);
+    m_ui.reportWrite(reports::writePrivateTextLines(memoryPath, reports::rememberRecipients(memory, recipients)), memoryPath);
     return recipients;
 }
 
@@ -160,7 +160,7 @@ bool EmailSend::headerFieldsValid(const QStringList &recipients)
 
 QList<reports::MailAttachment> EmailSend::attachments() const
 {
-    return reports::mailAttachments(memoLines(m_window.attachments), m_host.patientFileName);
+    return reports::mailAttachments(memoLines(m_window.attachments), m_document);
 }
 
 bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFiles)
@@ -210,7 +210,7 @@ bool EmailSend::encipherAttachment(const QString &source, const QString &target,
         const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
         shell::Message keep = sendBoxMessage(question, kIconError, 30);
         keep.buttons = shell::MessageButtons::YesNo;
-        if (m_host.message(keep) != shell::MessageAnswer::Yes)
+        if (m_ui.message(keep) != shell::MessageAnswer::Yes)
             return true;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -282,7 +282,7 @@ void EmailSend::send()
     if (m_window.server->inProgress())
         return;
     QStringList sendFiles;
-    const bool forceMapi = reports::readForceMapi(platform::IniFile(m_host.iniPath(), codePage()));
+    const bool forceMapi = reports::readForceMapi(platform::IniFile(m_ui.iniPath(), codePage()));
 
     // Every send remembers its recipients, also one that stops below.
     const QStringList recipients = cleanAndRememberRecipients();
@@ -323,7 +323,7 @@ void EmailSend::send()
 void EmailSend::addSendRow()
 {
     const QStringList documents = reports::documentNames(attachments());
-    m_window.addLogRow({QString(), reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()),
+    m_window.addLogRow({QString(), reports::mailDateTimeText(platform::Clock::now(), m_ui.languageId()),
                         memoLines(m_window.to).join(QStringLiteral(", ")), documents.join(QStringLiteral(" && ")),
                         QStringLiteral("1")});
 }

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "reports/EmailHost.h"
 #include "reports/core/MailAttachment.h"
 #include "shell/core/Message.h"
+#include "shell/core/UiServices.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +20,9 @@ class QPushButton;
 class QWidget;
 namespace platform::mail {
 class EmailServer;
+}
+namespace data {
+class Document;
 }
 
 class EmailSend : public QObject {
@@ -56,7 +59,9 @@ public:
         std::function<void(const QString &status)> markLogRow;
     };
 
-    EmailSend(EmailHost host, Window window, QObject *parent);
+    // The texts, the language, the ini, messages and failed writes come through ui; the files of
+    // the document that travel under its patient's file name from the document.
+    EmailSend(const shell::UiServices &ui, const data::Document &document, Window window, QObject *parent);
 
     // The Send button: checks the fields, enciphers the attachments and starts the mail.
     void send();
@@ -95,7 +100,8 @@ private:
     void sendViaClient(const QStringList &recipients, const QStringList &sendFiles);
     void sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns);
 
-    EmailHost m_host;
+    shell::UiServices m_ui;
+    const data::Document &m_document;
     Window m_window;
     bool m_watchdogFired = false;
 };

@@ -129,9 +129,10 @@ void drawBreathStatPlots(ReportWriter &r, PdfWriter &pdf, bool spo2, float Y)
     const BreathPlots b = host.breathPlots();
     for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
         p->setFontColor(Qt::black);
-    if (r.document().dataSet().hasOximetryData())
-        for (Tsp_XYPlot *p : {b.spo2Stat, host.pages().detail->DetailedSpO2Stat})
-            p->setFontColor(Qt::black);
+    if (r.document().dataSet().hasOximetryData()) {
+        b.spo2Stat->setFontColor(Qt::black);
+        host.pages().detail->useReportTextColour();
+    }
     r.drawPlot(pdf, b.pressureStat, 25, Y - 130, 130, 100);
     r.drawPlot(pdf, b.leakStat, 165, Y - 130, 130, 100);
     if (spo2) {

@@ -31,14 +31,10 @@ void writeLinesDown(PdfWriter &pdf, float x, float y, const QStringList &lines)
 namespace {
 
 // The third detail plot of a K7 follows the mode of the page's first session.
-void setLeakPlotState(const ReportWriter &report, DetailPage &detail, LeakPlotState state)
+void setLeakPlotState(DetailPage &detail, LeakPlotState state)
 {
-    if (state == LeakPlotState::AsIs)
-        return;
-    const bool on = state == LeakPlotState::Enabled;
-    graphviews::setPlotEnabledLook(detail.RealTimeLeakPlot, on);
-    if (PlotSeries *volume = report.series("Volume"))
-        volume->setActive(on);
+    if (state != LeakPlotState::AsIs)
+        detail.updateVolumeGraph(state != LeakPlotState::Enabled);
 }
 
 } // namespace
@@ -51,10 +47,7 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
     DetailPage &detail = *m_host.pages().detail;
     m_host.moveSharedSeries(&detail);
     const data::LoadedDataSet &set = m_document.dataSet();
-    for (Tsp_XYPlot *p : {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot})
-        p->setFontColor(Qt::black);
-    if (set.hasOximetryData())
-        detail.RealTimeSpO2Plot->setFontColor(Qt::black);
+    detail.useReportTextColour();
 
     DetailDayModel model;
     model.model = set.machineModelFlags;
@@ -71,7 +64,7 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
         const DetailDayText text = detailDayText(sessions, day, model, texts);
         windowLine(pdf, text.window.start, text.window.end);
         useFont(pdf, FontStyle::Roman, 0);
-        setLeakPlotState(*this, detail, text.leakPlot);
+        setLeakPlotState(detail, text.leakPlot);
         pdf.drawText(0.4f, 9.2f, 0, text.settingsLine);
         writeLinesDown(pdf, 0.4f, 9.0f, text.lines);
         writeLinesDown(pdf, 5.4f, 9.2f, text.oximetryLines);
@@ -80,13 +73,14 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
         writePageFooter(pdf, page);
         pdf.endTextBlock();
 
-        const Tsp_Axis &time = detail.RealTimePresPlot->bottomAxis();
-        if (time.min() != text.window.start || time.max() != text.window.end)
+        const analysis::TimeWindow shown = detail.shownWindow();
+        if (shown.lo != text.window.start || shown.hi != text.window.end)
             detail.fillPlotsForWindow(text.window.start, text.window.end);
         detail.showTimeAxisOnLowestPlot();
-        const QList<Tsp_XYPlot *> plots = shownPlots({detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot, detail.RealTimeSpO2Plot});
+        const std::array<Tsp_XYPlot *, 4> view = detail.reportedPlots();
+        const QList<Tsp_XYPlot *> plots = shownPlots(view);
         constexpr float kStretch = 1.18f;
-        drawPlotStack(pdf, plots, 580, kStretch, plots.last() == detail.RealTimeSpO2Plot ? 0.8f * kStretch : kStretch);
+        drawPlotStack(pdf, plots, 580, kStretch, plots.last() == view[3] ? 0.8f * kStretch : kStretch);
         pdf.endPage(page);
         detail.resetTimeAxisPlots();
     }

@@ -119,7 +119,7 @@ QString ReportWriter::shortDate(const QDate &date) const
 ReportPageInputs ReportWriter::pageInputs() const
 {
     ReportPageInputs in;
-    platform::IniFile ini(m_host.iniPath());
+    platform::IniFile ini(m_ui.iniPath());
     const data::LoadedDataSet &set = m_document.dataSet();
     in.switches = readReportSwitches(ini);
     in.capabilityD = set.capabilityFlags.hasDetailLog;
@@ -191,7 +191,7 @@ bool ReportWriter::write()
     if (!QFileInfo::exists(productLogo))
         QFile::copy(QStringLiteral(":/PeloraJPG"), productLogo);
 
-    ProgramIni ini(m_host.iniPath());
+    ProgramIni ini(m_ui.iniPath());
     const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
     const ReportPages pages = m_host.pages();
     const data::Patient &patient = m_document.patient();
@@ -253,7 +253,7 @@ bool ReportWriter::write()
 void ReportWriter::writePageHeader(PdfWriter &pdf)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
-    ProgramIni ini(m_host.iniPath());
+    ProgramIni ini(m_ui.iniPath());
     drawLogos(m_ui, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260));
 
     pdf.beginTextBlock();
@@ -297,7 +297,7 @@ void ReportWriter::writePageFooter(PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
     useFont(pdf, FontStyle::Italic, 0);
-    if (const QString file = m_host.currentFile(); !file.isEmpty())
+    if (const QString file = m_document.state().currentFile; !file.isEmpty())
         pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8, file);
     const QDateTime now = platform::Clock::now();
     pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, shortDate(now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat));

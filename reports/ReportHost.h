@@ -2,8 +2,8 @@
 // What the report window and the report's writer ask of the pages they draw and the program they
 // stand in, read when they ask: settings, the pages, their plots and series, the clips, colours
 // and the window their dialogs stand over.
-// The texts, the language, messages and failed writes come as shell::UiServices, the patient and
-// the loaded data as the data::Document.
+// The texts, the short date, the language, the ini, messages and failed writes come as
+// shell::UiServices, the patient, the loaded data and its file as the data::Document.
 #include "TextRecords.h"
 #include <QColor>
 #include <QIcon>
@@ -62,7 +62,6 @@ struct BreathCaptions {
 };
 
 struct ReportHost {
-    std::function<QString()> iniPath;
     // The window the report's dialogs stand over.
     std::function<QWidget *()> window;
     // Where the views' series and markers are found.
@@ -84,12 +83,8 @@ struct ReportHost {
     std::function<ProgramSettings()> settingsDefaults;
     // The report fonts of the interface language's code page.
     std::function<ReportFontSet()> fontSet;
-    // The short date format of the detail and breath views.
-    std::function<QString()> shortDateFormat;
     // The settings menu's caption.
     std::function<QString()> settingsCaption;
-    // The file the loaded data came from.
-    std::function<QString()> currentFile;
     // The period statistics' texts as the calendar shows them, and the usage profile's days.
     std::function<QStringList()> periodStatTexts;
     std::function<const analysis::UsageProfileDays &()> usageProfileDays;

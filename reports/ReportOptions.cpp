@@ -83,13 +83,13 @@ ReportOptions::ReportOptions(data::Document &document, shell::UiServices ui, Rep
 
 void ReportOptions::writeSwitch(const QString &key, bool on)
 {
-    const QString path = m_host.iniPath();
+    const QString path = m_ui.iniPath();
     m_ui.reportWrite(platform::IniFile(path).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0")), path);
 }
 
 bool ReportOptions::readSwitch(const QString &key) const
 {
-    return platform::IniFile(m_host.iniPath()).readInteger(kReportSection, key, 0) != 0;
+    return platform::IniFile(m_ui.iniPath()).readInteger(kReportSection, key, 0) != 0;
 }
 
 // One checkable entry a day; a day shorter than the minimum treatment cannot be chosen.
@@ -456,7 +456,7 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     QObject::connect(usage, &QCheckBox::clicked, &form, [this, usage] { writeSwitch(kUsageGraphsKey, usage->isChecked()); });
     addOkCancel(dialog, form, W, usage->y() + usage->height() + 20);
 
-    const QString iniPath = m_host.iniPath();
+    const QString iniPath = m_ui.iniPath();
     platform::IniFile ini(iniPath);
     // A file without breath data (or a K2's) leaves the breath and detail options as the user
     // set them: the pages ask for the data themselves, and the next file may have it.

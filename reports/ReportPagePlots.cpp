@@ -20,7 +20,7 @@ namespace reports {
 QString ReportWriter::pageDateTime(double days) const
 {
     const QDateTime t = platform::DateTime::toQDateTime(days);
-    return t.date().toString(m_host.shortDateFormat()) + QLatin1Char(' ') + t.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
+    return t.date().toString(m_ui.dateFormat()) + QLatin1Char(' ') + t.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
 }
 
 DayPageTexts ReportWriter::dayPageTexts() const
@@ -97,13 +97,11 @@ ViewsKept::ViewsKept(const ReportWriter &report) : m_report(report)
     const ReportHost &host = report.host();
     DetailPage &detail = *host.pages().detail;
     const BreathPlots b = host.breathPlots();
-    m_detailRange = qMakePair(detail.RealTimePresPlot->bottomAxis().min(), detail.RealTimePresPlot->bottomAxis().max());
+    const analysis::TimeWindow detailShown = detail.shownWindow();
+    m_detailRange = qMakePair(detailShown.lo, detailShown.hi);
     m_breathRange = qMakePair(b.pressure->bottomAxis().min(), b.pressure->bottomAxis().max());
-    for (Tsp_XYPlot *p : {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot, detail.RealTimeSpO2Plot, b.pressure,
-                          b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat, detail.DetailedSpO2Stat}) {
-        const Tsp_Axis &a = p->bottomAxis();
-        m_plots << PlotLook{p, p->isEnabled(), p->fontColor(), p->fieldColor(), a.noTicksLabel(), a.ticksAdjusted(), a.margin()};
-    }
+    m_detailLooks = detail.keepPlotLooks();
+    m_breathLooks = graphviews::PlotLooks({b.pressure, b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat});
     for (const char *name : {"Volume", "Brea", "PresStatCum", "SpO2Line", "SpO2StatLine", "SpO2MeanMarker", "PresP95Mark", "presMeanMarker"})
         if (PlotSeries *s = report.series(name))
             m_series << SeriesState{s, s->plot(), s->active()};
@@ -111,15 +109,8 @@ ViewsKept::ViewsKept(const ReportWriter &report) : m_report(report)
 
 ViewsKept::~ViewsKept()
 {
-    for (const PlotLook &l : std::as_const(m_plots)) {
-        l.plot->setEnabled(l.enabled);
-        l.plot->setFontColor(l.font);
-        l.plot->setFieldColor(l.field);
-        Tsp_Axis &a = l.plot->bottomAxis();
-        a.setNoTicksLabel(l.noTicksLabel);
-        a.setTicksAdjusted(l.ticksAdjusted);
-        a.setMargin(l.margin);
-    }
+    m_detailLooks.restore();
+    m_breathLooks.restore();
     for (const SeriesState &s : std::as_const(m_series))
         s.series->setActive(s.active);
     // Each view's statistics, histograms and oximetry panel again for the window it shows.

@@ -38,11 +38,11 @@ namespace {
 constexpr float kStatLeading = 11.36f; // 0.60606 x the line step
 const PdfTextBoxAttr kBlockAttr{3, 0, 0.5f};
 
-QString pairs(std::initializer_list<std::pair<const QLabel *, QString>> items)
+QString pairs(const PatientPage &page, std::initializer_list<std::pair<PatientPage::Field, QString>> items)
 {
     QStringList parts;
-    for (const auto &[label, value] : items)
-        parts << (label ? label->text() : QString()) + QLatin1Char('\n') + value;
+    for (const auto &[field, value] : items)
+        parts << page.captionText(field) + QLatin1Char('\n') + value;
     return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n");
 }
 
@@ -287,17 +287,18 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const std::optional<double> bmi = p.bodyMassIndex();
     const QString bmiText = bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString();
     const QString age = p.ageText(platform::Clock::now().date());
+    using F = PatientPage::Field;
     const QString blocks[6] = {
-        pairs({{patient->nameLabel(), p.name}, {patient->birthDateLabel(), birth}, {patient->adressLabel(), p.address},
-               {patient->cityLabel(), p.city}, {patient->phone1Label(), p.phone1}, {patient->phone2Label(), p.phone2}}),
-        pairs({{patient->firstnameLabel(), p.firstName}, {patient->ageLabel(), age}, {patient->sexLabel(), sex},
-               {patient->ssNumberLabel(), p.socialSecurityNumber}, {patient->heightLabel(), p.heightText()}})
-            + patient->weightLabel()->text() + QLatin1Char('\n') + p.weightText() + QStringLiteral("       ")
-            + patient->bmiLabel()->text() + QLatin1Char('\n') + bmiText + QStringLiteral("\n\n"),
-        pairs({{patient->insuranceLabel(), p.insurance}, {patient->phyLabel(), p.physician}, {patient->employLabel(), p.employer}}),
-        pairs({{patient->insNbLabel(), p.insuranceNumber}, {patient->hospitalLabel(), p.hospital}, {patient->admNotesLabel(), p.adminNotes}}),
-        pairs({{patient->firmwareLabel(), p.firmware}, {patient->maskLabel(), p.mask}}),
-        pairs({{patient->serialLabel(), p.serialNumber}}),
+        pairs(*patient, {{F::Name, p.name}, {F::BirthDate, birth}, {F::Address, p.address}, {F::City, p.city},
+                         {F::Phone1, p.phone1}, {F::Phone2, p.phone2}}),
+        pairs(*patient, {{F::FirstName, p.firstName}, {F::Age, age}, {F::Sex, sex},
+                         {F::SocialSecurityNumber, p.socialSecurityNumber}, {F::Height, p.heightText()}})
+            + patient->captionText(F::Weight) + QLatin1Char('\n') + p.weightText() + QStringLiteral("       ")
+            + patient->captionText(F::BodyMassIndex) + QLatin1Char('\n') + bmiText + QStringLiteral("\n\n"),
+        pairs(*patient, {{F::Insurance, p.insurance}, {F::Physician, p.physician}, {F::Employer, p.employer}}),
+        pairs(*patient, {{F::InsuranceNumber, p.insuranceNumber}, {F::Hospital, p.hospital}, {F::AdminNotes, p.adminNotes}}),
+        pairs(*patient, {{F::Firmware, p.firmware}, {F::Mask, p.mask}}),
+        pairs(*patient, {{F::SerialNumber, p.serialNumber}}),
     };
 
     beginRuledPage(pdf, page);
@@ -322,10 +323,11 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
 
     pdf.setGrey(0);
     useFont(pdf, FontStyle::Bold, 1);
-    pdf.drawTextPt(30, 680, 0, patient->patientIdBox()->title());
-    pdf.drawTextPt(30, 560, 0, patient->adminInfoBox()->title());
-    pdf.drawTextPt(30, 495, 0, patient->deviceBox()->title());
-    pdf.drawTextPt(30, 438, 0, patient->notesBox()->title());
+    using B = PatientPage::Box;
+    pdf.drawTextPt(30, 680, 0, patient->captionText(B::PatientId));
+    pdf.drawTextPt(30, 560, 0, patient->captionText(B::AdminInfo));
+    pdf.drawTextPt(30, 495, 0, patient->captionText(B::Device));
+    pdf.drawTextPt(30, 438, 0, patient->captionText(B::Notes));
 
     useFont(pdf, FontStyle::Roman, 0);
     const QPointF corners[6] = {{30, 592}, {315, 592}, {30, 472}, {315, 472}, {30, 407}, {315, 407}};

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "analysis/core/DataSummary.h"
+#include "analysis/PlotLooks.h"
 #include "analysis/core/WindowStats.h"
 #include "reports/ReportHost.h"
 #include "reports/core/DayPageText.h"
@@ -162,13 +163,6 @@ public:
     ViewsKept &operator=(const ViewsKept &) = delete;
 
 private:
-    struct PlotLook {
-        Tsp_XYPlot *plot = nullptr;
-        bool enabled = true;
-        QColor font, field;
-        bool noTicksLabel = false, ticksAdjusted = true;
-        int margin = 0;
-    };
     struct SeriesState {
         PlotSeries *series = nullptr;
         Tsp_XYPlot *plot = nullptr;
@@ -176,7 +170,7 @@ private:
     };
     const ReportWriter &m_report;
     QPair<double, double> m_detailRange, m_breathRange;
-    QList<PlotLook> m_plots;
+    graphviews::PlotLooks m_detailLooks, m_breathLooks;
     QList<SeriesState> m_series;
 };
 

@@ -20,7 +20,6 @@
 #include "shell/core/UiServices.h"
 
 class Clips;
-struct PatientsHost;
 class QAction;
 class QLabel;
 class QMenu;
@@ -169,8 +168,6 @@ private:
     bool workRunning() const;
     // A read file's header on the patient page, the model it names and the tool bar's patient and device.
     void showHeader(const data::PatientHeader &header);
-    // The patient database's answers for the row of a file read.
-    PatientsHost databaseHost() const;
     // The decoded data on the pages: the load's statistics, then each log it read.
     void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty);
     // Shows the loading text for a page in the progress box.

@@ -254,7 +254,7 @@ void DocumentCommands::saveAs()
     const QString saveAsCaption = saveAsCaptionOf(m_parts.saveAsCommand);
     const data::Patient &patient = document.patient();
     if (patient.name.isEmpty()) {
-        const QString text = ui.text(txt::value) + QStringLiteral("\n\t") + m_parts.pages.patient->nameLabel()->text();
+        const QString text = ui.text(txt::value) + QStringLiteral("\n\t") + m_parts.pages.patient->captionText(PatientPage::Field::Name);
         ui.message(notice(text, saveAsCaption, MessageIcon::Information, 50));
         return;
     }

@@ -19,7 +19,6 @@
 #include "data/core/TdfMessage.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
-#include "shell/PatientDatabaseCommand.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
 #include "device/core/ModelIdentification.h"
@@ -101,11 +100,6 @@ PatientHeaderFields patientHeaderFields(const QStringList &lines)
 } // namespace
 
 
-PatientsHost shell::DocumentCommands::databaseHost() const
-{
-    return ::databaseHost(m_parts.ui, m_parts.patientDbPath);
-}
-
 int shell::DocumentCommands::read(const QString &path)
 {
     const ExclusiveWork::Hold work(*m_parts.work);
@@ -158,9 +152,9 @@ int shell::DocumentCommands::read(const QString &path)
     // The file's row in the patient database waits on the disk (its lock, a synced write): it is
     // added while the logs are decoded, and told of where it was told before.
     std::future<PatientDbResult> registration;
-    const PatientsHost host = databaseHost();
     if (path != state.decipheredFile)
-        registration = std::async(std::launch::async, TPeloraPatDBForm::tdfFileAdd(host, path, patientHeaderFields(r.headerLines)));
+        registration = std::async(std::launch::async, TPeloraPatDBForm::tdfFileAdd(ui, m_parts.patientDbPath, path,
+                                                                                   patientHeaderFields(r.headerLines)));
 
     loadFollowUp();
     state.currentFile = path;
@@ -177,7 +171,7 @@ int shell::DocumentCommands::read(const QString &path)
         m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     setApplicationTitle(path);
     if (registration.valid())
-        ui.reportWrite(TPeloraPatDBForm::reportTDFFileAdd(host, registration.get()), m_parts.patientDbPath);
+        ui.reportWrite(TPeloraPatDBForm::reportTDFFileAdd(ui, m_parts.patientDbPath, registration.get()), m_parts.patientDbPath);
     m_parts.pages.pageControl->setCurrentWidget(m_parts.pages.patient);
     return 0;
 }

@@ -18,7 +18,6 @@
 #include "platform/core/IniFile.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
-#include "data/core/DocumentFileNames.h"
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
@@ -36,28 +35,12 @@
 
 EmailHost emailHost(const EmailParts &parts)
 {
-    const shell::UiServices ui = parts.ui;
     EmailHost host;
-    host.text = [ui](txt::Id record) { return ui.text(record); };
-    host.languageId = [ui] { return ui.languageId(); };
-    host.iniPath = [ui] { return ui.iniPath(); };
-    host.message = ui.message;
-    host.reportWrite = ui.reportWrite;
     host.windowColour = [&colours = parts.colours] { return colours.windowColour; };
     host.buttonFace = [&colours = parts.colours] { return colours.shadeColour; };
-    host.notesCaption = [&page = parts.patientPage] { return page.notesBox() ? page.notesBox()->title() : QString(); };
+    host.notesCaption = [&page = parts.patientPage] { return page.captionText(PatientPage::Box::Notes); };
     host.closeCaption = [close = parts.closeCommand] { return close ? close->text() : QString(); };
     host.settingsCaption = [menu = parts.settingsMenu] { return menu ? menu->title() : QString(); };
-    host.patientFileName = [&document = parts.document](const QString &path) {
-        if (path.isEmpty())
-            return QString();
-        if (path == document.state().decipheredFile)
-            return data::decipheredPatientFileName(path);
-        // Device or card data not saved travel under the name Save As would give them.
-        if (path == document.state().deviceDataFile)
-            return data::saveAsProposedName(document.patient().name, document.patient().serialNumber) + QStringLiteral(".TDF");
-        return QString();
-    };
     host.textInEveryLanguage = [&tablePath = parts.languageTablePath](txt::Id record) {
         LanguageTable table;
         QStringList texts;
@@ -116,7 +99,7 @@ void ReportCommands::sendByEmail()
     if (!goOn)
         return;
 
-    TPeloraSMTPForm form(emailHost(), m_parts.owner);
+    TPeloraSMTPForm form(m_parts.email.ui, m_parts.email.document, emailHost(), m_parts.owner);
     if (m_parts.owner)
         form.setWindowIcon(m_parts.owner->windowIcon());
     QPalette pal = form.palette();

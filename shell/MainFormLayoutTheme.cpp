@@ -182,11 +182,8 @@ namespace shell {
 void PageSet::showBackground(ThemeColours &theme)
 {
     const QColor window = theme.windowColour;
-    const BreathPage &b = *breath;
-    for (Tsp_XYPlot *plotControl : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, b.PresPlot,
-                                    b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, detail->RealTimeSpO2Plot, b.SpO2Plot,
-                                    b.SpO2Stat, detail->DetailedSpO2Stat})
-        plotControl->setColor(window);
+    detail->showBackground(window);
+    breath->showBackground(window);
 
     theme.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = theme.shadeColour;
@@ -200,37 +197,11 @@ QColor PageSet::showTextColours(ThemeColours &theme)
     theme.textColour = toQColor(theme::textColourOn(windowValue));
     const QColor text = theme.textColour;
     const QColor labels = toQColor(theme::labelColourOn(windowValue));
-    const PatientPage &p = *patient;
-    QList<QWidget *> labelled{p.nameLabel(), p.firstnameLabel(), p.sexLabel(), p.birthDateLabel(), p.ageLabel(), p.ssNumberLabel(),
-                              p.adressLabel(), p.cityLabel(), p.phone1Label(), p.phone2Label(), p.heightLabel(), p.weightLabel(),
-                              p.bmiLabel(), p.insuranceLabel(), p.insNbLabel(), p.phyLabel(), p.hospitalLabel(), p.employLabel(),
-                              p.admNotesLabel(), p.firmwareLabel(), p.maskLabel(), p.serialLabel()};
-    for (QWidget *w : labelled)
-        setTextColour(w, labels);
     calendar->showTextColours(text, labels);
-
-    QList<QWidget *> themed;
-    themed << detail->RealTimePresPlot << detail->RealTimeFlowPlot << detail->RealTimeLeakPlot;
-    if (m_set.hasOximetryData())
-        themed << detail->RealTimeSpO2Plot << breath->SpO2Plot << breath->SpO2Stat << detail->DetailedSpO2Stat;
-    themed << breath->PresPlot << breath->LeakPlot << breath->BreaPlot << breath->TimePlot << breath->PresStat
-           << breath->LeakStat << breath->DurIndex_Label << breath->ARDI_Label << breath->AHI_Label << breath->PmeanLabel
-           << breath->Lmean;
     dataSummary->showTextColour(text);
-    for (QRadioButton *b : detail->windowButtons().mid(0, 7))
-        themed << b;
-    for (QRadioButton *b : breath->windowButtons().mid(0, 7))
-        themed << b;
-    for (QWidget *w : themed)
-        setTextColour(w, text);
-    // Group box captions take the text colour; their fields keep the label colours set above.
-    for (QGroupBox *g : {p.adminInfoBox(), p.deviceBox(), p.patientIdBox(), p.notesBox()}) {
-        QPalette pal = g->palette();
-        pal.setColor(QPalette::WindowText, text);
-        g->setPalette(pal);
-    }
-    for (QWidget *w : std::initializer_list<QWidget *>{detail->LabelValuesT, breath->TimeLabel})
-        setTextColour(w, text);
+    patient->setCaptionColours(labels, text);
+    detail->showTextColour(text);
+    breath->showTextColour(text);
 
     usageProfile->showLegendColours();
     return labels;

@@ -47,7 +47,7 @@ void TMainForm::buildReportCommands()
         .document = document,
         .ui = shell::uiServices(*this),
         .messages = themedMessages,
-        .report = shell::ReportParts{shell::pageParts(*this), configState, *ClipList, reportFontSet, periodAnalysis, Edition1},
+        .report = shell::ReportParts{shell::pageParts(*this), *ClipList, reportFontSet, periodAnalysis, Edition1},
         .email = EmailParts{.document = document,
                             .ui = shell::uiServices(*this),
                             .patientPage = *Tabpat,

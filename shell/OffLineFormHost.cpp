@@ -23,14 +23,14 @@ TOffLineForm::Host offLineFormHost(const shell::DeviceRoomParts &parts)
     host.colours = [colours = parts.colours] {
         return TOffLineForm::Host::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };
-    auto caption = [](const QLabel *label) -> std::optional<QString> {
-        if (!label)
+    auto caption = [page = parts.patientPage](PatientPage::Field field) -> std::optional<QString> {
+        if (!page)
             return std::nullopt;
-        return label->text();
+        const std::optional<PatientPage::Caption> shown = page->caption(field);
+        return shown ? std::optional<QString>(shown->text) : std::nullopt;
     };
-    PatientPage *const page = parts.patientPage;
-    host.firmwareCaption = [page, caption] { return caption(page ? page->firmwareLabel() : nullptr); };
-    host.serialCaption = [page, caption] { return caption(page ? page->serialLabel() : nullptr); };
+    host.firmwareCaption = [caption] { return caption(PatientPage::Field::Firmware); };
+    host.serialCaption = [caption] { return caption(PatientPage::Field::SerialNumber); };
     host.cardFolder = [config] { return config->cardFolder; };
     host.cardFolderChosen = [config, ui](const QString &folder) {
         config->cardFolder = folder;

@@ -58,7 +58,8 @@ analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &anal
     analysis::DataSummaryTexts &t = in.texts;
     t.dateFormat = texts.languageDateFormat;
     t.date = texts.text(txt::date);
-    t.maskCaption = patientPage.maskLabel() ? patientPage.maskLabel()->text() : texts.text(txt::mask) + QLatin1Char(':');
+    const std::optional<PatientPage::Caption> mask = patientPage.caption(PatientPage::Field::Mask);
+    t.maskCaption = mask ? mask->text : texts.text(txt::mask) + QLatin1Char(':');
     t.pmax = texts.text(txt::PMax);
     t.pmin = texts.text(txt::PMin);
     t.abnormalResp = texts.text(txt::response);
@@ -74,31 +75,30 @@ analysis::ClipboardSummaryInput patientSummary(const data::Document &document, c
                                                const PatientPage &p)
 {
     const data::Patient &patient = document.patient();
-    const auto line = [](const QLabel *label, const QString &value) {
-        return analysis::ClipboardLine{label ? label->text() : QString(), value};
-    };
+    using F = PatientPage::Field;
+    const auto line = [&p](F field, const QString &value) { return analysis::ClipboardLine{p.captionText(field), value}; };
     const std::optional<double> bmi = patient.bodyMassIndex();
     const QString sex = patient.sex == data::Sex::Male ? QStringLiteral("M") : patient.sex == data::Sex::Female ? QStringLiteral("F") : QString();
     const QString birth = patient.birthDate ? patient.birthDate->toString(texts.languageDateFormat) : QString();
     analysis::ClipboardSummaryInput in;
-    in.patient = {line(p.nameLabel(), patient.name),
-                  line(p.firstnameLabel(), patient.firstName),
-                  line(p.ssNumberLabel(), patient.socialSecurityNumber),
-                  line(p.birthDateLabel(), birth),
-                  line(p.adressLabel(), patient.address),
-                  line(p.cityLabel(), patient.city),
-                  line(p.phone1Label(), patient.phone1),
-                  line(p.phone2Label(), patient.phone2),
-                  line(p.ageLabel(), patient.ageText(platform::Clock::now().date())),
-                  line(p.sexLabel(), analysis::sexWord(sex, texts)),
-                  line(p.heightLabel(), patient.heightText()),
-                  line(p.weightLabel(), patient.weightText()),
-                  line(p.bmiLabel(), bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString())};
-    in.administrative = {line(p.insuranceLabel(), patient.insurance), line(p.insNbLabel(), patient.insuranceNumber),
-                         line(p.phyLabel(), patient.physician),       line(p.hospitalLabel(), patient.hospital),
-                         line(p.employLabel(), patient.employer),     line(p.admNotesLabel(), patient.adminNotes)};
-    in.device = {line(p.firmwareLabel(), patient.firmware), line(p.serialLabel(), patient.serialNumber),
-                 line(p.maskLabel(), patient.mask)};
+    in.patient = {line(F::Name, patient.name),
+                  line(F::FirstName, patient.firstName),
+                  line(F::SocialSecurityNumber, patient.socialSecurityNumber),
+                  line(F::BirthDate, birth),
+                  line(F::Address, patient.address),
+                  line(F::City, patient.city),
+                  line(F::Phone1, patient.phone1),
+                  line(F::Phone2, patient.phone2),
+                  line(F::Age, patient.ageText(platform::Clock::now().date())),
+                  line(F::Sex, analysis::sexWord(sex, texts)),
+                  line(F::Height, patient.heightText()),
+                  line(F::Weight, patient.weightText()),
+                  line(F::BodyMassIndex, bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString())};
+    in.administrative = {line(F::Insurance, patient.insurance), line(F::InsuranceNumber, patient.insuranceNumber),
+                         line(F::Physician, patient.physician),  line(F::Hospital, patient.hospital),
+                         line(F::Employer, patient.employer),    line(F::AdminNotes, patient.adminNotes)};
+    in.device = {line(F::Firmware, patient.firmware), line(F::SerialNumber, patient.serialNumber),
+                 line(F::Mask, patient.mask)};
     return in;
 }
 
@@ -156,7 +156,7 @@ Clips::Host clipsHost(const ClipsParts &parts)
         if (page == graphs && graphsPages)
             page = graphsPages->currentWidget();
         onView.page = page;
-        onView.cut = detail && page == detail ? detail->TreeView2->width() + 15 : 0;
+        onView.cut = detail && page == detail ? detail->clipLeftCut() : 0;
         return onView;
     };
     host.windowColour = [&colours = parts.colours] { return colours.windowColour; };

@@ -56,7 +56,6 @@ QRect pageArea(QTabWidget *tabs)
 
 struct SeriesPlace {
     const char *name;
-    Tsp_XYPlot *plot; // null: kept as data only
     QColor colour;
     bool bars;
 };
@@ -183,22 +182,22 @@ void PageSet::sharedSeriesBack()
 void PageSet::bindSeries()
 {
     const SeriesPlace places[] = {
-        {"PressLine", detail->RealTimePresPlot, QColor(0, 0, 200), false},
-        {"PMinLine", detail->RealTimePresPlot, QColor(120, 120, 120), false},
-        {"PMaxLine", detail->RealTimePresPlot, QColor(120, 120, 120), false},
-        {"FlowLine", detail->RealTimeFlowPlot, QColor(0, 120, 0), false},
-        {"FlowLine2", detail->RealTimeFlowPlot, QColor(0, 120, 0), false},
-        {"LeakLine", detail->RealTimeLeakPlot, QColor(200, 0, 0), false},
-        {"LeakLimitLine", detail->RealTimeLeakPlot, QColor(230, 140, 0), false},
-        {"SpO2Line", detail->RealTimeSpO2Plot, QColor(130, 0, 160), false},
-        {"Volume", detail->RealTimeLeakPlot, QColor(0, 130, 130), false},
-        {"Response", detail->RealTimeLeakPlot, QColor(140, 80, 0), false},
-        {"Pres", breath->PresPlot, QColor(0, 0, 200), false},
-        {"Leak", breath->LeakPlot, QColor(200, 0, 0), false},
-        {"Brea", breath->BreaPlot, QColor(0, 120, 120), false},
-        {"sessevt", breath->TimePlot, QColor(150, 150, 150), true},
-        {"SsTiEvt", breath->TimePlot, QColor(230, 140, 0), true},
-        {"EventLog", nullptr, QColor(Qt::black), false},
+        {"PressLine", QColor(0, 0, 200), false},
+        {"PMinLine", QColor(120, 120, 120), false},
+        {"PMaxLine", QColor(120, 120, 120), false},
+        {"FlowLine", QColor(0, 120, 0), false},
+        {"FlowLine2", QColor(0, 120, 0), false},
+        {"LeakLine", QColor(200, 0, 0), false},
+        {"LeakLimitLine", QColor(230, 140, 0), false},
+        {"SpO2Line", QColor(130, 0, 160), false},
+        {"Volume", QColor(0, 130, 130), false},
+        {"Response", QColor(140, 80, 0), false},
+        {"Pres", QColor(0, 0, 200), false},
+        {"Leak", QColor(200, 0, 0), false},
+        {"Brea", QColor(0, 120, 120), false},
+        {"sessevt", QColor(150, 150, 150), true},
+        {"SsTiEvt", QColor(230, 140, 0), true},
+        {"EventLog", QColor(Qt::black), false},
     };
     m_set.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
         auto *series = pageControl->findChild<PointSeries *>(name);
@@ -214,8 +213,9 @@ void PageSet::bindSeries()
             series->setObjectName(name);
             series->setColor(place->colour);
             series->setActive(false);
-            if (place->plot)
-                series->setPlot(place->plot);
+            // A series of a view goes onto the plot of its page that draws it; the others are data only.
+            if (!detail->placeSeries(*series))
+                breath->placeSeries(*series);
         }
         if (series->data() != line.points)
             series->setData(line.points);
@@ -234,7 +234,7 @@ void PageSet::showSeriesStates()
 
 void PageSet::layOut()
 {
-    if (!breath || !breath->TreeView1)
+    if (!breath || !breath->controlsBuilt())
         return;
     // The box captions grow; every label and field inside keeps the base size.
     const int base = MainLayout::kBaseFontSize;
@@ -254,7 +254,7 @@ void PageSet::layOutGraphs()
 {
     // The breath tree beside the inner control; the inner pages follow its size.
     const MainLayout::GraphsPage room = MainLayout::graphsPage(graphs->contentsRect().size());
-    graphviews::placeControl(breath->TreeView1, room.tree);
+    breath->placeTree(room.tree);
     graphviews::placeControl(graphsControl, room.pageControl);
 }
 
@@ -283,9 +283,9 @@ graphviews::TickContext PageSet::tickContext(const QString &countryName, const Q
 ProgramSettings PageSet::settingsDefaults() const
 {
     ProgramSettings d;
-    d.provider.address = patient->adressLabel()->text();
-    d.provider.town = patient->cityLabel()->text();
-    const QString tel = patient->phone2Label()->text();
+    d.provider.address = patient->captionText(PatientPage::Field::Address);
+    d.provider.town = patient->captionText(PatientPage::Field::City);
+    const QString tel = patient->captionText(PatientPage::Field::Phone2);
     d.provider.tel = tel.chopped(std::min<qsizetype>(2, tel.size()));
     return d;
 }

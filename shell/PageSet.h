@@ -160,8 +160,6 @@ struct PageParts {
 // What the report's host reads besides the page parts.
 struct ReportParts {
     PageParts page;
-    // The program ini and the message prefix.
-    const ConfigState &config;
     Clips &clips;
     const ReportFontSet &fonts;
     const analysis::PeriodAnalysis &period;

@@ -28,12 +28,6 @@ void setTabShown(QTabWidget *tabs, QWidget *page, bool shown)
     tabs->setTabVisible(tabs->indexOf(page), shown);
 }
 
-void setLeftCaption(Tsp_XYPlot *plot, const QString &caption)
-{
-    if (plot)
-        plot->leftAxis().setCaption(caption);
-}
-
 } // namespace
 
 void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &texts)
@@ -81,10 +75,8 @@ void PageSet::showLoadedDetail(const TranslatedTexts &texts)
     if (m_set.detailByteCount <= 0)
         return;
     const DetailPlotCaptions captions = detailPlotCaptions(texts, m_set.model(), true);
-    setLeftCaption(detail->RealTimeFlowPlot, captions.flow);
-    setLeftCaption(detail->RealTimeLeakPlot, captions.third);
-    setLeftCaption(detail->RealTimeSpO2Plot, QStringLiteral("SpO2"));
-    setLeftCaption(breath->SpO2Plot, QStringLiteral("SpO2"));
+    detail->showAxisCaptions(captions.flow, captions.third);
+    breath->showSpO2Caption();
     // Default axes, the leak series' plot and both oximetry panels.
     breath->updateOximetryPanel(detail->showLoaded());
 }

@@ -64,37 +64,15 @@ void takePatient(const PatientsParts &parts, const ChosenPatient &p)
 
 } // namespace
 
-PatientsHost databaseHost(const shell::UiServices &ui, const QString &databasePath)
-{
-    PatientsHost host;
-    host.text = [ui](txt::Id record) { return ui.text(record); };
-    host.languageId = [ui] { return ui.languageId(); };
-    host.messagePrefix = [ui] { return ui.messagePrefix(); };
-    host.message = ui.message;
-    host.reportError = ui.reportError;
-    host.reportWrite = ui.reportWrite;
-    host.reportDamagedTable = [ui](const QString &path, qint64 line, const QString &keptCopy) {
-        ui.reportDamagedTable(path, line, keptCopy);
-    };
-    host.databasePath = [&databasePath] { return databasePath; };
-    host.iniPath = [ui] { return ui.iniPath(); };
-    host.dateFormat = [ui] { return ui.dateFormat(); };
-    host.dataFileFilter = [ui] { return ui.translated().tdfFileFilter; };
-    return host;
-}
-
 PatientsHost patientsHost(const PatientsParts &parts)
 {
-    const shell::UiServices ui = parts.ui;
-    PatientsHost host = databaseHost(ui, parts.databasePath);
+    PatientsHost host;
+    host.databasePath = [&path = parts.databasePath] { return path; };
     host.symbolFontName = [&name = parts.symbolFontName] { return name; };
     host.buttonColours = [&colours = parts.colours] { return std::pair{colours.shadeColour, colours.textColour}; };
     host.databaseCommand = [button = parts.databaseButton] { return button ? button->toolTip() : QString(); };
     host.fileMenuTitle = [menu = parts.fileMenu] { return menu ? menu->title() : QString(); };
     host.saveAsCaption = [saveAs = parts.saveAs] { return saveAs ? saveAs->text() : QString(); };
-    host.documentOpen = [&document = std::as_const(parts.document)] {
-        return !document.state().currentFile.isEmpty() || document.state().unsavedDeviceDataFlag;
-    };
     host.patientPage = [page = &parts.patientPage]() -> const PatientPage * { return page; };
     host.takePatient = [parts](const ChosenPatient &patient) { takePatient(parts, patient); };
     return host;
@@ -110,7 +88,7 @@ PatientsHost ReportCommands::patientsHost() const
 void ReportCommands::openPatientDatabase()
 {
     const ExclusiveWork::Hold work(m_parts.work);
-    TPeloraPatDBForm form(patientsHost(), m_parts.owner);
+    TPeloraPatDBForm form(m_parts.patients.ui, m_parts.patients.document, patientsHost(), m_parts.owner);
     if (m_parts.owner)
         form.setWindowIcon(m_parts.owner->windowIcon());
     QPalette pal = form.palette();

@@ -33,9 +33,6 @@ struct PatientsParts {
     const QAction *saveAs = nullptr;
 };
 
-// What the database's own operations ask (texts, language, messages, the reports of a damaged or
-// unwritten file, the database file read when asked), without its window.
-PatientsHost databaseHost(const shell::UiServices &ui, const QString &databasePath);
 PatientsHost patientsHost(const PatientsParts &parts);
 // The host of the window's report commands.
 PatientsHost patientsHost(TMainForm &f);

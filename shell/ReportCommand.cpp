@@ -31,7 +31,6 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     const ProgramSettings &settings = parts.page.settings;
     const ThemeColours &theme = parts.page.theme;
     reports::ReportHost host;
-    host.iniPath = [&config = parts.config] { return config.iniPath; };
     host.window = [&pages] { return pages.pageControl->window(); };
     host.seriesOwner = [&pages]() -> const QObject & { return pages.seriesOwner(); };
     host.windowColour = [&theme] { return theme.windowColour; };
@@ -44,11 +43,9 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     host.settings = [&settings]() -> const ProgramSettings & { return settings; };
     host.settingsDefaults = [&pages] { return pages.settingsDefaults(); };
     host.fontSet = [&fonts = parts.fonts] { return fonts; };
-    host.shortDateFormat = [ui = parts.page.ui] { return ui.dateFormat(); };
     host.settingsCaption = [menu = parts.settingsMenu, ui = parts.page.ui] {
         return shell::plainCaption(menu ? menu->title() : ui.text(txt::SettingsMenu));
     };
-    host.currentFile = [&document = parts.page.document] { return document.state().currentFile; };
     host.periodStatTexts = [&period = parts.period] { return period.stats.texts(); };
     host.usageProfileDays = [&period = parts.period]() -> const analysis::UsageProfileDays & { return period.profile; };
     host.pages = [&pages] { return pages.reportPages(); };
@@ -59,12 +56,12 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     host.sharedSeriesBack = [&pages] { pages.sharedSeriesBack(); };
 
     host.breathPlots = [&pages] {
-        const BreathPage &b = *pages.breath;
-        return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
+        const BreathPage::ReportedPlots b = pages.breath->reportedPlots();
+        return reports::BreathPlots{b.pressure, b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat};
     };
     host.breathCaptions = [&pages] {
         const BreathPage &b = *pages.breath;
-        return reports::BreathCaptions{b.DurIndex_Label->text(), b.Oximetry_Label->text()};
+        return reports::BreathCaptions{b.durationIndexCaption(), b.oximetryCaption()};
     };
     host.fillBreathPlots = [&pages](double start, double end) { pages.breath->fillPlotsForWindow(start, end); };
     host.breathWindowStats = [&pages](double start, double end) { return pages.windowStats(false, start, end); };

@@ -308,7 +308,7 @@ void TPeloraK2Set::TransSett()
     DefaultColor->setToolTip(reset);
     ApplySess->setText(shell::plainCaption(m_main->Save1->text()));
     ApplySess->setToolTip(record(txt::ApplySettHint, ""));
-    ProviderNameLabel->setText(providerLabelPrefix + m_main->Tabpat->hospitalLabel()->text());
+    ProviderNameLabel->setText(providerLabelPrefix + m_main->Tabpat->captionText(PatientPage::Field::Hospital));
     GroupBox1->setTitle(record(txt::report_logo, "Report logo"));
     keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
     keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));

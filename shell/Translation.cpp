@@ -169,14 +169,11 @@ void TMainForm::XlateStrings()
     checkLanguageItems(languageMenu, keyId);
     Translation(translatedTexts.languageColumnKey);
 
-    const QStringList sexFamilies = Tabpat->sexEdit() ? Tabpat->sexEdit()->font().families() : QStringList();
+    // The sex selector keeps its own face (the symbol font once it is set).
+    const std::optional<QFont> sexFont = Tabpat->sexChoiceFont();
     ApplyLanguageFont(this, configState.uiLanguageId);
-    if (Tabpat->sexEdit()) {
-        // The sex selector keeps its own face (the symbol font once it is set).
-        QFont f = Tabpat->sexEdit()->font();
-        f.setFamilies(sexFamilies);
-        Tabpat->sexEdit()->setFont(f);
-    }
+    if (sexFont)
+        Tabpat->setSexChoiceFamilies(sexFont->families());
 }
 
 void shell::takeInterfaceLanguage(TranslatedTexts &texts)
@@ -229,13 +226,10 @@ void TMainForm::LingoClick(QObject *Sender)
     checkLanguageItems(languageMenu, tag);
     configState.uiLanguageId = tag;
 
-    const QStringList sexFamilies = Tabpat->sexEdit() ? Tabpat->sexEdit()->font().families() : QStringList();
+    const std::optional<QFont> sexFont = Tabpat->sexChoiceFont();
     ApplyLanguageFont(this, tag);
-    if (Tabpat->sexEdit()) {
-        QFont f = Tabpat->sexEdit()->font();
-        f.setFamilies(sexFamilies);
-        Tabpat->sexEdit()->setFont(f);
-    }
+    if (sexFont)
+        Tabpat->setSexChoiceFamilies(sexFont->families());
 
     Translation(translatedTexts.languageColumnKey);
     // The settings window and the Data Summary grid re-label themselves from here.
@@ -304,9 +298,5 @@ void TMainForm::InstallSymbolFont()
     if (registered < 0)
         registered = QFontDatabase::addApplicationFont(symbolFontPath);
     symbolFontName = QString::fromLatin1(GetFontName(symbolFontPath));
-    if (Tabpat->sexEdit()) {
-        QFont f = Tabpat->sexEdit()->font();
-        f.setFamilies({symbolFontName});
-        Tabpat->sexEdit()->setFont(f);
-    }
+    Tabpat->setSexChoiceFamilies({symbolFontName});
 }

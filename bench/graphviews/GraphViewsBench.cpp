@@ -57,13 +57,25 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// A plot of the Detail page by its object name, as the window shows it.
+Tsp_XYPlot *detailPlot(const TMainForm &f, const char *name)
+{
+    Tsp_XYPlot *plot = f.DetailMEM->findChild<Tsp_XYPlot *>(QLatin1String(name));
+    if (!plot)
+        qFatal("the Detail page has no plot %s", name);
+    return plot;
+}
+
 // Draws the four plots afresh now, the pressure plot first as the view does.
 Frame repaintDetail(TMainForm &f)
 {
+    QList<Tsp_XYPlot *> plots;
+    for (const char *name : {"RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot"})
+        plots << detailPlot(f, name);
     QElapsedTimer timer;
     const double cpu = threadCpuMs();
     timer.start();
-    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot})
+    for (Tsp_XYPlot *p : std::as_const(plots))
         p->repaint();
     return {double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
 }
@@ -75,7 +87,7 @@ Figures pan(TMainForm &f, double start, double end, double seconds)
     const double step = (end - start - width) / kFrames;
     std::vector<Frame> frames;
     for (int i = 0; i < kFrames; ++i) {
-        f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(start + i * step, start + i * step + width);
+        detailPlot(f, "RealTimePresPlot")->bottomAxis().setMinMax(start + i * step, start + i * step + width);
         frames.push_back(repaintDetail(f));
     }
     return figures(frames);
@@ -134,7 +146,7 @@ int main(int argc, char **argv)
 
     std::vector<Frame> whole;
     for (int i = 0; i < 20; ++i) {
-        f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(start, end + (i % 2) / 86400.0);
+        detailPlot(f, "RealTimePresPlot")->bottomAxis().setMinMax(start, end + (i % 2) / 86400.0);
         whole.push_back(repaintDetail(f));
     }
     const Figures w = figures(whole);
@@ -150,7 +162,7 @@ int main(int argc, char **argv)
     }
     std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
                 f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
-                f.DetailMEM->RealTimePresPlot->width(), f.DetailMEM->RealTimePresPlot->height());
+                detailPlot(f, "RealTimePresPlot")->width(), detailPlot(f, "RealTimePresPlot")->height());
     std::printf("after: %s%s\n", bench::machineLoad().c_str(), besides.c_str());
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "platform/core/AppPaths.h"
 #include "shell/MainForm.h"
 #include "shell/PatientDatabaseCommand.h"
+#include "shell/WindowServices.h"
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -107,7 +108,7 @@ void BM_OpenWindow(benchmark::State &state)
     long faults = 0;
     for (auto _ : state) {
         const long before = minorFaults();
-        TPeloraPatDBForm window(patientsHost(*f.main), f.main.get());
+        TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, patientsHost(*f.main), f.main.get());
         window.show();
         // Laid out and painted once, as a person would first see it.
         QCoreApplication::processEvents();
@@ -125,7 +126,7 @@ void BM_OpenWindow(benchmark::State &state)
 void BM_FourPatternSearch(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TPeloraPatDBForm window(patientsHost(*f.main), f.main.get());
+    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, patientsHost(*f.main), f.main.get());
     window.show();
     platform::setModalHandler([](QDialog &d) {
         d.findChild<QLineEdit *>("searchSerialEdit")->setText("A1#####");

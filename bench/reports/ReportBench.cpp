@@ -21,7 +21,7 @@
 #include "analysis/Clips.h"
 #include "common/ChildProcess.h"
 #include "common/MedianWorst.h"
-#include "data/PatientPage.h"
+#include "data/core/Document.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -99,7 +99,9 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
         return 2;
     f.DocumentState.currentFile = file;
     // A name of four scripts.
-    f.Tabpat->nameEdit()->setText(QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3"));
+    data::Patient patient = f.document.patient();
+    patient.name = QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3");
+    f.document.editPatient(patient);
     QApplication::processEvents();
     for (int c = 0; c < clips; ++c) {
         QImage clip(900, 600, QImage::Format_RGB888);

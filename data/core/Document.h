@@ -38,6 +38,8 @@ public:
     const LoadedDataSet &dataSet() const { return m_set; }
     DocumentState &state() { return m_state; }
     const DocumentState &state() const { return m_state; }
+    // A file, or data from a device or card not saved, is open.
+    bool isOpen() const { return !m_state.currentFile.isEmpty() || m_state.unsavedDeviceDataFlag; }
     // The model row of the data and the identification text of the device that wrote them.
     const device::ModelDescriptor &model() const { return m_set.model(); }
     QString firmware() const { return m_patient.firmware; }

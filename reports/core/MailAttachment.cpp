@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "data/core/Document.h"
+#include "data/core/DocumentFileNames.h"
 #include "reports/core/AttachmentCipher.h"
 
 namespace reports {
@@ -23,6 +25,23 @@ QList<MailAttachment> mailAttachments(const QStringList &lines, const std::funct
         if (!line.trimmed().isEmpty())
             attachments.append({line, patientFileName ? patientFileName(line) : QString()});
     return attachments;
+}
+
+QList<MailAttachment> mailAttachments(const QStringList &lines, const data::Document &document)
+{
+    return mailAttachments(lines, [&document](const QString &path) { return copyPatientFileName(document, path); });
+}
+
+QString copyPatientFileName(const data::Document &document, const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    if (path == document.state().decipheredFile)
+        return data::decipheredPatientFileName(path);
+    // Device or card data not saved travel under the name Save As would give them.
+    if (path == document.state().deviceDataFile)
+        return data::saveAsProposedName(document.patient().name, document.patient().serialNumber) + QStringLiteral(".TDF");
+    return QString();
 }
 
 QStringList documentNames(const QList<MailAttachment> &attachments)

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace data {
+class Document;
+}
+
 namespace reports {
 
 struct MailAttachment {
@@ -24,6 +28,13 @@ struct MailAttachment {
 // The attachment lines as attachments, empty lines left out; patientFileName names the
 // patient's file of a copy (empty for any other file).
 QList<MailAttachment> mailAttachments(const QStringList &lines, const std::function<QString(const QString &)> &patientFileName);
+// The attachment lines as attachments, a copy the document made named by copyPatientFileName.
+QList<MailAttachment> mailAttachments(const QStringList &lines, const data::Document &document);
+
+// The name of the patient's file that a copy the document made stands for: the deciphered copy
+// of a .TEF, or device or card data not saved, under the name Save As would give them; empty for
+// any other file.
+QString copyPatientFileName(const data::Document &document, const QString &path);
 
 QStringList documentNames(const QList<MailAttachment> &attachments);
 QStringList sentNames(const QList<MailAttachment> &attachments);

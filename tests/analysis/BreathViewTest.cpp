@@ -2,6 +2,7 @@
 // statistics labels, the oximetry panel and the navigation inside the range.
 #include "analysis/BreathPage.h"
 #include "analysis/GraphViewsFixture.h"
+#include "common/NamedChild.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,7 +27,7 @@ protected:
     static qint64 msOf(double t) { return platform::DateTime::toMs(t); }
     static void expectRange(PagesOnStub &f, double lo, double hi)
     {
-        for (Tsp_XYPlot *p : {f.set.breath->PresPlot, f.set.breath->LeakPlot, f.set.breath->BreaPlot, f.set.breath->TimePlot}) {
+        for (Tsp_XYPlot *p : {namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "TimePlot")}) {
             EXPECT_EQ(msOf(p->bottomAxis().min()), msOf(lo)) << qPrintable(p->objectName());
             EXPECT_EQ(msOf(p->bottomAxis().max()), msOf(hi)) << qPrintable(p->objectName());
         }
@@ -41,108 +42,108 @@ TEST_F(BreathViewTest, TreeSelectionsChooseTheRangeAndThePage)
     // The last line (the end of the last session, in its second day) is selected after loading.
     expectRange(f, at(2024, 3, 4, 12), at(2024, 3, 4, 13));
     EXPECT_TRUE(f.set.breath->isVisible());
-    EXPECT_TRUE(f.set.breath->fullRecordingRadioBtnBreath->isChecked());
-    EXPECT_FALSE(f.set.breath->ScrollBar1->isEnabled());
+    EXPECT_TRUE(namedChild<QRadioButton>(*f.set.breath, "fullRecordingRadioBtnBreath")->isChecked());
+    EXPECT_FALSE(namedChild<QScrollBar>(*f.set.breath, "ScrollBar1")->isEnabled());
     // No SpO2 samples in that hour: the oximetry panel is hidden.
-    EXPECT_FALSE(f.set.breath->SpO2Plot->isVisible());
-    EXPECT_TRUE(f.set.breath->ODI_Label->text().isEmpty());
+    EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.set.breath, "SpO2Plot")->isVisible());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "ODI_Label")->text().isEmpty());
 
     // A short day hides the graphs.
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 1, 1));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 1));
     EXPECT_FALSE(f.set.breath->isVisible());
 
     // The first day: the session with detail data puts the flow on the leak plot.
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 1, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 0));
     EXPECT_TRUE(f.set.breath->isVisible());
     expectRange(f, kNight1, kNight1 + 7 * 3600 * kSecond);
     EXPECT_TRUE(f.set.breath->leakPlotShowsFlow);
-    EXPECT_EQ(f.set.breath->LeakPlot->leftAxis().caption(), "Leakage,Flow");
-    EXPECT_TRUE(f.set.breath->SpO2Plot->isVisible());
-    EXPECT_TRUE(f.set.breath->ODI_Label->text().startsWith("ODI: "));
-    EXPECT_EQ(f.set.breath->AHI_Label->text(), "Mean AHI:  4.0");
-    EXPECT_TRUE(f.set.breath->PmeanLabel->text().startsWith("Pmean: "));
-    EXPECT_TRUE(f.set.breath->BreaPlot->isEnabled());
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot")->leftAxis().caption(), "Leakage,Flow");
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.breath, "SpO2Plot")->isVisible());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "ODI_Label")->text().startsWith("ODI: "));
+    EXPECT_EQ(namedChild<QLabel>(*f.set.breath, "AHI_Label")->text(), "Mean AHI:  4.0");
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "PmeanLabel")->text().startsWith("Pmean: "));
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot")->isEnabled());
 }
 
 TEST_F(BreathViewTest, CpapSelectionsHaveNoBreathIndex)
 {
     PagesOnStub &f = breath({Night{kNight1, 7, 600, 420, 2}, Night{at(2024, 3, 2, 23, 30), 1, 300, 20, 3},
                            Night{kNight3, 11, 900, 600, 3}});
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 1, 0));
-    EXPECT_FALSE(f.set.breath->BreaPlot->isEnabled());
-    EXPECT_FALSE(f.set.breath->PresStat->isEnabled());
-    EXPECT_EQ(f.set.breath->ARDI_Label->text(), "ARDI (Anor/Total): --");
-    EXPECT_TRUE(f.set.breath->P95Label->text().isEmpty());
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 1, 2));
-    EXPECT_TRUE(f.set.breath->BreaPlot->isEnabled());
-    EXPECT_TRUE(f.set.breath->P95Label->text().startsWith("P95: "));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 0));
+    EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot")->isEnabled());
+    EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.set.breath, "PresStat")->isEnabled());
+    EXPECT_EQ(namedChild<QLabel>(*f.set.breath, "ARDI_Label")->text(), "ARDI (Anor/Total): --");
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "P95Label")->text().isEmpty());
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 2));
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot")->isEnabled());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "P95Label")->text().startsWith("P95: "));
 }
 
 TEST_F(BreathViewTest, WidthsPagingAndZooms)
 {
     PagesOnStub &f = breath();
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 0)); // the first night: 7 h
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 0)); // the first night: 7 h
     const double hour = 3600 * kSecond, end = kNight1 + 7 * hour;
 
-    QTest::mouseClick(f.set.breath->oneHourRadioBtnBreath, Qt::LeftButton);
+    QTest::mouseClick(namedChild<QRadioButton>(*f.set.breath, "oneHourRadioBtnBreath"), Qt::LeftButton);
     settle();
-    EXPECT_EQ(f.set.breath->ScrollBar1->maximum(), 6);
+    EXPECT_EQ(namedChild<QScrollBar>(*f.set.breath, "ScrollBar1")->maximum(), 6);
     expectRange(f, kNight1, kNight1 + hour);
-    f.set.breath->ScrollBar1->triggerAction(QAbstractSlider::SliderToMaximum);
+    namedChild<QScrollBar>(*f.set.breath, "ScrollBar1")->triggerAction(QAbstractSlider::SliderToMaximum);
     settle();
     expectRange(f, end - hour, end);
 
     // A double click halves the width around the pressed time; the bar counts free windows.
-    doubleClick(f.set.breath->LeakPlot, pointAt(f.set.breath->LeakPlot, end - 0.5 * hour));
-    EXPECT_TRUE(f.set.breath->freeZoomingRadioBtnBreath->isChecked());
+    doubleClick(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), end - 0.5 * hour));
+    EXPECT_TRUE(namedChild<QRadioButton>(*f.set.breath, "freeZoomingRadioBtnBreath")->isChecked());
     EXPECT_EQ(f.set.breath->breathZoomWidth, 1800);
-    EXPECT_EQ(f.set.breath->ScrollBar1->maximum(), 14);
-    EXPECT_NEAR(seconds(f.set.breath->PresPlot->bottomAxis().min(), end - 0.5 * hour), 900, 2);
+    EXPECT_EQ(namedChild<QScrollBar>(*f.set.breath, "ScrollBar1")->maximum(), 14);
+    EXPECT_NEAR(seconds(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot")->bottomAxis().min(), end - 0.5 * hour), 900, 2);
 
     // Alt or Ctrl with a double click: back to the range.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        doubleClick(f.set.breath->LeakPlot, pointAt(f.set.breath->LeakPlot, end - 0.5 * hour));
-        ASSERT_TRUE(f.set.breath->ScrollBar1->isEnabled());
-        doubleClick(f.set.breath->BreaPlot, pointAt(f.set.breath->BreaPlot, end - 0.5 * hour), key);
+        doubleClick(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), end - 0.5 * hour));
+        ASSERT_TRUE(namedChild<QScrollBar>(*f.set.breath, "ScrollBar1")->isEnabled());
+        doubleClick(namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot"), end - 0.5 * hour), key);
         expectRange(f, kNight1, end);
-        EXPECT_FALSE(f.set.breath->ScrollBar1->isEnabled());
+        EXPECT_FALSE(namedChild<QScrollBar>(*f.set.breath, "ScrollBar1")->isEnabled());
     }
 }
 
 TEST_F(BreathViewTest, LeakAxisMenuAndReadOut)
 {
     PagesOnStub &f = breath();
-    const Tsp_Axis &leak = f.set.breath->LeakPlot->leftAxis();
-    f.set.breath->ZoomInBreath->trigger();
+    const Tsp_Axis &leak = namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot")->leftAxis();
+    namedChild<QAction>(*f.set.breath, "ZoomInBreath")->trigger();
     EXPECT_EQ(leak.min(), -50);
     EXPECT_EQ(leak.max(), 100);
-    f.set.breath->ZoomOutBreath->trigger();
-    f.set.breath->ZoomOutBreath->trigger();
+    namedChild<QAction>(*f.set.breath, "ZoomOutBreath")->trigger();
+    namedChild<QAction>(*f.set.breath, "ZoomOutBreath")->trigger();
     EXPECT_EQ(leak.min(), -122);
     EXPECT_EQ(leak.max(), 172);
 
     // Autoscale fits the flow of the first night's detail data, which the leak plot carries.
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 1, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 0));
     ASSERT_TRUE(f.set.breath->leakPlotShowsFlow);
     const data::GraphLine &flow = f.document.dataSet().graphSeries.FlowLine2;
-    const Tsp_Axis &time = f.set.breath->LeakPlot->bottomAxis();
+    const Tsp_Axis &time = namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot")->bottomAxis();
     double lo = 1e9, hi = -1e9;
     for (int i = 0; i < flow->count(); ++i)
         if (flow->x(i) > time.min() && flow->x(i) <= time.max()) {
             lo = std::min(lo, flow->y(i));
             hi = std::max(hi, flow->y(i));
         }
-    f.set.breath->AutoscaleBreath->trigger();
+    namedChild<QAction>(*f.set.breath, "AutoscaleBreath")->trigger();
     EXPECT_DOUBLE_EQ(leak.min(), lo * 0.95);
     EXPECT_DOUBLE_EQ(leak.max(), hi * 1.05);
 
     // A day selected: no read-out. A session: the time under the pointer.
     const double t = kNight1 + 3600 * kSecond;
-    sendMouse(f.set.breath->PresPlot, QEvent::MouseMove, pointAt(f.set.breath->PresPlot, t), Qt::NoButton, {});
-    EXPECT_TRUE(f.set.breath->TimeLabel->text().isEmpty());
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 0));
-    sendMouse(f.set.breath->PresPlot, QEvent::MouseMove, pointAt(f.set.breath->PresPlot, t), Qt::NoButton, {});
-    EXPECT_EQ(f.set.breath->TimeLabel->text().left(5), "23:00");
-    EXPECT_EQ(f.set.breath->PresPlot->cursor().shape(), Qt::PointingHandCursor);
+    sendMouse(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), t), Qt::NoButton, {});
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().isEmpty());
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 0));
+    sendMouse(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), t), Qt::NoButton, {});
+    EXPECT_EQ(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().left(5), "23:00");
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot")->cursor().shape(), Qt::PointingHandCursor);
 }

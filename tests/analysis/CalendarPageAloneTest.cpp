@@ -18,6 +18,7 @@
 #include "analysis/core/DataLoad.h"
 #include "common/DocumentFromFile.h"
 #include "common/PatientPageOnStub.h"
+#include "common/NamedChild.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/MainForm.h"
@@ -103,7 +104,7 @@ TEST_F(CalendarPageAloneTest, ALoadFillsTheLabelsTheProfileAndTheCopyFromTheDocu
     c.copySummary();
     const QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(copied, analysis::clipboardSummaryText(c.clipboardSummaryInput(), analysis.stats, face.texts));
-    EXPECT_TRUE(copied.contains(page->nameLabel()->text() + QStringLiteral("\tBert\n"))) << qPrintable(copied);
+    EXPECT_TRUE(copied.contains(namedChild<QLabel>(*page, "NameLabel")->text() + QStringLiteral("\tBert\n"))) << qPrintable(copied);
     EXPECT_TRUE(copied.contains(QStringLiteral("\tFemale\n"))) << qPrintable(copied);
     // The period in the short date of the services' language.
     const QString format = face.texts.languageDateFormat;

@@ -15,6 +15,7 @@
 #include "analysis/ClipPicture.h"
 #include "analysis/Clips.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -72,18 +73,18 @@ TEST_F(ClipsTest, ClipsOfTheDetailAndGraphsPages)
     ASSERT_EQ(f.ClipList->files().size(), 1);
     const QString detailClip = f.ClipList->files()[0];
     // The page right of the tree, and nothing else: no strip of the page shows twice.
-    const int cut = f.DetailMEM->TreeView2->width() + 15;
+    const int cut = namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->width() + 15;
     EXPECT_EQ(jpegSize(detailClip), f.DetailMEM->contentsRect().size() - QSize(1 + cut, 1));
     EXPECT_EQ(QFileInfo(detailClip).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     // The tree is cut off: its black selection row is not at the picture's left any more.
-    const QRect root = f.DetailMEM->TreeView2->visualItemRect(f.DetailMEM->TreeView2->topLevelItem(0));
-    const QPoint inRoot = f.DetailMEM->TreeView2->viewport()->mapTo(f.DetailMEM, root.center());
+    const QRect root = namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->visualItemRect(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0));
+    const QPoint inRoot = namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->viewport()->mapTo(f.DetailMEM, root.center());
     const QImage page = f.DetailMEM->grab().toImage();
     EXPECT_EQ(QColor(page.pixel(inRoot)).lightness(), 0);
     const QImage clip(detailClip);
     EXPECT_GT(QColor(clip.pixel(inRoot)).lightness(), 100);
     // Each clip column shows the page's column `cut` to its right: the plots' right edges too.
-    const int y = f.DetailMEM->RealTimeFlowPlot->geometry().center().y();
+    const int y = namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot")->geometry().center().y();
     for (int x : {0, clip.width() / 2, clip.width() - 8}) {
         const QColor inClip(clip.pixel(x, y)), onPage(page.pixel(x + cut, y));
         EXPECT_NEAR(inClip.lightness(), onPage.lightness(), 40) << x;

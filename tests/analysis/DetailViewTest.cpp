@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/NamedChild.h"
 #include "common/TestTimeouts.h"
 #include "data/core/DetailDecoder.h"
 #include "platform/plot/PointSeries.h"
@@ -32,7 +33,7 @@ protected:
     // Every detail plot shows [lo, hi] (within a millisecond).
     static void expectWindow(PagesOnStub &f, double lo, double hi)
     {
-        for (Tsp_XYPlot *p : {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot, f.set.detail->RealTimeSpO2Plot}) {
+        for (Tsp_XYPlot *p : {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")}) {
             EXPECT_EQ(platform::DateTime::toMs(p->bottomAxis().min()), platform::DateTime::toMs(lo)) << qPrintable(p->objectName());
             EXPECT_EQ(platform::DateTime::toMs(p->bottomAxis().max()), platform::DateTime::toMs(hi)) << qPrintable(p->objectName());
         }
@@ -56,45 +57,45 @@ TEST_F(DetailViewTest, TreeSelectionsChooseTheSpan)
     PagesOnStub &f = detail();
     // The view opens on the earliest session; the shared span holds the breath recording's.
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
-    EXPECT_TRUE(f.set.detail->fullRecordingRadioBtnDetail->isChecked());
-    EXPECT_FALSE(f.set.detail->ScrollBar2->isEnabled());
+    EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail")->isChecked());
+    EXPECT_FALSE(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->isEnabled());
 
     // The root shows the whole detail recording.
-    clickLine(f.set.detail->TreeView2, 0);
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), 0);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 
     // A new span while a window length was chosen resets the value axes and the length.
-    f.set.detail->ZoomInDetail->trigger();
-    click(f.set.detail->tenMinRadioBtnDetail);
+    namedChild<QAction>(*f.set.detail, "ZoomInDetail")->trigger();
+    click(namedChild<QRadioButton>(*f.set.detail, "tenMinRadioBtnDetail"));
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
     const int day2 = lineOf(f.set.detail->detailTreeLines, 1, 1);
-    clickLine(f.set.detail->TreeView2, day2);
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), day2);
     expectWindow(f, kNight2, kNight2 + 300 * kSecond);
-    EXPECT_TRUE(f.set.detail->fullRecordingRadioBtnDetail->isChecked());
-    EXPECT_EQ(f.set.detail->RealTimeFlowPlot->leftAxis().min(), -100);
-    EXPECT_FALSE(f.set.detail->ScrollBar2->isEnabled());
+    EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail")->isChecked());
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->leftAxis().min(), -100);
+    EXPECT_FALSE(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->isEnabled());
 
     // The same span again keeps the value axes as the user zoomed them.
-    f.set.detail->ZoomInDetail->trigger();
-    clickLine(f.set.detail->TreeView2, day2);
-    EXPECT_EQ(f.set.detail->RealTimeFlowPlot->leftAxis().min(), -50);
+    namedChild<QAction>(*f.set.detail, "ZoomInDetail")->trigger();
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), day2);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->leftAxis().min(), -50);
 
     // Two days chosen with Shift: from the first session of the one to the last of the other.
-    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 1, 0));
-    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 1, 2), Qt::ShiftModifier);
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 1, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 1, 2), Qt::ShiftModifier);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 }
 
 TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
 {
     PagesOnStub &f = detail();
-    clickLine(f.set.detail->TreeView2, 0);
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), 0);
     const double start = kNight1, end = kNight3 + 900 * kSecond;
     const double hour = 3600 * kSecond;
 
-    click(f.set.detail->oneHourRadioBtnDetail);
-    EXPECT_TRUE(f.set.detail->ScrollBar2->isEnabled());
-    EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), 53); // 53 h 15 min in hours, rounded up, less one
+    click(namedChild<QRadioButton>(*f.set.detail, "oneHourRadioBtnDetail"));
+    EXPECT_TRUE(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->isEnabled());
+    EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum(), 53); // 53 h 15 min in hours, rounded up, less one
     expectWindow(f, start, start + hour);
 
     struct Step {
@@ -108,60 +109,60 @@ TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
         {QAbstractSlider::SliderToMinimum, 0, start},
     };
     for (const Step &s : steps) {
-        scroll(f.set.detail->ScrollBar2, s.action);
-        EXPECT_EQ(f.set.detail->ScrollBar2->value(), s.position);
+        scroll(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2"), s.action);
+        EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->value(), s.position);
         expectWindow(f, s.lo, s.lo + hour);
     }
 
     // Two steps before the plots have painted still move two windows on.
-    f.set.detail->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    f.set.detail->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     settle();
     expectWindow(f, start + 2 * hour, start + 3 * hour);
 
     // "Full recording" returns to the whole span and disables the bar.
-    click(f.set.detail->fullRecordingRadioBtnDetail);
+    click(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail"));
     expectWindow(f, start, end);
-    EXPECT_FALSE(f.set.detail->ScrollBar2->isEnabled());
+    EXPECT_FALSE(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->isEnabled());
 }
 
 TEST_F(DetailViewTest, DoubleClickAndDragZooms)
 {
     PagesOnStub &f = detail();
-    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 2, 0)); // the first night's session: 600 s
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 2, 0)); // the first night's session: 600 s
     const double centre = kNight1 + 200 * kSecond;
-    doubleClick(f.set.detail->RealTimePresPlot, pointAt(f.set.detail->RealTimePresPlot, centre));
-    EXPECT_TRUE(f.set.detail->freeZoomingRadioBtnDetail->isChecked());
+    doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), centre));
+    EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "freeZoomingRadioBtnDetail")->isChecked());
     EXPECT_EQ(f.set.detail->detailWindowSeconds, 300);
-    const Tsp_Axis &time = f.set.detail->RealTimeFlowPlot->bottomAxis();
+    const Tsp_Axis &time = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->bottomAxis();
     EXPECT_NEAR(seconds(kNight1, time.min()), 50, 2);
     EXPECT_EQ(seconds(time.min(), time.max()), 300);
-    EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), 2); // free windows give the bar one position per window
+    EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum(), 2); // free windows give the bar one position per window
 
-    doubleClick(f.set.detail->RealTimeFlowPlot, pointAt(f.set.detail->RealTimeFlowPlot, centre), Qt::ShiftModifier);
+    doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), centre), Qt::ShiftModifier);
     EXPECT_EQ(f.set.detail->detailWindowSeconds, 450);
 
     // Outside the field nothing moves but the free-zoom button.
-    click(f.set.detail->fullRecordingRadioBtnDetail);
-    doubleClick(f.set.detail->RealTimeLeakPlot, QPoint(2, 2));
-    EXPECT_TRUE(f.set.detail->freeZoomingRadioBtnDetail->isChecked());
+    click(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail"));
+    doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), QPoint(2, 2));
+    EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "freeZoomingRadioBtnDetail")->isChecked());
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
 
     // An Alt drag on the flow plot zooms it; the others follow on release. Ctrl does the same
     // for desktops whose window manager takes Alt with a drag.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        const QPoint from = pointAt(f.set.detail->RealTimeFlowPlot, kNight1 + 120 * kSecond);
-        const QPoint to = pointAt(f.set.detail->RealTimeFlowPlot, kNight1 + 360 * kSecond);
-        drag(f.set.detail->RealTimeFlowPlot, from, to, key);
+        const QPoint from = pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), kNight1 + 120 * kSecond);
+        const QPoint to = pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), kNight1 + 360 * kSecond);
+        drag(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), from, to, key);
         EXPECT_NEAR(f.set.detail->detailWindowSeconds, 240, 3);
-        EXPECT_TRUE(f.set.detail->freeZoomingRadioBtnDetail->isChecked());
-        EXPECT_EQ(f.set.detail->RealTimePresPlot->bottomAxis().min(), f.set.detail->RealTimeFlowPlot->bottomAxis().min());
-        EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), 3);
+        EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "freeZoomingRadioBtnDetail")->isChecked());
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->bottomAxis().min(), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->bottomAxis().min());
+        EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum(), 3);
 
         // The key with a double click returns to the whole span.
-        doubleClick(f.set.detail->RealTimePresPlot, pointAt(f.set.detail->RealTimePresPlot, centre), key);
-        EXPECT_TRUE(f.set.detail->fullRecordingRadioBtnDetail->isChecked());
+        doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), centre), key);
+        EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail")->isChecked());
         expectWindow(f, kNight1, kNight1 + 600 * kSecond);
     }
 }
@@ -174,21 +175,21 @@ TEST_F(DetailViewTest, ReadOutFollowsThePointerOnSessions)
         sendMouse(plot, QEvent::MouseMove, pointAt(plot, t), Qt::NoButton, keys);
     };
     // The patient node shows no values.
-    move(f.set.detail->RealTimeFlowPlot);
-    EXPECT_TRUE(f.set.detail->LabelValuesT->text().isEmpty());
-    EXPECT_EQ(f.set.detail->RealTimeFlowPlot->cursor().shape(), Qt::ArrowCursor);
+    move(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"));
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text().isEmpty());
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->cursor().shape(), Qt::ArrowCursor);
 
-    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 2, 0));
-    move(f.set.detail->RealTimeLeakPlot);
-    const QString shown = f.set.detail->LabelValuesT->text();
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 2, 0));
+    move(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"));
+    const QString shown = namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text();
     EXPECT_EQ(shown.left(5), "22:01");
-    EXPECT_EQ(f.set.detail->RealTimeLeakPlot->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_NEAR(seconds(kNight1, f.set.detail->RealTimePresPlot->xCursorPosition()), 75, 2);
-    EXPECT_NEAR(seconds(kNight1, f.set.detail->RealTimeSpO2Plot->xCursorPosition()), 75, 2);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(seconds(kNight1, namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->xCursorPosition()), 75, 2);
+    EXPECT_NEAR(seconds(kNight1, namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->xCursorPosition()), 75, 2);
 
     // Alt or Ctrl held: no read-out.
-    move(f.set.detail->RealTimeLeakPlot, Qt::ControlModifier);
-    EXPECT_EQ(f.set.detail->RealTimeLeakPlot->cursor().shape(), Qt::ArrowCursor);
+    move(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), Qt::ControlModifier);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot")->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
@@ -197,7 +198,7 @@ TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
     auto *full = f.owner.findChild<PointSeries *>("FlowLine");
     auto *reduced = f.owner.findChild<PointSeries *>("FlowLine2");
     auto show = [&](double lo, double hi) {
-        f.set.detail->RealTimePresPlot->bottomAxis().setMinMax(lo, hi);
+        namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->bottomAxis().setMinMax(lo, hi);
         settle();
     };
     show(kNight1, kNight1 + 299 * kSecond);
@@ -208,21 +209,21 @@ TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
     EXPECT_TRUE(reduced->active());
 
     // With SpO2 samples in view the panel shows; the time labels sit on the SpO2 plot.
-    EXPECT_TRUE(f.set.detail->RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.set.detail->DetailedODI_Label->text().startsWith("ODI: "));
-    EXPECT_TRUE(f.set.detail->RealTimeLeakPlot->bottomAxis().noTicksLabel());
-    const int heightWithPanel = f.set.detail->RealTimePresPlot->height();
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->isVisible());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "DetailedODI_Label")->text().startsWith("ODI: "));
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot")->bottomAxis().noTicksLabel());
+    const int heightWithPanel = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->height();
 
     // A window without samples hides it, lays the page out again and moves the labels up.
     show(kNight1 - 3600 * kSecond, kNight1 - 1800 * kSecond);
-    EXPECT_FALSE(f.set.detail->RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.set.detail->DetailedODI_Label->text().isEmpty());
-    EXPECT_FALSE(f.set.detail->RealTimeLeakPlot->bottomAxis().noTicksLabel());
-    EXPECT_GT(f.set.detail->RealTimePresPlot->height(), heightWithPanel);
+    EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->isVisible());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "DetailedODI_Label")->text().isEmpty());
+    EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot")->bottomAxis().noTicksLabel());
+    EXPECT_GT(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->height(), heightWithPanel);
 
     show(kNight1, kNight1 + 600 * kSecond);
-    EXPECT_TRUE(f.set.detail->RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.set.detail->DetailedSpO2Min_Label->text().endsWith("90 %"));
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->isVisible());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "DetailedSpO2Min_Label")->text().endsWith("90 %"));
 }
 
 // The full-rate flow is made while the window waits for its user, a part at a time, so that the
@@ -251,25 +252,25 @@ TEST_F(DetailViewTest, TheFullRateFlowIsMadeAheadWhileTheWindowWaits)
 TEST_F(DetailViewTest, FlowValueAxisMenu)
 {
     PagesOnStub &f = detail();
-    const Tsp_Axis &flow = f.set.detail->RealTimeFlowPlot->leftAxis();
-    f.set.detail->ZoomInDetail->trigger();
-    f.set.detail->ZoomInDetail->trigger();
+    const Tsp_Axis &flow = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->leftAxis();
+    namedChild<QAction>(*f.set.detail, "ZoomInDetail")->trigger();
+    namedChild<QAction>(*f.set.detail, "ZoomInDetail")->trigger();
     EXPECT_EQ(flow.min(), -20);
     EXPECT_EQ(flow.max(), 70);
-    f.set.detail->ZoomOutDetail->trigger();
+    namedChild<QAction>(*f.set.detail, "ZoomOutDetail")->trigger();
     EXPECT_EQ(flow.min(), -38);
     EXPECT_EQ(flow.max(), 88);
 
     // Autoscale fits the reduced flow points of the window.
     const data::GraphLine &points = f.document.dataSet().graphSeries.FlowLine2;
-    const Tsp_Axis &time = f.set.detail->RealTimeFlowPlot->bottomAxis();
+    const Tsp_Axis &time = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->bottomAxis();
     double lo = 1e9, hi = -1e9;
     for (int i = 0; i < points->count(); ++i)
         if (points->x(i) > time.min() && points->x(i) <= time.max()) {
             lo = std::min(lo, points->y(i));
             hi = std::max(hi, points->y(i));
         }
-    f.set.detail->AutoscaleDetail->trigger();
+    namedChild<QAction>(*f.set.detail, "AutoscaleDetail")->trigger();
     EXPECT_DOUBLE_EQ(flow.min(), lo * 0.95);
     EXPECT_DOUBLE_EQ(flow.max(), hi * 1.05);
 }
@@ -290,21 +291,22 @@ TEST_F(DetailViewTest, CpapSessionsGreyTheThirdPlotOfAK5)
         {lineOf(lines, 1, 2), true},  // a day of CPAP only
     };
     for (const Case &c : cases) {
-        clickLine(f.set.detail->TreeView2, c.line);
-        EXPECT_EQ(!f.set.detail->RealTimeLeakPlot->isEnabled(), c.greyed) << c.line;
+        clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), c.line);
+        EXPECT_EQ(!namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot")->isEnabled(), c.greyed) << c.line;
     }
     // Coming back to the Detail tab un-greys it.
     f.set.pageControl->setCurrentWidget(f.set.calendar);
     f.set.pageControl->setCurrentWidget(f.set.detail);
-    EXPECT_TRUE(f.set.detail->RealTimeLeakPlot->isEnabled());
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot")->isEnabled());
 }
 
 TEST_F(DetailViewTest, AShorterValueLeavesNothingOfTheLongerOne)
 {
     PagesOnStub &f = detail();
-    Tsp_XYPlot *flow = f.set.detail->RealTimeFlowPlot;
-    f.set.detail->drawValueBox(flow, QStringLiteral(" Flow:-100 l/min"), QStringLiteral("FlowLine"));
-    f.set.detail->drawValueBox(flow, QStringLiteral(" Flow:+1"), QStringLiteral("FlowLine"));
+    Tsp_XYPlot *flow = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot");
+    const bool leakOnFlowPlot = f.document.dataSet().model().leakOnFlowPlot();
+    graphviews::drawValueBox(flow, QStringLiteral(" Flow:-100 l/min"), QStringLiteral("FlowLine"), leakOnFlowPlot);
+    graphviews::drawValueBox(flow, QStringLiteral(" Flow:+1"), QStringLiteral("FlowLine"), leakOnFlowPlot);
     const QImage shown = flow->grab().toImage();
     const QFontMetrics metrics(flow->font());
     const int right = flow->width() - flow->rightAxis().margin() - 5;
@@ -323,10 +325,10 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
     ASSERT_FALSE(f.owner.isVisible());
     f.set.detail->fillPlotsForWindow(kNight3, kNight3 + 900 * kSecond);
     expectWindow(f, kNight3, kNight3 + 900 * kSecond);
-    EXPECT_TRUE(f.set.detail->RealTimeSpO2Plot->isEnabled());
-    EXPECT_TRUE(f.set.detail->DetailedSpO2Min_Label->text().endsWith("90 %"));
+    EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->isEnabled());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "DetailedSpO2Min_Label")->text().endsWith("90 %"));
     // The report's picture of a plot: its curve on white.
-    const QImage picture = f.set.detail->RealTimeSpO2Plot->renderToImage(QSize(700, 200), Qt::white);
+    const QImage picture = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->renderToImage(QSize(700, 200), Qt::white);
     EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::white));
     bool curve = false;
     for (int y = 0; y < picture.height() && !curve; ++y)
@@ -334,8 +336,8 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
     EXPECT_TRUE(curve);
 
     f.set.breath->fillPlotsForWindow(kNight1, kNight1 + 7 * 3600 * kSecond);
-    EXPECT_EQ(f.set.breath->TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
-    EXPECT_TRUE(f.set.breath->PmeanLabel->text().startsWith("Pmean: "));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.breath, "TimePlot")->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "PmeanLabel")->text().startsWith("Pmean: "));
     EXPECT_GT(f.owner.findChild<PointSeries *>("LeakStatLine")->count(), 0);
 }
 
@@ -344,25 +346,25 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
 TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
 {
     PagesOnStub &f = loaded(&shell::PageSet::graphs);
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 2)); // the third night's breath session
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 2)); // the third night's breath session
     f.set.pageControl->setCurrentWidget(f.set.detail);
     settle();
     expectWindow(f, kNight1, kNight1 + 600 * kSecond); // no detail node chosen: the earliest session
 
     // A zoom on the first night: the bar stands where the window lies in the detail recording.
     const double wholeEnd = kNight3 + 900 * kSecond;
-    doubleClick(f.set.detail->RealTimePresPlot, pointAt(f.set.detail->RealTimePresPlot, kNight1 + 300 * kSecond));
+    doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), kNight1 + 300 * kSecond));
     ASSERT_EQ(f.set.detail->detailWindowSeconds, 300);
-    const double lo = f.set.detail->RealTimePresPlot->bottomAxis().min();
+    const double lo = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->bottomAxis().min();
     const int pages = int(std::ceil(double(seconds(kNight1, wholeEnd)) / 300));
-    EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), pages);
-    EXPECT_EQ(f.set.detail->ScrollBar2->value(), int(std::ceil(double(seconds(kNight1, lo)) / 300)));
-    EXPECT_LT(f.set.detail->ScrollBar2->value(), f.set.detail->ScrollBar2->maximum());
-    scroll(f.set.detail->ScrollBar2, QAbstractSlider::SliderSingleStepAdd); // the right arrow pages on
-    EXPECT_EQ(seconds(lo, f.set.detail->RealTimePresPlot->bottomAxis().min()), 300);
+    EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum(), pages);
+    EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->value(), int(std::ceil(double(seconds(kNight1, lo)) / 300)));
+    EXPECT_LT(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->value(), namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum());
+    scroll(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2"), QAbstractSlider::SliderSingleStepAdd); // the right arrow pages on
+    EXPECT_EQ(seconds(lo, namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->bottomAxis().min()), 300);
 
     // "Full recording" after a window length: the whole detail recording, not the breath night.
-    click(f.set.detail->tenMinRadioBtnDetail);
-    click(f.set.detail->fullRecordingRadioBtnDetail);
+    click(namedChild<QRadioButton>(*f.set.detail, "tenMinRadioBtnDetail"));
+    click(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail"));
     expectWindow(f, kNight1, wholeEnd);
 }

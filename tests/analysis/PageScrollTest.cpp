@@ -19,7 +19,7 @@
 namespace {
 
 // The controls of a page by their names.
-QList<QWidget *> named(const QWidget &page, std::initializer_list<const char *> names)
+QList<QWidget *> byName(const QWidget &page, std::initializer_list<const char *> names)
 {
     QList<QWidget *> controls;
     for (const char *name : names)
@@ -27,19 +27,46 @@ QList<QWidget *> named(const QWidget &page, std::initializer_list<const char *> 
     return controls;
 }
 
+// The patient panel and the controls on it a user finds by name.
+QList<QWidget *> patientControls(const TMainForm &f)
+{
+    QWidget *panel = namedChild(*f.Tabpat, QStringLiteral("PatientPanel"));
+    if (!panel)
+        return {};
+    QList<QWidget *> named{panel};
+    for (QWidget *w : panel->findChildren<QWidget *>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            named << w;
+    return named;
+}
+
 // The placed controls of the page on show, each inside a page, shown and not empty.
 QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
-    placed << named(*f.DataSum, {"StringGrid1", "RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
-           << named(*f.Tabserv, {"CompGrid", "PanelLegend", "LabelOrange", "LabelGreen", "LabelRed"}) << f.Tabpat->placedControls()
-           << named(*f.Tabuse, {"CompDateStart", "CompDateEnd", "DataLabel", "AuLabel", "ResetButton", "Label1Stat", "Label3Stat",
+    placed << byName(*f.DataSum, {"StringGrid1", "RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
+           << byName(*f.Tabserv, {"CompGrid", "PanelLegend", "LabelOrange", "LabelGreen", "LabelRed"}) << patientControls(f)
+           << byName(*f.Tabuse, {"CompDateStart", "CompDateEnd", "DataLabel", "AuLabel", "ResetButton", "Label1Stat", "Label3Stat",
                                 "Label4Stat", "UseTimeLabel", "PresLabel", "AHIPlotLabel", "sp_XYPlot5", "sp_XYPlot4", "AHIPlot",
                                 "Labelx5", "Labelx4", "dateLabelAHIPlot", "Labely5", "Labely4", "PanelLegendCal", "legendmask",
                                 "legenddevice", "MinTreatmentPerDay", "noOfEpisodesLabel", "averageDurationLabel",
-                                "averageUsageLabel", "averageMaskOffLabel", "meanAHILabel", "daysOfUsageLabel"})
-           << f.DetailMEM->placedControls() << f.DetGraphs->placedControls();
+                                "averageUsageLabel", "averageMaskOffLabel", "meanAHILabel", "daysOfUsageLabel"});
+    // The controls the Detail page places, as a user finds them on it.
+    for (const char *name : {"TreeView2", "RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot", "LabelValuesT",
+                             "ScrollBar2", "DetailedSpO2Stat", "DetailedSpO2MeanLabel", "DetailedOximetry_Label", "DetailedODI_Label",
+                             "DetailedDesatDur_Label", "DetailedSpO2Min_Label", "fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail",
+                             "thirtyMinRadioBtnDetail", "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
+                             "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"})
+        placed << namedChild(*f.DetailMEM, QLatin1String(name));
+    // The breath page's, and its tree on the Graphs page beside the page's own control.
+    for (const char *name : {"PresPlot", "TimeLabel", "LeakPlot", "BreaPlot", "TimePlot", "ScrollBar1", "SpO2Plot", "PmeanLabel", "P95Label",
+                             "PresStat", "Lmean", "LeakStat", "SpO2MeanLabel", "SpO2Stat", "DurIndex_Label", "ARDI_Label", "AHI_Label",
+                             "Oximetry_Label", "ODI_Label", "DesatDur_Label", "SpO2Min_Label", "fullRecordingRadioBtnBreath",
+                             "oneHourRadioBtnBreath", "thirtyMinRadioBtnBreath", "tenMinRadioBtnBreath", "fiveMinRadioBtnBreath",
+                             "twoMinRadioBtnBreath", "thirtySecRadioBtnBreath", "freeZoomingRadioBtnBreath"})
+        placed << namedChild(*f.DetGraphs, QLatin1String(name));
+    placed << namedChild(*f.Graphs, QStringLiteral("TreeView1"));
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "common/CutTexts.h"
+#include "common/NamedChild.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/LanguageTable.h"
 
@@ -57,10 +58,10 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
         // The first night in each view, whose oximetry brings every read-out on view.
         f.PageControl1->setCurrentWidget(f.DetailMEM);
         settle();
-        clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0));
+        clickLine(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2"), lineOf(f.DetailMEM->detailTreeLines, 2, 0));
         f.PageControl1->setCurrentWidget(f.Graphs);
         settle();
-        clickLine(f.DetGraphs->TreeView1, lineOf(f.DetGraphs->breathTreeLines, 1, 0));
+        clickLine(namedChild<QTreeWidget>(*f.Graphs, "TreeView1"), lineOf(f.DetGraphs->breathTreeLines, 1, 0));
         for (const QSize size : testing_support::kLooks) {
             f.resize(size);
             settle();

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "common/FileDialogAnswer.h"
+#include "common/NamedChild.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
@@ -97,25 +98,25 @@ TEST_F(ReloadedPagesTest, ReadOutsOfTheDataBeforeDoNotStay)
 {
     PagesOnStub &f = loaded(&shell::PageSet::detail);
     const double t = recording_fixture::defaultNights().first().start + 75.0 / 86400;
-    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 2, 0));
-    sendMouse(f.set.detail->RealTimeLeakPlot, QEvent::MouseMove, pointAt(f.set.detail->RealTimeLeakPlot, t), Qt::NoButton, {});
-    ASSERT_FALSE(f.set.detail->LabelValuesT->text().isEmpty());
-    ASSERT_NE(f.set.detail->RealTimeSpO2Plot->xCursorPosition(), 0);
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 2, 0));
+    sendMouse(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), t), Qt::NoButton, {});
+    ASSERT_FALSE(namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text().isEmpty());
+    ASSERT_NE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->xCursorPosition(), 0);
 
     f.set.pageControl->setCurrentWidget(f.set.graphs);
     settle();
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 0));
-    sendMouse(f.set.breath->PresPlot, QEvent::MouseMove, pointAt(f.set.breath->PresPlot, t), Qt::NoButton, {});
-    ASSERT_FALSE(f.set.breath->TimeLabel->text().isEmpty());
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 0));
+    sendMouse(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), t), Qt::NoButton, {});
+    ASSERT_FALSE(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().isEmpty());
 
     // Other data of the same nights: no time, value or cursor of the data before stays.
     ASSERT_TRUE(f.commands->mayClear());
     ASSERT_EQ(f.read(f.writeFile(QStringLiteral("carl.tdf"), namedK5(QStringLiteral("Carl")))), 0);
     settle();
-    EXPECT_TRUE(f.set.detail->LabelValuesT->text().isEmpty());
-    EXPECT_TRUE(f.set.breath->TimeLabel->text().isEmpty());
-    for (Tsp_XYPlot *p : {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot, f.set.detail->RealTimeSpO2Plot, f.set.breath->PresPlot,
-                          f.set.breath->LeakPlot, f.set.breath->BreaPlot, f.set.breath->SpO2Plot})
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().isEmpty());
+    for (Tsp_XYPlot *p : {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot"), namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"),
+                          namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "SpO2Plot")})
         EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
 }
 
@@ -124,7 +125,7 @@ TEST_F(ReloadedPagesTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
 {
     PagesOnStub &f = loaded(&shell::PageSet::detail);
     const double k5Start = recording_fixture::defaultNights().first().start;
-    EXPECT_DOUBLE_EQ(f.set.detail->RealTimePresPlot->bottomAxis().min(), k5Start);
+    EXPECT_DOUBLE_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->bottomAxis().min(), k5Start);
 
     const double start = log_fixture::at(2025, 6, 10, 22, 0, 0);
     ASSERT_TRUE(f.commands->mayClear());
@@ -132,14 +133,14 @@ TEST_F(ReloadedPagesTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
     f.set.pageControl->setCurrentWidget(f.set.detail);
     settle();
     ASSERT_TRUE(f.set.pageControl->isTabVisible(f.set.pageControl->indexOf(f.set.detail)));
-    for (Tsp_XYPlot *p : {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot}) {
+    for (Tsp_XYPlot *p : {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot")}) {
         SCOPED_TRACE(p->objectName().toStdString());
         EXPECT_DOUBLE_EQ(p->bottomAxis().min(), start);
         EXPECT_EQ(seconds(start, p->bottomAxis().max()), 90);
     }
     // The tree's session runs as long as its records.
-    EXPECT_TRUE(f.set.detail->TreeView2->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
-        << f.set.detail->TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
+    EXPECT_TRUE(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
+        << namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->text(0).toStdString();
 }
 
 // In German and Swedish, as a person sees them: the detail page of a K3 read out while running,
@@ -176,13 +177,13 @@ TEST_F(ReloadStateTest, ScreenshotsOfTheDetailPageAndTheQuestions)
         h.firmware = QStringLiteral("PK3 1.24");
         ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("schroeder.tdf"), *data::encodeTdf(h, set))), 0);
         f.PageControl1->setCurrentWidget(f.DetailMEM);
-        f.DetailMEM->TreeView2->expandAll();
+        namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->expandAll();
         settle();
         const QImage detail = f.grab().toImage();
         EXPECT_EQ(detail.size(), QSize(1024, 740));
         EXPECT_TRUE(detail.save(QDir(folder).filePath(QStringLiteral("detail-incomplete_%1.png").arg(QLatin1String(lan)))));
         // The night the device was still recording is one day of the tree, shown with the others.
-        EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 3);
+        EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0)->childCount(), 3);
 
         // Save As onto a file holding more nights and its detail log.
         QDir().mkpath(dir.filePath("Patients"));

@@ -256,9 +256,9 @@ TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     f.set.graphsControl->setCurrentWidget(f.set.dataSummary);
     QApplication::processEvents();
     QTableWidget *g = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
-    QObject::connect(f.set.breath->TreeView1, &QTreeWidget::itemSelectionChanged, &f.owner, [&f] {
+    QObject::connect(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), &QTreeWidget::itemSelectionChanged, &f.owner, [&f] {
         // The breath view's hand-off, as far as the grid sees it.
-        const QList<QTreeWidgetItem *> items = f.set.breath->TreeView1->selectedItems();
+        const QList<QTreeWidgetItem *> items = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->selectedItems();
         if (items.size() == 1 && f.set.breath->breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
             const int day = f.set.breath->breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
             f.set.dataSummary->showSelection(day, day, false);
@@ -267,7 +267,7 @@ TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     g->selectRow(4);
     f.set.dataSummary->takeClickedRows();
     QList<int> selectedDays;
-    for (QTreeWidgetItem *item : f.set.breath->TreeView1->selectedItems())
+    for (QTreeWidgetItem *item : namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->selectedItems())
         selectedDays << f.set.breath->breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
     EXPECT_EQ(selectedDays, QList<int>{3});
     EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
@@ -277,7 +277,7 @@ TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     g->selectRow(9);
     f.set.dataSummary->takeClickedRows();
     EXPECT_EQ(rowOf(g, 8), before);
-    EXPECT_EQ(f.set.breath->TreeView1->selectedItems().size(), 1);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->selectedItems().size(), 1);
 }
 
 TEST_F(StatisticsPagesTest, ProfileTextsMatchTheInspector)

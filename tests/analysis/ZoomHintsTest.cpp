@@ -11,12 +11,13 @@
 #include <QTest>
 
 #include "shell/core/LanguageTable.h"
+#include "common/NamedChild.h"
 
 namespace {
 
 QList<Tsp_XYPlot *> timePlots(testing_support::PagesOnStub &f)
 {
-    return {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot, f.set.breath->PresPlot, f.set.breath->LeakPlot, f.set.breath->BreaPlot};
+    return {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot")};
 }
 
 } // namespace
@@ -50,7 +51,7 @@ TEST_F(ZoomHintsTest, HintsAndGuideNameTheZoomKeyOfThePlots)
 TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
 {
     PagesOnStub &f = loaded(&shell::PageSet::detail);
-    Tsp_XYPlot *pres = f.set.detail->RealTimePresPlot;
+    Tsp_XYPlot *pres = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot");
     const double lo = pres->bottomAxis().min(), hi = pres->bottomAxis().max();
     const QRect field = pres->fieldRect();
     const QPoint a(field.left() + field.width() / 4, field.center().y());
@@ -75,12 +76,12 @@ TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
     }
 
     // The flow plot's right button opens its zoom menu, as its hint says.
-    ASSERT_TRUE(f.set.detail->RealTimeFlowPlot->toolTip().contains(f.stub.texts.text(txt::Main_hint_344)));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.set.detail->RealTimeFlowPlot->fieldRect().center(),
-                                f.set.detail->RealTimeFlowPlot->mapToGlobal(f.set.detail->RealTimeFlowPlot->fieldRect().center()));
-    QApplication::sendEvent(f.set.detail->RealTimeFlowPlot, &menuEvent);
+    ASSERT_TRUE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->toolTip().contains(f.stub.texts.text(txt::Main_hint_344)));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->fieldRect().center(),
+                                namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->mapToGlobal(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->fieldRect().center()));
+    QApplication::sendEvent(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), &menuEvent);
     settle();
-    EXPECT_TRUE(f.set.detail->ZoomPopUpMenuDetail->isVisible());
-    f.set.detail->ZoomPopUpMenuDetail->close();
+    EXPECT_TRUE(namedChild<QMenu>(*f.set.detail, "ZoomPopUpMenuDetail")->isVisible());
+    namedChild<QMenu>(*f.set.detail, "ZoomPopUpMenuDetail")->close();
     EXPECT_FALSE(pres->toolTip().contains(f.stub.texts.text(txt::Main_hint_344)));
 }

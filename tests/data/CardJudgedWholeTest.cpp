@@ -133,8 +133,8 @@ TEST_F(CardJudgedWholeTest, AFolderOfForeignFilesIsRefusedWhole)
     EXPECT_TRUE(refusal.contains(said)) << refusal.toStdString();
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
-    EXPECT_TRUE(f.Tabpat->serialNbEdit()->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text().isEmpty());
     EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
     EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_EQ(QDir(dir.path()).entryList({"~*"}, QDir::Files), QStringList());
@@ -184,8 +184,8 @@ TEST_F(CardJudgedWholeTest, ACutUsageLogIsNamedAndThePagesShowTheSameNights)
         const QDate d = platform::DateTime::toQDateTime(s.startTime).date();
         EXPECT_TRUE(d >= first && d <= last) << d.toString().toStdString();
     }
-    EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(f.DetGraphs->TreeView1->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.Graphs, "TreeView1")->topLevelItem(0)->childCount(), 2);
 
     const QString out = dir.filePath("inspect.tdf");
     const InspectRun r = runCardInspect(folder, out);
@@ -257,7 +257,7 @@ TEST_F(CardJudgedWholeTest, ALogOfAnotherDeviceIsLeftOut)
     const QString said = "PeloraK5: " + detail + " comes from another device: its header names another model or serial "
         "number than the usage log's (EVENT.CRD).\nThe other files of the card were imported without it.";
     EXPECT_TRUE(findings.contains(said)) << findings.toStdString();
-    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
     EXPECT_EQ(f.loadedDataSet.breathSessions.size(), 1);

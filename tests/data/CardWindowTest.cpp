@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "common/StubDeviceRoom.h"
+#include "common/NamedChild.h"
 #include "data/CardWindow.h"
 #include "data/PatientPage.h"
 #include "shell/DeviceRoomHosts.h"
@@ -68,12 +69,12 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Carla");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Carla");
     EXPECT_EQ(f.Labelpat->text(), "Carla");
-    EXPECT_EQ(f.Tabpat->firmwareEdit()->text(), "PK5 1.20");
-    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
     EXPECT_EQ(f.SernbLabel->text(), "K5-0042");
-    EXPECT_TRUE(f.Tabpat->serialNbEdit()->isReadOnly());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->isReadOnly());
     EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
     EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
     EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
@@ -103,7 +104,7 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(g.loadedDataSet.detailBytes, fromCard.detailBytes);
     EXPECT_EQ(g.loadedDataSet.breathBytes, fromCard.breathBytes);
     EXPECT_EQ(g.loadedDataSet.sessionCount, fromCard.sessionCount);
-    EXPECT_EQ(g.Tabpat->nameEdit()->text(), "Carla");
+    EXPECT_EQ(namedChild<QLineEdit>(*g.Tabpat, "NameEdit")->text(), "Carla");
 }
 
 // The card host stands on the window's parts alone, no main window: what the card names reaches
@@ -175,7 +176,7 @@ TEST_F(DocumentRoadTest, CardImportNameWithQuotesIsTheSameEverywhere)
         script.thenReturn(kOk).then(typeName(typed)).thenReturn(kOk);
         f.OpenFlashCardClick(f.OpenFlashCard);
     }
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), kept);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), kept);
     EXPECT_EQ(f.Labelpat->text(), kept);
     const QString file = deviceDataFile("K5-0042");
     EXPECT_EQ(data::readTdfHeaderFile(file).header.patientName, kept);
@@ -328,7 +329,7 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     EXPECT_TRUE(f.isEnabled());
     EXPECT_FALSE(f.loadRunning());
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
     EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
     EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
@@ -408,7 +409,7 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
         f.WndProc(platform::DriveWatch::MediaInserted, card);
         EXPECT_TRUE(script.allUsed());
     }
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Fred");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Fred");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
     folderKept("card imported from the drive");
     QCoreApplication::processEvents();
@@ -495,9 +496,9 @@ TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
     QTRY_VERIFY_WITH_TIMEOUT(script.allUsed(), 20000);
     EXPECT_TRUE(offer.contains("(" + stick + ")\n\tK3-0007: PK3 1.23")) << offer.toStdString();
     // The import kept its own card only.
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Gina");
-    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
-    EXPECT_EQ(f.Tabpat->firmwareEdit()->text(), "PK5 1.20");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Gina");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
     const data::TdfReadResult r = data::readTdfFile(deviceDataFile("K5-0042"), true);
     ASSERT_EQ(r.status, data::TdfStatus::Ok);
     EXPECT_EQ(r.header.serialNumber, "K5-0042");
@@ -550,8 +551,8 @@ TEST_F(DocumentRoadTest, EmptyOrCutCardLogFilesAreNamed)
             const QString said = "PeloraK5: " + path
                 + " is empty or cut short: its data cannot be read.\nThe other files of the card were imported without it.";
             EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
-            EXPECT_EQ(f.Tabpat->firmwareEdit()->text(), "PK5 1.20");
-            EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
+            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
+            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
             EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
             EXPECT_TRUE(f.loadedDataSet.detailBytes.isEmpty());
             EXPECT_EQ(f.loadedDataSet.breathBytes, Card().breath);
@@ -572,7 +573,7 @@ TEST_F(DocumentRoadTest, EmptyOrCutCardLogFilesAreNamed)
             EXPECT_FALSE(warning.contains("Memory Empty"));
             EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
             EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-            EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
+            EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
             EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
             EXPECT_EQ(inspect.exitCode(), 1);
             EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardError()).trimmed(),
@@ -601,7 +602,7 @@ TEST_F(DocumentRoadTest, OversizedCardFileIsRefusedAtOnce)
     EXPECT_TRUE(refused.contains(event.fileName() + "\nThis file contains non valid information")) << refused.toStdString();
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
-    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
 }
 
 // A write position inside a word of a wrapped event log: the words are read whole from the
@@ -654,9 +655,9 @@ TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
     script.thenReturn(kOk); // the temporary file's message
     f.OpenFlashCardClick(f.OpenFlashCard);
     EXPECT_TRUE(script.allUsed());
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Schroeder");
-    EXPECT_EQ(f.Tabpat->heightEdit()->text(), "178");
-    EXPECT_EQ(f.Tabpat->bmiEdit()->text(), QLocale().toString(29.0, 'f', 1));
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Schroeder");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "HeightEdit")->text(), "178");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text(), QLocale().toString(29.0, 'f', 1));
     f.BtnCopyClib->click();
-    EXPECT_TRUE(QApplication::clipboard()->text().contains(f.Tabpat->bmiEdit()->text())) << QApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text())) << QApplication::clipboard()->text().toStdString();
 }

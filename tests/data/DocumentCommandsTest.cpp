@@ -135,7 +135,7 @@ TEST_F(DocumentRoadTest, UnreadableBirthDateStillOpensTheFile)
     EXPECT_EQ(f.ReadTdf(path), 0);
     EXPECT_TRUE(seen.contains("'1960/31/12 (US)' is not a valid date")) << seen.toStdString();
     EXPECT_EQ(f.DocumentState.currentFile, path);
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Gina");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Gina");
     EXPECT_FALSE(f.document.patient().birthDate);
     // The text is no date, but it is the file's: written back as it was.
     EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)).birthDate, h.birthDate);
@@ -187,10 +187,10 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         EXPECT_EQ(f.DetGraphs->leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
         EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->columnCount(), c.columns) << c.firmware;
         if (c.detailBytes > 0) {
-            EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
-            EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;
-            EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->leftAxis().caption(), "SpO2") << c.firmware;
-            EXPECT_EQ(f.DetGraphs->LeakPlot->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot")->leftAxis().caption(), c.flowCaption) << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->leftAxis().caption(), c.leakCaption) << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->leftAxis().caption(), "SpO2") << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot")->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
         }
         for (QAction *a : {f.SaveAs1, f.Save1, f.CloseFile, f.SendByEmail1, f.Print1})
             EXPECT_TRUE(a->isEnabled()) << c.firmware << " " << a->objectName().toStdString();

@@ -10,6 +10,7 @@
 
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
@@ -37,7 +38,7 @@ TEST_F(TdfWindowTest, SaveQuestionBeforeLoadedDataAreReplaced)
     for (const auto &c : cases) {
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0);
-        f.Tabpat->nameEdit()->setText("Anna B"); // an edit marks the document modified
+        namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setText("Anna B"); // an edit marks the document modified
         ASSERT_TRUE(f.DocumentState.modifiedFlag);
         ModalScript script;
         QString seen;
@@ -48,7 +49,7 @@ TEST_F(TdfWindowTest, SaveQuestionBeforeLoadedDataAreReplaced)
         EXPECT_EQ(f.Clear_Prev_Action(), c.goesOn) << c.name;
         EXPECT_TRUE(seen.contains("This file was changed")) << seen.toStdString();
         EXPECT_EQ(f.DocumentState.currentFile.isEmpty(), c.goesOn) << c.name;
-        EXPECT_EQ(f.Tabpat->nameEdit()->text().isEmpty(), c.goesOn) << c.name;
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty(), c.goesOn) << c.name;
         EXPECT_NE(f.DocumentState.modifiedFlag, c.goesOn) << c.name; // an emptied document is unmodified
         form.reset();
     }
@@ -60,7 +61,7 @@ TEST_F(TdfWindowTest, YesSavesUnderTheChosenNameBeforeClearing)
     const QString path = writeFile("anna.tdf", annaFile());
     TMainForm &f = mainForm();
     ASSERT_EQ(f.ReadTdf(path), 0);
-    f.Tabpat->firstNameEdit()->setText("Eva");
+    namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->setText("Eva");
     const QString target = dir.filePath("Patients/anna2.TDF");
     ModalScript script;
     script.thenReturn(kYes).then(chooseFile(target)).thenReturn(1); // question, dialog, W2
@@ -69,7 +70,7 @@ TEST_F(TdfWindowTest, YesSavesUnderTheChosenNameBeforeClearing)
     ASSERT_TRUE(QFile::exists(target));
     // The saved file holds the edit.
     EXPECT_EQ(f.ReadTdf(target), 0);
-    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Eva");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Eva");
 }
 
 TEST_F(TdfWindowTest, SaveWritesTheOpenFileWithoutADialog)
@@ -77,7 +78,7 @@ TEST_F(TdfWindowTest, SaveWritesTheOpenFileWithoutADialog)
     const QString path = writeFile("anna.tdf", annaFile());
     TMainForm &f = mainForm();
     ASSERT_EQ(f.ReadTdf(path), 0);
-    f.Tabpat->maskEdit()->setText("Nasal M");
+    namedChild<QLineEdit>(*f.Tabpat, "MaskEdit")->setText("Nasal M");
     ModalScript script;
     script.thenReturn(1); // W2 only
     f.Save1Click(f.Save1);
@@ -86,7 +87,7 @@ TEST_F(TdfWindowTest, SaveWritesTheOpenFileWithoutADialog)
     EXPECT_NE(readAll(path), annaFile());
     f.clear_prev_info();
     ASSERT_EQ(f.ReadTdf(path), 0);
-    EXPECT_EQ(f.Tabpat->maskEdit()->text(), "Nasal M");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "MaskEdit")->text(), "Nasal M");
 }
 
 TEST_F(TdfWindowTest, SaveAsNeedsAPatientName)
@@ -187,8 +188,8 @@ TEST_F(TdfWindowTest, SaveAsProposesANameWithinTheFileSystemsLimit)
     ASSERT_EQ(f.ReadTdf(path), 0);
     f.DocumentState.currentFile.clear();
     const QString longName = QString(130, QChar(0x0416));
-    f.Tabpat->nameEdit()->setText(longName);
-    f.Tabpat->serialNbEdit()->setText("K2-123456");
+    namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setText(longName);
+    namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->setText("K2-123456");
     QString proposed;
     ModalScript script;
     script

@@ -2,6 +2,7 @@
 // characters file names cannot hold, the body mass index, age and birth date, the notes and the
 // sex hint; every change is the document's.
 #include "common/PatientPageOnStub.h"
+#include "common/NamedChild.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,7 +26,7 @@ TEST_F(PatientFieldsTest, TypedNamesLoseTheFileNameCharacters)
 {
     PatientPage &p = shown();
     for (const char *typed : {"A/B:C", "x*y?z<>|\""}) {
-        QLineEdit *edit = p.nameEdit();
+        QLineEdit *edit = namedChild<QLineEdit>(p, "NameEdit");
         edit->clear();
         document.state().modifiedFlag = false;
         QTest::keyClicks(edit, QString::fromLatin1(typed));
@@ -34,8 +35,8 @@ TEST_F(PatientFieldsTest, TypedNamesLoseTheFileNameCharacters)
         EXPECT_TRUE(document.state().modifiedFlag);
     }
     // Text set by pasting loses the file-name characters too.
-    p.nameEdit()->setText("A/B");
-    EXPECT_EQ(p.nameEdit()->text(), "AB");
+    namedChild<QLineEdit>(p, "NameEdit")->setText("A/B");
+    EXPECT_EQ(namedChild<QLineEdit>(p, "NameEdit")->text(), "AB");
     EXPECT_EQ(document.patient().name, "AB");
 }
 
@@ -43,25 +44,25 @@ TEST_F(PatientFieldsTest, RejectedKeysLeaveTheDocumentUnmodified)
 {
     PatientPage &p = shown();
     document.state().modifiedFlag = false;
-    QTest::keyClicks(p.nameEdit(), "/:*");
-    EXPECT_TRUE(p.nameEdit()->text().isEmpty());
+    QTest::keyClicks(namedChild<QLineEdit>(p, "NameEdit"), "/:*");
+    EXPECT_TRUE(namedChild<QLineEdit>(p, "NameEdit")->text().isEmpty());
     EXPECT_FALSE(document.state().modifiedFlag);
 }
 
 TEST_F(PatientFieldsTest, BodyMassIndexFollowsHeightAndWeight)
 {
     PatientPage &p = shown();
-    QTest::keyClicks(p.weightEdit(), "70");
-    EXPECT_TRUE(p.bmiEdit()->text().isEmpty()); // no height yet
-    QTest::keyClicks(p.heightEdit(), "17");
-    EXPECT_TRUE(p.bmiEdit()->text().isEmpty()); // 17 cm is no one's height
-    QTest::keyClicks(p.heightEdit(), "5");
-    EXPECT_EQ(p.bmiEdit()->text(), "22.9");
+    QTest::keyClicks(namedChild<QLineEdit>(p, "WeightEdit"), "70");
+    EXPECT_TRUE(namedChild<QLineEdit>(p, "IMCEdit")->text().isEmpty()); // no height yet
+    QTest::keyClicks(namedChild<QLineEdit>(p, "HeightEdit"), "17");
+    EXPECT_TRUE(namedChild<QLineEdit>(p, "IMCEdit")->text().isEmpty()); // 17 cm is no one's height
+    QTest::keyClicks(namedChild<QLineEdit>(p, "HeightEdit"), "5");
+    EXPECT_EQ(namedChild<QLineEdit>(p, "IMCEdit")->text(), "22.9");
     EXPECT_EQ(document.patient().heightCm, 175);
     EXPECT_EQ(document.patient().weightKg, 70);
-    QTest::keyClick(p.weightEdit(), Qt::Key_Backspace);
-    QTest::keyClick(p.weightEdit(), Qt::Key_Backspace);
-    EXPECT_TRUE(p.bmiEdit()->text().isEmpty()); // no weight
+    QTest::keyClick(namedChild<QLineEdit>(p, "WeightEdit"), Qt::Key_Backspace);
+    QTest::keyClick(namedChild<QLineEdit>(p, "WeightEdit"), Qt::Key_Backspace);
+    EXPECT_TRUE(namedChild<QLineEdit>(p, "IMCEdit")->text().isEmpty()); // no weight
     EXPECT_FALSE(document.patient().weightKg);
 }
 
@@ -69,44 +70,44 @@ TEST_F(PatientFieldsTest, AgeAndBirthDate)
 {
     PatientPage &p = shown();
     // Typing an age into an empty birth date gives 1 January of that many years ago.
-    QTest::keyClicks(p.ageEdit(), "40");
-    EXPECT_EQ(p.birthDatePicker()->date(), QDate(1986, 1, 1));
+    QTest::keyClicks(namedChild<QLineEdit>(p, "AgeEdit"), "40");
+    EXPECT_EQ(namedChild<BirthDateEdit>(p, "DateTimePickerBirthDate")->date(), QDate(1986, 1, 1));
     EXPECT_EQ(document.patient().birthDate, QDate(1986, 1, 1));
 
     // A birth date with the birthday still ahead this year.
     data::Patient patient = document.patient();
     patient.setBirthDate(QDate(1980, 12, 15));
     document.setPatient(patient);
-    EXPECT_EQ(p.ageEdit()->text(), "45");
+    EXPECT_EQ(namedChild<QLineEdit>(p, "AgeEdit")->text(), "45");
     EXPECT_EQ(document.patient().toHeader(QDate(2026, 12, 13)).age, "45");
 
     // An empty birth date stays empty when entered; its arrows start from today 40 years ago.
     document.setPatient(data::Patient());
     document.state().modifiedFlag = false;
-    BirthDateEdit *picker = p.birthDatePicker();
+    BirthDateEdit *picker = namedChild<BirthDateEdit>(p, "DateTimePickerBirthDate");
     picker->setFocus();
     EXPECT_TRUE(picker->shownText().isEmpty());
     EXPECT_FALSE(document.state().modifiedFlag);
     QTest::keyClick(picker, Qt::Key_Up);
     EXPECT_EQ(picker->date(), QDate(1986, 12, 13));
-    EXPECT_EQ(p.ageEdit()->text(), "40");
+    EXPECT_EQ(namedChild<QLineEdit>(p, "AgeEdit")->text(), "40");
     EXPECT_TRUE(document.state().modifiedFlag);
 }
 
 TEST_F(PatientFieldsTest, NotesKeepSixLinesAndSexHintFollowsTheChoice)
 {
     PatientPage &p = *page;
-    p.notesMemo()->setPlainText("1\n2\n3\n4\n5\n6\n7");
-    EXPECT_EQ(p.notesMemo()->toPlainText().split('\n').first(6), (QStringList{"1", "2", "3", "4", "5", "6"}));
-    EXPECT_FALSE(p.notesMemo()->toPlainText().contains('7'));
+    namedChild<QPlainTextEdit>(p, "NotesMemo")->setPlainText("1\n2\n3\n4\n5\n6\n7");
+    EXPECT_EQ(namedChild<QPlainTextEdit>(p, "NotesMemo")->toPlainText().split('\n').first(6), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_FALSE(namedChild<QPlainTextEdit>(p, "NotesMemo")->toPlainText().contains('7'));
 
     document.state().modifiedFlag = false;
-    p.sexEdit()->setCurrentIndex(2);
-    emit p.sexEdit()->activated(2);
-    EXPECT_EQ(p.sexEdit()->toolTip(), "Female");
+    namedChild<QComboBox>(p, "SexEdit")->setCurrentIndex(2);
+    emit namedChild<QComboBox>(p, "SexEdit")->activated(2);
+    EXPECT_EQ(namedChild<QComboBox>(p, "SexEdit")->toolTip(), "Female");
     EXPECT_EQ(document.patient().sex, data::Sex::Female);
     EXPECT_TRUE(document.state().modifiedFlag);
-    p.sexEdit()->setCurrentIndex(0);
-    emit p.sexEdit()->activated(0);
-    EXPECT_EQ(p.sexEdit()->toolTip(), "Default");
+    namedChild<QComboBox>(p, "SexEdit")->setCurrentIndex(0);
+    emit namedChild<QComboBox>(p, "SexEdit")->activated(0);
+    EXPECT_EQ(namedChild<QComboBox>(p, "SexEdit")->toolTip(), "Default");
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/StubUiServices.h"
+#include "common/NamedChild.h"
 #include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
@@ -33,20 +34,20 @@ TEST(PatientPageAlone, ShowsTheDocumentsPatientAndTakesOrRefusesWhatIsTypedInThe
     page.buildControls();
     page.connectFields();
     page.showPatient();
-    EXPECT_EQ(page.nameEdit()->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(page, "NameEdit")->text(), "Anna");
 
-    QTest::keyClicks(page.birthDatePicker(), "14.03.1956");
-    QTest::keyClicks(page.weightEdit(), "75");
+    QTest::keyClicks(namedChild<BirthDateEdit>(page, "DateTimePickerBirthDate"), "14.03.1956");
+    QTest::keyClicks(namedChild<QLineEdit>(page, "WeightEdit"), "75");
     ASSERT_TRUE(page.commitEdits());
     EXPECT_EQ(document.patient().birthDate, QDate(1956, 3, 14));
     EXPECT_EQ(document.patient().weightKg, 75.0);
     EXPECT_TRUE(document.state().modifiedFlag);
     EXPECT_TRUE(refusals.isEmpty());
 
-    page.weightEdit()->selectAll();
-    QTest::keyClicks(page.weightEdit(), "999");
+    namedChild<QLineEdit>(page, "WeightEdit")->selectAll();
+    QTest::keyClicks(namedChild<QLineEdit>(page, "WeightEdit"), "999");
     EXPECT_FALSE(page.commitEdits());
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_TRUE(refusals[0].startsWith("No weight\nfrom ")) << refusals[0].toStdString();
-    EXPECT_EQ(page.weightEdit()->text(), "999"); // it stays in view to be put right
+    EXPECT_EQ(namedChild<QLineEdit>(page, "WeightEdit")->text(), "999"); // it stays in view to be put right
 }

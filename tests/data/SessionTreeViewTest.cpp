@@ -18,6 +18,7 @@
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/PageSet.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -157,17 +158,17 @@ TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     ASSERT_EQ(f.document.dataSet().detailSessions.size(), 3);
     EXPECT_EQ(f.document.dataSet().detailDays.size(), 3);
     EXPECT_EQ(f.document.dataSet().breathDays.size(), 4);
-    expectTreeShowsLines(f.set.detail->TreeView2, f.set.detail->detailTreeLines);
-    expectTreeShowsLines(f.set.breath->TreeView1, f.set.breath->breathTreeLines);
-    EXPECT_EQ(f.set.detail->TreeView2->topLevelItem(0)->text(0), "Bert");
-    EXPECT_TRUE(f.set.detail->TreeView2->topLevelItem(0)->isExpanded());
+    expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), f.set.detail->detailTreeLines);
+    expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), f.set.breath->breathTreeLines);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->text(0), "Bert");
+    EXPECT_TRUE(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->isExpanded());
 
     // After filling, the detail tree hands on its root and the breath tree its last line.
-    EXPECT_EQ(f.set.detail->TreeView2->currentItem(), f.set.detail->TreeView2->topLevelItem(0));
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->currentItem(), namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0));
     EXPECT_EQ(f.set.detail->detailTreeSelection.level, 0);
     EXPECT_EQ(f.set.detail->detailTreeSelection.firstSession, 0);
     EXPECT_EQ(f.set.detail->detailTreeSelection.lastSession, 2);
-    EXPECT_EQ(itemLineOf(f.set.breath->TreeView1->currentItem()), f.set.breath->breathTreeLines.size() - 1);
+    EXPECT_EQ(itemLineOf(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->currentItem()), f.set.breath->breathTreeLines.size() - 1);
     EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
     EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 2);
     EXPECT_EQ(f.set.breath->breathTreeSelection.firstDay, 3);
@@ -176,12 +177,12 @@ TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     auto *flow = f.owner.findChild<PointSeries *>("FlowLine2");
     ASSERT_NE(flow, nullptr);
     EXPECT_EQ(flow->data(), f.document.dataSet().graphSeries.FlowLine2.points);
-    EXPECT_EQ(flow->plot(), f.set.detail->RealTimeFlowPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"));
     EXPECT_TRUE(flow->active());
     EXPECT_GT(flow->count(), 1800);
     EXPECT_FALSE(f.owner.findChild<PointSeries *>("FlowLine")->active());
     EXPECT_TRUE(f.owner.findChild<PointSeries *>("SpO2Line")->active());
-    EXPECT_EQ(f.owner.findChild<PointSeries *>("Pres")->plot(), f.set.breath->PresPlot);
+    EXPECT_EQ(f.owner.findChild<PointSeries *>("Pres")->plot(), namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"));
 
     // Closing the data empties and hides them.
     f.commands->clear();
@@ -195,8 +196,8 @@ TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
     PagesOnStub &f = loaded(&shell::PageSet::detail);
 
     // A click on the second day of the detail tree.
-    QTreeWidgetItem *day2 = f.set.detail->TreeView2->topLevelItem(0)->child(1);
-    clickItem(f.set.detail->TreeView2, day2);
+    QTreeWidgetItem *day2 = namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(1);
+    clickItem(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), day2);
     EXPECT_EQ(f.set.detail->detailTreeSelection.level, 1);
     EXPECT_EQ(f.set.detail->detailTreeSelection.firstDay, 1);
     EXPECT_EQ(f.set.detail->detailTreeSelection.firstSession, 1);
@@ -204,8 +205,8 @@ TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
     EXPECT_EQ(f.set.detail->detailTreeSelection.end, f.document.dataSet().detailSessions[1].endTime);
 
     // Shift adds the third day: the span runs from the second session to the end of the third.
-    QTreeWidgetItem *day3 = f.set.detail->TreeView2->topLevelItem(0)->child(2);
-    clickItem(f.set.detail->TreeView2, day3, Qt::ShiftModifier);
+    QTreeWidgetItem *day3 = namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(2);
+    clickItem(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), day3, Qt::ShiftModifier);
     EXPECT_EQ(f.set.detail->detailTreeSelection.firstDay, 1);
     EXPECT_EQ(f.set.detail->detailTreeSelection.lastDay, 2);
     EXPECT_EQ(f.set.detail->detailTreeSelection.end, f.document.dataSet().detailSessions[2].endTime);
@@ -215,9 +216,9 @@ TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
     // A line of a session in the breath tree selects that session within its day.
     f.set.pageControl->setCurrentWidget(f.set.graphs);
     settle();
-    QTreeWidgetItem *firstSession = f.set.breath->TreeView1->topLevelItem(0)->child(0)->child(0);
+    QTreeWidgetItem *firstSession = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->topLevelItem(0)->child(0)->child(0);
     QTreeWidgetItem *settingsLine = firstSession->child(1);
-    clickItem(f.set.breath->TreeView1, settingsLine);
+    clickItem(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), settingsLine);
     EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
     EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 0);
     EXPECT_EQ(f.set.breath->breathTreeSelection.lastSession, 0);
@@ -228,9 +229,9 @@ TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
 TEST_F(SessionTreePagesTest, PicturesOfBothTrees)
 {
     PagesOnStub &f = loaded(&shell::PageSet::detail);
-    f.set.detail->TreeView2->expandAll();
-    f.set.breath->TreeView1->expandAll();
-    f.set.detail->TreeView2->setCurrentItem(f.set.detail->TreeView2->topLevelItem(0)->child(0)->child(0));
+    namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->expandAll();
+    namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->expandAll();
+    namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->setCurrentItem(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0));
     QApplication::processEvents();
     EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
     f.set.pageControl->setCurrentWidget(f.set.graphs);
@@ -243,7 +244,7 @@ TEST_F(SessionTreePagesTest, InspectorPrintsTheTreesTheWindowShows)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     PagesOnStub &f = loaded();
     QStringList shown;
-    for (QTreeWidget *tree : {f.set.detail->TreeView2, f.set.breath->TreeView1})
+    for (QTreeWidget *tree : {namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")})
         for (const QTreeWidgetItem *item : itemsOf(tree))
             shown << QString(2 * depthOf(item), QLatin1Char(' ')) + item->text(0);
 
@@ -265,15 +266,15 @@ TEST_F(SessionTreePagesTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
     f.set.followSessionSettings(false, true, false);
     ASSERT_EQ(f.document.dataSet().detailDays.size(), 3);
     EXPECT_EQ(f.document.dataSet().detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
-    ASSERT_EQ(f.set.detail->TreeView2->topLevelItem(0)->childCount(), 3);
-    EXPECT_TRUE(f.set.detail->TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
+    ASSERT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(2)->text(0).startsWith(
         QDate(2024, 3, 4).toString(shell::sessionTreeTexts(f.document, f.stub.services(), f.settings).dateFormat) + "<<"));
 
     // A new minimum session time changes only the breath tree.
-    const QString detailDay = f.set.detail->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
+    const QString detailDay = namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0)->text(0);
     f.settings.sessions.minSessionMinutes = 5;
     f.set.followSessionSettings(true, false, false);
-    EXPECT_EQ(f.set.detail->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
     EXPECT_EQ(f.set.breath->breathTreeLines[0].text, "Bert");
     const auto shortSession = std::find_if(f.set.breath->breathTreeLines.begin(), f.set.breath->breathTreeLines.end(),
                                            [](const data::TreeLine &l) { return l.text.startsWith("23:30:00"); });

@@ -15,6 +15,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/RecentFiles.h"
+#include "common/NamedChild.h"
 
 using testing_support::ModalScript;
 
@@ -30,14 +31,14 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_EQ(f.DocumentState.currentFile, path);
     EXPECT_FALSE(f.DocumentState.modifiedFlag);
     EXPECT_TRUE(f.windowTitle().endsWith(": " + path));
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
     EXPECT_EQ(f.Labelpat->text(), "Anna");
-    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Maria");
-    EXPECT_EQ(f.Tabpat->bmiEdit()->text(), "22.9");
-    EXPECT_EQ(f.Tabpat->sexEdit()->currentIndex(), 2);
-    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "line one\nline two");
-    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), ""); // "Prototype" shows empty
-    EXPECT_FALSE(f.Tabpat->serialNbEdit()->isReadOnly());
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Maria");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text(), "22.9");
+    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "line one\nline two");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), ""); // "Prototype" shows empty
+    EXPECT_FALSE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->isReadOnly());
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.loadedDataSet.hardwareNumber, 50);
     EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
@@ -82,13 +83,13 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
     EXPECT_EQ(f.DocumentState.currentFile, anna);
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Bert");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Bert");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK5);
     EXPECT_EQ(script.seen(), 0);
 }
@@ -198,8 +199,8 @@ TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
     f.ClipList->add(dir.filePath("gone.jpg"));
     f.clear_prev_info();
     f.clear_prev_info(); // twice is the same as once
-    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
-    EXPECT_EQ(f.Tabpat->sexEdit()->currentIndex(), 0);
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
+    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 0);
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
     EXPECT_FALSE(f.Save1->isEnabled());
@@ -298,9 +299,9 @@ TEST_F(TdfWindowTest, EveryHeaderFieldComesBackAsTheFileHeldIt)
     const QByteArray file = usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)});
     TMainForm &f = readIntoWindow("anna.tdf", file);
     EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)), h);
-    EXPECT_EQ(f.Tabpat->cityEdit()->text(), "Bern");
-    EXPECT_EQ(f.Tabpat->sexEdit()->currentText(), "F");
-    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "line one\nline two");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "CityEdit")->text(), "Bern");
+    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentText(), "F");
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "line one\nline two");
     EXPECT_EQ(f.Labelpat->text(), "Anna");
     EXPECT_EQ(f.SernbLabel->text(), "SN-1");
 }

@@ -11,6 +11,7 @@
 #include "data/PatientPage.h"
 #include "data_core/TdfFixture.h"
 #include "platform/core/IniFile.h"
+#include "common/NamedChild.h"
 
 using testing_support::ModalScript;
 
@@ -67,7 +68,7 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
                                                            | QFileDevice::ReadUser | QFileDevice::WriteUser),
                   0)
             << r.road;
-        EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Bert") << r.road;
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Bert") << r.road;
         EXPECT_TRUE(f.machineModelFlags.isPeloraK5) << r.road;
         EXPECT_EQ(f.loadedDataSet.complianceWords, expected.complianceWords) << r.road;
         EXPECT_EQ(f.loadedDataSet.eventIndexValues, expected.eventIndexValues) << r.road;

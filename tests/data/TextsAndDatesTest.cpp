@@ -89,7 +89,7 @@ TEST_F(DatesOnPagesTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
     for (const auto &c : cases) {
         PagesOnStub &f = pagesOnStub(QSize(1024, 740), c.lan, false);
         ASSERT_EQ(f.read("anna.tdf", DocumentRoadTest::nightFile(h)), 0) << c.lan;
-        EXPECT_EQ(f.set.patient->birthDatePicker()->text(), QLatin1String(c.birth)) << c.lan;
+        EXPECT_EQ(namedChild<BirthDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), QLatin1String(c.birth)) << c.lan;
         EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->text(), QLatin1String(c.periodStart)) << c.lan;
         f.set.calendar->copySummary();
         const QString clip = QApplication::clipboard()->text();
@@ -115,7 +115,7 @@ TEST_F(DatesOnPagesTest, AMissingBirthDateStaysEmptyOnTheClipboard)
         const QStringList lines = clip.split('\n');
         ASSERT_GT(lines.size(), 4) << lan;
         // Line 4 is the birth date's: its caption, a tab and nothing.
-        EXPECT_EQ(lines[3], f.set.patient->birthDateLabel()->text() + "\t") << lan << ": " << clip.toStdString();
+        EXPECT_EQ(lines[3], namedChild<QLabel>(*f.set.patient, "BirthDateLabel")->text() + "\t") << lan << ": " << clip.toStdString();
         EXPECT_FALSE(clip.contains("1900")) << lan << ": " << clip.toStdString();
     }
 }
@@ -206,9 +206,9 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         const QString path = writeFile("kept.tdf", original);
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0) << c.what;
-        EXPECT_EQ(f.Tabpat->nameEdit()->text(), c.name) << c.what;
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), c.name) << c.what;
         EXPECT_EQ(f.Labelpat->text(), c.name) << c.what;
-        EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), QString(c.notes).replace("\r\n", "\n").replace('\r', '\n')) << c.what;
+        EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), QString(c.notes).replace("\r\n", "\n").replace('\r', '\n')) << c.what;
         EXPECT_FALSE(f.DocumentState.modifiedFlag) << c.what;
         ModalScript script;
         script.thenReturn(1);
@@ -219,10 +219,10 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         EXPECT_EQ(saved.readAll(), original) << c.what;
 
         // The user deletes the first character of the notes: the rest stays, however long.
-        const QString shown = f.Tabpat->notesMemo()->toPlainText();
-        QTextCursor cursor(f.Tabpat->notesMemo()->document());
+        const QString shown = namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText();
+        QTextCursor cursor(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->document());
         cursor.deleteChar();
-        EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), shown.mid(1)) << c.what;
+        EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), shown.mid(1)) << c.what;
         EXPECT_TRUE(f.DocumentState.modifiedFlag) << c.what;
         // Saved, the notes keep every line end they had.
         ModalScript written;
@@ -232,7 +232,7 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1)) << c.what;
         // A new line typed at the end takes the file format's CR LF.
         if (data::notesLineCount(c.notes) < data::kNotesMaxLines && c.notes.size() + 4 <= data::kNotesMaxLength) {
-            QTextCursor end(f.Tabpat->notesMemo()->document());
+            QTextCursor end(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->document());
             end.movePosition(QTextCursor::End);
             end.insertText(QStringLiteral("\nnew"));
             ModalScript again;
@@ -316,11 +316,11 @@ TEST_F(DatesOnPagesTest, JapanesePatientPageShowsTheFileAsItIs)
     ASSERT_EQ(f.read("yamada.tdf", DocumentRoadTest::nightFile(h)), 0);
     f.owner.show();
     f.show(f.set.patient);
-    EXPECT_EQ(f.set.patient->nameEdit()->text(), h.patientName);
-    EXPECT_EQ(f.set.patient->firstNameEdit()->text(), h.firstName);
-    EXPECT_EQ(f.set.patient->adressEdit()->text(), h.address);
-    EXPECT_EQ(f.set.patient->hosEdit()->text(), h.hospital);
-    EXPECT_EQ(f.set.patient->notesMemo()->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
-    EXPECT_EQ(f.set.patient->birthDatePicker()->text(), "1961/05/14");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.set.patient, "NameEdit")->text(), h.patientName);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.set.patient, "FirstNameEdit")->text(), h.firstName);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.set.patient, "AdressEdit")->text(), h.address);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.set.patient, "HosEdit")->text(), h.hospital);
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.set.patient, "NotesMemo")->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
+    EXPECT_EQ(namedChild<BirthDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), "1961/05/14");
     keepPicture(f.owner, QStringLiteral("patient-page-japanese"));
 }

@@ -21,6 +21,7 @@
 #include "platform/ColorButton.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
+#include "common/NamedChild.h"
 
 using namespace device_test;
 using devsim::Fault;
@@ -103,10 +104,10 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
         EXPECT_EQ(set.breathBytes, model == Model::K5 ? simLog(1) : QByteArray());
         EXPECT_GT(set.sessionCount, 0);
         EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
-        EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
         const QString serial = QString::fromStdString(sim->stringValue(0));
-        EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), serial);
-        EXPECT_TRUE(f.Tabpat->serialNbEdit()->isReadOnly());
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), serial);
+        EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->isReadOnly());
 
         const QString path = downloadedFile();
         ASSERT_FALSE(path.isEmpty());
@@ -379,7 +380,7 @@ TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
     script.then(expectMessage(dir.path()));
     f.DownloadButClick(&f); // no erase offer: the detail log stays on the device unsaved
     EXPECT_TRUE(script.allUsed());
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
     EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
@@ -434,7 +435,7 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(script.texts().last().section(QLatin1Char('\n'), 0, 0), " Pelora Soft K2 Compliance - 2008: Download data");
     EXPECT_TRUE(toolbarName.isEmpty()) << toolbarName.toStdString();
-    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
     EXPECT_TRUE(f.SernbLabel->text().isEmpty());
     expectNothingKept(f);
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
@@ -652,7 +653,7 @@ TEST_F(DownloadTest, TheHospitalFieldTakesTheProviderOnlyWhenTheSavedSettingsSay
         script.thenReturn(kNo);
         f.DownloadButClick(&f);
         EXPECT_TRUE(script.allUsed());
-        EXPECT_EQ(f.Tabpat->hosEdit()->text(), QString::fromLatin1(c.hospital));
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "HosEdit")->text(), QString::fromLatin1(c.hospital));
         for (const QString &file : filesBesideProgram(QStringLiteral("~*.TDF")))
             QFile::remove(dir.filePath(file));
     }

@@ -13,6 +13,7 @@
 #include "data/core/TdfCodec.h"
 #include "data_core/CrdFixture.h"
 #include "platform/core/DriveWatch.h"
+#include "common/NamedChild.h"
 
 using namespace device_test;
 using devsim::Model;
@@ -102,5 +103,5 @@ TEST_F(DriveOfferDuringDownloadTest, AStickInsertedDuringADownloadIsOfferedAfter
     EXPECT_EQ(r.header.serialNumber, QString::fromStdString(sim->stringValue(0)));
     EXPECT_EQ(r.header.firmware, QString::fromStdString(sim->withProfile([](auto &p) { return p.idText; })));
     EXPECT_EQ(r.header.patientName, "Anna");
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
 }

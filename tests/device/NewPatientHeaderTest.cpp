@@ -13,6 +13,7 @@
 #include "data/core/TdfCodec.h"
 #include "data_core/CrdFixture.h"
 #include "data_core/UsageLogFileFixture.h"
+#include "common/NamedChild.h"
 
 using namespace device_test;
 using devsim::Fault;
@@ -107,7 +108,7 @@ protected:
         const QString path = writeFile(QStringLiteral("Lefebvre.TDF"), usage_log_file::file(h, words));
         ModalScript script;
         EXPECT_EQ(f.ReadTdf(path), 0);
-        EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Hélène");
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Hélène");
     }
 };
 
@@ -156,7 +157,7 @@ TEST_F(NewPatientHeaderTest, NoIdentityPassesIntoTheNextNewPatientsFile)
                 }
                 f.DownloadButClick(&f);
                 EXPECT_TRUE(script.allUsed());
-                EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "");
+                EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
                 startDevice(Model::K3, 4000);
             }
 
@@ -177,9 +178,9 @@ TEST_F(NewPatientHeaderTest, NoIdentityPassesIntoTheNextNewPatientsFile)
                 f.OpenFlashCardClick(f.OpenFlashCard);
             }
             EXPECT_TRUE(script.allUsed());
-            EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "");
-            EXPECT_EQ(f.Tabpat->adressEdit()->text(), "");
-            EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "");
+            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
+            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AdressEdit")->text(), "");
+            EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "");
             const QStringList files = filesBesideProgram("~*.TDF");
             ASSERT_EQ(files.size(), 1);
             const data::TdfReadResult r = data::readTdfFile(dir.filePath(files.first()), true);

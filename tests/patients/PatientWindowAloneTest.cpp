@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "common/PatientPageOnStub.h"
+#include "common/NamedChild.h"
 #include "data/BirthDateEdit.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDbColumns.h"
@@ -105,7 +106,7 @@ TEST_F(PatientWindowAloneTest, TheChosenRecordBecomesTheDocumentsPatientAndTheDe
     document.state().modifiedFlag = false;
     face.messagesExpected = true;
 
-    TPeloraPatDBForm window(host(), nullptr);
+    TPeloraPatDBForm window(face.services(), document, host(), nullptr);
     window.show();
     QTreeWidgetItem *smith = nullptr;
     for (int r = 1; r <= window.gridRowCount(); ++r)
@@ -129,8 +130,8 @@ TEST_F(PatientWindowAloneTest, TheChosenRecordBecomesTheDocumentsPatientAndTheDe
     EXPECT_EQ(p.serialNumber, "S1234");
     EXPECT_EQ(p.notes, "slept well");
     EXPECT_TRUE(document.state().modifiedFlag);
-    EXPECT_EQ(page->nameEdit()->text(), "Smith");
-    EXPECT_EQ(page->bmiEdit()->text(), "22.9");
-    EXPECT_EQ(page->birthDatePicker()->date(), QDate(1968, 6, 11));
+    EXPECT_EQ(namedChild<QLineEdit>(*page, "NameEdit")->text(), "Smith");
+    EXPECT_EQ(namedChild<QLineEdit>(*page, "IMCEdit")->text(), "22.9");
+    EXPECT_EQ(namedChild<BirthDateEdit>(*page, "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
     EXPECT_EQ(patientLabel.text(), "Smith");
 }

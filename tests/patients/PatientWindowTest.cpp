@@ -36,6 +36,7 @@
 #include "common/CutTexts.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "patients/DiskScan.h"
@@ -53,6 +54,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/PatientDatabaseCommand.h"
+#include "shell/WindowServices.h"
 #include "shell/core/Mlb2.h"
 #include "data/core/TdfCodec.h"
 #include "platform/core/DateTime.h"
@@ -192,7 +194,7 @@ protected:
 
     TPeloraPatDBForm &openWindow()
     {
-        window = std::make_unique<TPeloraPatDBForm>(patientsHost(*main), main.get());
+        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, patientsHost(*main), main.get());
         window->setWindowTitle(QStringLiteral("Patients"));
         window->show();
         return *window;
@@ -1060,18 +1062,18 @@ TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
     script.thenReturn(1);
     w.SelectPatClick(w.SelectPat);
     EXPECT_TRUE(script.texts().value(0).contains("Copy administrative and patient information"));
-    EXPECT_EQ(main->Tabpat->nameEdit()->text(), "Smith");
-    EXPECT_EQ(main->Tabpat->firstNameEdit()->text(), "Anna");
-    EXPECT_EQ(main->Tabpat->sexEdit()->currentIndex(), 2);
-    EXPECT_EQ(main->Tabpat->heightEdit()->text(), "175");
-    EXPECT_EQ(main->Tabpat->bmiEdit()->text(), "22.9");
-    EXPECT_EQ(main->Tabpat->cityEdit()->text(), "Lyon");
-    EXPECT_EQ(main->Tabpat->maskEdit()->text(), "Nasal");
-    EXPECT_EQ(main->Tabpat->birthDatePicker()->date(), QDate(1968, 6, 11));
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "NameEdit")->text(), "Smith");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "FirstNameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QComboBox>(*main->Tabpat, "SexEdit")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "HeightEdit")->text(), "175");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "IMCEdit")->text(), "22.9");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "CityEdit")->text(), "Lyon");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "MaskEdit")->text(), "Nasal");
+    EXPECT_EQ(namedChild<BirthDateEdit>(*main->Tabpat, "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
     EXPECT_EQ(main->Labelpat->text(), "Smith");
     EXPECT_TRUE(main->DocumentState.modifiedFlag);
     // The device fields stay the main window's own.
-    EXPECT_TRUE(main->Tabpat->firmwareEdit()->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*main->Tabpat, "FirmwareEdit")->text().isEmpty());
 }
 
 TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
@@ -1157,7 +1159,7 @@ TEST_F(PatientWindowTest, NamesInEveryScriptAreShownFoundAndOpenedInEachLanguage
         switchLanguage(language);
         QFile::remove(db());
         for (const QString &path : paths)
-            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(patientsHost(*main), path));
+            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(shell::uiServices(*main), main->patientDbPath, path));
         TPeloraPatDBForm &w = openWindow();
         ASSERT_EQ(w.gridRowCount(), names.size());
         for (int r = 1; r <= names.size(); ++r)
@@ -1508,7 +1510,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         // The main window's field, the same way.
         main->show();
         main->PageControl1->show();
-        BirthDateEdit *mainPicker = main->Tabpat->birthDatePicker();
+        BirthDateEdit *mainPicker = namedChild<BirthDateEdit>(*main->Tabpat, "DateTimePickerBirthDate");
         main->PageControl1->setCurrentWidget(main->Tabpat);
         main->activateWindow();
         QTest::mouseClick(mainPicker, Qt::LeftButton, {}, QPoint(5, mainPicker->height() / 2));

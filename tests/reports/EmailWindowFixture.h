@@ -21,6 +21,7 @@
 #include "reports/PeloraSMTP.h"
 #include "shell/EmailCommand.h"
 #include "shell/MainForm.h"
+#include "shell/WindowServices.h"
 
 class EmailWindowTest : public ProgramFolderTest {
 protected:
@@ -71,7 +72,7 @@ protected:
     TPeloraSMTPForm &emailWindow(const QStringList &attachments)
     {
         TMainForm &f = mainForm();
-        window = std::make_unique<TPeloraSMTPForm>(emailHost(f), &f);
+        window = std::make_unique<TPeloraSMTPForm>(shell::uiServices(f), f.document, emailHost(f), &f);
         window->Memo_Attachment->setPlainText(attachments.join('\n'));
         window->FormShow();
         return *window;

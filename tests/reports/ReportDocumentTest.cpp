@@ -22,6 +22,7 @@
 #include "reports/core/LogoBox.h"
 #include "shell/ReportCommand.h"
 #include "shell/core/ProgramIni.h"
+#include "common/NamedChild.h"
 
 using namespace testing_support;
 
@@ -108,8 +109,8 @@ TEST_F(ReportRoomTest, FileNamesStayInTheReportFolder)
         {"Émile", "K\x01", "Émile_K_.pdf"},
     };
     for (const Case &c : cases) {
-        f.pages().patient->nameEdit()->setText(QString::fromUtf8(c.name));
-        f.pages().patient->serialNbEdit()->setText(QString::fromLatin1(c.serial));
+        namedChild<QLineEdit>(*f.pages().patient, "NameEdit")->setText(QString::fromUtf8(c.name));
+        namedChild<QLineEdit>(*f.pages().patient, "SerialNbEdit")->setText(QString::fromLatin1(c.serial));
         ASSERT_TRUE(f.writeReport()) << c.name;
         EXPECT_EQ(f.reportPath(), dir.filePath("Patients/" + QString::fromUtf8(c.file))) << f.reportPath().toStdString();
         EXPECT_TRUE(QFileInfo::exists(f.reportPath()));
@@ -127,12 +128,12 @@ TEST_F(ReportRoomTest, LongNamesStillGiveAReport)
     const std::pair<QString, QString> cases[] = {
         {QString(250, 'N'), "SN42"}, {"Anna", QString(250, 'S')}, {japanese.repeated(22), japanese.repeated(22)}};
     for (const auto &[name, serial] : cases) {
-        f.pages().patient->nameEdit()->setText(name);
-        f.pages().patient->serialNbEdit()->setText(serial);
+        namedChild<QLineEdit>(*f.pages().patient, "NameEdit")->setText(name);
+        namedChild<QLineEdit>(*f.pages().patient, "SerialNbEdit")->setText(serial);
         ASSERT_TRUE(f.writeReport()) << name.size() << " " << serial.size();
         EXPECT_TRUE(QFileInfo::exists(f.reportPath())) << f.reportPath().toStdString();
         EXPECT_EQ(QFileInfo(f.reportPath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        EXPECT_TRUE(QFileInfo(f.reportPath()).fileName().startsWith(f.pages().patient->nameEdit()->text().left(20)));
+        EXPECT_TRUE(QFileInfo(f.reportPath()).fileName().startsWith(namedChild<QLineEdit>(*f.pages().patient, "NameEdit")->text().left(20)));
     }
 }
 
@@ -206,7 +207,7 @@ TEST_F(ReportRoomTest, SummaryPageNotesAndLastSettings)
 {
     loadK2();
     testing_support::ReportRoom &f = room();
-    f.pages().patient->notesMemo()->setPlainText("n1\nn2\nn3\nn4\nn5\nn6\nn7\nn8\nn9\nn10");
+    namedChild<QPlainTextEdit>(*f.pages().patient, "NotesMemo")->setPlainText("n1\nn2\nn3\nn4\nn5\nn6\nn7\nn8\nn9\nn10");
     setSwitches({{"SimplifiedReportOption", "1"}});
     ASSERT_TRUE(f.writeReport());
     const QString text = pdfText(f.reportPath());
@@ -357,11 +358,11 @@ TEST_F(ReportRoomTest, EveryNamePrintsAsTheWindowsShowIt)
         testing_support::ReportRoom &f = room();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
         for (const QString &name : names) {
-            f.pages().patient->nameEdit()->setText(name);
-            f.pages().patient->adressEdit()->setText(QStringLiteral("12 ") + name);
-            f.pages().patient->phyEdit()->setText(QStringLiteral("Dr ") + name);
-            f.pages().patient->hosEdit()->setText(name + QStringLiteral(" Clinic"));
-            f.pages().patient->notesMemo()->setPlainText(QStringLiteral("Note ") + name);
+            namedChild<QLineEdit>(*f.pages().patient, "NameEdit")->setText(name);
+            namedChild<QLineEdit>(*f.pages().patient, "AdressEdit")->setText(QStringLiteral("12 ") + name);
+            namedChild<QLineEdit>(*f.pages().patient, "PhyEdit")->setText(QStringLiteral("Dr ") + name);
+            namedChild<QLineEdit>(*f.pages().patient, "HosEdit")->setText(name + QStringLiteral(" Clinic"));
+            namedChild<QPlainTextEdit>(*f.pages().patient, "NotesMemo")->setPlainText(QStringLiteral("Note ") + name);
             ASSERT_TRUE(f.writeReport()) << language;
             const QStringList pages = pdfPageTexts(f.reportPath());
             ASSERT_EQ(pages.size(), 3) << language;
@@ -467,7 +468,7 @@ TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
         ini().writeString("Config", "LAN", QLatin1String(c.language));
         loadK2();
         TMainForm &f = mainForm();
-        f.Tabpat->nameEdit()->setText(c.name);
+        namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setText(c.name);
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
         ASSERT_EQ(f.CreateReport(), 1) << c.language;
         EXPECT_TRUE(pdfFonts(f.reportPath).join('\n').contains(QLatin1String(c.font))) << c.language << "\n"

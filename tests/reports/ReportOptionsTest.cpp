@@ -20,6 +20,7 @@
 
 #include "analysis/Clips.h"
 #include "common/CutTexts.h"
+#include "common/NamedChild.h"
 #include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
@@ -212,7 +213,7 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     ini().writeString("Config", "LAN", "0x0019");
     loadK2();
     TMainForm &f = mainForm();
-    const QString russianAddress = f.Tabpat->adressLabel()->text();
+    const QString russianAddress = namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text();
     {
         testing_support::ModalScript script;
         script.thenReturn(int(QDialog::Rejected));
@@ -221,7 +222,7 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     QAction japanese;
     japanese.setData(0x11);
     f.LingoClick(&japanese);
-    const QString japaneseAddress = f.Tabpat->adressLabel()->text();
+    const QString japaneseAddress = namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text();
     ASSERT_NE(japaneseAddress, russianAddress);
     EXPECT_EQ(f.settingsWindow->providerAdressText(), japaneseAddress);
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
@@ -236,7 +237,7 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     english.setData(0x09);
     f.LingoClick(&english);
     EXPECT_EQ(f.settingsWindow->providerTownText(), "Lyon");
-    EXPECT_EQ(f.settingsWindow->providerAdressText(), f.Tabpat->adressLabel()->text());
+    EXPECT_EQ(f.settingsWindow->providerAdressText(), namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text());
 }
 
 // The report's figures take the decimal sign of the language on view; the same figures in English keep the point.

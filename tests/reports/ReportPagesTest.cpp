@@ -86,14 +86,14 @@ protected:
         loadK5(k5Nights());
         testing_support::ReportRoom &f = room();
         f.clips->add(writeJpeg("clip.jpg", 300, 200));
-        f.pages().patient->notesMemo()->setPlainText("first note\nsecond note");
+        namedChild<QPlainTextEdit>(*f.pages().patient, "NotesMemo")->setPlainText("first note\nsecond note");
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                      {"BrGraphs", "1"}, {"ClipImages", "1"}});
         reports::setReportDaySelected(f.dataSet(), false, 0, true);
         reports::setReportDaySelected(f.dataSet(), false, 1, true);
         reports::setReportDaySelected(f.dataSet(), true, 0, true);
         reports::setReportDaySelected(f.dataSet(), true, 2, true);
-        breathPlotWasEnabled = f.pages().breath->BreaPlot->isEnabled();
+        breathPlotWasEnabled = namedChild<Tsp_XYPlot>(*f.pages().breath, "BreaPlot")->isEnabled();
         EXPECT_TRUE(f.writeReport());
         return f;
     }
@@ -150,7 +150,7 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
     for (bool breath : {false, true})
         for (int d = 0; d < reports::reportDayCount(f.dataSet(), breath); ++d)
             EXPECT_FALSE(reports::reportDay(f.dataSet(), breath, d).reportSelected);
-    EXPECT_EQ(f.pages().breath->BreaPlot->isEnabled(), breathPlotWasEnabled);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.pages().breath, "BreaPlot")->isEnabled(), breathPlotWasEnabled);
     EXPECT_TRUE(f.pages().reportDrawing); // until the command that ran the report ends
 }
 
@@ -409,15 +409,15 @@ TEST_F(ReportPagesTest, TitrationFiguresAreThoseOfTheBreathWindow)
     f.on.owner.resize(1280, 860);
     f.on.owner.show();
     f.pages().pageControl->setCurrentWidget(f.pages().graphs);
-    QTreeWidgetItem *root = f.pages().breath->TreeView1->topLevelItem(0);
+    QTreeWidgetItem *root = namedChild<QTreeWidget>(*f.pages().graphs, "TreeView1")->topLevelItem(0);
     ASSERT_NE(root, nullptr);
-    QTreeWidget *tree = f.pages().breath->TreeView1;
+    QTreeWidget *tree = namedChild<QTreeWidget>(*f.pages().graphs, "TreeView1");
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
-    const QString leak = f.pages().breath->Lmean->text().simplified();
+    const QString leak = namedChild<QLabel>(*f.pages().breath, "Lmean")->text().simplified();
     EXPECT_EQ(leak, "Lmean: 14.0");
-    const QString ahi = f.pages().breath->AHI_Label->text().section(':', 1).simplified();
+    const QString ahi = namedChild<QLabel>(*f.pages().breath, "AHI_Label")->text().section(':', 1).simplified();
     for (int p = 0; p < 2; ++p) {
         const QString page = pages[p].simplified();
         EXPECT_TRUE(page.contains(leak)) << p << "\n" << page.toStdString();
@@ -439,10 +439,15 @@ struct ViewsSeen {
     static ViewsSeen of(testing_support::ReportRoom &f)
     {
         ViewsSeen v;
-        const DetailPage *detail = f.pages().detail;
-        const BreathPage *breath = f.pages().breath;
-        for (Tsp_XYPlot *p : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, detail->RealTimeSpO2Plot, breath->PresPlot,
-                              breath->LeakPlot, breath->BreaPlot, breath->SpO2Plot, breath->TimePlot, breath->PresStat, breath->LeakStat, breath->SpO2Stat, detail->DetailedSpO2Stat}) {
+        const DetailPage &detail = *f.pages().detail;
+        const BreathPage &breath = *f.pages().breath;
+        QList<Tsp_XYPlot *> plots;
+        for (const char *name : {"RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot"})
+            plots << namedChild<Tsp_XYPlot>(detail, QLatin1String(name));
+        for (const char *name : {"PresPlot", "LeakPlot", "BreaPlot", "SpO2Plot", "TimePlot", "PresStat", "LeakStat", "SpO2Stat"})
+            plots << namedChild<Tsp_XYPlot>(breath, QLatin1String(name));
+        plots << namedChild<Tsp_XYPlot>(detail, QStringLiteral("DetailedSpO2Stat"));
+        for (Tsp_XYPlot *p : std::as_const(plots)) {
             const Tsp_Axis &a = p->bottomAxis();
             v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
                             .arg(p->objectName())
@@ -454,10 +459,18 @@ struct ViewsSeen {
                             .arg(p->isEnabled())
                             .arg(p->fieldColor().name(), p->fontColor().name());
         }
-        for (QLabel *l : {breath->PmeanLabel, breath->P95Label, breath->Lmean, breath->AHI_Label, breath->ARDI_Label, breath->SpO2MeanLabel, breath->ODI_Label,
-                          detail->DetailedSpO2MeanLabel, detail->DetailedODI_Label})
+        QList<QLabel *> labels;
+        for (const char *name : {"PmeanLabel", "P95Label", "Lmean", "AHI_Label", "ARDI_Label", "SpO2MeanLabel", "ODI_Label"})
+            labels << namedChild<QLabel>(breath, QLatin1String(name));
+        for (const char *name : {"DetailedSpO2MeanLabel", "DetailedODI_Label"})
+            labels << namedChild<QLabel>(detail, QLatin1String(name));
+        for (QLabel *l : std::as_const(labels))
             v.values << l->objectName() + QStringLiteral(": ") + l->text();
-        for (QRadioButton *b : {breath->fullRecordingRadioBtnBreath, breath->tenMinRadioBtnBreath, detail->fullRecordingRadioBtnDetail, detail->tenMinRadioBtnDetail})
+        const QList<QRadioButton *> buttons{namedChild<QRadioButton>(breath, QStringLiteral("fullRecordingRadioBtnBreath")),
+                                            namedChild<QRadioButton>(breath, QStringLiteral("tenMinRadioBtnBreath")),
+                                            namedChild<QRadioButton>(detail, QStringLiteral("fullRecordingRadioBtnDetail")),
+                                            namedChild<QRadioButton>(detail, QStringLiteral("tenMinRadioBtnDetail"))};
+        for (QRadioButton *b : buttons)
             v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
         return v;
     }
@@ -508,14 +521,14 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
     auto chooseBreath = [&f] {
         f.pages().pageControl->setCurrentWidget(f.pages().graphs);
         settle();
-        clickTreeLine(f.pages().breath->TreeView1, dayLine(f.pages().breath->breathTreeLines, 2));
-        QTest::mouseClick(f.pages().breath->tenMinRadioBtnBreath, Qt::LeftButton);
+        clickTreeLine(namedChild<QTreeWidget>(*f.pages().graphs, "TreeView1"), dayLine(f.pages().breath->breathTreeLines, 2));
+        QTest::mouseClick(namedChild<QRadioButton>(*f.pages().breath, "tenMinRadioBtnBreath"), Qt::LeftButton);
         settle();
     };
     auto chooseDetail = [&f] {
         f.pages().pageControl->setCurrentWidget(f.pages().detail);
         settle();
-        clickTreeLine(f.pages().detail->TreeView2, dayLine(f.pages().detail->detailTreeLines, 0));
+        clickTreeLine(namedChild<QTreeWidget>(*f.pages().detail, "TreeView2"), dayLine(f.pages().detail->detailTreeLines, 0));
     };
     if (breathLast) {
         chooseDetail();
@@ -524,7 +537,7 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
         chooseBreath();
         chooseDetail();
     }
-    ASSERT_TRUE(f.pages().breath->tenMinRadioBtnBreath->isChecked());
+    ASSERT_TRUE(namedChild<QRadioButton>(*f.pages().breath, "tenMinRadioBtnBreath")->isChecked());
     const ViewsSeen before = ViewsSeen::of(f);
 
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "reports/core/ReportFrame.h"
+#include "common/NamedChild.h"
 
 using namespace testing_support;
 
@@ -92,11 +93,10 @@ protected:
         EXPECT_EQ(f.on.commands->read(data), 0) << language;
         f.document().state().currentFile = data;
         PatientPage &p = *f.pages().patient;
-        QLineEdit *fields[] = {p.nameEdit(), p.firstNameEdit(), p.adressEdit(), p.cityEdit(),
-                               p.insEdit(),  p.phyEdit(),       p.employEdit(), p.insNbEdit(),
-                               p.hosEdit(),  p.admNotesEdit(),  p.maskEdit()};
+        const char *fields[] = {"NameEdit",   "FirstNameEdit", "AdressEdit", "CityEdit",     "InsEdit", "PhyEdit",
+                                "EmployEdit", "InsNbEdit",     "HosEdit",    "AdmNotesEdit", "MaskEdit"};
         for (int i = 0; i < kNames; ++i)
-            fields[i]->setText(name(i));
+            namedChild<QLineEdit>(p, QLatin1String(fields[i]))->setText(name(i));
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "0"}, {"Breath", "0"},
                      {"BrGraphs", "0"}, {"ClipImages", "0"}});
         EXPECT_TRUE(f.writeReport()) << language;

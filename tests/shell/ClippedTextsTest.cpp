@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
         for (const QLabel *l : {f.SernbLabel, f.Labelpat})
             EXPECT_LE(textWidth(l), l->contentsRect().width()) << l->objectName().toStdString() << " " << l->text().toStdString();
 
-        for (const QLineEdit *e : f.Tabpat->patientPanel()->findChildren<QLineEdit *>()) {
+        for (const QLineEdit *e : namedChild<QWidget>(*f.Tabpat, "PatientPanel")->findChildren<QLineEdit *>()) {
             if (!e->isVisible() || e->objectName().isEmpty())
                 continue;
             SCOPED_TRACE(e->objectName().toStdString());
@@ -61,7 +62,7 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
             const bool fits = e->fontMetrics().horizontalAdvance(e->text()) <= e->contentsRect().width() - 8;
             EXPECT_TRUE(fits || e->cursorPosition() == 0) << e->text().toStdString();
         }
-        EXPECT_TRUE(f.Tabpat->adressEdit()->fontMetrics().horizontalAdvance(f.Tabpat->adressEdit()->text())
-                    <= f.Tabpat->adressEdit()->contentsRect().width() - 8);
+        const QLineEdit *address = namedChild<QLineEdit>(*f.Tabpat, "AdressEdit");
+        EXPECT_TRUE(address->fontMetrics().horizontalAdvance(address->text()) <= address->contentsRect().width() - 8);
     }
 }

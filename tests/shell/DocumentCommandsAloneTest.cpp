@@ -12,6 +12,7 @@
 
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "data/core/TdfCodec.h"
 #include "platform/ColorButton.h"
 #include "shell/ThemedMessages.h"
@@ -223,7 +224,7 @@ TEST(DocumentCommandsAlone, OpenReadsTheChosenFileIntoTheDocument)
     EXPECT_EQ(state.currentFile, bert);
     EXPECT_FALSE(state.modifiedFlag);
     EXPECT_EQ(on.document.patient().name, expected.header.patientName);
-    EXPECT_EQ(on.set.patient->nameEdit()->text(), expected.header.patientName);
+    EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "NameEdit")->text(), expected.header.patientName);
     EXPECT_EQ(on.patientLabel->text(), expected.header.patientName);
     EXPECT_EQ(on.serialLabel->text(), expected.header.serialNumber);
     EXPECT_TRUE(on.document.dataSet().machineModelFlags.isPeloraK5);

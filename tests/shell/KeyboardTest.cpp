@@ -19,6 +19,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/ExecModal.h"
@@ -135,18 +136,18 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
     f.show();
     QApplication::setActiveWindow(&f);
     f.PageControl1->setCurrentWidget(f.Tabpat);
-    f.Tabpat->nameEdit()->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(f.focusWidget(), f.Tabpat->nameEdit());
+    namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f.focusWidget(), namedChild<QLineEdit>(*f.Tabpat, "NameEdit"));
 
     for (const auto &[key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
         SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
-        f.Tabpat->nameEdit()->setFocus(Qt::TabFocusReason);
+        namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setFocus(Qt::TabFocusReason);
         QList<QWidget *> visited;
         int held = 0; // presses one field kept the focus (a date field steps through its parts)
         for (int i = 0; i < 300; ++i) {
             QTest::keyClick(f.focusWidget(), key, modifiers);
             QWidget *now = f.focusWidget();
-            if (now == f.Tabpat->nameEdit())
+            if (now == namedChild<QLineEdit>(*f.Tabpat, "NameEdit"))
                 break;
             if (!visited.isEmpty() && now == visited.last()) {
                 ASSERT_LT(++held, 4) << "Tab trapped in " << qPrintable(now->objectName());
@@ -159,19 +160,18 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
         QStringList walked;
         for (QWidget *w : visited)
             walked << w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className());
-        EXPECT_EQ(f.focusWidget(), f.Tabpat->nameEdit()) << "the walk never came round: " << qPrintable(walked.join(' '));
-        for (QWidget *field : {static_cast<QWidget *>(f.Tabpat->firstNameEdit()), static_cast<QWidget *>(f.Tabpat->ageEdit()),
-                               static_cast<QWidget *>(f.Tabpat->heightEdit()), static_cast<QWidget *>(f.Tabpat->weightEdit())})
-            EXPECT_TRUE(visited.contains(field)) << qPrintable(field->objectName());
+        EXPECT_EQ(f.focusWidget(), namedChild<QLineEdit>(*f.Tabpat, "NameEdit")) << "the walk never came round: " << qPrintable(walked.join(' '));
+        for (const char *name : {"FirstNameEdit", "AgeEdit", "HeightEdit", "WeightEdit"})
+            EXPECT_TRUE(visited.contains(namedChild(*f.Tabpat, QLatin1String(name)))) << name;
     }
     // What is typed stays as typed: an age with a letter is refused with a word as Tab leaves it.
-    f.Tabpat->ageEdit()->clear();
-    f.Tabpat->ageEdit()->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(f.Tabpat->ageEdit(), "4x2");
-    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "4x2");
+    namedChild<QLineEdit>(*f.Tabpat, "AgeEdit")->clear();
+    namedChild<QLineEdit>(*f.Tabpat, "AgeEdit")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(namedChild<QLineEdit>(*f.Tabpat, "AgeEdit"), "4x2");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AgeEdit")->text(), "4x2");
     testing_support::ModalScript script;
     script.thenReturn(1);
-    QTest::keyClick(f.Tabpat->ageEdit(), Qt::Key_Tab);
+    QTest::keyClick(namedChild<QLineEdit>(*f.Tabpat, "AgeEdit"), Qt::Key_Tab);
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(script.texts().value(0).contains("Invalid data\nAge\nWhole numbers from 0 to 130")) << qPrintable(script.texts().value(0));
 }

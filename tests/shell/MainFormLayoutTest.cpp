@@ -23,6 +23,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "platform/core/IniFile.h"
 #include "shell/AboutScreen.h"
 #include "shell/SplashScreen.h"
@@ -109,27 +110,27 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         f.FormResize(&f);
 
         const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
-        EXPECT_EQ(f.DetailMEM->RealTimePresPlot->geometry(), detail.pressure);
-        EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->height(), detail.leak.height());
-        EXPECT_EQ(f.DetailMEM->TreeView2->geometry(), detail.tree);
-        EXPECT_EQ(f.DetailMEM->ScrollBar2->y(), f.DetailMEM->RealTimeLeakPlot->y() + f.DetailMEM->RealTimeLeakPlot->height());
-        EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().margin(), 22);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->geometry(), detail.pressure);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->height(), detail.leak.height());
+        EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->geometry(), detail.tree);
+        EXPECT_EQ(namedChild<QScrollBar>(*f.DetailMEM, "ScrollBar2")->y(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->y() + namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->height());
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->leftAxis().margin(), 22);
 
         const auto graphs = MainLayout::graphsPage(f.Graphs->size());
         EXPECT_EQ(f.PageControl2->geometry(), graphs.pageControl);
         const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs->size(), {}, false, {});
-        EXPECT_EQ(f.DetGraphs->PresPlot->geometry(), detailed.pressure);
-        EXPECT_EQ(f.DetGraphs->TimePlot->geometry(), detailed.timePlot);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->geometry(), detailed.pressure);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "TimePlot")->geometry(), detailed.timePlot);
 
         EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
         EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->columnWidth(0), namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->viewport()->width() / 8 - 20);
 
-        const auto patient = MainLayout::patientPanel(f.Tabpat->patientPanel()->size());
-        EXPECT_EQ(f.Tabpat->patientPanel()->geometry(), f.Tabpat->rect());
-        EXPECT_EQ(f.Tabpat->deviceBox()->geometry(), patient.deviceBox);
-        EXPECT_EQ(f.Tabpat->nameEdit()->geometry(), patient.nameEdit);
-        EXPECT_EQ(f.Tabpat->sexEdit()->font().pointSize(), MainLayout::kBaseFontSize + 6);
-        EXPECT_EQ(f.Tabpat->nameLabel()->font().pointSize(), MainLayout::kBaseFontSize);
+        const auto patient = MainLayout::patientPanel(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->size());
+        EXPECT_EQ(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->geometry(), f.Tabpat->rect());
+        EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, "GBoxDevice")->geometry(), patient.deviceBox);
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->geometry(), patient.nameEdit);
+        EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->font().pointSize(), MainLayout::kBaseFontSize + 6);
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabpat, "NameLabel")->font().pointSize(), MainLayout::kBaseFontSize);
 
         // Without AHI values the AHI plot is greyed.
         EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.Tabuse, "AHIPlot")->isEnabled());
@@ -179,8 +180,8 @@ TEST_F(MainWindowTest, APageShownAfterTheWindowChangedSizeIsLaidOutForIt)
     f.resize(900, 700);
     QCoreApplication::processEvents();
     const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
-    EXPECT_EQ(f.DetailMEM->RealTimePresPlot->geometry(), detail.pressure);
-    EXPECT_EQ(f.DetailMEM->TreeView2->geometry(), detail.tree);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->geometry(), detail.pressure);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->geometry(), detail.tree);
 }
 
 TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
@@ -192,18 +193,18 @@ TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
     f.PageControl1->setCurrentWidget(f.Graphs);
     QCoreApplication::processEvents();
     f.FormResize(&f);
-    const int threePlots = f.DetGraphs->PresPlot->height();
-    const int threeColumns = f.DetGraphs->PresStat->width();
-    f.DetGraphs->SpO2Plot->setEnabled(true);
-    f.DetailMEM->RealTimeSpO2Plot->setEnabled(true);
+    const int threePlots = namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->height();
+    const int threeColumns = namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width();
+    namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot")->setEnabled(true);
+    namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->setEnabled(true);
     f.FormResize(&f);
     const int A = f.DetGraphs->height() - 30;
     EXPECT_EQ(threePlots, A * 4 / 22);
-    EXPECT_EQ(f.DetGraphs->PresPlot->height(), A * 3 / 22);
-    EXPECT_EQ(f.DetGraphs->PresStat->width(), (f.DetGraphs->PresPlot->width() - 10) / 4);
-    EXPECT_EQ(threeColumns, (f.DetGraphs->PresPlot->width() - 10) / 3);
-    EXPECT_EQ(f.DetGraphs->SpO2Stat->geometry().width(), f.DetGraphs->PresStat->width());
-    EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->height(), static_cast<int>(f.DetailMEM->RealTimePresPlot->height() * 1.25));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->height(), A * 3 / 22);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width(), (namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->width() - 10) / 4);
+    EXPECT_EQ(threeColumns, (namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->width() - 10) / 3);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Stat")->geometry().width(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width());
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->height(), static_cast<int>(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->height() * 1.25));
 }
 
 TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
@@ -223,9 +224,13 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         EXPECT_EQ(f.themeColours.windowColour, c.window);
         EXPECT_EQ(f.themeColours.shadeColour, c.shade);
         EXPECT_EQ(f.themeColours.textColour, c.text);
-        EXPECT_EQ(f.Tabpat->nameLabel()->palette().color(QPalette::WindowText), c.label);
+        // Every caption of the patient fields in the label colour, the boxes' captions in the text colour.
+        for (const QLabel *caption : namedChild(*f.Tabpat, "PatientPanel")->findChildren<QLabel *>())
+            EXPECT_EQ(caption->palette().color(QPalette::WindowText), c.label) << caption->objectName().toStdString();
+        for (const char *box : {"GBoxPatientId", "GBoxAdminInfo", "GBoxDevice", "GroupBoxNotes"})
+            EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, box)->palette().color(QPalette::WindowText), c.text) << box;
         EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "DataLabel")->palette().color(QPalette::WindowText), c.text);
-        EXPECT_EQ(f.DetGraphs->PresPlot->color(), c.window);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->color(), c.window);
         EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.Tabuse, "sp_XYPlot4")->fontColor(), c.text);
         EXPECT_EQ(namedChild<QLabel>(*f.Tabserv, "LabelRed")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "legendmask")->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
@@ -264,32 +269,32 @@ TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
         s->setPlot(plot);
         return s;
     };
-    Tsp_XYLine *flow = line("FlowLine", f.DetGraphs->LeakPlot);
-    Tsp_XYLine *flow2 = line("FlowLine2", f.DetGraphs->LeakPlot);
-    Tsp_XYLine *leakLine = line("LeakLine", f.DetailMEM->RealTimeLeakPlot);
-    Tsp_XYLine *limit = line("LeakLimitLine", f.DetGraphs->LeakPlot);
-    Tsp_XYLine *pmax = line("PMaxLine", f.DetGraphs->PresPlot);
-    Tsp_XYLine *pmin = line("PMinLine", f.DetGraphs->PresPlot);
-    Tsp_XYLine *spo2 = line("SpO2Line", f.DetGraphs->SpO2Plot);
+    Tsp_XYLine *flow = line("FlowLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    Tsp_XYLine *flow2 = line("FlowLine2", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    Tsp_XYLine *leakLine = line("LeakLine", namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
+    Tsp_XYLine *limit = line("LeakLimitLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    Tsp_XYLine *pmax = line("PMaxLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
+    Tsp_XYLine *pmin = line("PMinLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
+    Tsp_XYLine *spo2 = line("SpO2Line", namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot"));
 
     f.PageControl1->setCurrentWidget(f.DetailMEM);
-    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
-    EXPECT_EQ(flow2->plot(), f.DetailMEM->RealTimeFlowPlot);
-    EXPECT_EQ(limit->plot(), f.DetailMEM->RealTimeLeakPlot);
-    EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->seriesList().back(), limit);
-    EXPECT_EQ(pmax->plot(), f.DetailMEM->RealTimePresPlot);
-    EXPECT_EQ(f.DetailMEM->RealTimePresPlot->seriesList().back(), pmin);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
+    EXPECT_EQ(flow2->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
+    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->seriesList().back(), limit);
+    EXPECT_EQ(pmax->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->seriesList().back(), pmin);
     // Without oximetry data the SpO2 series stays where it is.
-    EXPECT_EQ(spo2->plot(), f.DetGraphs->SpO2Plot);
-    EXPECT_EQ(leakLine->plot(), f.DetailMEM->RealTimeLeakPlot);
+    EXPECT_EQ(spo2->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot"));
+    EXPECT_EQ(leakLine->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
 
     f.PageControl1->setCurrentWidget(f.Tabuse);
-    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
     f.PageControl1->setCurrentWidget(f.Graphs);
-    EXPECT_EQ(flow->plot(), f.DetGraphs->LeakPlot);
-    EXPECT_EQ(limit->plot(), f.DetGraphs->LeakPlot);
-    EXPECT_EQ(pmin->plot(), f.DetGraphs->PresPlot);
-    EXPECT_EQ(f.DetGraphs->PresPlot->seriesList().back(), pmin);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    EXPECT_EQ(pmin->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->seriesList().back(), pmin);
 }
 
 TEST_F(MainWindowTest, RecentFilesMenu)

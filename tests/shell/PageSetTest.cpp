@@ -17,6 +17,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/StatsService.h"
+#include "common/NamedChild.h"
 #include "common/StubUiServices.h"
 #include "data/core/Document.h"
 #include "platform/plot/PlotSeries.h"
@@ -74,11 +75,11 @@ TEST(PageSetAlone, LendsTheDetailSeriesToThePageOnViewAndWordsItsTabs)
     ASSERT_NE(leakLimit, nullptr);
 
     set.moveSharedSeries(set.graphs);
-    EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
-    EXPECT_EQ(leakLimit->plot(), set.breath->LeakPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
+    EXPECT_EQ(leakLimit->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     set.moveSharedSeries(set.detail);
-    EXPECT_EQ(flow->plot(), set.detail->RealTimeFlowPlot);
-    EXPECT_EQ(leakLimit->plot(), set.detail->RealTimeLeakPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
+    EXPECT_EQ(leakLimit->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeLeakPlot"));
 
     // Every decoded series the data set holds is one series of the set, the views' own or one
     // the set makes, drawing the set's points.
@@ -102,20 +103,16 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     shell::PageSet &set = pages.set;
     pages.top.resize(900, 600);
     Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
-    ConfigState config;
-    config.iniPath = QStringLiteral("/nowhere/PeloraK2.ini");
     ReportFontSet fonts;
     pages.stub.texts.setText(txt::SettingsMenu, QStringLiteral("&Réglages"));
-    const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, config, clips, fonts, pages.period});
+    const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, clips, fonts, pages.period});
 
     EXPECT_EQ(host.window(), &pages.top);
     EXPECT_EQ(&host.seriesOwner(), set.pageControl);
-    EXPECT_EQ(host.iniPath(), config.iniPath);
     EXPECT_EQ(&host.clips(), &clips);
-    EXPECT_EQ(host.shortDateFormat(), QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(host.settingsCaption(), QStringLiteral("Réglages"));
     EXPECT_EQ(host.tabCaption(host.pages().breathGraphs), QStringLiteral("Therapy graphs"));
-    EXPECT_EQ(host.breathPlots().leak, set.breath->LeakPlot);
+    EXPECT_EQ(host.breathPlots().leak, namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
 
     // The report turns the plots' report look on; the time axes of both pages read it, with
     // the width of the window the pages stand in.
@@ -134,10 +131,10 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     PlotSeries *flow = graphviews::series(set.seriesOwner(), "FlowLine");
     ASSERT_NE(flow, nullptr);
     host.moveSharedSeries(host.pages().breath);
-    EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     set.pageControl->setCurrentWidget(set.detail);
     host.sharedSeriesBack();
-    EXPECT_EQ(flow->plot(), set.detail->RealTimeFlowPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
 }
 
 // The window's pages made as one set over a stub, without a main window: each page on its tab

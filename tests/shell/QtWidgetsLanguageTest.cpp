@@ -19,6 +19,7 @@
 #include "MainWindowFixture.h"
 #include "analysis/CalendarPage.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "shell/Sett.h"
@@ -130,7 +131,7 @@ TEST_F(MainWindowTest, DateHintAndDurationUnitsSpeakTheLanguage)
     for (const auto &look : looks) {
         SCOPED_TRACE(look.tag);
         chooseLanguage(f, look.tag);
-        EXPECT_EQ(f.Tabpat->birthDateLabel()->toolTip(), QString::fromUtf8(look.dateHint));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabpat, "BirthDateLabel")->toolTip(), QString::fromUtf8(look.dateHint));
         EXPECT_EQ(f.settingsWindow->DayFiltMin->text(), QString::fromUtf8(look.minutes));
         EXPECT_EQ(f.settingsWindow->DayFiltTreat->text(), QString::fromUtf8(look.hours));
         if (look.sessionHint) {

@@ -33,7 +33,7 @@ struct ReportCommandsOnStub {
             .document = on.document,
             .ui = ui,
             .messages = messages,
-            .report = shell::ReportParts{on.pageParts, on.stub.state, *clips, fonts, on.period},
+            .report = shell::ReportParts{on.pageParts, *clips, fonts, on.period},
             .email = EmailParts{.document = on.document,
                                 .ui = ui,
                                 .patientPage = *on.set.patient,

@@ -15,6 +15,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
@@ -47,10 +48,10 @@ TEST_F(MainWindowTest, SettingsDefaultsWithoutIni)
     EXPECT_EQ(s.minTreatmentHours(), 3);
     EXPECT_EQ(s.dayStartTime(), QTime(12, 0, 0));
     EXPECT_EQ(s.providerNameText(), "Aldmark");
-    EXPECT_EQ(s.providerAdressText(), f.Tabpat->adressLabel()->text());
-    EXPECT_EQ(s.providerTownText(), f.Tabpat->cityLabel()->text());
+    EXPECT_EQ(s.providerAdressText(), namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text());
+    EXPECT_EQ(s.providerTownText(), namedChild<QLabel>(*f.Tabpat, "CityLabel")->text());
     // The caption of Phone2Label without its last two characters.
-    EXPECT_EQ(s.providerTelText(), f.Tabpat->phone2Label()->text().chopped(2));
+    EXPECT_EQ(s.providerTelText(), namedChild<QLabel>(*f.Tabpat, "Phone2Label")->text().chopped(2));
     EXPECT_FALSE(s.keepHospitalName());
     EXPECT_TRUE(s.SplashScreen->isChecked());
     EXPECT_EQ(s.DayFiltMin->maximum(), 105);
@@ -113,7 +114,7 @@ TEST_F(MainWindowTest, SettingsSaveAndCancelRoundTrips)
     EXPECT_EQ(s.minSessionMinutes(), 60);
     EXPECT_TRUE(s.keepHospitalName());
     // Read back from the ini as it was saved, trailing blank included.
-    EXPECT_EQ(s.providerTelText(), f.Tabpat->phone2Label()->text().chopped(2));
+    EXPECT_EQ(s.providerTelText(), namedChild<QLabel>(*f.Tabpat, "Phone2Label")->text().chopped(2));
     EXPECT_EQ(ini.readInteger("Sessions", "SessMinDur", 0), 60);
 
     // A new main window and settings window read the stored values back.

@@ -18,6 +18,7 @@
 #include "MainWindowFixture.h"
 #include "TextRecords.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
@@ -341,14 +342,14 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
     EXPECT_EQ(items, (QStringList{"Eva7", "Max 9", "Not Given", "Smith Anna 12", "smith Bob"}));
     EXPECT_EQ(pathShown, "/data/a.tdf");
     EXPECT_EQ(name, "Smith");
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Smith");
-    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Anna");
-    EXPECT_EQ(f.Tabpat->ssnbEdit()->text(), "12");
-    EXPECT_EQ(f.Tabpat->adressEdit()->text(), "Main Street 1");
-    EXPECT_EQ(f.Tabpat->sexEdit()->currentIndex(), 2);
-    EXPECT_EQ(f.Tabpat->heightEdit()->text(), "170");
-    EXPECT_EQ(f.Tabpat->maskEdit()->text(), "Nasal");
-    EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1970, 1, 1));
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Smith");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SSNBEdit")->text(), "12");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AdressEdit")->text(), "Main Street 1");
+    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "HeightEdit")->text(), "170");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "MaskEdit")->text(), "Nasal");
+    EXPECT_EQ(namedChild<BirthDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date(), QDate(1970, 1, 1));
 }
 
 // A name prompt opened while another is open keeps to its own list, table and path label:
@@ -416,11 +417,11 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     QString name;
     EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), shell::MessageAnswer::Ok);
     EXPECT_EQ(name, "Not Given");
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Not Given");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Not Given");
     // An unreadable stored birth date leaves no date and the later fields still fill.
-    EXPECT_FALSE(f.Tabpat->birthDatePicker()->date());
+    EXPECT_FALSE(namedChild<BirthDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date());
     EXPECT_FALSE(f.document.patient().birthDate);
-    EXPECT_EQ(f.Tabpat->cityEdit()->text(), "Town");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "CityEdit")->text(), "Town");
 }
 
 TEST_F(MainWindowTest, InputQueryColWithoutDatabase)

@@ -25,6 +25,7 @@
 #include "shell/MainForm.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/MenuAccelerators.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     startLanguage(form);
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Open");
     EXPECT_EQ(shell::plainCaption(form.Print1->text()), "Print report");
-    EXPECT_EQ(form.Tabpat->nameLabel()->text(), "Name:");
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->text(), "Name:");
     EXPECT_EQ(tabText(form.Tabpat), "Patient information");
 
     int changed = 0;
@@ -126,7 +127,7 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     EXPECT_EQ(checkedTags(form), QStringList{"0x000C"});
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Ouvrir");
     EXPECT_EQ(shell::plainCaption(form.Fichier1->title()), "Fichier");
-    EXPECT_EQ(form.Tabpat->nameLabel()->text(), "Nom:");
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->text(), "Nom:");
     EXPECT_EQ(form.OpenButton->toolTip(), "Ouvrir");
     EXPECT_EQ(tabText(form.Tabpat), "Informations patient");
     EXPECT_EQ(form.translatedTexts.text(txt::quit_question), "Voulez-vous vraiment quitter ?");
@@ -194,13 +195,13 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     TMainForm form({});
     startLanguage(form);
     EXPECT_EQ(form.symbolFontName, "Female-Male");
-    ASSERT_NE(form.Tabpat->sexEdit(), nullptr);
-    EXPECT_EQ(form.Tabpat->sexEdit()->font().family(), "Female-Male");
+    ASSERT_NE(namedChild<QComboBox>(*form.Tabpat, "SexEdit"), nullptr);
+    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat, "SexEdit")->font().family(), "Female-Male");
 
     item(form, 0x19)->trigger();
-    EXPECT_EQ(form.Tabpat->nameLabel()->font().family(), languageFontFamily(1251));
-    EXPECT_EQ(form.Tabpat->patientIdBox()->font().family(), languageFontFamily(1251));
-    EXPECT_EQ(form.Tabpat->sexEdit()->font().family(), "Female-Male");
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(namedChild<QGroupBox>(*form.Tabpat, "GBoxPatientId")->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat, "SexEdit")->font().family(), "Female-Male");
     EXPECT_EQ(form.reportFontSet.regular, "times8");
     EXPECT_FLOAT_EQ(form.reportFontSet.size, 6.0f);
     for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf"})
@@ -208,9 +209,9 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Открыть"));
 
     item(form, 0x11)->trigger();
-    EXPECT_EQ(form.Tabpat->nameLabel()->font().family(), languageFontFamily(932));
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->font().family(), languageFontFamily(932));
     EXPECT_EQ(form.reportFontSet.encoding, "90ms-RKSJ-H");
-    EXPECT_EQ(form.Tabpat->sexEdit()->font().family(), "Female-Male");
+    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat, "SexEdit")->font().family(), "Female-Male");
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("開く"));
     // The language menu reads alike in every interface: Russian is not drawn in the Japanese
     // face's wide Cyrillic, Japanese is drawn in its own face.

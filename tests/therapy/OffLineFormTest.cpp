@@ -21,6 +21,7 @@
 #include "common/ModalScript.h"
 #include "common/StubDeviceRoom.h"
 #include "common/TestTimeouts.h"
+#include "common/NamedChild.h"
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/AppPaths.h"
@@ -102,8 +103,8 @@ protected:
 TEST_F(OffLineFormTest, OpensWithOnlyTheTypeAndSerialNumber)
 {
     EXPECT_EQ(form->size(), QSize(325, 409));
-    EXPECT_EQ(form->LblDeviceType->text(), room.patientPage->firmwareLabel()->text());
-    EXPECT_EQ(form->LblSerial->text(), room.patientPage->serialLabel()->text());
+    EXPECT_EQ(form->LblDeviceType->text(), namedChild<QLabel>(*room.patientPage, "FirmwareLabel")->text());
+    EXPECT_EQ(form->LblSerial->text(), namedChild<QLabel>(*room.patientPage, "SerialLabel")->text());
     EXPECT_EQ(form->CbBoxDeviceType->count(), 4);
     EXPECT_EQ(form->CbBoxDeviceType->itemText(3), "Pelora K7");
     EXPECT_EQ(form->CbBoxDeviceType->currentIndex(), -1);
