@@ -24,6 +24,7 @@
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/PageScroll.h"
+#include "platform/ControlColours.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -702,7 +703,7 @@ void BreathPage::showTextColour(const QColor &text)
         themed << b;
     themed << TimeLabel;
     for (QWidget *w : std::as_const(themed))
-        setThemeTextColour(w, text);
+        platform::setTextColour(w, text);
 }
 
 void BreathPage::showSpO2Caption()

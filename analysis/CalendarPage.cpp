@@ -5,6 +5,7 @@
 #include "TextRecords.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/ColorButton.h"
+#include "platform/ControlColours.h"
 #include "platform/ShellOpen.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
@@ -119,27 +121,74 @@ QList<QLabel *> CalendarPage::statisticsRows() const
     return {m_episodes, m_averageDuration, m_averageUsage, m_averageMaskOff, m_meanAhi, m_daysOfUsage};
 }
 
-QList<QWidget *> CalendarPage::themedTexts() const
+void CalendarPage::showDateFormat(const QString &format)
 {
-    return {m_dataLabel,   m_useTitle,  m_pressureTitle,   m_auLabel,         m_reset,          m_pressurePlot,
-            m_usePlot,     m_ahiPlot,   m_useDate,         m_useUnit,         m_pressureDate,   m_pressureUnit,
-            m_label1Stat,  m_episodes,  m_averageDuration, m_averageUsage,    m_averageMaskOff, m_meanAhi};
+    for (QDateEdit *period : {m_start, m_end})
+        if (period)
+            period->setDisplayFormat(format);
 }
 
-QList<QWidget *> CalendarPage::valueLabels() const
+void CalendarPage::showBackground(const QColor &window, const QColor &shade)
 {
-    return {m_label3Stat, m_label4Stat};
+    const QPalette system = QApplication::palette();
+    for (QDateEdit *d : {m_start, m_end}) {
+        QPalette pal = d->palette();
+        pal.setColor(QPalette::Base, system.color(QPalette::Base));
+        d->setPalette(pal);
+    }
+    for (Tsp_XYPlot *plotControl : plots())
+        plotControl->setColor(window);
+    platform::setFace(m_reset, shade);
+    for (QDateEdit *d : {m_start, m_end}) {
+        QCalendarWidget *pickerCalendar = d->calendarWidget();
+        QPalette pal = pickerCalendar->palette();
+        pal.setColor(QPalette::Window, shade);
+        pal.setColor(QPalette::Button, shade);
+        pal.setColor(QPalette::Highlight, shade);
+        pickerCalendar->setPalette(pal);
+    }
 }
 
-QList<QWidget *> CalendarPage::placedControls() const
+void CalendarPage::showTextColours(const QColor &text, const QColor &labels)
 {
-    QList<QWidget *> placed{m_start,    m_end,          m_dataLabel,    m_auLabel,  m_reset,       m_label1Stat,
-                            m_label3Stat, m_label4Stat, m_useTitle,     m_pressureTitle, m_ahiTitle, m_usePlot,
-                            m_pressurePlot, m_ahiPlot,  m_useDate,      m_pressureDate, m_ahiDate,  m_useUnit,
-                            m_pressureUnit, m_legend,   m_legendMask,   m_legendDevice, m_legendMinimum};
-    for (QLabel *row : statisticsRows())
-        placed << row;
-    return placed;
+    for (QWidget *w : {m_label3Stat, m_label4Stat})
+        platform::setTextColour(w, labels);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_dataLabel, m_useTitle, m_pressureTitle, m_auLabel, m_reset,
+                                                       m_pressurePlot, m_usePlot, m_ahiPlot, m_useDate, m_useUnit,
+                                                       m_pressureDate, m_pressureUnit, m_label1Stat, m_episodes,
+                                                       m_averageDuration, m_averageUsage, m_averageMaskOff, m_meanAhi})
+        platform::setTextColour(w, text);
+    // Mask off, device on, minimum treatment.
+    const QColor legend[] = {winColour(6684672), winColour(6723891), winColour(0)};
+    const QList<QLabel *> legendTexts = legendLabels();
+    for (int i = 0; i < legendTexts.size(); ++i)
+        platform::setTextColour(legendTexts[i], legend[i]);
+}
+
+CalendarPage::ShownPeriod CalendarPage::shownPeriod() const
+{
+    return {m_dataLabel->text(), m_start->date(), m_auLabel->text(), m_end->date()};
+}
+
+CalendarPage::PlotTitles CalendarPage::plotTitles() const
+{
+    return {m_useTitle->text(), m_pressureTitle->text(), m_ahiTitle->text()};
+}
+
+bool CalendarPage::ahiShown() const
+{
+    return m_ahiPlot && m_ahiPlot->isEnabled();
+}
+
+void CalendarPage::drawPlotsForReport(const std::function<void(Tsp_XYPlot &plot)> &draw)
+{
+    const bool ahi = ahiShown();
+    for (Tsp_XYPlot *plot : {m_pressurePlot, m_usePlot, m_ahiPlot})
+        plot->setFontColor(Qt::black);
+    draw(*m_usePlot);
+    draw(*m_pressurePlot);
+    if (ahi)
+        draw(*m_ahiPlot);
 }
 
 void CalendarPage::showStartRanges(double now)

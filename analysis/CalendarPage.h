@@ -4,6 +4,7 @@
 // zoom together and move the period with them. The page runs the period statistics, shows the
 // usage profile's rows through its host, exports the event log beside the data file and puts
 // the summary of the patient and the period on the clipboard.
+#include <QDate>
 #include <QList>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include "shell/core/CalendarTexts.h"
 #include "shell/core/UiServices.h"
 
+class QColor;
 class QDateEdit;
 class QLabel;
 class QPainter;
@@ -107,51 +109,42 @@ public:
     double lastResetStart() const { return m_lastResetStart; }
     double lastResetEnd() const { return m_lastResetEnd; }
 
-    QDateEdit *startPicker() const { return m_start; }
-    QDateEdit *endPicker() const { return m_end; }
-    QList<QDateEdit *> pickers() const { return {m_start, m_end}; }
-    QLabel *dataLabel() const { return m_dataLabel; }
-    QLabel *auLabel() const { return m_auLabel; }
-    QPushButton *resetButton() const { return m_reset; }
-    // Captions and values of the statistics: Label1Stat, Label3Stat, Label4Stat and the
-    // caption rows beside Label4Stat.
-    QLabel *label1Stat() const { return m_label1Stat; }
-    QLabel *label3Stat() const { return m_label3Stat; }
-    QLabel *label4Stat() const { return m_label4Stat; }
-    QLabel *meanAhiLabel() const { return m_meanAhi; }
+    // The short date format of the interface language on the pickers.
+    void showDateFormat(const QString &format);
+    // The theme: the window's colour behind the plots, the system's base behind the pickers'
+    // dates and the shade on the reset button and the pickers' calendars; then the text colour
+    // on the captions, statistics and plots, the label colour on the statistics' values, and the
+    // legend's own colours on its labels.
+    void showBackground(const QColor &window, const QColor &shade);
+    void showTextColours(const QColor &text, const QColor &labels);
+
+    // ---- what the report prints of the page ----
+    // The period as the pickers show it under their captions ("Data from", "to").
+    struct ShownPeriod {
+        QString fromCaption;
+        QDate start;
+        QString toCaption;
+        QDate end;
+    };
+    ShownPeriod shownPeriod() const;
+    // The titles over the use, pressure and AHI plots, and whether the AHI plot is on (a model
+    // that records AHI values).
+    struct PlotTitles {
+        QString use, pressure, ahi;
+    };
+    PlotTitles plotTitles() const;
+    bool ahiShown() const;
+    // The plots as the user sees them drawn by the report: their texts turn black, then the use,
+    // the pressure and, while it is on, the AHI plot go to `draw` in that order.
+    void drawPlotsForReport(const std::function<void(Tsp_XYPlot &plot)> &draw);
+
+private:
     // noOfEpisodes, averageDuration, averageUsage, averageMaskOff, meanAHI, daysOfUsage.
     QList<QLabel *> statisticsRows() const;
     // The plots, each under its title: use, pressure, AHI.
-    Tsp_XYPlot *usePlot() const { return m_usePlot; }
-    Tsp_XYPlot *pressurePlot() const { return m_pressurePlot; }
-    Tsp_XYPlot *ahiPlot() const { return m_ahiPlot; }
     QList<Tsp_XYPlot *> plots() const { return {m_usePlot, m_pressurePlot, m_ahiPlot}; }
-    QLabel *useTitle() const { return m_useTitle; }
-    QLabel *pressureTitle() const { return m_pressureTitle; }
-    QLabel *ahiTitle() const { return m_ahiTitle; }
-    // The date captions at the plots' time axes and the unit captions at their value axes.
-    QLabel *useDateCaption() const { return m_useDate; }
-    QLabel *pressureDateCaption() const { return m_pressureDate; }
-    QLabel *ahiDateCaption() const { return m_ahiDate; }
-    QLabel *useUnitCaption() const { return m_useUnit; }
-    QLabel *pressureUnitCaption() const { return m_pressureUnit; }
-    QWidget *legend() const { return m_legend; }
     // The legend's labels: mask off, device on, minimum treatment.
     QList<QLabel *> legendLabels() const { return {m_legendMask, m_legendDevice, m_legendMinimum}; }
-    // The day bars and the minimum treatment line.
-    Tsp_SpectrLines *useBars() const { return m_useBars; }
-    Tsp_SpectrLines *maskBars() const { return m_maskBars; }
-    Tsp_SpectrLines *pressureBars() const { return m_pressureBars; }
-    Tsp_SpectrLines *ahiBars() const { return m_ahiBars; }
-    Tsp_LineMarker *minimumLine() const { return m_minimumLine; }
-    // Controls whose text takes the window's text colour, and the value labels that take
-    // its label colour.
-    QList<QWidget *> themedTexts() const;
-    QList<QWidget *> valueLabels() const;
-    // The controls the page places.
-    QList<QWidget *> placedControls() const;
-
-private:
     void redrawDays();
     void showPeriodStatistics(const analysis::PeriodOutcome &outcome);
     void setResetPeriod(const analysis::PeriodDates &dates);

@@ -14,6 +14,7 @@
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/IniFile.h"
+#include "platform/ControlColours.h"
 #include "platform/PageScroll.h"
 
 namespace {
@@ -134,17 +135,39 @@ bool DataSummaryPage::columnShown(int column) const
     return b && b->isChecked();
 }
 
-QList<QWidget *> DataSummaryPage::themedTexts() const
+void DataSummaryPage::showTextColour(const QColor &text)
 {
-    return {m_boxes.begin(), m_boxes.end()};
+    for (QCheckBox *b : std::as_const(m_boxes))
+        platform::setTextColour(b, text);
 }
 
-QList<QWidget *> DataSummaryPage::placedControls() const
+analysis::DataSummaryRows DataSummaryPage::shownRows() const
 {
-    QList<QWidget *> controls{m_grid};
-    for (QCheckBox *b : m_boxes)
-        controls << b;
-    return controls;
+    analysis::DataSummaryRows rows;
+    if (!m_grid)
+        return rows;
+    const QTableWidget *grid = m_grid;
+    // Row 0 is the header, whether the grid keeps it as a row or as its header items.
+    bool headerItems = false;
+    for (int c = 0; c < grid->columnCount() && !headerItems; ++c)
+        headerItems = grid->horizontalHeaderItem(c) != nullptr;
+    const int first = headerItems ? 0 : 1;
+    auto cells = [](auto item, int columns) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c) {
+            const QTableWidgetItem *i = item(c);
+            row << (i ? i->text() : QString());
+        }
+        return row;
+    };
+    const int columns = grid->columnCount();
+    rows.header = headerItems ? cells([grid](int c) { return grid->horizontalHeaderItem(c); }, columns)
+                              : cells([grid](int c) { return grid->item(0, c); }, columns);
+    for (int r = first; r < grid->rowCount(); ++r) {
+        rows.cells << cells([grid, r](int c) { return grid->item(r, c); }, columns);
+        rows.shown << (grid->rowHeight(r) > 0 && !grid->isRowHidden(r));
+    }
+    return rows;
 }
 
 void DataSummaryPage::setUpGrid()

@@ -64,15 +64,12 @@ public:
     // The rows selected by a click: daysChosen when they are day rows.
     void takeClickedRows();
 
-    QTableWidget *grid() const { return m_grid; }
     // A column as the boxes show it: the first eight always.
     bool columnShown(int column) const;
-    QList<QCheckBox *> boxes() const { return m_boxes; }
-    QCheckBox *box(int column) const;
-    // Controls whose text takes the window's text colour.
-    QList<QWidget *> themedTexts() const;
-    // The controls the page places.
-    QList<QWidget *> placedControls() const;
+    // The grid's cells as the page shows them, for the report.
+    analysis::DataSummaryRows shownRows() const;
+    // The window's text colour on the boxes' texts.
+    void showTextColour(const QColor &text);
 
 Q_SIGNALS:
     // The user clicked the rows of the breath days firstDay .. lastDay.
@@ -82,6 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QCheckBox *box(int column) const;
     void setUpGrid();
     // fitted: the column's width was just measured with every other one.
     void showColumnOfBox(QCheckBox *box, bool fitted = false);

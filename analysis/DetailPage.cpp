@@ -27,6 +27,7 @@
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/PageScroll.h"
+#include "platform/ControlColours.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -571,7 +572,7 @@ void DetailPage::showTextColour(const QColor &text)
         themed << b;
     themed << LabelValuesT;
     for (QWidget *w : std::as_const(themed))
-        setThemeTextColour(w, text);
+        platform::setTextColour(w, text);
 }
 
 void DetailPage::showAxisCaptions(const QString &flow, const QString &third)

@@ -6,7 +6,6 @@
 
 #include <climits>
 
-#include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "shell/core/MainLayout.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -353,23 +352,6 @@ bool placeSeriesByName(PlotSeries &series, std::initializer_list<std::pair<const
             return true;
         }
     return false;
-}
-
-void setThemeTextColour(QWidget *w, const QColor &colour)
-{
-    if (!w)
-        return;
-    if (auto *plotControl = qobject_cast<Tsp_XYPlot *>(w)) {
-        plotControl->setFontColor(colour);
-        return;
-    }
-    if (auto *b = qobject_cast<platform::ColorButton *>(w))
-        b->setTextColour(colour);
-    QPalette pal = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            pal.setColor(group, role, colour);
-    w->setPalette(pal);
 }
 
 } // namespace graphviews

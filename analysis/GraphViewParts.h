@@ -99,10 +99,6 @@ void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn);
 // A series goes onto the plot its object name is paired with; false when no pair names it.
 bool placeSeriesByName(PlotSeries &series, std::initializer_list<std::pair<const char *, Tsp_XYPlot *>> places);
 
-// A control's text in a theme's colour: a plot's texts, a button's face text, a label's or a
-// field's text.
-void setThemeTextColour(QWidget *w, const QColor &colour);
-
 // Black on white while enabled, greyed text on the inactive-border colour while disabled.
 void setPlotEnabledLook(Tsp_XYPlot *plot, bool enabled, const QColor &enabledText = Qt::black);
 

@@ -20,10 +20,13 @@
 #include "analysis/core/UsageProfileTips.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
+#include "analysis/GraphViewParts.h"
 #include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
+#include "platform/ControlColours.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/TranslatedTexts.h"
+#include "shell/core/UsageProfileTexts.h"
 
 using platform::DateTime;
 
@@ -143,12 +146,93 @@ void UsageProfilePage::showLegend()
         m_legend[i]->show();
 }
 
-QList<QWidget *> UsageProfilePage::placedControls() const
+void UsageProfilePage::showColumnHeads(const TranslatedTexts &texts)
 {
-    QList<QWidget *> controls{m_grid, m_legendPanel};
-    for (QLabel *l : m_legend)
-        controls << l;
-    return controls;
+    if (!m_grid)
+        return;
+    QTableWidget *grid = m_grid;
+    grid->setEnabled(false);
+    int columns = 4;
+    const QString meanPressure = QStringLiteral("P ") + texts.text(txt::mean) + QLatin1Char(' ') + texts.text(txt::unit);
+    QStringList extra;
+    if (m_set.capabilityFlags.hasPressureAndLeak) {
+        columns = 6;
+        extra = {meanPressure, texts.text(txt::meanleakage), texts.text(txt::index)};
+    } else if (m_set.capabilityFlags.hasAhiSingleValue) {
+        columns = 5;
+        extra = m_set.model().hasTidalVolume ? QStringList{texts.text(txt::meanleakage), texts.text(txt::index)}
+                                             : QStringList{meanPressure, texts.text(txt::index)};
+    } else {
+        extra = {m_set.model().recordsNoAhi() ? texts.text(txt::meanleakage) : meanPressure};
+    }
+    grid->setColumnCount(columns);
+    if (grid->rowCount() < 2)
+        grid->setRowCount(2);
+    grid->setRowHeight(0, 20);
+    auto setCell = [grid](int c, const QString &text) {
+        if (!grid->item(0, c))
+            grid->setItem(0, c, new QTableWidgetItem);
+        grid->item(0, c)->setText(text);
+        // The header above the grid names the same columns, whatever language it was last set in.
+        if (!grid->horizontalHeaderItem(c))
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem);
+        grid->horizontalHeaderItem(c)->setText(text);
+    };
+    setCell(0, texts.text(txt::date));
+    setCell(2, texts.text(txt::duration));
+    for (int i = 0; i < extra.size(); ++i)
+        setCell(3 + i, extra[i]);
+    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    grid->setEnabled(true);
+}
+
+void UsageProfilePage::retranslate(const TranslatedTexts &texts, const TranslationContext &context)
+{
+    const UsageProfileTexts words = usageProfileTexts(texts, context);
+    const QString legend[] = {words.ramp, words.session, words.alert};
+    for (int i = 0; i < m_legend.size(); ++i)
+        m_legend[i]->setText(legend[i]);
+    if (!m_grid)
+        return;
+    m_grid->setColumnCount(words.columns);
+    for (int c = 0; c < words.heads.size() && c < m_grid->columnCount(); ++c) {
+        if (words.heads[c].isNull())
+            continue;
+        if (QTableWidgetItem *item = m_grid->horizontalHeaderItem(c))
+            item->setText(words.heads[c]);
+        else
+            m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(words.heads[c]));
+    }
+}
+
+void UsageProfilePage::repaintRows()
+{
+    m_grid->viewport()->update();
+}
+
+void UsageProfilePage::showShade(const QColor &shade)
+{
+    for (QHeaderView *header : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
+        platform::setFace(header, shade);
+}
+
+void UsageProfilePage::showLegendColours()
+{
+    // Ramp, session, alert.
+    const QColor colours[] = {graphviews::winColour(4631275), graphviews::winColour(32768), graphviews::winColour(255)};
+    for (int i = 0; i < m_legend.size(); ++i)
+        platform::setTextColour(m_legend[i], colours[i]);
+}
+
+QString UsageProfilePage::columnHead(int column) const
+{
+    const QTableWidgetItem *cell = m_grid ? m_grid->item(0, column) : nullptr;
+    return cell ? cell->text() : QString();
+}
+
+bool UsageProfilePage::dayHidden(int day) const
+{
+    return day + 1 < m_grid->rowCount() && m_grid->rowHeight(day + 1) < 3;
 }
 
 void UsageProfilePage::resizeEvent(QResizeEvent *event)
@@ -467,11 +551,9 @@ void UsageProfilePage::pointerMoved(int X, int Y)
             continue;
         m_overItem = true;
         const int code = m_set.alarmCodes.value(j);
-        m_alertText = analysis::alertCodeText(code, context);
-        if (k2)
-            m_alertText = QString::number(code);
+        const QString alertText = k2 ? QString::number(code) : analysis::alertCodeText(code, context);
         const int alertTop = tabY + (k2 ? 50 : 90) > bottom ? tabY - (k2 ? 40 : 80) : tabY + 15;
-        const QString text = analysis::alertTipText(t, m_alertText, context);
+        const QString text = analysis::alertTipText(t, alertText, context);
         if (m_rampShown) {
             if (!m_sessionShown)
                 showTip(m_secondTip, tabX + 50, alertTop, 170, k2 ? 40 : 70, kAlertTipColour, text);

@@ -17,6 +17,8 @@
 class QLabel;
 class QTableWidget;
 class QTextEdit;
+struct TranslatedTexts;
+struct TranslationContext;
 
 namespace data {
 class Document;
@@ -61,16 +63,21 @@ public:
     // The columns' widths from the grid's client width; run again whenever it changes.
     void sizeColumns();
 
-    QTableWidget *grid() const { return m_grid; }
-    QLabel *legendLabel(int index) const { return m_legend.value(index); }
-    QList<QLabel *> legendLabels() const { return m_legend; }
-    // The popup of the tip shown (a session, a ramp or an alert).
-    QTextEdit *tipPopup() const { return m_tip; }
-    bool sessionTipShown() const { return m_sessionShown; }
-    bool alertTipShown() const { return m_alertShown; }
-    QString alertTipText() const { return m_alertText; }
-    // The controls the page places.
-    QList<QWidget *> placedControls() const;
+    // The heads of the loaded model's columns (date, duration, then pressure, leak or AHI as the
+    // model logs them) in the language of `texts`, over the grid and in its row 0.
+    void showColumnHeads(const TranslatedTexts &texts);
+    // The legend's labels and the grid's columns with their heads worded in a translation.
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context);
+    // The rows painted again (a setting they are drawn by changed).
+    void repaintRows();
+    // The theme's shade on the grid's headers, and the legend's own colours on its labels.
+    void showShade(const QColor &shade);
+    void showLegendColours();
+
+    // What the report prints of the grid: the heading the grid paints over a column (its row 0;
+    // its header items are not shown), and whether a day's row is hidden (lower than 3 pixels).
+    QString columnHead(int column) const;
+    bool dayHidden(int day) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,5 +109,4 @@ private:
     bool m_rampShown = false;
     bool m_alertShown = false;
     bool m_sessionShown = false;
-    QString m_alertText;
 };

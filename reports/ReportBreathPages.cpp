@@ -22,32 +22,8 @@ void writeLinesDown(PdfWriter &pdf, float x, float y, const QStringList &lines);
 
 DataSummaryRows ReportWriter::dataSummaryRows() const
 {
-    DataSummaryRows rows;
     const DataSummaryPage *page = m_host.pages().dataSummary;
-    const QTableWidget *grid = page ? page->grid() : nullptr;
-    if (!grid)
-        return rows;
-    // Row 0 is the header, whether the grid keeps it as a row or as its header items.
-    bool headerItems = false;
-    for (int c = 0; c < grid->columnCount() && !headerItems; ++c)
-        headerItems = grid->horizontalHeaderItem(c) != nullptr;
-    const int first = headerItems ? 0 : 1;
-    auto cells = [grid](auto item, int columns) {
-        QStringList row;
-        for (int c = 0; c < columns; ++c) {
-            const QTableWidgetItem *i = item(c);
-            row << (i ? i->text() : QString());
-        }
-        return row;
-    };
-    const int columns = grid->columnCount();
-    rows.header = headerItems ? cells([grid](int c) { return grid->horizontalHeaderItem(c); }, columns)
-                              : cells([grid](int c) { return grid->item(0, c); }, columns);
-    for (int r = first; r < grid->rowCount(); ++r) {
-        rows.cells << cells([grid, r](int c) { return grid->item(r, c); }, columns);
-        rows.shown << (grid->rowHeight(r) > 0 && !grid->isRowHidden(r));
-    }
-    return rows;
+    return page ? page->shownRows() : DataSummaryRows();
 }
 
 namespace {

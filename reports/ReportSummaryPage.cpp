@@ -228,9 +228,9 @@ void writeStatColumns(const ReportWriter &r, PdfWriter &pdf, float top, bool mov
 
 QString periodLine(const ReportWriter &r)
 {
-    const CalendarPage &c = *r.host().pages().calendar;
-    return c.dataLabel()->text() + QStringLiteral("  \n") + r.shortDate(c.startPicker()->date()) + QLatin1Char('\n')
-        + c.auLabel()->text() + QLatin1Char('\n') + r.shortDate(c.endPicker()->date()) + QStringLiteral("\n\n");
+    const CalendarPage::ShownPeriod p = r.host().pages().calendar->shownPeriod();
+    return p.fromCaption + QStringLiteral("  \n") + r.shortDate(p.start) + QLatin1Char('\n') + p.toCaption + QLatin1Char('\n')
+        + r.shortDate(p.end) + QStringLiteral("\n\n");
 }
 
 QString ReportWriter::lastSettings() const

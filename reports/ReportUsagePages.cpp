@@ -5,7 +5,6 @@
 #include "platform/core/InterfaceNumbers.h"
 
 #include <QLabel>
-#include <QTableWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -36,13 +35,6 @@ constexpr float kProfileHeadRise = 10;
 constexpr float kProfileHeadGap = 4;
 constexpr float kProfileHeadRoom = 50;
 
-// The heading the grid paints over a column: its row 0 (its header items are not shown).
-QString gridHead(const QTableWidget *grid, int column)
-{
-    const QTableWidgetItem *cell = grid ? grid->item(0, column) : nullptr;
-    return cell ? cell->text() : QString();
-}
-
 QString oneDecimalOrDashes(float value)
 {
     return value > 0 ? platform::InterfaceNumbers::shown(QString::asprintf("%2.1f", double(value))) : QStringLiteral("--");
@@ -62,8 +54,8 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
     const float w = g.width();
-    const CalendarPage &c = *m_host.pages().calendar;
-    const bool ahiPlot = c.ahiPlot() && c.ahiPlot()->isEnabled();
+    CalendarPage &c = *m_host.pages().calendar;
+    const bool ahiPlot = c.ahiShown();
     beginRuledPage(pdf, page);
     pdf.moveToPt(30, 676);
     pdf.lineToPt(200, 676);
@@ -79,21 +71,21 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
     pdf.setGrey(0);
     useFont(pdf, FontStyle::Bold, 0);
     pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(*this));
-    pdf.drawTextPt(20, 576, 0, c.useTitle()->text());
-    pdf.drawTextPt(20, 436, 0, c.pressureTitle()->text());
+    const CalendarPage::PlotTitles titles = c.plotTitles();
+    pdf.drawTextPt(20, 576, 0, titles.use);
+    pdf.drawTextPt(20, 436, 0, titles.pressure);
     if (ahiPlot)
-        pdf.drawTextPt(20, 296, 0, c.ahiTitle()->text());
+        pdf.drawTextPt(20, 296, 0, titles.ahi);
     writeStatColumns(*this, pdf, 676, true);
     pdf.setGrey(0);
     writePageFooter(pdf, page);
     pdf.endTextBlock();
-    for (Tsp_XYPlot *plot : {c.pressurePlot(), c.usePlot(), c.ahiPlot()})
-        if (plot)
-            plot->setFontColor(Qt::black);
-    drawPlot(pdf, c.usePlot(), 30, 452, w - 60, 100);
-    drawPlot(pdf, c.pressurePlot(), 30, 312, w - 60, 100);
-    if (ahiPlot)
-        drawPlot(pdf, c.ahiPlot(), 30, 172, w - 60, 100);
+    // Use, pressure and AHI, one under the other.
+    float y = 452;
+    c.drawPlotsForReport([&](Tsp_XYPlot &plot) {
+        drawPlot(pdf, &plot, 30, y, w - 60, 100);
+        y -= 140;
+    });
     pdf.endPage(page);
 }
 
@@ -104,7 +96,7 @@ QList<ProfileDay> profileDays(const ReportHost &host)
 {
     QList<ProfileDay> days;
     const analysis::UsageProfileDays &p = host.usageProfileDays();
-    const QTableWidget *grid = host.pages().usageProfile->grid();
+    const UsageProfilePage &page = *host.pages().usageProfile;
     for (int d = 0; d < p.profileDayCount; ++d) {
         ProfileDay day;
         day.start = p.profileDayStarts.value(d);
@@ -112,7 +104,7 @@ QList<ProfileDay> profileDays(const ReportHost &host)
         day.meanPressure = p.profilePressure.value(d);
         day.meanLeak = p.profileLeak.value(d);
         day.ahi = p.profileAhi.value(d, data::kNoAhi);
-        day.hidden = d + 1 < grid->rowCount() && grid->rowHeight(d + 1) < 3;
+        day.hidden = page.dayHidden(d);
         days << day;
     }
     return days;
@@ -195,17 +187,18 @@ void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayou
                        float pageWidth)
 {
     const ReportHost &host = r.host();
-    const QTableWidget *grid = host.pages().usageProfile->grid();
+    const UsageProfilePage &page = *host.pages().usageProfile;
+    auto gridHead = [&page](int column) { return page.columnHead(column); };
     const device::CapabilityFlags &capabilities = r.document().dataSet().capabilityFlags;
-    QList<ProfileHead> heads{{55, gridHead(grid, 0), 0}};
+    QList<ProfileHead> heads{{55, gridHead(0), 0}};
     if (capabilities.hasPressureAndLeak) {
-        heads << ProfileHead{columns.leak, withLeakUnit(r.ui(), gridHead(grid, 4)), -1};
-        heads << ProfileHead{535, gridHead(grid, 5), -1};
+        heads << ProfileHead{columns.leak, withLeakUnit(r.ui(), gridHead(4)), -1};
+        heads << ProfileHead{535, gridHead(5), -1};
     }
     if (capabilities.hasAhiSingleValue)
-        heads << ProfileHead{535, gridHead(grid, 4), -1};
-    heads << ProfileHead{columns.useTime, gridHead(grid, 2), -1};
-    heads << ProfileHead{columns.pressure + 2, withLeakUnit(r.ui(), gridHead(grid, 3)), -1};
+        heads << ProfileHead{535, gridHead(4), -1};
+    heads << ProfileHead{columns.useTime, gridHead(2), -1};
+    heads << ProfileHead{columns.pressure + 2, withLeakUnit(r.ui(), gridHead(3)), -1};
     const QTime dayStart = host.settings().sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat);
     heads << ProfileHead{columns.midDayLabel, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat), 0};

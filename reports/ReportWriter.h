@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 
+#include "analysis/core/DataSummary.h"
 #include "analysis/PlotLooks.h"
 #include "analysis/core/WindowStats.h"
 #include "reports/ReportHost.h"
@@ -55,13 +56,8 @@ void noPdfViewerMessage(const shell::UiServices &ui, const QString &path, const 
 // A logo that cannot be placed is told to the user, the page goes on without it.
 void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath);
 
-// The Data Summary grid as the report reads it: the header (row 0), then every further row
-// with its cells and whether it is shown (a hidden day row has height 0).
-struct DataSummaryRows {
-    QStringList header;
-    QList<QStringList> cells;
-    QList<bool> shown;
-};
+// The Data Summary grid as the report reads it.
+using DataSummaryRows = analysis::DataSummaryRows;
 
 class ReportWriter {
 public:

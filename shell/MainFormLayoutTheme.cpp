@@ -18,6 +18,7 @@
 
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
+#include "platform/ControlColours.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "analysis/BreathPage.h"
@@ -46,23 +47,8 @@ void setBackground(QWidget *w, const QColor &colour)
     w->setPalette(pal);
 }
 
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    graphviews::setThemeTextColour(w, colour);
-}
-
-void setFace(QWidget *w, const QColor &colour)
-{
-    if (!w)
-        return;
-    if (auto *b = qobject_cast<platform::ColorButton *>(w)) {
-        b->setFaceColour(colour);
-        return;
-    }
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Button, colour);
-    w->setPalette(pal);
-}
+using platform::setFace;
+using platform::setTextColour;
 
 // Hands the painting of every tab of one page control to the main window's drawing handler.
 class OwnerDrawnTabStyle : public QProxyStyle {
@@ -196,30 +182,13 @@ namespace shell {
 void PageSet::showBackground(ThemeColours &theme)
 {
     const QColor window = theme.windowColour;
-    const QPalette system = QApplication::palette();
-    for (QDateEdit *d : calendar->pickers()) {
-        QPalette pal = d->palette();
-        pal.setColor(QPalette::Base, system.color(QPalette::Base));
-        d->setPalette(pal);
-    }
-    for (Tsp_XYPlot *plotControl : calendar->plots())
-        plotControl->setColor(window);
     detail->showBackground(window);
     breath->showBackground(window);
 
     theme.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = theme.shadeColour;
-    for (QHeaderView *header : {usageProfile->grid()->horizontalHeader(), usageProfile->grid()->verticalHeader()})
-        setFace(header, shade);
-    setFace(calendar->resetButton(), shade);
-    for (QDateEdit *d : calendar->pickers()) {
-        QCalendarWidget *pickerCalendar = d->calendarWidget();
-        QPalette pal = pickerCalendar->palette();
-        pal.setColor(QPalette::Window, shade);
-        pal.setColor(QPalette::Button, shade);
-        pal.setColor(QPalette::Highlight, shade);
-        pickerCalendar->setPalette(pal);
-    }
+    calendar->showBackground(window, shade);
+    usageProfile->showShade(shade);
 }
 
 QColor PageSet::showTextColours(ThemeColours &theme)
@@ -228,24 +197,13 @@ QColor PageSet::showTextColours(ThemeColours &theme)
     theme.textColour = toQColor(theme::textColourOn(windowValue));
     const QColor text = theme.textColour;
     const QColor labels = toQColor(theme::labelColourOn(windowValue));
-    for (QWidget *w : calendar->valueLabels())
-        setTextColour(w, labels);
-
-    QList<QWidget *> themed = calendar->themedTexts();
-    themed << dataSummary->themedTexts();
-    for (QWidget *w : themed)
-        setTextColour(w, text);
+    calendar->showTextColours(text, labels);
+    dataSummary->showTextColour(text);
     patient->setCaptionColours(labels, text);
     detail->showTextColour(text);
     breath->showTextColour(text);
 
-    const struct {
-        QWidget *control;
-        int colour;
-    } fixed[] = {{calendar->legendLabels().value(0), 6684672}, {calendar->legendLabels().value(1), 6723891}, {calendar->legendLabels().value(2), 0},
-                 {usageProfile->legendLabel(1), 32768}, {usageProfile->legendLabel(2), 255}, {usageProfile->legendLabel(0), 4631275}};
-    for (const auto &f : fixed)
-        setTextColour(f.control, toQColor(f.colour));
+    usageProfile->showLegendColours();
     return labels;
 }
 

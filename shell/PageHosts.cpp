@@ -135,11 +135,8 @@ CalendarPage::Host calendarHost(const CalendarParts &parts)
     host.settings = [&settings = parts.settings] { return settings.sessions; };
     host.eventLog = [&log = parts.eventLog] { return log.toPlainText(); };
     host.eventLogWritten = [&files = parts.eventLogFiles](const QString &path) { files << path; };
-    host.prepareProfile = [&profile = parts.usageProfile] {
-        // Once, before the first rows.
-        if (!profile.tipPopup())
-            profile.setUp();
-    };
+    // The profile sets itself up once, before the first rows.
+    host.prepareProfile = [&profile = parts.usageProfile] { profile.setUp(); };
     host.showProfile = [&profile = parts.usageProfile] { profile.showRows(); };
     host.patientSummary = [&document, &texts = parts.texts, &page = parts.patientPage] {
         return shell::patientSummary(document, texts, page);

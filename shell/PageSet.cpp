@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "analysis/BreathPage.h"
@@ -458,7 +457,7 @@ QIcon toolIcon(int index)
 void PageSet::followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
     calendar->rerunForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
-    usageProfile->grid()->viewport()->update();
+    usageProfile->repaintRows();
     if (data::detailLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged))
         detail->regroupDays();
     if (data::breathLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {

@@ -4,7 +4,6 @@
 #include "TextRecords.h"
 
 #include <QTabWidget>
-#include <QTableWidget>
 
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
@@ -27,46 +26,6 @@ namespace {
 void setTabShown(QTabWidget *tabs, QWidget *page, bool shown)
 {
     tabs->setTabVisible(tabs->indexOf(page), shown);
-}
-
-// The usage profile grid's header row names the columns the model's usage log holds.
-void fillUsageGridHeader(QTableWidget *grid, const data::LoadedDataSet &set, const TranslatedTexts &texts)
-{
-    if (!grid)
-        return;
-    grid->setEnabled(false);
-    int columns = 4;
-    const QString meanPressure = QStringLiteral("P ") + texts.text(txt::mean) + QLatin1Char(' ') + texts.text(txt::unit);
-    QStringList extra;
-    if (set.capabilityFlags.hasPressureAndLeak) {
-        columns = 6;
-        extra = {meanPressure, texts.text(txt::meanleakage), texts.text(txt::index)};
-    } else if (set.capabilityFlags.hasAhiSingleValue) {
-        columns = 5;
-        extra = set.model().hasTidalVolume ? QStringList{texts.text(txt::meanleakage), texts.text(txt::index)}
-                                           : QStringList{meanPressure, texts.text(txt::index)};
-    } else {
-        extra = {set.model().recordsNoAhi() ? texts.text(txt::meanleakage) : meanPressure};
-    }
-    grid->setColumnCount(columns);
-    if (grid->rowCount() < 2)
-        grid->setRowCount(2);
-    grid->setRowHeight(0, 20);
-    auto setCell = [grid](int c, const QString &text) {
-        if (!grid->item(0, c))
-            grid->setItem(0, c, new QTableWidgetItem);
-        grid->item(0, c)->setText(text);
-        // The header above the grid names the same columns, whatever language it was last set in.
-        if (!grid->horizontalHeaderItem(c))
-            grid->setHorizontalHeaderItem(c, new QTableWidgetItem);
-        grid->horizontalHeaderItem(c)->setText(text);
-    };
-    setCell(0, texts.text(txt::date));
-    setCell(2, texts.text(txt::duration));
-    for (int i = 0; i < extra.size(); ++i)
-        setCell(3 + i, extra[i]);
-    grid->setCurrentCell(grid->rowCount() - 1, 0);
-    grid->setEnabled(true);
 }
 
 } // namespace
@@ -104,7 +63,7 @@ void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &
         pageControl->setCurrentWidget(patient);
     }
 
-    fillUsageGridHeader(usageProfile->grid(), m_set, texts);
+    usageProfile->showColumnHeads(texts);
 
     graphsControl->setVisible(load.breathRead);
     setTabShown(pageControl, graphs, load.breathRead);
@@ -126,6 +85,7 @@ void PageSet::retranslate(const TranslatedTexts &texts, const TranslationContext
 {
     applyControlTexts(pageControl, controlTexts(TranslatedWindow::Main, texts, context));
     calendar->retranslate();
+    usageProfile->retranslate(texts, context);
     detail->retranslate();
     breath->retranslate();
 }

@@ -6,7 +6,6 @@
 #include "platform/InterfaceLocale.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -188,9 +187,7 @@ void shell::takeInterfaceLanguage(TranslatedTexts &texts)
 void TMainForm::applyLanguageDateFormat()
 {
     shell::takeInterfaceLanguage(translatedTexts);
-    for (QDateEdit *period : Tabuse->pickers())
-        if (period)
-            period->setDisplayFormat(translatedTexts.languageDateFormat);
+    Tabuse->showDateFormat(translatedTexts.languageDateFormat);
     // The birth date and the body mass index shown again in the language's forms.
     Tabpat->showPatient();
 }

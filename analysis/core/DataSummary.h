@@ -45,6 +45,14 @@ struct DataSummaryTable {
     DataSummaryCells allDays;        // empty when the breath log holds no day
 };
 
+// The grid as the page shows it: the header (row 0), then every further row with its cells and
+// whether it is shown (a hidden day row has height 0).
+struct DataSummaryRows {
+    QStringList header;
+    QList<QStringList> cells;
+    QList<bool> shown;
+};
+
 // The settings and period data the rows read besides the breath log.
 struct DataSummaryInput {
     const QList<DayRecord> *dayRecords = nullptr;

@@ -43,9 +43,6 @@ Recipe prefixRec(const char *prefix, txt::Id n)
     return [n, prefix](const Texts &t, const Ctx &) { return QString::fromUtf8(prefix) + t.text(n); };
 }
 
-// The model of the loaded data, from its number.
-const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
-
 } // namespace
 
 DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device::ModelDescriptor &model, bool hasDetailData)
@@ -161,33 +158,10 @@ const std::vector<Row> &rows()
          [](const Texts &t, const Ctx &) {
              return t.text(txt::weight) + QStringLiteral("/(") + t.text(txt::height) + QStringLiteral("/100)") + QChar(0x00B2);
          }},
-        // Usage profile legend.
-        {W::Main, "LabelGreen", K::Caption, rec(txt::sessions)},
-        {W::Main, "LabelOrange", K::Caption, rec(txt::Ramp)},
-        {W::Main, "LabelRed", K::Caption, rec(txt::Alarm)},
         // Download progress box.
         {W::Main, "CancelDLD", K::Caption, rec(txt::cancel)},
     };
     return table;
-}
-
-// The usage-profile grid header, by the capabilities of the data set.
-void appendProfileGridTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
-{
-    const QString pressure = t.pMeanText + QStringLiteral(" ") + t.text(txt::unit);
-    const QString grid = QStringLiteral("CompGrid");
-    QList<QString> columns; // from column 3 on
-    if (c.capabilityE)
-        columns = {pressure, t.text(txt::meanleakage), t.text(txt::index)};
-    else if (c.capabilityF)
-        columns = {modelOf(c).hasTidalVolume ? t.text(txt::meanleakage) : pressure, t.text(txt::index)};
-    else
-        columns = {modelOf(c).recordsNoAhi() ? t.text(txt::meanleakage) : pressure};
-    out.append({grid, K::GridColumns, QString(), 3 + static_cast<int>(columns.size())});
-    out.append({grid, K::GridHeader, t.text(txt::date), 0});
-    out.append({grid, K::GridHeader, t.text(txt::duration), 2});
-    for (int i = 0; i < columns.size(); ++i)
-        out.append({grid, K::GridHeader, columns.at(i), 3 + i});
 }
 
 } // namespace
@@ -203,7 +177,6 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
             out.append({QStringLiteral("SexEdit"), K::Hint, QStringLiteral("Default")});
         else if (context.sexItem == 1 || context.sexItem == 2)
             out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? txt::Main_ReportSex_125 : txt::Main_ReportSex_126)});
-        appendProfileGridTexts(out, texts, context);
         // The birth date as the language writes it, in its own letters ("d-m-jjjj").
         out.append({QStringLiteral("BirthDateLabel"), K::Hint,
                     platform::LanguageLocale::shortDateHint(LanguageTable::parseLanguageNumber(texts.languageColumnKey))});

@@ -22,6 +22,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/MainForm.h"
+#include "common/NamedChild.h"
 
 using statistics_fixture::at;
 
@@ -91,13 +92,13 @@ TEST_F(CalendarPageAloneTest, ALoadFillsTheLabelsTheProfileAndTheCopyFromTheDocu
     CalendarPage &c = build();
     c.showLoaded(loaded);
 
-    EXPECT_EQ(c.startPicker()->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(c.endPicker()->date(), QDate(2024, 3, 8));
-    EXPECT_EQ(c.label3Stat()->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
-    EXPECT_EQ(c.label4Stat()->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
+    EXPECT_EQ(namedChild<QDateEdit>(c, "CompDateStart")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(namedChild<QDateEdit>(c, "CompDateEnd")->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(namedChild<QLabel>(c, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
+    EXPECT_EQ(namedChild<QLabel>(c, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
     // The profile was set up once and shows a row a day.
-    ASSERT_NE(profile->tipPopup(), nullptr);
-    ASSERT_EQ(profile->grid()->rowCount(), 8);
+    ASSERT_NE(namedChild<QTextEdit>(*profile, "RichEdit1"), nullptr);
+    ASSERT_EQ(namedChild<QTableWidget>(*profile, "CompGrid")->rowCount(), 8);
     ASSERT_EQ(analysis.profile.profileDayCount, 7);
 
     c.copySummary();

@@ -12,6 +12,7 @@
 
 #include "StatisticsFixture.h"
 #include "shell/core/LanguageTable.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -121,14 +122,21 @@ TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptio
                 for (int i = 0; i < 3; ++i)
                     QApplication::processEvents();
                 const QImage page = f.set.calendar->grab().toImage();
+                const QLabel *label1Stat = namedChild<QLabel>(*f.set.calendar, "Label1Stat");
+                const QLabel *label3Stat = namedChild<QLabel>(*f.set.calendar, "Label3Stat");
+                const QLabel *label4Stat = namedChild<QLabel>(*f.set.calendar, "Label4Stat");
+                ASSERT_TRUE(label1Stat && label3Stat && label4Stat);
 
                 // Left: the caption lines of Label1Stat and the value lines of Label3Stat.
-                const QList<Band> leftCaptions = textRows(page, f.set.calendar->label1Stat()->geometry());
-                EXPECT_EQ(leftCaptions.size(), textLines(f.set.calendar->label1Stat()).size()) << describe(leftCaptions);
-                expectOnTheirRows(leftCaptions, textRows(page, f.set.calendar->label3Stat()->geometry()));
+                const QList<Band> leftCaptions = textRows(page, label1Stat->geometry());
+                EXPECT_EQ(leftCaptions.size(), textLines(label1Stat).size()) << describe(leftCaptions);
+                expectOnTheirRows(leftCaptions, textRows(page, label3Stat->geometry()));
 
                 // Right: one caption label a row, and the value lines of Label4Stat.
-                QList<QLabel *> rows = f.set.calendar->statisticsRows();
+                QList<QLabel *> rows;
+                for (const char *name : {"noOfEpisodesLabel", "averageDurationLabel", "averageUsageLabel", "averageMaskOffLabel",
+                                         "meanAHILabel", "daysOfUsageLabel"})
+                    rows << namedChild<QLabel>(*f.set.calendar, QLatin1String(name));
                 rows.removeIf([](QLabel *l) { return textLines(l).isEmpty(); });
                 std::sort(rows.begin(), rows.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
                 QList<Band> rightCaptions;
@@ -137,19 +145,19 @@ TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptio
                     ASSERT_EQ(bands.size(), 1) << row->objectName().toStdString() << " " << describe(bands);
                     rightCaptions << bands.first();
                 }
-                expectOnTheirRows(rightCaptions, textRows(page, f.set.calendar->label4Stat()->geometry()));
+                expectOnTheirRows(rightCaptions, textRows(page, label4Stat->geometry()));
 
                 // At the usual sizes no caption or value is cut and no column runs into the next.
                 if (size.width() < 1024)
                     continue;
-                EXPECT_LE(widestLine(f.set.calendar->label1Stat()), f.set.calendar->label1Stat()->width());
-                EXPECT_LE(f.set.calendar->label1Stat()->geometry().right(), f.set.calendar->label3Stat()->x());
+                EXPECT_LE(widestLine(label1Stat), label1Stat->width());
+                EXPECT_LE(label1Stat->geometry().right(), label3Stat->x());
                 for (QLabel *row : rows) {
                     EXPECT_LE(widestLine(row), row->width()) << row->objectName().toStdString();
-                    EXPECT_LE(row->geometry().right(), f.set.calendar->label4Stat()->x()) << row->objectName().toStdString();
+                    EXPECT_LE(row->geometry().right(), label4Stat->x()) << row->objectName().toStdString();
                 }
-                EXPECT_LE(f.set.calendar->label4Stat()->x() + widestLine(f.set.calendar->label4Stat()), f.set.calendar->width());
-                const int rowsNeeded = int(std::max(textLines(f.set.calendar->label1Stat()).size(), rows.size()));
-                EXPECT_GE(f.set.calendar->label1Stat()->height(), rowsNeeded * f.set.calendar->label3Stat()->fontMetrics().height());
+                EXPECT_LE(label4Stat->x() + widestLine(label4Stat), f.set.calendar->width());
+                const int rowsNeeded = int(std::max(textLines(label1Stat).size(), rows.size()));
+                EXPECT_GE(label1Stat->height(), rowsNeeded * label3Stat->fontMetrics().height());
             }
 }

@@ -11,6 +11,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ using log_fixture::at;
 class CalendarViewTest : public GraphViewsTest {
 protected:
     PagesOnStub &calendar() { return loaded(&shell::PageSet::calendar); }
-    static QPair<QDate, QDate> period(const PagesOnStub &f) { return {f.set.calendar->startPicker()->date(), f.set.calendar->endPicker()->date()}; }
+    // A control of the calendar page by its name.
+    template <typename T>
+    static T *on(const PagesOnStub &f, const char *name) { return namedChild<T>(*f.set.calendar, QLatin1String(name)); }
+    static QPair<QDate, QDate> period(const PagesOnStub &f) { return {on<QDateEdit>(f, "CompDateStart")->date(), on<QDateEdit>(f, "CompDateEnd")->date()}; }
     static QPair<QDate, QDate> period(int d0, int m0, int d1, int m1) { return {QDate(2024, m0, d0), QDate(2024, m1, d1)}; }
 };
 
@@ -29,24 +33,25 @@ TEST_F(CalendarViewTest, ResetShowsEveryDayOfTheDataWithADayEachSide)
 {
     PagesOnStub &f = calendar();
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
-    for (Tsp_XYPlot *p : {f.set.calendar->usePlot(), f.set.calendar->pressurePlot(), f.set.calendar->ahiPlot()}) {
+    for (Tsp_XYPlot *p : {on<Tsp_XYPlot>(f, "sp_XYPlot5"), on<Tsp_XYPlot>(f, "sp_XYPlot4"), on<Tsp_XYPlot>(f, "AHIPlot")}) {
         EXPECT_EQ(p->bottomAxis().min(), at(2024, 2, 29, 12)) << qPrintable(p->objectName());
         EXPECT_EQ(p->bottomAxis().max(), at(2024, 3, 6, 12)) << qPrintable(p->objectName());
     }
     // One bar per day record, at its date and the day start; the minimum treatment line at 3 h.
-    ASSERT_EQ(f.set.calendar->useBars()->count(), f.period.dayRecords.size());
-    EXPECT_EQ(f.set.calendar->useBars()->x(0), at(2024, 3, 1, 12));
-    EXPECT_DOUBLE_EQ(f.set.calendar->useBars()->y(0), f.period.dayRecords[0].useSeconds / 3600.0);
-    EXPECT_DOUBLE_EQ(f.set.calendar->pressureBars()->y(0), f.period.dayRecords[0].meanPressure * 0.1);
-    EXPECT_EQ(f.set.calendar->minimumLine()->position(), 3);
-    EXPECT_FALSE(f.set.calendar->useBars()->valueLabelsVisible());
+    ASSERT_EQ(on<Tsp_SpectrLines>(f, "CompTime")->count(), f.period.dayRecords.size());
+    EXPECT_EQ(on<Tsp_SpectrLines>(f, "CompTime")->x(0), at(2024, 3, 1, 12));
+    EXPECT_DOUBLE_EQ(on<Tsp_SpectrLines>(f, "CompTime")->y(0), f.period.dayRecords[0].useSeconds / 3600.0);
+    EXPECT_DOUBLE_EQ(on<Tsp_SpectrLines>(f, "CompPres")->y(0), f.period.dayRecords[0].meanPressure * 0.1);
+    EXPECT_EQ(on<Tsp_LineMarker>(f, "TIPSLine")->position(), 3);
+    EXPECT_FALSE(on<Tsp_SpectrLines>(f, "CompTime")->valueLabelsVisible());
 
     // An AHI above 30 stands at 35, under the top label ">30".
     f.document.dataSet().sessionRecords[0].ahi = 40;
     f.set.calendar->reset();
-    EXPECT_EQ(f.set.calendar->ahiBars()->y(0), 35);
+    EXPECT_EQ(on<Tsp_SpectrLines>(f, "AHILines")->y(0), 35);
     QString top;
-    f.set.calendar->ahiPlot()->OnGetTickLabel(f.set.calendar->ahiPlot()->leftAxis(), 7, 35, top);
+    Tsp_XYPlot *ahi = on<Tsp_XYPlot>(f, "AHIPlot");
+    ahi->OnGetTickLabel(ahi->leftAxis(), 7, 35, top);
     EXPECT_EQ(top, ">30");
 }
 
@@ -54,17 +59,18 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 {
     PagesOnStub &f = calendar();
     // The start picker on the end picker's date moves the end picker a day on.
-    f.set.calendar->startPicker()->setDate(QDate(2024, 3, 5));
-    EXPECT_EQ(f.set.calendar->endPicker()->date(), QDate(2024, 3, 6));
+    on<QDateEdit>(f, "CompDateStart")->setDate(QDate(2024, 3, 5));
+    EXPECT_EQ(on<QDateEdit>(f, "CompDateEnd")->date(), QDate(2024, 3, 6));
     f.set.calendar->reset();
     settle();
 
     // A click without a drag leaves the period; a pan by two days moves it, margins left out.
-    Tsp_XYPlot *use = f.set.calendar->usePlot();
+    Tsp_XYPlot *use = on<Tsp_XYPlot>(f, "sp_XYPlot5");
     const QPoint from = pointAt(use, at(2024, 3, 3, 12));
     QTest::mouseClick(use, Qt::LeftButton, {}, from);
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
-    drag(f.set.calendar->ahiPlot(), pointAt(f.set.calendar->ahiPlot(), at(2024, 3, 3, 12)), pointAt(f.set.calendar->ahiPlot(), at(2024, 3, 1, 12)));
+    Tsp_XYPlot *ahi = on<Tsp_XYPlot>(f, "AHIPlot");
+    drag(ahi, pointAt(ahi, at(2024, 3, 3, 12)), pointAt(ahi, at(2024, 3, 1, 12)));
     EXPECT_EQ(period(f), period(3, 3, 7, 3));
 
     // Seven days shown: too few to zoom in.
@@ -75,18 +81,19 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 
     // Sixteen days shown: four days either side of the click; then ten days shown, with Shift
     // seven days either side.
-    f.set.calendar->startPicker()->setDate(QDate(2024, 2, 20));
+    on<QDateEdit>(f, "CompDateStart")->setDate(QDate(2024, 2, 20));
     settle();
     ASSERT_EQ(use->bottomAxis().max() - use->bottomAxis().min(), 16);
     doubleClick(use, pointAt(use, at(2024, 3, 1, 12)));
     EXPECT_EQ(period(f), period(26, 2, 5, 3));
-    doubleClick(f.set.calendar->pressurePlot(), pointAt(f.set.calendar->pressurePlot(), at(2024, 3, 1, 12)), Qt::ShiftModifier);
+    Tsp_XYPlot *pressure = on<Tsp_XYPlot>(f, "sp_XYPlot4");
+    doubleClick(pressure, pointAt(pressure, at(2024, 3, 1, 12)), Qt::ShiftModifier);
     EXPECT_EQ(period(f).first, QDate(2024, 2, 23));
 
     // Alt or Ctrl with a double click resets the period.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        f.set.calendar->startPicker()->setDate(QDate(2024, 2, 20));
+        on<QDateEdit>(f, "CompDateStart")->setDate(QDate(2024, 2, 20));
         settle();
         ASSERT_NE(period(f), period(1, 3, 5, 3));
         doubleClick(use, pointAt(use, at(2024, 3, 1, 12)), key);
@@ -97,8 +104,8 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 TEST_F(CalendarViewTest, LegendBoxInTheTopRightCorner)
 {
     PagesOnStub &f = calendar();
-    const QImage picture = f.set.calendar->usePlot()->grab().toImage();
-    const QRect field = f.set.calendar->usePlot()->fieldRect();
+    const QImage picture = on<Tsp_XYPlot>(f, "sp_XYPlot5")->grab().toImage();
+    const QRect field = on<Tsp_XYPlot>(f, "sp_XYPlot5")->fieldRect();
     // The box's black frame ends three pixels inside the field; inside it is white.
     EXPECT_EQ(QColor(picture.pixel(field.right() - 3, field.top() + 10)), QColor(Qt::black));
     EXPECT_EQ(QColor(picture.pixel(field.right() - 6, field.top() + 4)), QColor(Qt::white));
@@ -112,12 +119,12 @@ TEST_F(CalendarViewTest, EventLogExportWritesAPrivateFileAndOpensIt)
         return platform::ShellOpenResult::Opened;
     });
     PagesOnStub &f = pagesOnStub(QSize(1024, 740));
-    EXPECT_FALSE(f.set.calendar->auLabel()->isEnabled()); // no file loaded
+    EXPECT_FALSE(on<QLabel>(f, "AuLabel")->isEnabled()); // no file loaded
     f.read(f.writeFile("bert.tdf", recording_fixture::k5File()));
     f.set.pageControl->setCurrentWidget(f.set.calendar);
     settle();
-    ASSERT_TRUE(f.set.calendar->auLabel()->isEnabled());
-    QTest::mouseClick(f.set.calendar->auLabel(), Qt::LeftButton);
+    ASSERT_TRUE(on<QLabel>(f, "AuLabel")->isEnabled());
+    QTest::mouseClick(on<QLabel>(f, "AuLabel"), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     QFile log(opened[0]);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -130,7 +137,7 @@ TEST_F(CalendarViewTest, EventLogExportWritesAPrivateFileAndOpensIt)
     const QByteArray tmp = qgetenv("TMPDIR");
     const QString notAFolder = f.writeFile(QStringLiteral("not-a-folder"), "x");
     qputenv("TMPDIR", notAFolder.toUtf8());
-    QTest::mouseClick(f.set.calendar->auLabel(), Qt::LeftButton);
+    QTest::mouseClick(on<QLabel>(f, "AuLabel"), Qt::LeftButton);
     ASSERT_EQ(f.stub.failedWrites.size(), 1);
     EXPECT_TRUE(f.stub.failedWrites[0].startsWith(notAFolder + QLatin1Char('/'))) << f.stub.failedWrites[0].toStdString();
     qputenv("TMPDIR", tmp);

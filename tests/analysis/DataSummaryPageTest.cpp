@@ -11,6 +11,7 @@
 #include "common/StubUiServices.h"
 #include "data/core/Document.h"
 #include "platform/core/IniFile.h"
+#include "common/NamedChild.h"
 
 using testing_support::StubUiServices;
 
@@ -31,7 +32,7 @@ TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiv
     page.buildControls();
     page.resize(900, 500);
     page.fill();
-    EXPECT_EQ(page.grid()->toolTip(), "Click a day to see it");
+    EXPECT_EQ(namedChild<QTableWidget>(page, "StringGrid1")->toolTip(), "Click a day to see it");
     EXPECT_TRUE(face.failedWrites.isEmpty());
     // Every load stores the boxes; column 8 starts hidden.
     const platform::IniFile ini(iniPath);
@@ -39,7 +40,7 @@ TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiv
     EXPECT_EQ(ini.readString(QStringLiteral("DataSummary"), QStringLiteral("ARDIChk"), QString()), "1");
 
     // A box the user clicks is stored at once; a write that fails is told, naming the file.
-    QCheckBox *ardi = page.box(DataSummaryPage::kArdiColumn);
+    QCheckBox *ardi = namedChild<QCheckBox>(page, "ARDIChk");
     ardi->click();
     EXPECT_EQ(ini.readString(QStringLiteral("DataSummary"), QStringLiteral("ARDIChk"), QString()), "0");
     iniPath = dir.filePath(QStringLiteral("gone/PeloraK2.ini"));

@@ -18,6 +18,15 @@
 
 namespace {
 
+// The controls of a page by their names.
+QList<QWidget *> byName(const QWidget &page, std::initializer_list<const char *> names)
+{
+    QList<QWidget *> controls;
+    for (const char *name : names)
+        controls << namedChild<QWidget>(page, QLatin1String(name));
+    return controls;
+}
+
 // The patient panel and the controls on it a user finds by name.
 QList<QWidget *> patientControls(const TMainForm &f)
 {
@@ -36,8 +45,13 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
-    placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << patientControls(f)
-           << f.Tabuse->placedControls();
+    placed << byName(*f.DataSum, {"StringGrid1", "RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
+           << byName(*f.Tabserv, {"CompGrid", "PanelLegend", "LabelOrange", "LabelGreen", "LabelRed"}) << patientControls(f)
+           << byName(*f.Tabuse, {"CompDateStart", "CompDateEnd", "DataLabel", "AuLabel", "ResetButton", "Label1Stat", "Label3Stat",
+                                "Label4Stat", "UseTimeLabel", "PresLabel", "AHIPlotLabel", "sp_XYPlot5", "sp_XYPlot4", "AHIPlot",
+                                "Labelx5", "Labelx4", "dateLabelAHIPlot", "Labely5", "Labely4", "PanelLegendCal", "legendmask",
+                                "legenddevice", "MinTreatmentPerDay", "noOfEpisodesLabel", "averageDurationLabel",
+                                "averageUsageLabel", "averageMaskOffLabel", "meanAHILabel", "daysOfUsageLabel"});
     // The controls the Detail page places, as a user finds them on it.
     for (const char *name : {"TreeView2", "RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot", "LabelValuesT",
                              "ScrollBar2", "DetailedSpO2Stat", "DetailedSpO2MeanLabel", "DetailedOximetry_Label", "DetailedODI_Label",

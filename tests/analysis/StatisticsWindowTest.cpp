@@ -112,17 +112,17 @@ void movePointer(QTableWidget *grid, QPoint at)
 TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    EXPECT_EQ(f.Tabuse->startPicker()->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(f.Tabuse->endPicker()->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(namedChild<QDateEdit>(*f.Tabuse, "CompDateEnd")->date(), QDate(2024, 3, 8));
     EXPECT_EQ(f.Tabuse->lastResetEnd(), at(2024, 3, 8, 0));
-    EXPECT_EQ(f.Tabuse->label3Stat()->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
-    EXPECT_EQ(f.Tabuse->label4Stat()->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
-    EXPECT_EQ(f.Tabuse->meanAhiLabel()->text(), QStringLiteral("Mean AHI"));
+    EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
+    EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
+    EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "meanAHILabel")->text(), QStringLiteral("Mean AHI"));
 
-    ASSERT_EQ(f.Tabserv->grid()->rowCount(), 8);
-    EXPECT_TRUE(f.Tabserv->grid()->isRowHidden(0));
+    ASSERT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->rowCount(), 8);
+    EXPECT_TRUE(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->isRowHidden(0));
     for (int r = 1; r < 8; ++r)
-        EXPECT_EQ(f.Tabserv->grid()->rowHeight(r), UsageProfilePage::kRowHeight) << r;
+        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->rowHeight(r), UsageProfilePage::kRowHeight) << r;
     ASSERT_EQ(f.usageProfileDays.profileDayCount, 7);
     EXPECT_EQ(f.usageProfileDays.profileUseSeconds[5], 16 * 3600);
 
@@ -144,10 +144,10 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
 TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    const QString shownInEnglish = f.Tabuse->label3Stat()->text() + f.Tabuse->label4Stat()->text();
+    const QString shownInEnglish = namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text() + namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text();
     EXPECT_TRUE(shownInEnglish.contains(QStringLiteral("9.5"))) << shownInEnglish.toStdString();
     auto allTexts = [&f] {
-        QStringList texts{f.Tabuse->label3Stat()->text(), f.Tabuse->label4Stat()->text()};
+        QStringList texts{namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text(), namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text()};
         for (const QTableWidget *grid : f.findChildren<QTableWidget *>())
             for (int r = 0; r < grid->rowCount(); ++r)
                 texts += rowOf(grid, r);
@@ -162,8 +162,8 @@ TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
         QAction item;
         item.setData(language);
         f.LingoClick(&item);
-        EXPECT_EQ(f.Tabuse->label3Stat()->text(), QStringLiteral("48:00\n7\n6\n9,5\n12\n4"));
-        EXPECT_EQ(f.Tabuse->label4Stat()->text(), QStringLiteral("1\n06:51\n08:00\n0,00 %\n5,0\n57 %\n"));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9,5\n12\n4"));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0,00 %\n5,0\n57 %\n"));
         // No figure keeps a point; dates and times keep theirs where the language writes them so.
         const QRegularExpression pointFigure(QStringLiteral("(^|[ /:(])\\d+\\.\\d+( |$|/| %| cm| l| s)"));
         for (const QString &text : allTexts())
@@ -219,15 +219,15 @@ TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
     f.rerunAnalysisForSettings(true, false, false);
     // The 20-minute day now counts and shows.
     EXPECT_EQ(f.periodStats.usedDayCountText, QStringLiteral("7"));
-    EXPECT_EQ(f.DataSum->grid()->rowHeight(5), 20);
-    EXPECT_EQ(rowOf(f.DataSum->grid(), 9)[0], QStringLiteral("5 S/7 D"));
+    EXPECT_EQ(namedChild<QTableWidget>(*f.DataSum, "StringGrid1")->rowHeight(5), 20);
+    EXPECT_EQ(rowOf(namedChild<QTableWidget>(*f.DataSum, "StringGrid1"), 9)[0], QStringLiteral("5 S/7 D"));
 
     // A period the user chose stays; its statistics follow the new day start.
-    f.Tabuse->startPicker()->setDate(QDate(2024, 3, 3));
+    namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->setDate(QDate(2024, 3, 3));
     f.Tabuse->runStatistics();
     f.programSettings.sessions.dayStart = QTime(20, 0);
     f.rerunAnalysisForSettings(false, true, false);
-    EXPECT_EQ(f.Tabuse->startPicker()->date(), QDate(2024, 3, 3));
+    EXPECT_EQ(namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->date(), QDate(2024, 3, 3));
     EXPECT_DOUBLE_EQ(f.Tabuse->periodOutcome().periodStart, at(2024, 3, 3, 20));
 
     // Closing the data clears what the statistics hold.
@@ -255,7 +255,7 @@ TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     PagesOnStub &f = loaded(statistics_fixture::k5WeekFile(), &shell::PageSet::graphs);
     f.set.graphsControl->setCurrentWidget(f.set.dataSummary);
     QApplication::processEvents();
-    QTableWidget *g = f.set.dataSummary->grid();
+    QTableWidget *g = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
     QObject::connect(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), &QTreeWidget::itemSelectionChanged, &f.owner, [&f] {
         // The breath view's hand-off, as far as the grid sees it.
         const QList<QTreeWidgetItem *> items = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->selectedItems();
@@ -285,24 +285,24 @@ TEST_F(StatisticsPagesTest, ProfileTextsMatchTheInspector)
     PagesOnStub &f = loaded(statistics_fixture::k6File());
     QStringList lines;
     QStringList header;
-    for (int c = 0; c < f.set.usageProfile->grid()->columnCount(); ++c)
-        header << (f.set.usageProfile->grid()->item(0, c) ? f.set.usageProfile->grid()->item(0, c)->text() : QString());
-    EXPECT_EQ(f.set.usageProfile->grid()->columnCount(), 4);
+    for (int c = 0; c < namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid")->columnCount(); ++c)
+        header << (namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid")->item(0, c) ? namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid")->item(0, c)->text() : QString());
+    EXPECT_EQ(namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid")->columnCount(), 4);
     EXPECT_EQ(header[3], f.stub.texts.text(txt::meanleakage)); // the K6 shows its leak in column 3
     const QString printed = inspectFile(f.dir.path(), QStringLiteral("profile"));
     EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
     // Two nights without data are thin rows.
     EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
-    EXPECT_EQ(f.set.usageProfile->grid()->rowHeight(6), 2);
-    EXPECT_EQ(f.set.calendar->label3Stat()->text().count('\n'), 4); // no pressure line on a bi-level model
-    EXPECT_TRUE(f.set.calendar->label3Stat()->text().contains(QStringLiteral("--\n")) || f.set.calendar->label3Stat()->text().contains(QStringLiteral("12\n")));
-    EXPECT_TRUE(f.set.calendar->meanAhiLabel()->text().isEmpty());
+    EXPECT_EQ(namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid")->rowHeight(6), 2);
+    EXPECT_EQ(namedChild<QLabel>(*f.set.calendar, "Label3Stat")->text().count('\n'), 4); // no pressure line on a bi-level model
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.calendar, "Label3Stat")->text().contains(QStringLiteral("--\n")) || namedChild<QLabel>(*f.set.calendar, "Label3Stat")->text().contains(QStringLiteral("12\n")));
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.calendar, "meanAHILabel")->text().isEmpty());
 }
 
 TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
 {
     PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
-    QTableWidget *g = f.set.dataSummary->grid();
+    QTableWidget *g = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
     // Seven breath days, the 20-minute day hidden, and the two statistics rows.
     ASSERT_EQ(g->rowCount(), 10);
     EXPECT_TRUE(g->isEnabled());
@@ -318,7 +318,7 @@ TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
     EXPECT_EQ(rowOf(g, 9)[1], QStringLiteral("08:00"));
 
     // Column 8 is hidden after every rebuild and its box stored off; the others follow the ini.
-    EXPECT_FALSE(f.set.dataSummary->box(8)->isChecked());
+    EXPECT_FALSE(namedChild<QCheckBox>(*f.set.dataSummary, "RChk")->isChecked());
     EXPECT_EQ(g->columnWidth(8), 0);
     EXPECT_GT(g->columnWidth(10), 0);
     ProgramIni ini(f.stub.state.iniPath);
@@ -334,15 +334,15 @@ TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
     const auto before = fileId();
     f.set.dataSummary->fill();
     EXPECT_EQ(fileId(), before);
-    f.set.dataSummary->box(10)->click();
+    namedChild<QCheckBox>(*f.set.dataSummary, "P95Chk")->click();
     EXPECT_NE(fileId(), before);
     EXPECT_EQ(g->columnWidth(10), 0);
     EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("0"));
-    f.set.dataSummary->box(8)->click();
+    namedChild<QCheckBox>(*f.set.dataSummary, "RChk")->click();
     EXPECT_GT(g->columnWidth(8), 0);
     f.set.dataSummary->fill();
-    EXPECT_FALSE(f.set.dataSummary->box(8)->isChecked());
-    EXPECT_FALSE(f.set.dataSummary->box(10)->isChecked());
+    EXPECT_FALSE(namedChild<QCheckBox>(*f.set.dataSummary, "RChk")->isChecked());
+    EXPECT_FALSE(namedChild<QCheckBox>(*f.set.dataSummary, "P95Chk")->isChecked());
     EXPECT_EQ(g->columnWidth(10), 0);
 
     // The breath view hands its tree's days on: their rows and the selected days' statistics.
@@ -371,7 +371,15 @@ TEST_F(StatisticsPagesTest, ToolTipsOfSessionsAndAlerts)
     PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
     f.set.pageControl->setCurrentWidget(f.set.usageProfile);
     QApplication::processEvents();
-    QTableWidget *g = f.set.usageProfile->grid();
+    QTableWidget *g = namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid");
+    // The tip and the second one beside it; the colour of a tip on show says what it tells.
+    const QTextEdit *popup = namedChild<QTextEdit>(*f.set.usageProfile, "RichEdit1");
+    const QTextEdit *second = namedChild<QTextEdit>(*f.set.usageProfile, "RichEdit2");
+    ASSERT_TRUE(g && popup && second);
+    const QColor sessionColour(138, 255, 168), alertColour(255, 236, 236);
+    auto shows = [](const QTextEdit *tip, const QColor &colour) {
+        return tip->isVisible() && tip->palette().color(QPalette::Base) == colour;
+    };
     f.resize(QSize(1280, 860));
     QApplication::processEvents();
     g->viewport()->repaint();
@@ -383,25 +391,25 @@ TEST_F(StatisticsPagesTest, ToolTipsOfSessionsAndAlerts)
     EXPECT_EQ(f.period.profile.sessionBarSession[3], QList<qint32>{2});
 
     movePointer(g, QPoint(bar.sessions[0].left + 2, cell.center().y()));
-    EXPECT_TRUE(f.set.usageProfile->tipPopup()->isVisible());
-    EXPECT_TRUE(f.set.usageProfile->sessionTipShown());
-    const QString tip = f.set.usageProfile->tipPopup()->toPlainText();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(shows(popup, sessionColour));
+    const QString tip = popup->toPlainText();
     EXPECT_TRUE(tip.startsWith(f.stub.texts.text(txt::sessions) + ' ' + f.stub.texts.text(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
     EXPECT_TRUE(tip.contains(f.stub.texts.text(txt::sessdur) + QStringLiteral(":06 h:00 min:00 s\n")));
     EXPECT_TRUE(tip.contains(f.stub.texts.text(txt::index) + QStringLiteral(":5\n")));
     EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
 
     movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
-    EXPECT_TRUE(f.set.usageProfile->alertTipShown());
-    EXPECT_EQ(f.set.usageProfile->alertTipText(), QStringLiteral("66:") + f.stub.texts.text(txt::ALARM_HIGH_PRESSURE));
-    EXPECT_TRUE(f.set.usageProfile->tipPopup()->toPlainText().contains(QStringLiteral(" code :66:")));
+    EXPECT_TRUE(shows(popup, alertColour));
+    EXPECT_TRUE(popup->toPlainText().contains(QStringLiteral(" code :66:") + f.stub.texts.text(txt::ALARM_HIGH_PRESSURE) + '\n'))
+        << qPrintable(popup->toPlainText());
     EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
 
     // The date column shows no tip; neither does a row the alert is not in.
     movePointer(g, QPoint(g->visualRect(g->model()->index(4, 0)).center()));
-    EXPECT_FALSE(f.set.usageProfile->tipPopup()->isVisible());
+    EXPECT_FALSE(popup->isVisible());
     const QRect other = g->visualRect(g->model()->index(5, 1));
     movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
-    EXPECT_FALSE(f.set.usageProfile->alertTipShown());
-    EXPECT_FALSE(f.set.usageProfile->tipPopup()->isVisible());
+    EXPECT_FALSE(shows(popup, alertColour) || shows(second, alertColour));
+    EXPECT_FALSE(popup->isVisible());
 }

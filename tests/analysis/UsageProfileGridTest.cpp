@@ -11,6 +11,7 @@
 
 #include "StatisticsFixture.h"
 #include "shell/core/LanguageTable.h"
+#include "common/NamedChild.h"
 
 class UsageProfileLayoutTest : public GraphViewsTest {};
 
@@ -35,7 +36,7 @@ TEST_F(UsageProfileLayoutTest, ColumnsAreLaidOutAfterEveryLoad)
                 f.set.pageControl->setCurrentWidget(f.set.usageProfile);
                 for (int i = 0; i < 3; ++i)
                     QApplication::processEvents();
-                QTableWidget *grid = f.set.usageProfile->grid();
+                QTableWidget *grid = namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid");
                 ASSERT_EQ(grid->columnCount(), file.columns);
                 const QFontMetrics metrics(grid->horizontalHeader()->font());
                 int total = 0;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -65,9 +64,7 @@ public:
         stub.state.uiLanguageId = languageId;
         stub.texts.languageColumnKey = LanguageTable::columnKeyOf(languageId);
         shell::takeInterfaceLanguage(stub.texts);
-        for (QDateEdit *picker : set.calendar->pickers())
-            if (picker)
-                picker->setDisplayFormat(stub.texts.languageDateFormat);
+        set.calendar->showDateFormat(stub.texts.languageDateFormat);
         LanguageTable table;
         EXPECT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
         TranslationInput input;

@@ -177,7 +177,7 @@ TEST_F(CardJudgedWholeTest, ACutUsageLogIsNamedAndThePagesShowTheSameNights)
     ASSERT_EQ(set.detailSessions.size(), 2);
     ASSERT_EQ(set.breathSessions.size(), 2);
     // The calendar's period holds every night of the Detail and Graphs pages' trees.
-    const QDate first = f.Tabuse->startPicker()->date(), last = f.Tabuse->endPicker()->date();
+    const QDate first = namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->date(), last = namedChild<QDateEdit>(*f.Tabuse, "CompDateEnd")->date();
     EXPECT_EQ(first, QDate(2024, 3, 1));
     EXPECT_EQ(last, QDate(2024, 3, 3));
     for (const data::DetailSession &s : set.detailSessions) {

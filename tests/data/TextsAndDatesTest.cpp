@@ -90,7 +90,7 @@ TEST_F(DatesOnPagesTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
         PagesOnStub &f = pagesOnStub(QSize(1024, 740), c.lan, false);
         ASSERT_EQ(f.read("anna.tdf", DocumentRoadTest::nightFile(h)), 0) << c.lan;
         EXPECT_EQ(namedChild<BirthDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), QLatin1String(c.birth)) << c.lan;
-        EXPECT_EQ(f.set.calendar->startPicker()->text(), QLatin1String(c.periodStart)) << c.lan;
+        EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->text(), QLatin1String(c.periodStart)) << c.lan;
         f.set.calendar->copySummary();
         const QString clip = QApplication::clipboard()->text();
         EXPECT_TRUE(clip.contains(QLatin1String(c.birth))) << c.lan << ": " << clip.toStdString();

@@ -8,6 +8,7 @@
 #include "analysis/core/UsageProfileRows.h"
 #include "platform/core/DateTime.h"
 #include "shell/core/TranslatedTextsTable.h"
+#include "shell/core/UsageProfileTexts.h"
 
 namespace inspect {
 
@@ -23,9 +24,10 @@ void cmdProfile(InspectContext &context, const QStringList &arguments)
     ctx.capabilityH = doc.set.capabilityFlags.hasAhi;
     ctx.model = int(doc.set.machineModelFlags.model());
     QStringList header(columns.count);
-    for (const ControlText &t : controlTexts(TranslatedWindow::Main, context.texts(), ctx))
-        if (t.objectName == QLatin1String("CompGrid") && t.kind == ControlTextKind::GridHeader && t.column < header.size())
-            header[t.column] = t.text;
+    const QStringList heads = usageProfileTexts(context.texts(), ctx).heads;
+    for (int c = 0; c < heads.size() && c < header.size(); ++c)
+        if (!heads[c].isNull())
+            header[c] = heads[c];
     context.print(header.join(QLatin1Char('\t')));
     const analysis::UsageProfileDays &p = doc.statistics.profile;
     const QString format = context.texts().languageDateFormat;

@@ -166,7 +166,7 @@ TEST_F(ReportPagesTest, SummaryNumbersAreTheStatisticsTexts)
         EXPECT_TRUE(summary.contains(value)) << value.toStdString() << "\n" << summary.toStdString();
     EXPECT_TRUE(summary.contains(f.texts().calendarStatLabels[0] + s.totalUseText)) << summary.toStdString();
     // The breath block's values are the Data Summary's all days' row.
-    const QTableWidget *grid = f.pages().dataSummary->grid();
+    const QTableWidget *grid = namedChild<QTableWidget>(*f.pages().dataSummary, "StringGrid1");
     const int all = grid->rowCount() - 1;
     for (int c : {0, 5, 10, 11, 12, 13}) {
         const QString cell = grid->item(all, c)->text();
@@ -378,10 +378,10 @@ TEST_F(ReportPagesTest, UsageProfileHeadsAreThoseOfTheGrid)
         testing_support::ReportRoom &f = room();
         setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
         ASSERT_TRUE(f.writeReport()) << int(c.model);
-        ASSERT_EQ(f.pages().usageProfile->grid()->item(0, 3)->text(), c.valueHead) << int(c.model);
+        ASSERT_EQ(namedChild<QTableWidget>(*f.pages().usageProfile, "CompGrid")->item(0, 3)->text(), c.valueHead) << int(c.model);
         const QString page = pdfPageTexts(f.reportPath()).value(1).simplified();
-        for (int col = 2; col < f.pages().usageProfile->grid()->columnCount(); ++col)
-            EXPECT_TRUE(page.contains(f.pages().usageProfile->grid()->item(0, col)->text()))
+        for (int col = 2; col < namedChild<QTableWidget>(*f.pages().usageProfile, "CompGrid")->columnCount(); ++col)
+            EXPECT_TRUE(page.contains(namedChild<QTableWidget>(*f.pages().usageProfile, "CompGrid")->item(0, col)->text()))
                 << int(c.model) << " " << col << "\n" << page.toStdString();
         if (QLatin1String(c.valueHead) != QLatin1String("P Mean cmH2O")) {
             EXPECT_FALSE(page.contains("P Mean")) << int(c.model) << "\n" << page.toStdString();

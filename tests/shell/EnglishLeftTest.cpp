@@ -12,6 +12,7 @@
 #include "ShownTexts.h"
 #include "data_core/RecordingFixture.h"
 #include "shell/core/LanguageTable.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -124,15 +125,15 @@ TEST_F(EnglishLeftTest, ALanguageChangeShowsWhatAStartInThatLanguageShows)
 TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
 {
     auto expectWhole = [](TMainForm &f) {
-        for (QLabel *l : {f.Tabuse->useDateCaption(), f.Tabuse->pressureDateCaption(), f.Tabuse->ahiDateCaption(), f.Tabuse->useUnitCaption(), f.Tabuse->pressureUnitCaption()}) {
+        for (QLabel *l : {namedChild<QLabel>(*f.Tabuse, "Labelx5"), namedChild<QLabel>(*f.Tabuse, "Labelx4"), namedChild<QLabel>(*f.Tabuse, "dateLabelAHIPlot"), namedChild<QLabel>(*f.Tabuse, "Labely5"), namedChild<QLabel>(*f.Tabuse, "Labely4")}) {
             SCOPED_TRACE(l->text().toStdString());
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
             EXPECT_GE(l->x(), 0) << l->objectName().toStdString();
             EXPECT_LE(l->geometry().right(), f.Tabuse->width() - 1) << l->objectName().toStdString();
         }
         // A time axis caption stands beside the end of its axis: off the field, inside the plot's frame.
-        for (auto [plot, l] : {std::pair{f.Tabuse->usePlot(), f.Tabuse->useDateCaption()}, std::pair{f.Tabuse->pressurePlot(), f.Tabuse->pressureDateCaption()},
-                               std::pair{f.Tabuse->ahiPlot(), f.Tabuse->ahiDateCaption()}}) {
+        for (auto [plot, l] : {std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse, "sp_XYPlot5"), namedChild<QLabel>(*f.Tabuse, "Labelx5")}, std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse, "sp_XYPlot4"), namedChild<QLabel>(*f.Tabuse, "Labelx4")},
+                               std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse, "AHIPlot"), namedChild<QLabel>(*f.Tabuse, "dateLabelAHIPlot")}}) {
             SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
             const QRect field = plot->fieldRect().translated(plot->pos());
             EXPECT_FALSE(l->geometry().intersects(field)) << "on the field " << field.right() << " " << l->x();

@@ -18,6 +18,7 @@
 #include "analysis/CalendarPage.h"
 #include "ShownTexts.h"
 #include "data_core/RecordingFixture.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(LanguageSwitchTest, TheChosenPeriodStaysThroughASwitch)
     TMainForm f({});
     f.settingsWindow = new TPeloraK2Set(&f);
     ASSERT_EQ(showWithFile(f, dir.filePath("bert.tdf")), 0);
-    QDateEdit *start = f.Tabuse->startPicker(), *end = f.Tabuse->endPicker();
+    QDateEdit *start = namedChild<QDateEdit>(*f.Tabuse, "CompDateStart"), *end = namedChild<QDateEdit>(*f.Tabuse, "CompDateEnd");
     const QDate whole0 = start->date(), whole1 = end->date();
     ASSERT_GE(whole0.daysTo(whole1), 3);
     const double reset0 = f.Tabuse->lastResetStart(), reset1 = f.Tabuse->lastResetEnd();

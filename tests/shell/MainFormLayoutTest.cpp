@@ -37,6 +37,7 @@
 #include <QScreen>
 #include "Version.h"
 #include "data/PatientPage.h"
+#include "common/NamedChild.h"
 #include <QEventLoop>
 #include <QTimer>
 #include <QPointer>
@@ -122,8 +123,8 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->geometry(), detailed.pressure);
         EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "TimePlot")->geometry(), detailed.timePlot);
 
-        EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
-        EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);
+        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
+        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->columnWidth(0), namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->viewport()->width() / 8 - 20);
 
         const auto patient = MainLayout::patientPanel(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->size());
         EXPECT_EQ(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->geometry(), f.Tabpat->rect());
@@ -133,8 +134,8 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_EQ(namedChild<QLabel>(*f.Tabpat, "NameLabel")->font().pointSize(), MainLayout::kBaseFontSize);
 
         // Without AHI values the AHI plot is greyed.
-        EXPECT_FALSE(f.Tabuse->ahiPlot()->isEnabled());
-        EXPECT_FALSE(f.Tabuse->ahiTitle()->isEnabled());
+        EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.Tabuse, "AHIPlot")->isEnabled());
+        EXPECT_FALSE(namedChild<QLabel>(*f.Tabuse, "AHIPlotLabel")->isEnabled());
     }
 }
 
@@ -281,11 +282,11 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
             EXPECT_EQ(caption->palette().color(QPalette::WindowText), c.label) << caption->objectName().toStdString();
         for (const char *box : {"GBoxPatientId", "GBoxAdminInfo", "GBoxDevice", "GroupBoxNotes"})
             EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, box)->palette().color(QPalette::WindowText), c.text) << box;
-        EXPECT_EQ(f.Tabuse->dataLabel()->palette().color(QPalette::WindowText), c.text);
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "DataLabel")->palette().color(QPalette::WindowText), c.text);
         EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->color(), c.window);
-        EXPECT_EQ(f.Tabuse->pressurePlot()->fontColor(), c.text);
-        EXPECT_EQ(f.Tabserv->legendLabel(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        EXPECT_EQ(f.Tabuse->legendLabels().value(0)->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.Tabuse, "sp_XYPlot4")->fontColor(), c.text);
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabserv, "LabelRed")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "legendmask")->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
     }
 }
 

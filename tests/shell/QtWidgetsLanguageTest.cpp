@@ -23,6 +23,7 @@
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "shell/Sett.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
     f.show();
     QApplication::setActiveWindow(&f);
     f.PageControl1->setCurrentWidget(f.Tabuse);
-    QDateEdit *start = f.Tabuse->pickers().first();
+    QDateEdit *start = namedChild<QDateEdit>(*f.Tabuse, "CompDateStart");
 
     const struct {
         int tag;

@@ -16,6 +16,7 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/MenuAccelerators.h"
+#include "common/NamedChild.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(MainWindowTest, ToolbarHintsAndTheResetButtonFollowTheLanguage)
         }
         EXPECT_NE(f.SaveTDF->toolTip(), "Save");
         EXPECT_NE(f.PrintPrevTDF->toolTip(), "View / Print");
-        EXPECT_EQ(f.Tabuse->resetButton()->text(), f.recordText(txt::Reset));
-        EXPECT_NE(f.Tabuse->resetButton()->text(), "Reset");
+        EXPECT_EQ(namedChild<QPushButton>(*f.Tabuse, "ResetButton")->text(), f.recordText(txt::Reset));
+        EXPECT_NE(namedChild<QPushButton>(*f.Tabuse, "ResetButton")->text(), "Reset");
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
+#include "shell/core/UsageProfileTexts.h"
 
 namespace {
 
@@ -176,14 +177,10 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ctx.model);
-        const QList<ControlText> list = controlTexts(TranslatedWindow::Main, t, c.ctx);
-        int columns = -1;
-        for (const ControlText &x : list)
-            if (x.kind == K::GridColumns)
-                columns = x.column;
-        EXPECT_EQ(columns, c.columns);
-        EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, c.columns - 1), QString::fromLatin1(c.lastHeader));
-        EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, 0), "Date");
+        const UsageProfileTexts profile = usageProfileTexts(t, c.ctx);
+        EXPECT_EQ(profile.columns, c.columns);
+        EXPECT_EQ(profile.heads.value(c.columns - 1), QString::fromLatin1(c.lastHeader));
+        EXPECT_EQ(profile.heads.value(0), "Date");
         EXPECT_EQ(breathTexts(t, c.ctx).leakAxis, QString::fromLatin1(c.leakAxis));
         const device::ModelDescriptor &model = device::modelDescriptor(device::DeviceModel(c.ctx.model));
         EXPECT_EQ(analysis::detailPageTexts(t, model, c.ctx.hasDetailData).leakAxis, QString::fromLatin1(c.realTimeLeakAxis));
