@@ -202,12 +202,12 @@ TEST_F(MainWindowTest, APageHiddenAtALoadIsLaidOutForItsRoomWhenShown)
             QWidget *page;
             QWidget *inner;
             QWidget *placed;
-        } pages[] = {{f.Tabuse, nullptr, f.Tabuse->ahiPlot()},
-                     {f.Tabserv, nullptr, f.Tabserv->grid()},
+        } pages[] = {{f.Tabuse, nullptr, namedChild(*f.Tabuse, QStringLiteral("AHIPlot"))},
+                     {f.Tabserv, nullptr, namedChild(*f.Tabserv, QStringLiteral("CompGrid"))},
                      {f.DetailMEM, nullptr, namedChild(*f.DetailMEM, QStringLiteral("RealTimePresPlot"))},
                      {f.Graphs, f.DetGraphs, f.PageControl2},
                      {f.Graphs, f.DetGraphs, namedChild(*f.DetGraphs, QStringLiteral("PresPlot"))},
-                     {f.Graphs, f.DataSum, f.DataSum->grid()}};
+                     {f.Graphs, f.DataSum, namedChild(*f.DataSum, QStringLiteral("StringGrid1"))}};
         const auto turnTo = [&f](QWidget *page, QWidget *inner) {
             f.PageControl1->setCurrentWidget(page);
             if (inner)
