@@ -17,6 +17,7 @@
 #include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace {
 
@@ -51,9 +52,15 @@ void CardWindow::namePatient(const QString *name, const QString *identification,
     m_document.setPatient(p);
 }
 
+// The card command's caption as its menu shows it, without the keyboard mark the menu adds.
+QString CardWindow::caption() const
+{
+    return withoutAmpersands(m_ui.text(txt::loaddatafromcard));
+}
+
 void CardWindow::notice(txt::Id record)
 {
-    m_ui.message(shell::notice(m_ui.text(record), m_host.caption(), shell::MessageIcon::Question, 40));
+    m_ui.message(shell::notice(m_ui.text(record), caption(), shell::MessageIcon::Question, 40));
 }
 
 void CardWindow::import(const QString &offered)
@@ -98,13 +105,13 @@ void CardWindow::importFolder(const QString &given)
         return;
     }
 
-    const QString caption = m_host.caption();
-    const QString prompt = caption + QLatin1Char('\n') + m_ui.text(txt::value) + QStringLiteral("\n\t")
+    const QString title = caption();
+    const QString prompt = title + QLatin1Char('\n') + m_ui.text(txt::value) + QStringLiteral("\n\t")
         + m_ui.text(txt::patientname) + QLatin1Char(':');
     QString name;
     shell::MessageAnswer answer;
     do
-        answer = m_host.askName(name, caption, prompt);
+        answer = m_host.askName(name, title, prompt);
     while (answer == shell::MessageAnswer::Ok && name.isEmpty());
     if (answer != shell::MessageAnswer::Ok)
         return;
@@ -119,7 +126,7 @@ data::CardMessageTexts CardWindow::messageTexts() const
     data::CardMessageTexts t;
     t.text = m_ui.records();
     t.messagePrefix = m_ui.messagePrefix();
-    t.caption = m_host.caption();
+    t.caption = caption();
     t.dateFormat = m_ui.dateFormat();
     t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     return t;
@@ -137,7 +144,7 @@ void CardWindow::read(data::CardVerdict &&verdict)
     data::moveCardIntoDataSet(std::move(card), set, decode);
 
     if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount))
-        m_host.showProgress(m_host.caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")
+        m_host.showProgress(caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")
                             + QString::number(data::cardImportSecondsEstimate(set.detailByteCount, set.breathByteCount))
                             + QLatin1Char(' ') + m_ui.text(txt::sec));
     bool cancelled = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The memory-card import: the card message, the folder check and its choice, the name prompt,
 // reading the card's logs into the data set and the offer of a card just inserted. What it needs
-// of the window comes through the program's face (texts, the short date, the message prefix and
-// the messages) and its Host (the progress box, the load, the prompts), read when the import asks.
+// of the window comes through the program's face (texts, the card command's caption, the short
+// date, the message prefix and the messages) and its Host (the progress box, the load, the prompts), read when the import asks.
 #include <QString>
 
 #include <functional>
@@ -23,8 +23,6 @@ public:
     struct Host {
         // The window the import's dialogs stand over.
         std::function<QWidget *()> window;
-        // The card command's caption.
-        std::function<QString()> caption;
         // The patient's name, with the patients of the database to choose from; 1 OK.
         std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askName;
         // The card folder: the one the user chose, else the removable drive found now.
@@ -65,6 +63,7 @@ private:
     void read(data::CardVerdict &&verdict);
     void notice(txt::Id record);
     data::CardMessageTexts messageTexts() const;
+    QString caption() const;
 
     // The patient with what the card or the prompt names.
     void namePatient(const QString *name, const QString *identification, const QString *serial);

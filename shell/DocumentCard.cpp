@@ -15,7 +15,6 @@
 #include "data/core/DocumentFileNames.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
-#include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/DeviceRoomHosts.h"
 #include "shell/DocumentSave.h"
@@ -79,7 +78,6 @@ CardWindow::Host cardWindowHost(const DeviceRoomParts &parts)
     const UiServices ui = parts.ui;
     ConfigState *const config = parts.config;
     host.window = [window = parts.window] { return window; };
-    host.caption = [command = parts.cardCommand] { return command ? plainCaption(command->text()) : QString(); };
     host.askName = parts.views.askPatientName;
     host.cardFolder = [parts] {
         if (parts.config->cardFolder.isEmpty())

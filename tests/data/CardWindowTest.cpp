@@ -22,6 +22,7 @@
 #include "data/CardWindow.h"
 #include "data/PatientPage.h"
 #include "shell/DeviceRoomHosts.h"
+#include "shell/core/MenuAccelerators.h"
 #include "data/core/TdfCodec.h"
 #include "shell/core/ProgramIni.h"
 
@@ -660,4 +661,38 @@ TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text(), QLocale().toString(29.0, 'f', 1));
     f.BtnCopyClib->click();
     EXPECT_TRUE(QApplication::clipboard()->text().contains(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text())) << QApplication::clipboard()->text().toStdString();
+}
+
+// The card import's notice is headed by the card command's caption as the File menu shows it, and
+// the name prompt's title ends with it, in each language (the keyboard mark the menu gives it, "(&L)" in
+// Japanese, left out).
+TEST_F(DocumentRoadTest, CardImportIsHeadedByTheMenusCaptionInEachLanguage)
+{
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = mainFormWithSettings();
+    f.configState.cardFolder = folder;
+    for (const int tag : {0x09, 0x11, 0x0C, 0x19}) {
+        SCOPED_TRACE(tag);
+        chooseLanguage(f, tag);
+        const QString menuCaption = shell::plainCaption(f.OpenFlashCard->text());
+        ASSERT_FALSE(menuCaption.isEmpty());
+        if (tag == 0x11) {
+            EXPECT_TRUE(f.OpenFlashCard->text().endsWith(QLatin1Char(')'))) << f.OpenFlashCard->text().toStdString();
+        }
+        QString noticeTitle, prompt;
+        {
+            ModalScript script;
+            script.then([&noticeTitle](QDialog &d) {
+                noticeTitle = d.windowTitle();
+                return kOk;
+            });
+            script.then([&prompt](QDialog &d) {
+                prompt = d.windowTitle();
+                return int(QDialog::Rejected);
+            });
+            f.OpenFlashCardClick(f.OpenFlashCard);
+        }
+        EXPECT_EQ(noticeTitle, menuCaption);
+        EXPECT_TRUE(prompt.endsWith(QStringLiteral(": ") + menuCaption)) << prompt.toStdString();
+    }
 }
