@@ -66,8 +66,8 @@ public:
         std::function<bool()> sessionBusy;
         // The model's caption that heads the messages, as the model identified names it.
         std::function<void(const QString &prefix)> setMessagePrefix;
-        // The memory card's folder: as known, searched for on the removable drives, kept in the ini.
-        std::function<QString()> cardFolder;
+        // The memory card's folder (as known, it comes through the UiServices): searched for on
+        // the removable drives, kept in the ini.
         std::function<void()> findCardFolder;
         std::function<void(const QString &folder)> keepCardFolder;
         // The device's logs were erased in this run.

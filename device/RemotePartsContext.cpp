@@ -138,7 +138,7 @@ QString TRemote::serialNumber() const { return Label5->text(); }
 
 QString TRemote::cardMenuCaption() const { return menuCaption(MenuEntry::OpenFlashCard).remove(QLatin1Char('&')); }
 
-QString TRemote::cardFolder() const { return m_host.cardFolder(); }
+QString TRemote::cardFolder() const { return m_ui.cardFolder(); }
 
 void TRemote::findCardFolder() { m_host.findCardFolder(); }
 

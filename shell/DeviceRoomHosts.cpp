@@ -183,7 +183,6 @@ TRemote::Host remoteHost(const DeviceRoomParts &parts)
     host.session = [link]() -> device::DeviceSession & { return link->session(); };
     host.sessionBusy = [link, download] { return link->callRunning() || download->eraseWaiting(); };
     host.setMessagePrefix = [config](const QString &prefix) { config->messagePrefix = prefix; };
-    host.cardFolder = [config] { return config->cardFolder; };
     host.findCardFolder = [parts] { findCardFolder(parts); };
     host.keepCardFolder = [config, ui](const QString &folder) {
         config->cardFolder = folder;

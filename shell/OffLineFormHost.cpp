@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "data/PatientPage.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/ProgramIni.h"
 
@@ -15,15 +14,6 @@ TOffLineForm::Host offLineFormHost(const shell::DeviceRoomParts &parts)
     host.colours = [colours = parts.colours] {
         return TOffLineForm::Host::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };
-    auto caption = [page = parts.patientPage](PatientPage::Field field) -> std::optional<QString> {
-        if (!page)
-            return std::nullopt;
-        const std::optional<PatientPage::Caption> shown = page->caption(field);
-        return shown ? std::optional<QString>(shown->text) : std::nullopt;
-    };
-    host.firmwareCaption = [caption] { return caption(PatientPage::Field::Firmware); };
-    host.serialCaption = [caption] { return caption(PatientPage::Field::SerialNumber); };
-    host.cardFolder = [config] { return config->cardFolder; };
     host.cardFolderChosen = [config, ui](const QString &folder) {
         config->cardFolder = folder;
         ProgramIni ini(config->iniPath);

@@ -194,8 +194,9 @@ void TOffLineForm::FormShow(QObject *)
         b->setFaceColour(face);
         b->setTextColour(colours.text);
     }
-    LblDeviceType->setText(m_host.firmwareCaption().value_or(t.productVersion));
-    LblSerial->setText(m_host.serialCaption().value_or(t.serialNo + QLatin1Char(':')));
+    // Worded as the patient page words its firmware and serial number.
+    LblDeviceType->setText(t.productVersion + QLatin1Char(':'));
+    LblSerial->setText(t.serialNo + QLatin1Char(':'));
     {
         const QSignalBlocker block(CbBoxDeviceType);
         CbBoxDeviceType->clear();
@@ -383,7 +384,7 @@ void TOffLineForm::saveSettingsOnCardClick(QObject *)
     }
     const therapy::CardSettingsRecord record = m_settings.record();
     // An empty card folder is no folder: its delimiter alone would name the system's root.
-    QString folder = therapy::cardFolderWithDelimiter(m_host.cardFolder());
+    QString folder = therapy::cardFolderWithDelimiter(m_ui.cardFolder());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         if (const std::optional<QString> chosen = chooseCardFolder(this, m_texts.memoryCardDrive, folder)) {
             folder = *chosen;

@@ -31,18 +31,13 @@ public:
     static constexpr int kClientHeight = 409;
     static constexpr int kRepeatIntervalMs = 250;
 
-    // What the window asks of the main window; its texts and the language's font come through
-    // the UiServices.
+    // What the window asks of the main window; its texts, the language's font and the memory
+    // card's folder as the program knows it come through the UiServices.
     struct Host {
         struct Colours {
             QColor window, text, shade;
         };
         std::function<Colours()> colours;
-        // The patient page's captions of the device's firmware and serial number, when it shows them.
-        std::function<std::optional<QString>()> firmwareCaption;
-        std::function<std::optional<QString>()> serialCaption;
-        // The memory card's folder as the settings name it.
-        std::function<QString()> cardFolder;
         // The user chose the card's folder: it is used for the rest of the run and kept in the settings.
         std::function<void(const QString &folder)> cardFolderChosen;
     };

@@ -18,7 +18,8 @@ namespace shell {
 struct UiServices {
     // The texts of the interface language with its short date; none read as English defaults.
     const TranslatedTexts *texts = nullptr;
-    // The interface language and the prefix of every message ("Pelora:" or the model's).
+    // The interface language, the prefix of every message ("Pelora:" or the model's) and the
+    // memory card's folder.
     const ConfigState *state = nullptr;
     std::function<MessageAnswer(const Message &message)> message;
     // Tells the user of a write that failed; false when it failed.
@@ -42,6 +43,8 @@ struct UiServices {
     QString messagePrefix() const { return state ? state->messagePrefix : ConfigState().messagePrefix; }
     // The program ini; empty when no state is given.
     QString iniPath() const { return state ? state->iniPath : QString(); }
+    // The memory card's folder as the program knows it now; empty when no state is given.
+    QString cardFolder() const { return state ? state->cardFolder : QString(); }
     // Tells the user that a table file was not read whole: which file, from which line, and
     // where the damaged file was kept; nothing when it was read whole (line 0).
     void reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy) const

@@ -104,8 +104,8 @@ protected:
 TEST_F(OffLineFormTest, OpensWithOnlyTheTypeAndSerialNumber)
 {
     EXPECT_EQ(form->size(), QSize(325, 409));
-    EXPECT_EQ(form->LblDeviceType->text(), namedChild<QLabel>(*room.patientPage, "FirmwareLabel")->text());
-    EXPECT_EQ(form->LblSerial->text(), namedChild<QLabel>(*room.patientPage, "SerialLabel")->text());
+    EXPECT_EQ(form->LblDeviceType->text(), "Product version:");
+    EXPECT_EQ(form->LblSerial->text(), "Serial No:");
     EXPECT_EQ(form->CbBoxDeviceType->count(), 4);
     EXPECT_EQ(form->CbBoxDeviceType->itemText(3), "Pelora K7");
     EXPECT_EQ(form->CbBoxDeviceType->currentIndex(), -1);
@@ -254,6 +254,13 @@ TEST_F(OffLineFormTest, SaveWritesTheCardFileAndAsksBeforeReplacingIt)
         form->saveSettingsOnCardClick(form->saveSettingsOnCard);
     }
     EXPECT_EQ(quint8(cardBytes()[46]), 21); // Q-mode maximum 10.5
+}
+
+// Over the main window the type and serial number read as its patient page words them.
+TEST_F(OffLineFormWindowTest, TypeAndSerialCaptionsAreThePatientPages)
+{
+    EXPECT_EQ(form->LblDeviceType->text(), namedChild<QLabel>(*main, "FirmwareLabel")->text());
+    EXPECT_EQ(form->LblSerial->text(), namedChild<QLabel>(*main, "SerialLabel")->text());
 }
 
 TEST_F(OffLineFormWindowTest, TheReplaceQuestionAnswersInTheInterfaceLanguage)
