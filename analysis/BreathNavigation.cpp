@@ -89,7 +89,7 @@ void BreathPage::dragZoom(Tsp_Axis &axis, double newMin, double newMax)
 
 void BreathPage::scaleLeakToFit()
 {
-    if (!leakPlotShowsFlow)
+    if (!m_leakPlotShowsFlow)
         return;
     const analysis::TimeWindow time = timeRange(LeakPlot);
     if (const auto fit = analysis::autoscaleValueAxis(*m_set.graphSeries.FlowLine2, time.lo, time.hi))
@@ -110,7 +110,7 @@ void BreathPage::mouseMove(Tsp_XYPlot *under, int X, int Y)
     setCentredText(TimeLabel, cursorTimeText(t), PresPlot);
     analysis::BreathReadoutInput in;
     in.t = t;
-    in.flowOnLeakPlot = leakPlotShowsFlow;
+    in.flowOnLeakPlot = m_leakPlotShowsFlow;
     in.detailData = m_set.detailByteCount > 0;
     // The full-rate flow is the Detail page's series, lent to the leak plot.
     PlotSeries *fullRate = series(m_host.seriesOwner(), "FlowLine");

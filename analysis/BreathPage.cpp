@@ -250,7 +250,7 @@ void BreathPage::fillTree()
 
 void BreathPage::clear()
 {
-    leakPlotShowsFlow = false;
+    m_leakPlotShowsFlow = false;
     if (!ScrollBar1)
         return;
     fullRecordingRadioBtnBreath->setChecked(true);
@@ -260,7 +260,7 @@ void BreathPage::clear()
 
 void BreathPage::showFlowOnLeakPlot(bool shown)
 {
-    leakPlotShowsFlow = shown;
+    m_leakPlotShowsFlow = shown;
     const QString leak = m_ui.text(txt::leakage);
     LeakPlot->leftAxis().setCaption(shown ? leak + QLatin1Char(',') + m_ui.text(txt::Flow) : leak);
 }

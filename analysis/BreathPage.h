@@ -148,13 +148,22 @@ public:
     Tsp_SpectrLines *spo2Bars() const;
     Tsp_LineMarker *spo2Mean() const;
 
+    // ---- what the page set, the texts and the report read of the page's state ----
+    // The lines the session tree shows, and the last selection handed to the page.
+    const QList<data::TreeLine> &treeLines() const { return breathTreeLines; }
+    const data::TreeSelection &treeSelection() const { return breathTreeSelection; }
+    // The leak plot also carries the flow curve (its caption names both).
+    bool leakPlotShowsFlow() const { return m_leakPlotShowsFlow; }
+    // The length of the last free zoom in seconds; 0 none.
+    int freeZoomSeconds() const { return breathZoomWidth; }
+
+private:
     QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
     data::TreeSelection breathTreeSelection; // the last selection handed to the page
-    bool leakPlotShowsFlow = false;          // the leak plot also carries the flow curve
+    bool m_leakPlotShowsFlow = false;        // the leak plot also carries the flow curve
     bool breathPageHidden = false;           // the selection is too short to show the graphs
     int breathZoomWidth = 0;                 // length of the last free zoom; 0 none
 
-private:
     QList<Tsp_XYPlot *> plots() const; // pressure, leak, breath index, SpO2
     QList<QRadioButton *> windowButtons() const;
     QList<QLabel *> oximetryLabels() const;

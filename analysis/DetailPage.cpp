@@ -183,10 +183,15 @@ void DetailPage::fill()
 void DetailPage::regroupDays()
 {
     data::detailedDays(m_set, m_host.dayStart(), platform::DateTime::now());
-    detailSpanStart = m_set.recordingStart;
-    detailSpanEnd = m_set.recordingEnd;
+    takeRecordingSpan(m_set.recordingStart, m_set.recordingEnd);
     showDays();
     fillTree();
+}
+
+void DetailPage::takeRecordingSpan(double start, double end)
+{
+    detailSpanStart = start;
+    detailSpanEnd = end;
 }
 
 void DetailPage::showDays()

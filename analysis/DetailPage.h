@@ -136,13 +136,22 @@ public:
     // into its pages (stretching the lowest while it draws it and moving the SpO2 curve in front).
     std::array<Tsp_XYPlot *, 4> reportedPlots() const;
 
+    // ---- what the page set gives and asks of the page's state ----
+    // The span the tree chose starts as the recording span the days just read gave.
+    void takeRecordingSpan(double start, double end);
+    // The lines the session tree shows, and the last selection handed to the page.
+    const QList<data::TreeLine> &treeLines() const { return detailTreeLines; }
+    const data::TreeSelection &treeSelection() const { return detailTreeSelection; }
+    // The length of the last free zoom in seconds; 0 none.
+    int freeZoomSeconds() const { return detailWindowSeconds; }
+
+private:
     QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
     data::TreeSelection detailTreeSelection; // the last selection handed to the page
     int detailWindowSeconds = 0;             // length of the last free zoom; 0 none
     // The span the tree chose; 0 until one is chosen.
     double detailSpanStart = 0, detailSpanEnd = 0;
 
-private:
     // The window length the checked button chooses, in seconds; 0 the full recording.
     int windowLengthSeconds() const;
     QList<Tsp_XYPlot *> plots() const;

@@ -23,7 +23,7 @@ BreathPage::Host breathPageHost(const shell::PageParts &parts)
         return stats;
     };
     host.pageTexts = [parts] {
-        return breathTexts(parts.ui.translated(), shell::translationContext(parts.document, parts.pages.breath->leakPlotShowsFlow));
+        return breathTexts(parts.ui.translated(), shell::translationContext(parts.document, parts.pages.breath->leakPlotShowsFlow()));
     };
     host.showSummarySelection = [&pages](int first, int last, bool whole) { pages.dataSummary->showSelection(first, last, whole); };
     host.copySummaryDay = [&pages](int day) { pages.dataSummary->copyDayToSelectedRow(day); };

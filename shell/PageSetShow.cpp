@@ -44,8 +44,9 @@ void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &
 
     // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
     if (load.detailRead) {
-        m_set.recordingStart = detail->detailSpanStart = load.detailRecording.start;
-        m_set.recordingEnd = detail->detailSpanEnd = load.detailRecording.end;
+        m_set.recordingStart = load.detailRecording.start;
+        m_set.recordingEnd = load.detailRecording.end;
+        detail->takeRecordingSpan(load.detailRecording.start, load.detailRecording.end);
         bindSeries();
         showSeriesStates();
         detail->fill();

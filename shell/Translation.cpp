@@ -244,7 +244,7 @@ void TMainForm::LingoClick(QObject *Sender)
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    return shell::translationContext(document, DetGraphs->leakPlotShowsFlow);
+    return shell::translationContext(document, DetGraphs->leakPlotShowsFlow());
 }
 
 void TMainForm::Translation(const QString &columnKey)

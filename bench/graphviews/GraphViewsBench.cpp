@@ -130,9 +130,9 @@ int main(int argc, char **argv)
     std::printf("first open of the night, detail page painted (fresh process): %.2f ms\n", double(open.nsecsElapsed()) / 1e6);
     // The night's session, as a click on it chooses it.
     int sessionLine = 0;
-    while (sessionLine < f.DetailMEM->detailTreeLines.size() && f.DetailMEM->detailTreeLines[sessionLine].level != 2)
+    while (sessionLine < f.DetailMEM->treeLines().size() && f.DetailMEM->treeLines()[sessionLine].level != 2)
         ++sessionLine;
-    f.DetailMEM->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.DetailMEM->detailTreeLines, sessionLine, sessionLine));
+    f.DetailMEM->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.DetailMEM->treeLines(), sessionLine, sessionLine));
     app.processEvents();
     const double start = f.loadedDataSet.recordingStart, end = f.loadedDataSet.recordingEnd;
     // A person looks at the night before choosing a shorter window: the window's event loop runs

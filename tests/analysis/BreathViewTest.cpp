@@ -49,14 +49,14 @@ TEST_F(BreathViewTest, TreeSelectionsChooseTheRangeAndThePage)
     EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "ODI_Label")->text().isEmpty());
 
     // A short day hides the graphs.
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 1));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 1, 1));
     EXPECT_FALSE(f.set.breath->isVisible());
 
     // The first day: the session with detail data puts the flow on the leak plot.
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 1, 0));
     EXPECT_TRUE(f.set.breath->isVisible());
     expectRange(f, kNight1, kNight1 + 7 * 3600 * kSecond);
-    EXPECT_TRUE(f.set.breath->leakPlotShowsFlow);
+    EXPECT_TRUE(f.set.breath->leakPlotShowsFlow());
     EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot")->leftAxis().caption(), "Leakage,Flow");
     EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.breath, "SpO2Plot")->isVisible());
     EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "ODI_Label")->text().startsWith("ODI: "));
@@ -69,12 +69,12 @@ TEST_F(BreathViewTest, CpapSelectionsHaveNoBreathIndex)
 {
     PagesOnStub &f = breath({Night{kNight1, 7, 600, 420, 2}, Night{at(2024, 3, 2, 23, 30), 1, 300, 20, 3},
                            Night{kNight3, 11, 900, 600, 3}});
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 1, 0));
     EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot")->isEnabled());
     EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.set.breath, "PresStat")->isEnabled());
     EXPECT_EQ(namedChild<QLabel>(*f.set.breath, "ARDI_Label")->text(), "ARDI (Anor/Total): --");
     EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "P95Label")->text().isEmpty());
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 2));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 1, 2));
     EXPECT_TRUE(namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot")->isEnabled());
     EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "P95Label")->text().startsWith("P95: "));
 }
@@ -82,7 +82,7 @@ TEST_F(BreathViewTest, CpapSelectionsHaveNoBreathIndex)
 TEST_F(BreathViewTest, WidthsPagingAndZooms)
 {
     PagesOnStub &f = breath();
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 0)); // the first night: 7 h
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 2, 0)); // the first night: 7 h
     const double hour = 3600 * kSecond, end = kNight1 + 7 * hour;
 
     QTest::mouseClick(namedChild<QRadioButton>(*f.set.breath, "oneHourRadioBtnBreath"), Qt::LeftButton);
@@ -96,7 +96,7 @@ TEST_F(BreathViewTest, WidthsPagingAndZooms)
     // A double click halves the width around the pressed time; the bar counts free windows.
     doubleClick(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), end - 0.5 * hour));
     EXPECT_TRUE(namedChild<QRadioButton>(*f.set.breath, "freeZoomingRadioBtnBreath")->isChecked());
-    EXPECT_EQ(f.set.breath->breathZoomWidth, 1800);
+    EXPECT_EQ(f.set.breath->freeZoomSeconds(), 1800);
     EXPECT_EQ(namedChild<QScrollBar>(*f.set.breath, "ScrollBar1")->maximum(), 14);
     EXPECT_NEAR(seconds(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot")->bottomAxis().min(), end - 0.5 * hour), 900, 2);
 
@@ -124,8 +124,8 @@ TEST_F(BreathViewTest, LeakAxisMenuAndReadOut)
     EXPECT_EQ(leak.max(), 172);
 
     // Autoscale fits the flow of the first night's detail data, which the leak plot carries.
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 1, 0));
-    ASSERT_TRUE(f.set.breath->leakPlotShowsFlow);
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 1, 0));
+    ASSERT_TRUE(f.set.breath->leakPlotShowsFlow());
     const data::GraphLine &flow = f.document.dataSet().graphSeries.FlowLine2;
     const Tsp_Axis &time = namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot")->bottomAxis();
     double lo = 1e9, hi = -1e9;
@@ -142,7 +142,7 @@ TEST_F(BreathViewTest, LeakAxisMenuAndReadOut)
     const double t = kNight1 + 3600 * kSecond;
     sendMouse(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), t), Qt::NoButton, {});
     EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().isEmpty());
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 2, 0));
     sendMouse(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), t), Qt::NoButton, {});
     EXPECT_EQ(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().left(5), "23:00");
     EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot")->cursor().shape(), Qt::PointingHandCursor);

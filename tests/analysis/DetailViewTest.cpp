@@ -68,7 +68,7 @@ TEST_F(DetailViewTest, TreeSelectionsChooseTheSpan)
     namedChild<QAction>(*f.set.detail, "ZoomInDetail")->trigger();
     click(namedChild<QRadioButton>(*f.set.detail, "tenMinRadioBtnDetail"));
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
-    const int day2 = lineOf(f.set.detail->detailTreeLines, 1, 1);
+    const int day2 = lineOf(f.set.detail->treeLines(), 1, 1);
     clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), day2);
     expectWindow(f, kNight2, kNight2 + 300 * kSecond);
     EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail")->isChecked());
@@ -81,8 +81,8 @@ TEST_F(DetailViewTest, TreeSelectionsChooseTheSpan)
     EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->leftAxis().min(), -50);
 
     // Two days chosen with Shift: from the first session of the one to the last of the other.
-    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 1, 0));
-    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 1, 2), Qt::ShiftModifier);
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->treeLines(), 1, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->treeLines(), 1, 2), Qt::ShiftModifier);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 }
 
@@ -129,18 +129,18 @@ TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
 TEST_F(DetailViewTest, DoubleClickAndDragZooms)
 {
     PagesOnStub &f = detail();
-    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 2, 0)); // the first night's session: 600 s
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->treeLines(), 2, 0)); // the first night's session: 600 s
     const double centre = kNight1 + 200 * kSecond;
     doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), centre));
     EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "freeZoomingRadioBtnDetail")->isChecked());
-    EXPECT_EQ(f.set.detail->detailWindowSeconds, 300);
+    EXPECT_EQ(f.set.detail->freeZoomSeconds(), 300);
     const Tsp_Axis &time = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->bottomAxis();
     EXPECT_NEAR(seconds(kNight1, time.min()), 50, 2);
     EXPECT_EQ(seconds(time.min(), time.max()), 300);
     EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum(), 2); // free windows give the bar one position per window
 
     doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), centre), Qt::ShiftModifier);
-    EXPECT_EQ(f.set.detail->detailWindowSeconds, 450);
+    EXPECT_EQ(f.set.detail->freeZoomSeconds(), 450);
 
     // Outside the field nothing moves but the free-zoom button.
     click(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail"));
@@ -155,7 +155,7 @@ TEST_F(DetailViewTest, DoubleClickAndDragZooms)
         const QPoint from = pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), kNight1 + 120 * kSecond);
         const QPoint to = pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), kNight1 + 360 * kSecond);
         drag(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), from, to, key);
-        EXPECT_NEAR(f.set.detail->detailWindowSeconds, 240, 3);
+        EXPECT_NEAR(f.set.detail->freeZoomSeconds(), 240, 3);
         EXPECT_TRUE(namedChild<QRadioButton>(*f.set.detail, "freeZoomingRadioBtnDetail")->isChecked());
         EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->bottomAxis().min(), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->bottomAxis().min());
         EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum(), 3);
@@ -179,7 +179,7 @@ TEST_F(DetailViewTest, ReadOutFollowsThePointerOnSessions)
     EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text().isEmpty());
     EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->cursor().shape(), Qt::ArrowCursor);
 
-    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 2, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->treeLines(), 2, 0));
     move(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"));
     const QString shown = namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text();
     EXPECT_EQ(shown.left(5), "22:01");
@@ -280,7 +280,7 @@ TEST_F(DetailViewTest, CpapSessionsGreyTheThirdPlotOfAK5)
     using recording_fixture::Night;
     PagesOnStub &f = loaded(&shell::PageSet::detail, QSize(1280, 860),
                           {Night{kNight1, 7, 600, 420, 2}, Night{kNight2, 1, 300, 20, 3}, Night{kNight3, 11, 900, 600, 2}});
-    const QList<data::TreeLine> &lines = f.set.detail->detailTreeLines;
+    const QList<data::TreeLine> &lines = f.set.detail->treeLines();
     struct Case {
         int line;
         bool greyed;
@@ -346,7 +346,7 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
 TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
 {
     PagesOnStub &f = loaded(&shell::PageSet::graphs);
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 2)); // the third night's breath session
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 2, 2)); // the third night's breath session
     f.set.pageControl->setCurrentWidget(f.set.detail);
     settle();
     expectWindow(f, kNight1, kNight1 + 600 * kSecond); // no detail node chosen: the earliest session
@@ -354,7 +354,7 @@ TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
     // A zoom on the first night: the bar stands where the window lies in the detail recording.
     const double wholeEnd = kNight3 + 900 * kSecond;
     doubleClick(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), kNight1 + 300 * kSecond));
-    ASSERT_EQ(f.set.detail->detailWindowSeconds, 300);
+    ASSERT_EQ(f.set.detail->freeZoomSeconds(), 300);
     const double lo = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot")->bottomAxis().min();
     const int pages = int(std::ceil(double(seconds(kNight1, wholeEnd)) / 300));
     EXPECT_EQ(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->maximum(), pages);

@@ -58,10 +58,10 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
         // The first night in each view, whose oximetry brings every read-out on view.
         f.PageControl1->setCurrentWidget(f.DetailMEM);
         settle();
-        clickLine(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2"), lineOf(f.DetailMEM->detailTreeLines, 2, 0));
+        clickLine(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2"), lineOf(f.DetailMEM->treeLines(), 2, 0));
         f.PageControl1->setCurrentWidget(f.Graphs);
         settle();
-        clickLine(namedChild<QTreeWidget>(*f.Graphs, "TreeView1"), lineOf(f.DetGraphs->breathTreeLines, 1, 0));
+        clickLine(namedChild<QTreeWidget>(*f.Graphs, "TreeView1"), lineOf(f.DetGraphs->treeLines(), 1, 0));
         for (const QSize size : testing_support::kLooks) {
             f.resize(size);
             settle();

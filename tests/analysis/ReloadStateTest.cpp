@@ -98,14 +98,14 @@ TEST_F(ReloadedPagesTest, ReadOutsOfTheDataBeforeDoNotStay)
 {
     PagesOnStub &f = loaded(&shell::PageSet::detail);
     const double t = recording_fixture::defaultNights().first().start + 75.0 / 86400;
-    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->detailTreeLines, 2, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), lineOf(f.set.detail->treeLines(), 2, 0));
     sendMouse(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), t), Qt::NoButton, {});
     ASSERT_FALSE(namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text().isEmpty());
     ASSERT_NE(namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot")->xCursorPosition(), 0);
 
     f.set.pageControl->setCurrentWidget(f.set.graphs);
     settle();
-    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 0));
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->treeLines(), 2, 0));
     sendMouse(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), t), Qt::NoButton, {});
     ASSERT_FALSE(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().isEmpty());
 

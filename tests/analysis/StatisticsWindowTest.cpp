@@ -259,8 +259,8 @@ TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     QObject::connect(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), &QTreeWidget::itemSelectionChanged, &f.owner, [&f] {
         // The breath view's hand-off, as far as the grid sees it.
         const QList<QTreeWidgetItem *> items = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->selectedItems();
-        if (items.size() == 1 && f.set.breath->breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
-            const int day = f.set.breath->breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
+        if (items.size() == 1 && f.set.breath->treeLines().value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
+            const int day = f.set.breath->treeLines()[items.first()->data(0, Qt::UserRole).toInt()].data;
             f.set.dataSummary->showSelection(day, day, false);
         }
     });
@@ -268,7 +268,7 @@ TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     f.set.dataSummary->takeClickedRows();
     QList<int> selectedDays;
     for (QTreeWidgetItem *item : namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->selectedItems())
-        selectedDays << f.set.breath->breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
+        selectedDays << f.set.breath->treeLines()[item->data(0, Qt::UserRole).toInt()].data;
     EXPECT_EQ(selectedDays, QList<int>{3});
     EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
 
@@ -357,8 +357,8 @@ TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
 
     // The rows the inspector prints are the rows the window holds.
     f.set.breath->fillTree();
-    const int lastLine = int(f.set.breath->breathTreeLines.size()) - 1;
-    const data::TreeSelection sel = data::breathTreeSelection(f.document.dataSet(), f.set.breath->breathTreeLines, lastLine, lastLine);
+    const int lastLine = int(f.set.breath->treeLines().size()) - 1;
+    const data::TreeSelection sel = data::breathTreeSelection(f.document.dataSet(), f.set.breath->treeLines(), lastLine, lastLine);
     f.set.dataSummary->showSelection(sel.firstDay, sel.lastDay, false);
     QStringList shown;
     for (int r = 0; r < g->rowCount(); ++r)

@@ -72,7 +72,7 @@ public:
         input.treatMinDur = settings.sessions.minTreatmentHours;
         translateTexts(stub.texts, table, input);
         ApplyLanguageFont(&owner, languageId);
-        set.retranslate(stub.texts, shell::translationContext(document, set.breath->leakPlotShowsFlow));
+        set.retranslate(stub.texts, shell::translationContext(document, set.breath->leakPlotShowsFlow()));
         set.patient->showPatient();
     }
 

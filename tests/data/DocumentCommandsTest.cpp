@@ -184,7 +184,7 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)), c.detailTab) << c.firmware;
         EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)), c.breathTab) << c.firmware;
         EXPECT_EQ(!f.PageControl2->isHidden(), c.breathTab) << c.firmware;
-        EXPECT_EQ(f.DetGraphs->leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
+        EXPECT_EQ(f.DetGraphs->leakPlotShowsFlow(), c.flowOnLeakPlot) << c.firmware;
         EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->columnCount(), c.columns) << c.firmware;
         if (c.detailBytes > 0) {
             EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot")->leftAxis().caption(), c.flowCaption) << c.firmware;

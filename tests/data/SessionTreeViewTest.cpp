@@ -152,26 +152,26 @@ TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     EXPECT_TRUE(f.set.pageControl->isTabVisible(f.set.pageControl->indexOf(f.set.detail)));
     EXPECT_TRUE(f.set.pageControl->isTabVisible(f.set.pageControl->indexOf(f.set.graphs)));
     EXPECT_EQ(f.set.pageControl->currentWidget(), f.set.patient);
-    EXPECT_TRUE(f.set.breath->leakPlotShowsFlow);
+    EXPECT_TRUE(f.set.breath->leakPlotShowsFlow());
 
     // Three nights of detail data in three days; the breath data of the third night run on into a fourth.
     ASSERT_EQ(f.document.dataSet().detailSessions.size(), 3);
     EXPECT_EQ(f.document.dataSet().detailDays.size(), 3);
     EXPECT_EQ(f.document.dataSet().breathDays.size(), 4);
-    expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), f.set.detail->detailTreeLines);
-    expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), f.set.breath->breathTreeLines);
+    expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), f.set.detail->treeLines());
+    expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), f.set.breath->treeLines());
     EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->text(0), "Bert");
     EXPECT_TRUE(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->isExpanded());
 
     // After filling, the detail tree hands on its root and the breath tree its last line.
     EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->currentItem(), namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0));
-    EXPECT_EQ(f.set.detail->detailTreeSelection.level, 0);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.firstSession, 0);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.lastSession, 2);
-    EXPECT_EQ(itemLineOf(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->currentItem()), f.set.breath->breathTreeLines.size() - 1);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 2);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.firstDay, 3);
+    EXPECT_EQ(f.set.detail->treeSelection().level, 0);
+    EXPECT_EQ(f.set.detail->treeSelection().firstSession, 0);
+    EXPECT_EQ(f.set.detail->treeSelection().lastSession, 2);
+    EXPECT_EQ(itemLineOf(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->currentItem()), f.set.breath->treeLines().size() - 1);
+    EXPECT_EQ(f.set.breath->treeSelection().level, 3);
+    EXPECT_EQ(f.set.breath->treeSelection().firstSession, 2);
+    EXPECT_EQ(f.set.breath->treeSelection().firstDay, 3);
 
     // The plot series draw the decoded points themselves.
     auto *flow = f.owner.findChild<PointSeries *>("FlowLine2");
@@ -188,7 +188,7 @@ TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     f.commands->clear();
     EXPECT_EQ(flow->count(), 0);
     EXPECT_FALSE(flow->active());
-    EXPECT_FALSE(f.set.breath->leakPlotShowsFlow);
+    EXPECT_FALSE(f.set.breath->leakPlotShowsFlow());
 }
 
 TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
@@ -198,20 +198,20 @@ TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
     // A click on the second day of the detail tree.
     QTreeWidgetItem *day2 = namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(1);
     clickItem(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), day2);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.level, 1);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.firstDay, 1);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.firstSession, 1);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.start, f.document.dataSet().detailSessions[1].startTime);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.end, f.document.dataSet().detailSessions[1].endTime);
+    EXPECT_EQ(f.set.detail->treeSelection().level, 1);
+    EXPECT_EQ(f.set.detail->treeSelection().firstDay, 1);
+    EXPECT_EQ(f.set.detail->treeSelection().firstSession, 1);
+    EXPECT_EQ(f.set.detail->treeSelection().start, f.document.dataSet().detailSessions[1].startTime);
+    EXPECT_EQ(f.set.detail->treeSelection().end, f.document.dataSet().detailSessions[1].endTime);
 
     // Shift adds the third day: the span runs from the second session to the end of the third.
     QTreeWidgetItem *day3 = namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(2);
     clickItem(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), day3, Qt::ShiftModifier);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.firstDay, 1);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.lastDay, 2);
-    EXPECT_EQ(f.set.detail->detailTreeSelection.end, f.document.dataSet().detailSessions[2].endTime);
-    EXPECT_EQ(f.set.detail->detailTreeSelection,
-              data::detailTreeSelection(f.document.dataSet(), f.set.detail->detailTreeLines, itemLineOf(day2), itemLineOf(day3)));
+    EXPECT_EQ(f.set.detail->treeSelection().firstDay, 1);
+    EXPECT_EQ(f.set.detail->treeSelection().lastDay, 2);
+    EXPECT_EQ(f.set.detail->treeSelection().end, f.document.dataSet().detailSessions[2].endTime);
+    EXPECT_EQ(f.set.detail->treeSelection(),
+              data::detailTreeSelection(f.document.dataSet(), f.set.detail->treeLines(), itemLineOf(day2), itemLineOf(day3)));
 
     // A line of a session in the breath tree selects that session within its day.
     f.set.pageControl->setCurrentWidget(f.set.graphs);
@@ -219,11 +219,11 @@ TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
     QTreeWidgetItem *firstSession = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->topLevelItem(0)->child(0)->child(0);
     QTreeWidgetItem *settingsLine = firstSession->child(1);
     clickItem(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), settingsLine);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 0);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.lastSession, 0);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.start, f.document.dataSet().breathSessions[0].startTime);
-    EXPECT_EQ(f.set.breath->breathTreeSelection.end, f.document.dataSet().breathSessions[0].endTime);
+    EXPECT_EQ(f.set.breath->treeSelection().level, 3);
+    EXPECT_EQ(f.set.breath->treeSelection().firstSession, 0);
+    EXPECT_EQ(f.set.breath->treeSelection().lastSession, 0);
+    EXPECT_EQ(f.set.breath->treeSelection().start, f.document.dataSet().breathSessions[0].startTime);
+    EXPECT_EQ(f.set.breath->treeSelection().end, f.document.dataSet().breathSessions[0].endTime);
 }
 
 TEST_F(SessionTreePagesTest, PicturesOfBothTrees)
@@ -275,9 +275,9 @@ TEST_F(SessionTreePagesTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
     f.settings.sessions.minSessionMinutes = 5;
     f.set.followSessionSettings(true, false, false);
     EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
-    EXPECT_EQ(f.set.breath->breathTreeLines[0].text, "Bert");
-    const auto shortSession = std::find_if(f.set.breath->breathTreeLines.begin(), f.set.breath->breathTreeLines.end(),
+    EXPECT_EQ(f.set.breath->treeLines()[0].text, "Bert");
+    const auto shortSession = std::find_if(f.set.breath->treeLines().begin(), f.set.breath->treeLines().end(),
                                            [](const data::TreeLine &l) { return l.text.startsWith("23:30:00"); });
-    ASSERT_NE(shortSession, f.set.breath->breathTreeLines.end());
+    ASSERT_NE(shortSession, f.set.breath->treeLines().end());
     EXPECT_EQ(shortSession->image, data::TreeImage::Session);
 }

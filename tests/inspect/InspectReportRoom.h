@@ -71,7 +71,7 @@ inline void startLanguageAndColour(TranslatedTexts &texts, ConfigState &config, 
 inline void showPagesAtStart(shell::PageSet &set, const data::Document &document, const TranslatedTexts &texts,
                              const ConfigState &config, ThemeColours &theme, ProgramSettings &settings, QWidget &window)
 {
-    set.retranslate(texts, shell::translationContext(document, set.breath->leakPlotShowsFlow));
+    set.retranslate(texts, shell::translationContext(document, set.breath->leakPlotShowsFlow()));
     ApplyLanguageFont(&window, config.uiLanguageId);
     set.showBackground(theme);
     set.showTextColours(theme);

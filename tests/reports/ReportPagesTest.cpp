@@ -521,14 +521,14 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
     auto chooseBreath = [&f] {
         f.pages().pageControl->setCurrentWidget(f.pages().graphs);
         settle();
-        clickTreeLine(namedChild<QTreeWidget>(*f.pages().graphs, "TreeView1"), dayLine(f.pages().breath->breathTreeLines, 2));
+        clickTreeLine(namedChild<QTreeWidget>(*f.pages().graphs, "TreeView1"), dayLine(f.pages().breath->treeLines(), 2));
         QTest::mouseClick(namedChild<QRadioButton>(*f.pages().breath, "tenMinRadioBtnBreath"), Qt::LeftButton);
         settle();
     };
     auto chooseDetail = [&f] {
         f.pages().pageControl->setCurrentWidget(f.pages().detail);
         settle();
-        clickTreeLine(namedChild<QTreeWidget>(*f.pages().detail, "TreeView2"), dayLine(f.pages().detail->detailTreeLines, 0));
+        clickTreeLine(namedChild<QTreeWidget>(*f.pages().detail, "TreeView2"), dayLine(f.pages().detail->treeLines(), 0));
     };
     if (breathLast) {
         chooseDetail();
