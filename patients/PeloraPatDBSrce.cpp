@@ -39,6 +39,7 @@
 #include "patients/PatientGrid.h"
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientKey.h"
 #include "patients/core/ScanRoots.h"
 #include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
@@ -110,6 +111,43 @@ QIcon nodeIcon(const QIcon &image, int state)
     return QIcon(p);
 }
 
+
+// Widths of cell texts in one font. Plain ASCII is measured from a table of character widths:
+// exact measuring of every cell of a large database would take seconds; other texts are
+// measured exactly, each once (names and places repeat down a database).
+class TextWidths {
+public:
+    explicit TextWidths(const QFont &font) : m_metrics(font)
+    {
+        for (int c = 0; c < 128; ++c)
+            m_advance[c] = m_metrics.horizontalAdvance(QChar(c));
+    }
+
+    // The width of plain ASCII bytes; -1 for any other.
+    int ascii(QByteArrayView bytes) const
+    {
+        int width = 0;
+        for (char ch : bytes) {
+            if (uchar(ch) >= 0x80)
+                return -1;
+            width += m_advance[uchar(ch)];
+        }
+        return width;
+    }
+
+    int exact(const QString &text)
+    {
+        const auto known = m_measured.constFind(text);
+        return known != m_measured.constEnd() ? *known : *m_measured.insert(text, m_metrics.horizontalAdvance(text));
+    }
+
+    const QFontMetrics &metrics() const { return m_metrics; }
+
+private:
+    QFontMetrics m_metrics;
+    int m_advance[128];
+    QHash<QString, int> m_measured;
+};
 
 bool holdsRow(const PatientDbResult &r)
 {
@@ -211,7 +249,7 @@ public:
     QVariant data(int column, int role) const override
     {
         if (column == 0 && role == Qt::DisplayRole)
-            return QFileInfo(m_window.gridCell(m_index + 1, 1)).completeBaseName();
+            return m_window.fileNodeText(m_index);
         if (column == 0 && role == Qt::DecorationRole)
             return m_window.m_fileIcons.value(m_window.m_nodeStates.value(m_index));
         return QTreeWidgetItem::data(column, role);
@@ -228,6 +266,38 @@ public:
 private:
     const TPeloraPatDBForm &m_window;
     int m_index;
+};
+
+// The tree sizes its column to the root and its widest file node: Qt's own measure of a column
+// sized to its contents lays out the texts of a thousand nodes through the delegate each time
+// the tree is laid out, and leaves out the rest of a large database.
+class TPeloraPatDBForm::FileTree : public QTreeWidget {
+public:
+    FileTree(const TPeloraPatDBForm &window, QWidget *parent) : QTreeWidget(parent), m_window(window) {}
+
+    int sizeHintForColumn(int column) const override
+    {
+        const QTreeWidgetItem *root = topLevelItemCount() == 1 ? topLevelItem(0) : nullptr;
+        if (column != 0 || !root)
+            return QTreeWidget::sizeHintForColumn(column);
+        ensurePolished();
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        // As the view measures a node: the delegate's width and the node's indentation.
+        const auto width = [&](const QTreeWidgetItem *item, int level) {
+            const QModelIndex index = indexFromItem(item);
+            return itemDelegateForIndex(index)->sizeHint(option, index).width()
+                   + (level + (rootIsDecorated() ? 1 : 0)) * indentation();
+        };
+        int widest = width(root, 0);
+        const int node = m_window.m_widestFileNode;
+        if (root->isExpanded() && node >= 0 && node < root->childCount())
+            widest = std::max(widest, width(root->child(node), 1));
+        return widest;
+    }
+
+private:
+    const TPeloraPatDBForm &m_window;
 };
 
 // ---- construction ----
@@ -322,7 +392,7 @@ void TPeloraPatDBForm::buildViews()
     TreeViewPanel->setMaximumWidth(kTreePanelMaxWidth);
     auto *treeLayout = new QVBoxLayout(TreeViewPanel);
     treeLayout->setContentsMargins(2, 2, 2, 2);
-    FileListTreeView = new QTreeWidget(TreeViewPanel);
+    FileListTreeView = new FileTree(*this, TreeViewPanel);
     FileListTreeView->setObjectName(QStringLiteral("FileListTreeView"));
     FileListTreeView->setHeaderHidden(true);
     FileListTreeView->setUniformRowHeights(true);
@@ -797,6 +867,7 @@ void TPeloraPatDBForm::StringGridToTreeView()
     m_nodeStates = QList<int>(rows, 0);
     for (int r = 1; r <= rows; ++r)
         children << new FileNode(*this, r - 1);
+    m_widestFileNode = widestFileNode();
     m_root->addChildren(children);
     FileListTreeView->addTopLevelItem(m_root);
     m_root->setExpanded(true);
@@ -806,26 +877,47 @@ void TPeloraPatDBForm::StringGridToTreeView()
     FileListTreeViewChange(FileListTreeView);
 }
 
+QString TPeloraPatDBForm::fileNodeText(int index) const
+{
+    return QFileInfo(gridCell(index + 1, 1)).completeBaseName();
+}
+
+int TPeloraPatDBForm::widestFileNode() const
+{
+    TextWidths widths(FileListTreeView->font());
+    int widest = -1;
+    int widestIndex = -1;
+    for (int i = 0; i < gridRowCount(); ++i) {
+        // The name as the node shows it: the file's name without its folder and its last extension.
+        QByteArrayView name = trimmedCellView(m_gridModel->cellBytes(i, 1));
+        name = name.sliced(name.lastIndexOf('/') + 1);
+        if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+            name = name.first(dot);
+        int width = widths.ascii(name);
+        if (width < 0)
+            width = widths.exact(fileNodeText(i));
+        if (width > widest) {
+            widest = width;
+            widestIndex = i;
+        }
+    }
+    return widestIndex;
+}
+
 void TPeloraPatDBForm::AutoSizeGridColumns(int column)
 {
-    const QFontMetrics cells(TDFFilesGrid->font());
+    TextWidths widths(TDFFilesGrid->font());
+    const QFontMetrics &cells = widths.metrics();
     const QFontMetrics header(m_gridHeader->font());
-    // Plain ASCII cells are measured from a table of character widths: exact measuring of every
-    // cell of a large database would take seconds; the widest is measured exactly at the end.
-    int advance[128];
-    for (int c = 0; c < 128; ++c)
-        advance[c] = cells.horizontalAdvance(QChar(c));
+    // The birth dates are formatted to be measured: while the grid is hidden their column waits
+    // until ShowTab shows it.
+    const bool datesWait = TDFFilesGrid->isHidden();
     const int rows = gridRowCount();
     const int columns = m_gridModel->columnCount();
     const int first = column >= 0 ? column : 0;
     const int last = column >= 0 ? std::min(column, columns - 1) : columns - 1;
     QList<int> widestEstimate(columns, 0);
-    // Other texts are measured exactly, each once: names and places repeat down a database.
-    QHash<QString, int> measured;
-    const auto exactWidth = [&](const QString &text) {
-        const auto known = measured.constFind(text);
-        return known != measured.constEnd() ? *known : *measured.insert(text, cells.horizontalAdvance(text));
-    };
+    const auto measured = [&](int c) { return c != PatientGridModel::kBirthDateColumn || !datesWait; };
     // Column 0 holds the row numbers: the last is the widest.
     QList<int> widestRow(columns, -1);
     if (columns > 0)
@@ -833,20 +925,17 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
     // Row by row: each row's cells lie together in memory.
     for (int r = 0; r < rows; ++r) {
         for (int c = std::max(first, 1); c <= last; ++c) {
+            if (!measured(c))
+                continue;
             // The birth date is drawn as a date, not as its stored day number.
             QByteArray birthDate;
             if (c == PatientGridModel::kBirthDateColumn)
                 birthDate = m_gridModel->displayText(r, c).toUtf8();
             const QByteArrayView bytes = c == PatientGridModel::kBirthDateColumn ? QByteArrayView(birthDate)
                                                                                  : m_gridModel->cellBytes(r, c);
-            int estimate = 0;
-            for (char ch : bytes) {
-                if (uchar(ch) >= 0x80) {
-                    estimate = exactWidth(m_gridModel->displayText(r, c));
-                    break;
-                }
-                estimate += advance[uchar(ch)];
-            }
+            int estimate = widths.ascii(bytes);
+            if (estimate < 0)
+                estimate = widths.exact(m_gridModel->displayText(r, c));
             if (estimate > widestEstimate[c]) {
                 widestEstimate[c] = estimate;
                 widestRow[c] = r;
@@ -854,6 +943,12 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
         }
     }
     for (int c = first; c <= last; ++c) {
+        if (!measured(c)) {
+            m_birthDatesWait = true;
+            continue;
+        }
+        if (c == PatientGridModel::kBirthDateColumn)
+            m_birthDatesWait = false;
         int widest = header.horizontalAdvance(m_gridModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         if (widestRow[c] >= 0)
             widest = std::max({widest, widestEstimate[c], cells.horizontalAdvance(m_gridModel->displayText(widestRow[c], c))});
@@ -869,6 +964,8 @@ void TPeloraPatDBForm::ShowTab(bool treeShown)
     TreeViewPanel->setVisible(treeShown);
     InfoPanel->setVisible(treeShown);
     TDFFilesGrid->setVisible(!treeShown);
+    if (!treeShown && m_birthDatesWait)
+        AutoSizeGridColumns(PatientGridModel::kBirthDateColumn);
     EditFields->setEnabled(treeShown);
     Btn_TabForm->setToolTip(m_ui.text(treeShown ? txt::items_in_list : txt::list_windows));
     Btn_TabForm->setText(Btn_TabForm->toolTip());

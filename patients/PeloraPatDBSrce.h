@@ -101,7 +101,9 @@ public:
     void InfoPanelResize(QObject *sender);
     void DatabaseToStringGrid();
     void StringGridToTreeView();
-    // Widest text of the column's cells (every column for a negative one) plus 10 pixels.
+    // Widest text of the column's cells (every column for a negative one) plus 10 pixels. The
+    // birth dates, which are formatted to be measured, wait while the grid is hidden: their
+    // column is sized when the grid is shown.
     void AutoSizeGridColumns(int column);
     void ShowTab(bool treeShown);
     void clear_edit();
@@ -168,6 +170,8 @@ public:
     int gridRowCount() const;
     // Nodes under the root, in grid order.
     QTreeWidgetItem *fileNode(int index) const;
+    // The text of file node index: its file's name without folder and extension.
+    QString fileNodeText(int index) const;
     // State image of tree node i (0 the root): 0 no search, 1 match, 2 no match.
     int stateImage(int node) const;
     const QString &databasePath() const { return m_dbPath; }
@@ -272,6 +276,9 @@ protected:
 
 private:
     class FileNode;
+    class FileTree;
+    // The file node with the widest text (the widest estimate, see AutoSizeGridColumns); -1 for none.
+    int widestFileNode() const;
     void buildToolBar();
     void buildInfoPanel();
     void buildViews();
@@ -311,6 +318,8 @@ private:
     PatientGridModel *m_gridModel = nullptr;
     SortArrowHeader *m_gridHeader = nullptr;
     QTreeWidgetItem *m_root = nullptr;
+    int m_widestFileNode = -1; // the file node the tree's column is sized to, beside the root
+    bool m_birthDatesWait = false; // the birth date column waits for the grid to be shown
     QList<QIcon> m_fileIcons; // the file picture with state image 0, 1 and 2
     QList<int> m_nodeStates;  // the state image of each file node
     bool m_editMode = false;

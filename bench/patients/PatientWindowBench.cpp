@@ -5,12 +5,19 @@
 // Targets: opening under 300 ms, the search under 100 ms, the sort (load, order, write) under
 // 300 ms, a batch of 50 hits (the GUI thread's longest pause during a scan, and what Cancel waits
 // for) under 300 ms.
+// `--shots DIR` runs no benchmark: it opens the window on the same database, made in DIR/work
+// so that every run shows the same paths, and saves the window as it looks in each step a
+// person takes (first open, a patient, the root again, the last patient, the tree's end, the
+// grid, its end, a search) as DIR/NN-step.png, to compare two builds picture by picture.
 #include "common/FirstRun.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QFile>
 #include <QDialog>
 #include <QLineEdit>
@@ -38,8 +45,12 @@ constexpr int kRows = 20000;
 // The database this program made, which its fresh processes copy.
 constexpr const char *kMadeDatabase = "PELORA_BENCH_PATIENT_DATABASE";
 
+// The folder the shots are made in, when they are.
+QString g_shotsFolder;
+
 struct Fixture {
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    QDir dir{g_shotsFolder.isEmpty() ? temporary.path() : g_shotsFolder};
     std::unique_ptr<TMainForm> main;
 
     Fixture()
@@ -226,6 +237,53 @@ void BM_ScanHitsOneByOne(benchmark::State &state)
     });
 }
 
+// The window in each step, saved into folder; false when a picture could not be written.
+bool saveShots(const QString &folder)
+{
+    QDir(folder + QStringLiteral("/work")).removeRecursively();
+    QDir().mkpath(folder + QStringLiteral("/work"));
+    g_shotsFolder = QDir(folder + QStringLiteral("/work")).absolutePath();
+    Fixture &f = fixture();
+    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, patientsHost(*f.main), f.main.get());
+    window.show();
+    int step = 0;
+    bool saved = true;
+    const auto shot = [&](const char *name) {
+        QCoreApplication::processEvents();
+        const QString path = QStringLiteral("%1/%2-%3.png").arg(folder).arg(++step, 2, 10, QLatin1Char('0')).arg(QLatin1String(name));
+        saved = window.grab().save(path) && saved;
+    };
+    shot("open");
+    window.btnFirstClick(window.btnFirst);
+    shot("patient");
+    window.FileListTreeView->setCurrentItem(window.FileListTreeView->topLevelItem(0));
+    shot("root");
+    window.btnLastClick(window.btnLast);
+    shot("last");
+    window.FileListTreeView->setCurrentItem(window.FileListTreeView->topLevelItem(0));
+    window.FileListTreeView->verticalScrollBar()->setValue(window.FileListTreeView->verticalScrollBar()->maximum());
+    shot("tree-end");
+    window.Btn_TabFormClick(window.Btn_TabForm);
+    shot("grid");
+    window.TDFFilesGrid->verticalScrollBar()->setValue(window.TDFFilesGrid->verticalScrollBar()->maximum());
+    window.TDFFilesGrid->horizontalScrollBar()->setValue(window.TDFFilesGrid->horizontalScrollBar()->maximum());
+    shot("grid-end");
+    window.TDFFilesGrid->horizontalScrollBar()->setValue(0);
+    platform::setModalHandler([](QDialog &d) {
+        d.findChild<QLineEdit *>("searchLastNameEdit")->setText("*m*");
+        d.findChild<QLineEdit *>("searchAllFieldsEdit")->setText("*Lyon*");
+        return int(QDialog::Accepted);
+    });
+    window.BtnFindPatClick(window.BtnFindPat);
+    platform::setModalHandler({});
+    shot("search-grid");
+    window.Btn_TabFormClick(window.Btn_TabForm);
+    shot("search-tree");
+    window.btnLastClick(window.btnLast);
+    shot("search-last");
+    return saved;
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
@@ -240,6 +298,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--shots") == 0) {
+        const bool saved = saveShots(QFile::decodeName(argv[2]));
+        g_fixture.reset();
+        return saved ? 0 : 1;
+    }
     const int result = bench::runWithFirstRuns(argc, argv);
     g_fixture.reset();
     return result;
