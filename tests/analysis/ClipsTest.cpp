@@ -16,24 +16,26 @@
 #include "analysis/Clips.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
+#include "shell/ReportCommandsOnStub.h"
 
 namespace {
 
+// The clip browser as the report options open it, handled by `use`.
+void browse(Clips &clips, const std::function<void(TClipForm &)> &use)
+{
+    testing_support::ModalScript script;
+    script.then([&](QDialog &d) {
+        auto *browser = qobject_cast<TClipForm *>(&d);
+        EXPECT_NE(browser, nullptr);
+        if (browser)
+            use(*browser);
+        return 1;
+    });
+    clips.browse();
+}
+
 class ClipsTest : public GraphViewsWindowTest {
 protected:
-    // The clip browser as the report options open it, handled by `use`.
-    static void browse(TMainForm &f, const std::function<void(TClipForm &)> &use)
-    {
-        testing_support::ModalScript script;
-        script.then([&](QDialog &d) {
-            auto *browser = qobject_cast<TClipForm *>(&d);
-            EXPECT_NE(browser, nullptr);
-            if (browser)
-                use(*browser);
-            return 1;
-        });
-        f.ClipList->browse();
-    }
     static void press(QPushButton *b)
     {
         QTest::mouseClick(b, Qt::LeftButton);
@@ -112,7 +114,7 @@ TEST_F(ClipsTest, ClipsOfTheDetailAndGraphsPages)
 TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
 {
     TMainForm &f = loaded(&TMainForm::Tabuse);
-    browse(f, [](TClipForm &b) {
+    browse(*f.ClipList, [](TClipForm &b) {
         EXPECT_EQ(b.NoBtn->text(), "0/0");
         for (QPushButton *button : {b.BtnFirst, b.BtnBack, b.BtnNext, b.BtnLast, b.BtnDel})
             press(button);
@@ -124,7 +126,7 @@ TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
         QTest::mouseClick(f.BtnClip, Qt::LeftButton);
     ASSERT_EQ(f.ClipList->files().size(), 3);
     const QString last = f.ClipList->files()[2];
-    browse(f, [&](TClipForm &b) {
+    browse(*f.ClipList, [&](TClipForm &b) {
         EXPECT_EQ(b.NoBtn->text(), "1/3");
         EXPECT_FALSE(b.Image1->pixmap().isNull());
         struct Step {
@@ -149,12 +151,16 @@ TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
         EXPECT_FALSE(QFileInfo::exists(clip));
 }
 
-TEST_F(ClipsTest, HeldButtonsRepeatTheirClick)
+// The browser over the clips of the pages on a stub face, the usage profile on view.
+TEST(ClipsAlone, HeldButtonsRepeatTheirClick)
 {
-    TMainForm &f = loaded(&TMainForm::Tabuse);
+    testing_support::ReportCommandsOnStub r;
+    r.load(QStringLiteral("anna.tdf"));
+    r.on.set.pageControl->setCurrentWidget(r.on.set.usageProfile);
     for (int i = 0; i < 6; ++i)
-        QTest::mouseClick(f.BtnClip, Qt::LeftButton);
-    browse(f, [](TClipForm &b) {
+        r.clips->take();
+    ASSERT_EQ(r.clips->files().size(), 6);
+    browse(*r.clips, [](TClipForm &b) {
         int ticks = 0;
         QTimer *repeat = b.findChild<QTimer *>();
         ASSERT_NE(repeat, nullptr);
@@ -167,6 +173,7 @@ TEST_F(ClipsTest, HeldButtonsRepeatTheirClick)
         EXPECT_EQ(b.NoBtn->text(), QStringLiteral("%1/6").arg(std::min(6, 1 + ticks + 1)));
         EXPECT_FALSE(repeat->isActive());
     });
+    r.clips->deleteAll();
 }
 
 TEST_F(ClipsTest, AClipThatCannotBeWrittenIsToldAndNotKept)

@@ -1,6 +1,8 @@
 #pragma once
-// A main window in a temporary program folder with a data file loaded, stand-in desktop
-// programs on PATH, a fixed clock and the English (UK) locale.
+// The e-mail window in a temporary program folder with a data file loaded, stand-in desktop
+// programs on PATH, a fixed clock and the English (UK) locale: EmailWindowTest over the main
+// window, for the window's own roads (its e-mail command, its language menu), EmailAloneTest over
+// the pages and the report commands on a stub face (ReportOnStub.h), for the e-mail window itself.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -22,8 +24,10 @@
 #include "shell/EmailCommand.h"
 #include "shell/MainForm.h"
 #include "shell/WindowServices.h"
+#include "ReportOnStub.h"
 
-class EmailWindowTest : public ProgramFolderTest {
+// What both fixtures have: the environment, the data file, the network and the answers.
+class EmailFilesTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
@@ -60,23 +64,27 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // The data file loaded into the main window.
+    // The data file loaded as the program's Open reads it.
     QString loadAnna()
     {
         const QString path = writeFile(QStringLiteral("Meyer_S1234.TDF"), annaFile());
-        EXPECT_EQ(mainForm().ReadTdf(path), 0);
+        EXPECT_EQ(read(path), 0);
         return path;
     }
 
     // An e-mail window as the command makes it, shown (FormShow has run).
     TPeloraSMTPForm &emailWindow(const QStringList &attachments)
     {
-        TMainForm &f = mainForm();
-        window = std::make_unique<TPeloraSMTPForm>(shell::uiServices(f), f.document, emailHost(f), &f);
+        window = makeEmailWindow();
         window->Memo_Attachment->setPlainText(attachments.join('\n'));
         window->FormShow();
         return *window;
     }
+
+    // The file read into what the test runs on; 0 when read.
+    virtual int read(const QString &path) = 0;
+    // The e-mail window over what the test runs on, as the command makes it.
+    virtual std::unique_ptr<TPeloraSMTPForm> makeEmailWindow() = 0;
 
     // The window's mail component finds its exchangers on the test network.
     std::shared_ptr<mailtest::FakeNetwork> useNetwork(TPeloraSMTPForm &w, int port = 0)
@@ -115,4 +123,49 @@ protected:
 
     mailtest::StandInPrograms programs;
     std::unique_ptr<TPeloraSMTPForm> window;
+};
+
+// The e-mail window over the main window, whose commands and menus the test uses.
+class EmailWindowTest : public EmailFilesTest {
+protected:
+    int read(const QString &path) override { return mainForm().ReadTdf(path); }
+    std::unique_ptr<TPeloraSMTPForm> makeEmailWindow() override
+    {
+        TMainForm &f = mainForm();
+        return std::make_unique<TPeloraSMTPForm>(shell::uiServices(f), f.document, emailHost(f), &f);
+    }
+};
+
+// The e-mail window over the pages and the report commands on a stub face, telling in the
+// program's themed boxes; the room is made at the first use after a start or a restart, from the
+// ini as it stands then.
+class EmailAloneTest : public EmailFilesTest {
+protected:
+    void TearDown() override
+    {
+        restart();
+        EmailFilesTest::TearDown();
+    }
+    testing_support::ReportRoom &room()
+    {
+        if (!roomMade) {
+            roomMade = std::make_unique<testing_support::ReportRoom>(dir.path());
+            roomMade->tellInThemedBoxes();
+        }
+        return *roomMade;
+    }
+    // A fresh start: the e-mail window closed, the next room reads the ini again.
+    void restart()
+    {
+        window.reset();
+        roomMade.reset();
+    }
+    int read(const QString &path) override { return room().on.commands->read(path); }
+    std::unique_ptr<TPeloraSMTPForm> makeEmailWindow() override
+    {
+        testing_support::ReportRoom &r = room();
+        return std::make_unique<TPeloraSMTPForm>(r.messages.services(), r.document(), r.commands->emailHost(), &r.on.owner);
+    }
+
+    std::unique_ptr<testing_support::ReportRoom> roomMade;
 };

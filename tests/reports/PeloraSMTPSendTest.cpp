@@ -17,11 +17,13 @@ using testing_support::ModalScript;
 
 namespace {
 
-class EmailSendTest : public EmailWindowTest {
+// Sends over the main window or over the stub face alike.
+template <class Base>
+class EmailSendOn : public Base {
 protected:
     void SetUp() override
     {
-        EmailWindowTest::SetUp();
+        Base::SetUp();
         const QString why = SmtpTestServer::unavailableReason();
         if (!why.isEmpty())
             GTEST_SKIP() << why.toStdString();
@@ -30,8 +32,8 @@ protected:
     // A window whose mail component finds the test server as the exchanger of lab.example.
     TPeloraSMTPForm &windowFor(SmtpTestServer &server, const QStringList &attachments, int port = 0)
     {
-        TPeloraSMTPForm &w = emailWindow(attachments);
-        auto network = useNetwork(w, port ? port : server.port());
+        TPeloraSMTPForm &w = this->emailWindow(attachments);
+        auto network = this->useNetwork(w, port ? port : server.port());
         network->exchangers["lab.example"] = {"127.0.0.1"};
         w.DSMTPServer->setHost("relay.example");
         if (!server.certificate().isEmpty())
@@ -55,16 +57,21 @@ protected:
 
     QByteArray decipher(const QJsonObject &attachment, const QString &password) const
     {
-        const QString enciphered = dir.filePath("received-" + attachment.value("filename").toString());
+        const QString enciphered = this->dir.filePath("received-" + attachment.value("filename").toString());
         const QString plain = enciphered + ".plain";
         QFile f(enciphered);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromBase64(attachment.value("data").toString().toLatin1()));
         f.close();
         EXPECT_EQ(reports::decipherAttachment(enciphered, plain, password), reports::CipherStatus::Ok);
-        return readAll(plain);
+        return Base::readAll(plain);
     }
 };
+
+// The e-mail window's sends, on the stub face.
+class EmailSendTest : public EmailSendOn<EmailAloneTest> {};
+// The sends of the window's own e-mail command.
+class EmailSendWindowTest : public EmailSendOn<EmailWindowTest> {};
 
 } // namespace
 
@@ -110,8 +117,7 @@ TEST_F(EmailSendTest, TwoEncipheredAttachmentsArriveWholeWithAndWithoutStartTls)
         EXPECT_EQ(readAll(w.emailDirPath), "bob@lab.example=Bob\r\n");
         for (const QString &path : {w.sentLogPath, w.emailDirPath})
             EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0) << path.toStdString();
-        window.reset();
-        form.reset();
+        restart();
     }
 }
 
@@ -166,8 +172,7 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         w.FormClose();
         EXPECT_TRUE(readAll(w.sentLogPath).contains(",\"" + dateTime.toUtf8() + "\",")) << readAll(w.sentLogPath).toStdString();
         QFile::remove(w.sentLogPath);
-        window.reset();
-        form.reset();
+        restart();
     }
 }
 
@@ -391,7 +396,7 @@ TEST_F(EmailSendTest, TheSenderTypedStaysThroughTheSettingsAndTheSubjectIsNoHint
 // Data the program holds in a copy of its own (a deciphered .TEF, device data not saved) are
 // sent under the patient's file name: the attachment, the body and the sent log name it, and
 // no enciphered "~" file is left beside the user's files.
-TEST_F(EmailSendTest, CopiesTravelUnderThePatientsFileAsTheBodyNamesThem)
+TEST_F(EmailSendWindowTest, CopiesTravelUnderThePatientsFileAsTheBodyNamesThem)
 {
     enum class Copy { Deciphered, DeviceData };
     const struct {

@@ -31,7 +31,7 @@ QStringList column(const QTableWidget *grid, int c)
 
 } // namespace
 
-TEST_F(EmailWindowTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
+TEST_F(EmailAloneTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
 {
     const QString tdf = loadAnna();
     TPeloraSMTPForm &w = emailWindow({tdf, dir.filePath("Meyer_S1234.pdf")});
@@ -61,7 +61,7 @@ TEST_F(EmailWindowTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
     EXPECT_EQ(w.Panel1->geometry().bottom() + 1, w.StatusBar1->y());
 }
 
-TEST_F(EmailWindowTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
+TEST_F(EmailAloneTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
 {
     TPeloraSMTPForm &w = emailWindow({dir.filePath("Meyer_S1234.TDF")});
     programs.add(QStringLiteral("xdg-mime"), QStringLiteral("postbox.desktop\\n"));
@@ -110,7 +110,7 @@ TEST_F(EmailWindowTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
     EXPECT_EQ(w.edtMailFrom->text(), "Anna Meyer <anna@clinic.example>");
 }
 
-TEST_F(EmailWindowTest, SentLogGridSortsClearsAndFollowsItsFile)
+TEST_F(EmailAloneTest, SentLogGridSortsClearsAndFollowsItsFile)
 {
     writeFile("SMTPSent.log", ",\"Stored header\",To,Documents\r\n"
                               "2,\"01/12/2026 10:00:00\",\"a@x.example, b@y.example\",\"A.TDF && A.pdf\"\r\n"
@@ -144,7 +144,7 @@ TEST_F(EmailWindowTest, SentLogGridSortsClearsAndFollowsItsFile)
     EXPECT_EQ(reopened.EmailLog_SG->rowCount(), 0);
 }
 
-TEST_F(EmailWindowTest, AddressDialogOffersTheMemoryAndAddsTheTickedAddresses)
+TEST_F(EmailAloneTest, AddressDialogOffersTheMemoryAndAddsTheTickedAddresses)
 {
     TPeloraSMTPForm &w = emailWindow({});
     ModalScript empty;
@@ -183,7 +183,7 @@ TEST_F(EmailWindowTest, AddressDialogOffersTheMemoryAndAddsTheTickedAddresses)
     EXPECT_EQ(w.Memo_MailTo->toPlainText(), "first@x.example\nPatient 02 <p02@ward.example>\nPatient 05 <p05@ward.example>");
 }
 
-TEST_F(EmailWindowTest, ImportSortsTheMemoryAndDropsRepeats)
+TEST_F(EmailAloneTest, ImportSortsTheMemoryAndDropsRepeats)
 {
     writeFile("SMTPMDir.log", "zed@x.example=Zed\r\nAnn@x.example=Ann\r\nann@X.example=Ann\r\nbob@x.example=\r\n");
     TPeloraSMTPForm &w = emailWindow({});
@@ -201,7 +201,7 @@ TEST_F(EmailWindowTest, ImportSortsTheMemoryAndDropsRepeats)
     EXPECT_EQ(readAll(dir.filePath("SMTPMDir.log")), "Ann@x.example=Ann\r\nbob@x.example=\r\nzed@x.example=Zed\r\n");
 }
 
-TEST_F(EmailWindowTest, SendsThatStopBeforeTheNetwork)
+TEST_F(EmailAloneTest, SendsThatStopBeforeTheNetwork)
 {
     const QString tdf = loadAnna();
     const QString odd = writeFile("notes.txt", "plain");
@@ -264,7 +264,7 @@ TEST_F(EmailWindowTest, SendsThatStopBeforeTheNetwork)
     EXPECT_EQ(readAll(dir.filePath("SMTPMDir.log")), "bob@lab.example=Bob\r\n");
 }
 
-TEST_F(EmailWindowTest, TheDesktopMailClientTakesTheEncipheredFiles)
+TEST_F(EmailAloneTest, TheDesktopMailClientTakesTheEncipheredFiles)
 {
     const QString tdf = loadAnna();
     programs.add(QStringLiteral("xdg-mime"), QStringLiteral("postbox.desktop\\n"));
@@ -361,7 +361,7 @@ TEST_F(EmailWindowTest, PicturesOfTheWindowAndItsDialogs)
 
 // The settings dialog in Portuguese, Italian and Spanish: each caption is a phrase of its
 // language, and the button that closes the dialog cancels it (it sends nothing to abort).
-TEST_F(EmailWindowTest, SettingsDialogSpeaksWholePhrasesAndClosesWithCancel)
+TEST_F(EmailAloneTest, SettingsDialogSpeaksWholePhrasesAndClosesWithCancel)
 {
     const struct {
         const char *lan;
@@ -374,7 +374,7 @@ TEST_F(EmailWindowTest, SettingsDialogSpeaksWholePhrasesAndClosesWithCancel)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lan);
         setStartLanguage(c.lan);
-        form.reset();
+        restart();
         TPeloraSMTPForm &w = emailWindow({dir.filePath("Meyer_S1234.TDF")});
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

@@ -21,6 +21,7 @@
 #include "reports/ReportWriter.h"
 #include "reports/core/LogoBox.h"
 #include "shell/ReportCommand.h"
+#include "shell/UserGuide.h"
 #include "shell/core/ProgramIni.h"
 #include "common/NamedChild.h"
 
@@ -314,12 +315,12 @@ TEST_F(ReportWindowTest, ACommandQueuedBehindTheOptionsWaitsForTheReport)
     EXPECT_EQ(f.loadedDataSet.sessionCount, 0);
 }
 
-TEST_F(ReportWindowTest, CancelledOptionsWriteNoReport)
+TEST_F(ReportRoomTest, CancelledOptionsWriteNoReport)
 {
     loadK2();
     testing_support::ModalScript script;
     script.thenReturn(2);
-    mainForm().Print1Click(mainForm().Print1);
+    room().commands->print();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Anna_SN42.pdf")));
 }
@@ -415,15 +416,16 @@ TEST_F(ReportRoomTest, LastSettingsInCmH2OWithTheWindowsSign)
 
 // The no-viewer message shows the whole path of the report, in the box's own label, in every
 // language the table has.
-TEST_F(ReportWindowTest, NoViewerMessageShowsTheWholePath)
+TEST_F(ReportRoomTest, NoViewerMessageShowsTheWholePath)
 {
     const QString folder = dir.filePath("a-folder-with-a-rather-long-name/and-another-one-below-it/Patients");
     ASSERT_TRUE(QDir().mkpath(folder));
     for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         loadK2();
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
+        f.tellInThemedBoxes();
         ProgramIni(ini().path()).setLastSave(folder);
         openResult = platform::ShellOpenResult::NoAssociation;
         testing_support::ModalScript script;
@@ -434,7 +436,7 @@ TEST_F(ReportWindowTest, NoViewerMessageShowsTheWholePath)
             EXPECT_NE(label, nullptr);
             if (!label)
                 return 1;
-            EXPECT_TRUE(QString(label->text()).remove('\n').contains(QDir::toNativeSeparators(f.reportPath))) << language;
+            EXPECT_TRUE(QString(label->text()).remove('\n').contains(QDir::toNativeSeparators(f.reportPath()))) << language;
             // Every line within the label's width, all lines within its height, the label within the box.
             const QFontMetrics metrics(label->font());
             for (const QString &line : label->text().split('\n'))
@@ -443,14 +445,14 @@ TEST_F(ReportWindowTest, NoViewerMessageShowsTheWholePath)
             EXPECT_TRUE(d.rect().contains(label->geometry())) << language;
             return 1;
         });
-        f.Print1Click(f.Print1);
+        f.commands->print();
         EXPECT_TRUE(script.allUsed()) << language;
     }
 }
 
 // Chinese in Simplified characters (0x0004, code page 936) and in Traditional ones: reports and
 // the guide write both with the Chinese face, so that a name reads as typed.
-TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
+TEST_F(ReportRoomTest, ChineseReportsUseTheFontOfTheirScript)
 {
     const QString simplified = QString::fromUtf8("\xE5\xBC\xA0\xE4\xBC\x9F"); // a name in Simplified characters
     const QString traditional = QString::fromUtf8("\xE9\x99\xB3\xE5\xA4\xA7\xE6\x96\x87");
@@ -464,21 +466,21 @@ TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
         {"0x0404", traditional, "WenQuanYiMicroHei"},
     };
     for (const auto &c : cases) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(c.language));
         loadK2();
-        TMainForm &f = mainForm();
-        namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setText(c.name);
+        testing_support::ReportRoom &f = room();
+        namedChild<QLineEdit>(*f.pages().patient, "NameEdit")->setText(c.name);
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
-        ASSERT_EQ(f.CreateReport(), 1) << c.language;
-        EXPECT_TRUE(pdfFonts(f.reportPath).join('\n').contains(QLatin1String(c.font))) << c.language << "\n"
-                                                                                    << pdfFonts(f.reportPath).join('\n').toStdString();
-        const QString text = pdfText(f.reportPath);
+        ASSERT_TRUE(f.writeReport()) << c.language;
+        EXPECT_TRUE(pdfFonts(f.reportPath()).join('\n').contains(QLatin1String(c.font))) << c.language << "\n"
+                                                                                    << pdfFonts(f.reportPath()).join('\n').toStdString();
+        const QString text = pdfText(f.reportPath());
         EXPECT_TRUE(text.contains(c.name)) << c.language;
         EXPECT_FALSE(text.contains(QLatin1String("??"))) << c.language;
 
         const QString guide = dir.filePath("Help.pdf");
-        f.Index1->trigger();
+        ASSERT_TRUE(shell::writeUserGuide(f.guideParts(), guide)) << c.language;
         EXPECT_TRUE(pdfFonts(guide).join('\n').contains(QLatin1String(c.font))) << c.language;
         EXPECT_FALSE(pdfText(guide).contains(QLatin1String("??"))) << c.language;
     }

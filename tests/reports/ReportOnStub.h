@@ -13,6 +13,7 @@
 #include "analysis/DetailPage.h"
 #include "inspect/InspectReportRoom.h"
 #include "shell/ReportCommandsOnStub.h"
+#include "shell/UserGuide.h"
 
 namespace testing_support {
 
@@ -25,6 +26,7 @@ struct ReportRoom : ReportCommandsOnStub {
         config.errorIniPath = platform::AppPaths::errorIniPath();
         on.patientDbPath = QDir(folder).filePath(QStringLiteral("PeloraPatDB.csv"));
         inspect::startLanguageAndColour(on.stub.texts, config, fonts, on.theme, on.owner);
+        titleSettingsMenu();
         // Where the window shown at 1280 x 860 stands its pages.
         on.owner.resize(inspect::kReportWindowSize);
         on.set.pageControl->setGeometry(inspect::kReportPageRoom);
@@ -35,12 +37,22 @@ struct ReportRoom : ReportCommandsOnStub {
         on.set.patient->connectFields();
         on.set.followPageOnView();
         QObject::connect(on.commands.get(), &shell::DocumentCommands::layOutRequested, &on.owner, [this] { on.set.layOut(); });
-        QObject::connect(commands.get(), &shell::ReportCommands::reportDrawingEnded, &on.owner,
-                         [this] { on.set.showTextColours(on.theme); });
+        followReportDrawing();
+    }
+
+    // The commands telling in the program's themed boxes over the room's owner, as the window's
+    // commands tell, in place of the stub's list of messages.
+    void tellInThemedBoxes()
+    {
+        makeCommands(messages.services());
+        followReportDrawing();
     }
 
     // The report written as the Print command writes it once its options are taken.
     bool writeReport() { return commands->writeReport(); }
+
+    // What the Help menu's command reads to write the user guide.
+    shell::GuideParts guideParts() { return shell::GuideParts{.document = on.document, .ui = ui(), .fonts = fonts}; }
 
     // The stub face over the room's texts and state.
     shell::UiServices ui() { return on.stub.services(); }
@@ -49,6 +61,14 @@ struct ReportRoom : ReportCommandsOnStub {
     data::LoadedDataSet &dataSet() { return on.document.dataSet(); }
     const TranslatedTexts &texts() const { return on.stub.texts; }
     const QString &reportPath() const { return on.reportPath; }
+
+private:
+    // The pages' colours back after a report.
+    void followReportDrawing()
+    {
+        QObject::connect(commands.get(), &shell::ReportCommands::reportDrawingEnded, &on.owner,
+                         [this] { on.set.showTextColours(on.theme); });
+    }
 };
 
 } // namespace testing_support

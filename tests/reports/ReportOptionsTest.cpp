@@ -180,27 +180,27 @@ TEST_F(ReportRoomTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
 } // namespace
 
 // The print command's options speak the interface language: title, prompt and the summary box.
-TEST_F(ReportWindowTest, OptionsSpeakTheInterfaceLanguage)
+TEST_F(ReportRoomTest, OptionsSpeakTheInterfaceLanguage)
 {
     for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         loadK2();
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
         testing_support::ModalScript script;
         script.then([&f, language](QDialog &d) {
-            EXPECT_EQ(d.windowTitle(), f.recordText(txt::ReportContents)) << language;
+            EXPECT_EQ(d.windowTitle(), f.texts().text(txt::ReportContents)) << language;
             auto *prompt = d.findChild<QLabel *>("ReportPrompt");
-            EXPECT_TRUE(prompt && prompt->text() == f.recordText(txt::ChooseContents) + ":") << language;
+            EXPECT_TRUE(prompt && prompt->text() == f.texts().text(txt::ChooseContents) + ":") << language;
             auto *summary = d.findChild<QCheckBox *>("SimplifiedReport");
-            EXPECT_TRUE(summary && summary->text() == f.recordText(txt::SimplifiedReport)) << language;
+            EXPECT_TRUE(summary && summary->text() == f.texts().text(txt::SimplifiedReport)) << language;
             if (QLatin1String(language) != QLatin1String("0x0009")) {
                 EXPECT_NE(d.windowTitle(), "Report contents") << language;
                 EXPECT_NE(summary ? summary->text() : QString(), "Simplified Report") << language;
             }
             return 2;
         });
-        f.Print1Click(f.Print1);
+        f.commands->print();
         EXPECT_TRUE(script.allUsed()) << language;
     }
 }
@@ -281,14 +281,14 @@ QList<recording_fixture::Night> elevenWeeks()
 
 // With long day lists, shown or hidden, the options window fits the screen, OK and Cancel are on
 // view, and a hidden list takes no room; every breath day is readable, the bold ones too.
-TEST_F(ReportWindowTest, OptionsFitTheScreenWithTheirButtonsOnView)
+TEST_F(ReportRoomTest, OptionsFitTheScreenWithTheirButtonsOnView)
 {
     for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         loadK5(elevenWeeks());
         setSwitches({{"DetailOption", "1"}, {"BrGraphs", "1"}, {"Breath", "1"}});
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
         testing_support::ModalScript script;
         script.then([language](QDialog &d) {
             d.show();
@@ -342,22 +342,22 @@ TEST_F(ReportWindowTest, OptionsFitTheScreenWithTheirButtonsOnView)
             check("breath list shown");
             return 2;
         });
-        f.Print1Click(f.Print1);
+        f.commands->print();
         EXPECT_TRUE(script.allUsed()) << language;
     }
 }
 
 // Every text of the options whole in every language, the day lists shown.
-TEST_F(ReportWindowTest, EveryTextOfTheOptionsIsWholeInEveryLanguage)
+TEST_F(ReportRoomTest, EveryTextOfTheOptionsIsWholeInEveryLanguage)
 {
     for (int lan : platform::LanguageLocale::knownLanguages()) {
         const QString key = LanguageTable::columnKeyOf(lan);
         SCOPED_TRACE(key.toStdString());
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", key);
         loadK5(elevenWeeks());
         setSwitches({{"DetailOption", "1"}, {"BrGraphs", "1"}, {"Breath", "1"}});
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
         testing_support::ModalScript script;
         script.then([](QDialog &d) {
             d.show();
@@ -366,7 +366,7 @@ TEST_F(ReportWindowTest, EveryTextOfTheOptionsIsWholeInEveryLanguage)
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
             return 2;
         });
-        f.Print1Click(f.Print1);
+        f.commands->print();
         EXPECT_TRUE(script.allUsed());
     }
 }

@@ -342,10 +342,10 @@ int compositeGlyphs(const QByteArray &font)
 
 // The PDF library embeds the glyphs a text uses, not those a composite glyph is built from
 // (the italic "и" from "u"), so the Cyrillic fonts the program writes beside itself have none.
-TEST_F(ReportWindowTest, CyrillicFontsHaveNoCompositeGlyphs)
+TEST_F(ReportRoomTest, CyrillicFontsHaveNoCompositeGlyphs)
 {
     ini().writeString("Config", "LAN", "0x0019");
-    mainForm();
+    room();
     for (const char *name : {"times8.ttf", "timesi8.ttf", "timesbd8.ttf"}) {
         QFile font(dir.filePath(name));
         ASSERT_TRUE(font.open(QIODevice::ReadOnly)) << name;

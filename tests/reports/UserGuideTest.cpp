@@ -25,7 +25,7 @@ namespace {
 // What the Help menu's command reads, from the pages over the stub face.
 shell::GuideParts guideParts(ReportRoom &room)
 {
-    return shell::GuideParts{.document = room.document(), .ui = room.ui(), .fonts = room.fonts};
+    return room.guideParts();
 }
 
 double baselineOf(const QList<PdfWord> &words, const QString &text, int page)

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QMenu>
 
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "shell/ReportCommands.h"
 #include "shell/ThemedMessages.h"
 #include "shell/core/FontNames.h"
+#include "TextRecords.h"
 
 namespace testing_support {
 
@@ -23,6 +25,8 @@ struct ReportCommandsOnStub {
     ReportCommandsOnStub()
     {
         send = new QAction(QStringLiteral("Send by &e-mail"), &on.owner);
+        settingsMenu = new QMenu(&on.owner);
+        titleSettingsMenu();
         makeCommands(on.stub.services());
     }
 
@@ -33,12 +37,13 @@ struct ReportCommandsOnStub {
             .document = on.document,
             .ui = ui,
             .messages = messages,
-            .report = shell::ReportParts{on.pageParts, *clips, fonts, on.period},
+            .report = shell::ReportParts{on.pageParts, *clips, fonts, on.period, settingsMenu},
             .email = EmailParts{.document = on.document,
                                 .ui = ui,
                                 .patientPage = *on.set.patient,
                                 .colours = on.theme,
                                 .closeCommand = on.close,
+                                .settingsMenu = settingsMenu,
                                 .languageTablePath = languageTablePath},
             .patients = PatientsParts{.document = on.document,
                                       .ui = ui,
@@ -54,6 +59,9 @@ struct ReportCommandsOnStub {
             .sendCommand = send,
             .owner = &on.owner});
     }
+
+    // The settings menu titled in the interface language, as the window's translation titles it.
+    void titleSettingsMenu() { settingsMenu->setTitle(on.stub.texts.text(txt::SettingsMenu)); }
 
     // The K5 week loaded onto the pages as the file `name` in the test's folder.
     QString load(const QString &name)
@@ -79,6 +87,8 @@ struct ReportCommandsOnStub {
     QString languageTablePath;
     QString symbolFontName;
     QAction *send = nullptr;
+    // The menu whose caption the report's settings line and the e-mail window's settings button repeat.
+    QMenu *settingsMenu = nullptr;
     const shell::ThemedMessages messages{on.owner, on.theme, on.stub.texts, on.stub.state};
     std::unique_ptr<shell::ReportCommands> commands;
 };
