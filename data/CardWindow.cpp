@@ -52,10 +52,9 @@ void CardWindow::namePatient(const QString *name, const QString *identification,
     m_document.setPatient(p);
 }
 
-// The card command's caption as its menu shows it, without the keyboard mark the menu adds.
-QString CardWindow::caption() const
+QString CardWindow::commandCaption(const shell::UiServices &ui)
 {
-    return withoutAmpersands(m_ui.text(txt::loaddatafromcard));
+    return withoutAmpersands(ui.text(txt::loaddatafromcard));
 }
 
 void CardWindow::notice(txt::Id record)
@@ -167,7 +166,7 @@ void CardWindow::read(data::CardVerdict &&verdict)
     m_host.cardRead(decode);
 }
 
-std::optional<QString> CardWindow::offerText(const QString &mount, const QString &caption)
+std::optional<QString> CardWindow::offerText(const QString &mount, const shell::UiServices &ui)
 {
     const data::CardFiles files = data::findCardFiles(mount);
     if (!files.present())
@@ -175,5 +174,5 @@ std::optional<QString> CardWindow::offerText(const QString &mount, const QString
     const data::CrdLog eventLog = data::readCrdLogFile(files.event, data::kCrdEventRecordBytes, true, data::kEventCrdMaxBytes);
     if (!eventLog.opened)
         return std::nullopt;
-    return QStringLiteral("%1 (%2)\n\t%3: %4").arg(caption, mount, eventLog.serial, eventLog.identification);
+    return QStringLiteral("%1 (%2)\n\t%3: %4").arg(commandCaption(ui), mount, eventLog.serial, eventLog.identification);
 }

@@ -55,15 +55,18 @@ public:
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
     void import(const QString &offered);
-    // The text offering the card at `mount`; none when no card is there or its usage log cannot be read.
-    static std::optional<QString> offerText(const QString &mount, const QString &caption);
+    // The text offering the card at `mount`, headed by the card command's caption in the interface
+    // language; none when no card is there or its usage log cannot be read.
+    static std::optional<QString> offerText(const QString &mount, const shell::UiServices &ui);
+    // The card command's caption as its menu shows it, without the keyboard mark the menu adds.
+    static QString commandCaption(const shell::UiServices &ui);
 
 private:
     void importFolder(const QString &folder);
     void read(data::CardVerdict &&verdict);
     void notice(txt::Id record);
     data::CardMessageTexts messageTexts() const;
-    QString caption() const;
+    QString caption() const { return commandCaption(m_ui); }
 
     // The patient with what the card or the prompt names.
     void namePatient(const QString *name, const QString *identification, const QString *serial);

@@ -17,7 +17,6 @@
 #include "shell/DocumentCommands.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/OffLineFormHost.h"
-#include "shell/core/MenuAccelerators.h"
 #include "therapy/OffLineRemote.h"
 
 namespace shell {
@@ -70,8 +69,7 @@ void CardCommands::offerInsertedCard(int event, const QString &path)
     // chose (any other mount, a folder of another program among them, is none of ours).
     if (event != platform::DriveWatch::MediaInserted && !platform::DriveWatch::removableRoots().contains(mount))
         return;
-    const QAction *command = m_parts.room.cardCommand;
-    const std::optional<QString> offer = CardWindow::offerText(mount, command ? plainCaption(command->text()) : QString());
+    const std::optional<QString> offer = CardWindow::offerText(mount, m_parts.room.ui);
     if (!offer)
         return;
     bool import = false;

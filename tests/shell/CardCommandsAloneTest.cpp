@@ -25,6 +25,11 @@
 #include "platform/core/DriveWatch.h"
 #include "shell/CardCommands.h"
 #include "shell/CommandsOnStub.h"
+#include "shell/core/LanguageTable.h"
+#include "shell/core/MenuAccelerators.h"
+#include "shell/core/TranslatedTexts.h"
+#include "shell/WindowServices.h"
+#include "shell/core/TranslatedTextsTable.h"
 
 using testing_support::ModalScript;
 
@@ -251,6 +256,45 @@ TEST(CardCommandsAlone, AnInsertionIsOfferedOnceAndOnlyForARemovableDrive)
 
 // Yes, clicked in the real offer box, imports the card from the drive just inserted; the card
 // folder stays the one the user chose.
+// The offer is headed by the card command's caption as the File menu shows it in the interface
+// language (the keyboard mark the menu gives it left out), also when no menu item exists.
+TEST(CardCommandsAlone, TheOfferIsHeadedByTheMenusCaptionInTheInterfaceLanguage)
+{
+    CardCommandsOnStub card;
+    testing_support::CommandsOnStub &on = card.on;
+    const QString mount = on.dir.filePath(QStringLiteral("stick"));
+    writeCard(mount);
+    card.mountRemovable(mount);
+    LanguageTable table;
+    ASSERT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
+    for (const int languageId : {0x11, 0x19, 0x09}) {
+        SCOPED_TRACE(languageId);
+        TranslatedTexts &texts = on.stub.texts;
+        texts.languageColumnKey = LanguageTable::columnKeyOf(languageId);
+        shell::takeInterfaceLanguage(texts);
+        TranslationInput input;
+        input.columnKey = texts.languageColumnKey;
+        translateTexts(texts, table, input);
+        const QString menuCaption = shell::plainCaption(
+            controlText(TranslatedWindow::Main, QStringLiteral("OpenFlashCard"), ControlTextKind::Caption, texts));
+        ASSERT_FALSE(menuCaption.isEmpty());
+        QString offer;
+        {
+            ModalScript script;
+            script.then([&offer](QDialog &d) {
+                offer = testing_support::dialogText(d);
+                return int(QMessageBox::No);
+            });
+            card.commands->offerInsertedCard(platform::DriveWatch::MediaInserted, mount);
+            EXPECT_TRUE(script.allUsed());
+        }
+        EXPECT_TRUE(offer.contains(menuCaption + QStringLiteral(" (") + mount + QStringLiteral(")\n\tK5-0042: PK5 1.20")))
+            << offer.toStdString();
+        EXPECT_FALSE(offer.contains(QLatin1Char('&'))) << offer.toStdString();
+        QApplication::processEvents(); // the answered offer is forgotten
+    }
+}
+
 TEST(CardCommandsAlone, YesInTheOfferBoxImportsTheInsertedCard)
 {
     CardCommandsOnStub card;
