@@ -21,6 +21,7 @@
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/PageScroll.h"
 #include "shell/core/TranslatedTexts.h"
+#include "shell/core/TranslatedTextsTable.h"
 
 namespace {
 
@@ -259,6 +260,30 @@ QString PatientPage::hint(Field field) const
 {
     const QWidget *control = controlsOf(field).second;
     return control ? control->toolTip() : QString();
+}
+
+void PatientPage::retranslate(const TranslatedTexts &texts, const TranslationContext &context)
+{
+    if (!m_nameLabel)
+        return;
+    // The page's rows name its controls by the names the page gave them.
+    QList<QWidget *> worded{m_patientIdBox, m_adminInfoBox, m_deviceBox, m_notesBox};
+    for (int f = int(Field::Name); f <= int(Field::SerialNumber); ++f) {
+        const auto [label, control] = controlsOf(Field(f));
+        worded << label << control;
+    }
+    for (const ControlText &t : controlTexts(TranslatedWindow::PatientPage, texts, context)) {
+        for (QWidget *w : worded) {
+            if (w->objectName() != t.objectName)
+                continue;
+            if (t.kind == ControlTextKind::Hint)
+                w->setToolTip(t.text);
+            else if (auto *label = qobject_cast<QLabel *>(w))
+                label->setText(t.text);
+            else if (auto *box = qobject_cast<QGroupBox *>(w))
+                box->setTitle(t.text);
+        }
+    }
 }
 
 void PatientPage::setCaptionColours(const QColor &labels, const QColor &boxCaptions)

@@ -23,6 +23,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+struct TranslatedTexts;
+struct TranslationContext;
 namespace data {
 class Document;
 }
@@ -76,6 +78,11 @@ public:
     QString captionText(Box box) const;
     // The hint a field shows under the pointer (empty before the controls are built).
     QString hint(Field field) const;
+    // The boxes' captions, the fields' captions and the hints in the language of texts, from the
+    // page's rows of the texts table: the sex choice's hint names the chosen item of context, the
+    // birth date's caption hints at the language's short date in its own letters. Nothing before
+    // the controls are built.
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context);
     // The fields' captions take the label colour, the boxes' captions the text colour.
     void setCaptionColours(const QColor &labels, const QColor &boxCaptions);
     // The sex choice draws the signs of the sexes in a face of its own: its font, none before

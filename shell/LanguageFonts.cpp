@@ -3,15 +3,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFontDatabase>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMenu>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QWidget>
 
-#include "platform/plot/Tsp_XYPlot.h"
 #include "shell/core/FontNames.h"
 
 QString languageFontFamily(int codePage)
@@ -36,18 +31,7 @@ void setFamily(QWidget *w, const QString &family)
     w->setFont(font);
 }
 
-// The tab widget whose page this is, with the page's index; nullptr when it is no page.
-QTabWidget *tabOf(QWidget *page, int *index)
-{
-    for (QWidget *p = page->parentWidget(); p; p = p->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
-            *index = tabs->indexOf(page);
-            return *index >= 0 ? tabs : nullptr;
-        }
-    }
-    return nullptr;
-}
-
+// A menu's, command's or button's caption.
 void setCaption(QObject *o, const QString &text)
 {
     if (auto *a = qobject_cast<QAction *>(o))
@@ -56,17 +40,6 @@ void setCaption(QObject *o, const QString &text)
         m->setTitle(text);
     else if (auto *b = qobject_cast<QAbstractButton *>(o))
         b->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(o))
-        l->setText(text);
-    else if (auto *g = qobject_cast<QGroupBox *>(o))
-        g->setTitle(text);
-    else if (auto *w = qobject_cast<QWidget *>(o)) {
-        int index = -1;
-        if (QTabWidget *tabs = tabOf(w, &index))
-            tabs->setTabText(index, text);
-        else
-            w->setWindowTitle(text);
-    }
 }
 
 void setHint(QObject *o, const QString &text)
@@ -82,27 +55,6 @@ void setHint(QObject *o, const QString &text)
         w->setToolTip(text);
 }
 
-void setAxisCaption(QObject *o, bool left, const QString &text)
-{
-    if (auto *plot = qobject_cast<Tsp_XYPlot *>(o)) {
-        (left ? plot->leftAxis() : plot->bottomAxis()).setCaption(text);
-        plot->update();
-    } else {
-        // A placeholder until the plot exists keeps the caption for it.
-        o->setProperty(left ? "leftAxisCaption" : "bottomAxisCaption", text);
-    }
-}
-
-// o is leftTo or lies inside it.
-bool within(const QObject *o, const QWidget *leftTo)
-{
-    for (; leftTo && o; o = o->parent()) {
-        if (o == leftTo)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void ApplyLanguageFont(QWidget *window, int languageId)
@@ -115,31 +67,17 @@ void ApplyLanguageFont(QWidget *window, int languageId)
     setFamily(window, family);
 }
 
-void applyControlTexts(QWidget *window, const QList<ControlText> &texts, const QWidget *leftTo)
+void applyControlTexts(QWidget *window, const QList<ControlText> &texts)
 {
     if (!window)
         return;
     for (const ControlText &t : texts) {
         QObject *o = window->objectName() == t.objectName ? window : window->findChild<QObject *>(t.objectName);
-        if (!o || within(o, leftTo))
+        if (!o)
             continue;
-        switch (t.kind) {
-        case ControlTextKind::Caption: setCaption(o, t.text); break;
-        case ControlTextKind::Hint: setHint(o, t.text); break;
-        case ControlTextKind::LeftAxis: setAxisCaption(o, true, t.text); break;
-        case ControlTextKind::BottomAxis: setAxisCaption(o, false, t.text); break;
-        case ControlTextKind::GridColumns:
-            if (auto *grid = qobject_cast<QTableWidget *>(o))
-                grid->setColumnCount(t.column);
-            break;
-        case ControlTextKind::GridHeader:
-            if (auto *grid = qobject_cast<QTableWidget *>(o); grid && t.column >= 0 && t.column < grid->columnCount()) {
-                if (QTableWidgetItem *item = grid->horizontalHeaderItem(t.column))
-                    item->setText(t.text);
-                else
-                    grid->setHorizontalHeaderItem(t.column, new QTableWidgetItem(t.text));
-            }
-            break;
-        }
+        if (t.kind == ControlTextKind::Hint)
+            setHint(o, t.text);
+        else
+            setCaption(o, t.text);
     }
 }

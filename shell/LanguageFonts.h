@@ -13,6 +13,7 @@ void ApplyLanguageFont(QWidget *window, int languageId);
 // The installed family that stands for the window face of a code page.
 QString languageFontFamily(int codePage);
 
-// Puts each text on the control of window that has its objectName; controls that do not
-// exist (yet) are skipped, and so are those inside leftTo, which words its own.
-void applyControlTexts(QWidget *window, const QList<ControlText> &texts, const QWidget *leftTo = nullptr);
+// Puts each text on the control of window that has its objectName: a window's own controls
+// (menus, tool bar, buttons), worded from its rows of the table; controls that do not exist
+// (yet) are skipped. A page words its own controls.
+void applyControlTexts(QWidget *window, const QList<ControlText> &texts);

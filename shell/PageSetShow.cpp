@@ -84,7 +84,17 @@ void PageSet::showLoadedDetail(const TranslatedTexts &texts)
 
 void PageSet::retranslate(const TranslatedTexts &texts, const TranslationContext &context)
 {
-    applyControlTexts(pageControl, controlTexts(TranslatedWindow::Main, texts, context));
+    // The tabs are the set's own: each page's caption on its tab, on the page control or on the
+    // Graphs page's inner control.
+    const std::pair<QWidget *, PageTab> tabs[] = {
+        {patient, PageTab::Patient}, {calendar, PageTab::Calendar}, {usageProfile, PageTab::UsageProfile},
+        {detail, PageTab::Detail},   {graphs, PageTab::Graphs},     {breath, PageTab::TherapyGraphs},
+        {dataSummary, PageTab::DataSummary}};
+    for (const auto &[page, tab] : tabs)
+        for (QTabWidget *control : {pageControl, graphsControl})
+            if (const int index = control->indexOf(page); index >= 0)
+                control->setTabText(index, pageTabCaption(tab, texts));
+    patient->retranslate(texts, context);
     calendar->retranslate();
     usageProfile->retranslate(texts, context);
     detail->retranslate();

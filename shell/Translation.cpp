@@ -273,9 +273,9 @@ void TMainForm::Translation(const QString &columnKey)
     translateTexts(translatedTexts, table, input);
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
 
-    // The menus, the tool bar and the progress box; the page set words its pages.
+    // The menus, the tool bar and the progress box; the page set words its tabs and pages.
     const TranslationContext context = currentTranslationContext();
-    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, context), PageControl1);
+    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, context));
     pageSet.retranslate(translatedTexts, context);
     shell::markMenuAccelerators(menuBar());
 }

@@ -31,7 +31,8 @@ using shell::GuideParts;
 
 namespace {
 
-// The window's texts as its worded controls show them, by the controls' names.
+// The window's texts as its worded controls show them, by the controls' names; the pages' tabs
+// as the page set captions them (pageTabCaption).
 // A tool bar button's or picture's hint.
 QString hintOf(const TranslatedTexts &t, const char *name)
 {
@@ -42,12 +43,6 @@ QString hintOf(const TranslatedTexts &t, const char *name)
 QString captionOf(const TranslatedTexts &t, const char *name)
 {
     return shell::plainMenuCaption(controlText(TranslatedWindow::Main, QLatin1String(name), ControlTextKind::Caption, t));
-}
-
-// A page's tab caption.
-QString tabCaptionOf(const TranslatedTexts &t, const char *name)
-{
-    return controlText(TranslatedWindow::Main, QLatin1String(name), ControlTextKind::Caption, t);
 }
 
 // A tool bar button's hint; the e-mail button repeats the e-mail command's caption, as the window
@@ -163,17 +158,17 @@ private:
 QList<GuideItem> GuideWriter::tabItems(ZoomPlaces &zoom) const
 {
     QList<GuideItem> tabs{
-        item(29, 380, 680, tabCaptionOf(t, "Tabpat")),
+        item(29, 380, 680, pageTabCaption(PageTab::Patient, t)),
         item(31, 380, 655, t.text(txt::calendar)),
-        item(22, 380, 630, tabCaptionOf(t, "Tabserv")),
+        item(22, 380, 630, pageTabCaption(PageTab::UsageProfile, t)),
     };
     const data::LoadedDataSet &set = p.document.dataSet();
     if (set.capabilityFlags.isCpapOrBilevelGroup && set.detailByteCount > 0) {
-        tabs << item(33, 380, 605, tabCaptionOf(t, "DetailMEM"));
+        tabs << item(33, 380, 605, pageTabCaption(PageTab::Detail, t));
         zoom.at[0] = 585, zoom.at[1] = 560, zoom.at[2] = 545, zoom.at[3] = 525, zoom.hint = 510;
     } else if (data::breathLogToRead(set)) {
-        tabs << item(33, 380, 605, tabCaptionOf(t, "Graphs")) << item(33, 380, 580, tabCaptionOf(t, "DetGraphs"));
-        GuideItem dataSum = item(32, 380, 555, tabCaptionOf(t, "DataSum"));
+        tabs << item(33, 380, 605, pageTabCaption(PageTab::Graphs, t)) << item(33, 380, 580, pageTabCaption(PageTab::TherapyGraphs, t));
+        GuideItem dataSum = item(32, 380, 555, pageTabCaption(PageTab::DataSummary, t));
         dataSum.ty = 555;
         tabs << dataSum;
         zoom.at[0] = 525, zoom.at[1] = 500, zoom.at[2] = 485, zoom.at[3] = 465, zoom.hint = 450;

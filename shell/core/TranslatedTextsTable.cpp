@@ -38,11 +38,6 @@ Recipe recPlus(txt::Id n, const char *suffix)
     return [n, suffix](const Texts &t, const Ctx &) { return t.text(n) + QString::fromUtf8(suffix); };
 }
 
-Recipe prefixRec(const char *prefix, txt::Id n)
-{
-    return [n, prefix](const Texts &t, const Ctx &) { return QString::fromUtf8(prefix) + t.text(n); };
-}
-
 } // namespace
 
 DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device::ModelDescriptor &model, bool hasDetailData)
@@ -67,7 +62,7 @@ QList<QString> windowButtonTexts(const TranslatedTexts &t)
 
 namespace {
 
-// Rows of every window. Captions of other controls are their records as the rows set them.
+// Rows of every owner. Captions of other controls are their records as the rows set them.
 const std::vector<Row> &rows()
 {
     static const std::vector<Row> table = {
@@ -93,14 +88,6 @@ const std::vector<Row> &rows()
         {W::Main, "Index1", K::Caption, rec(txt::usersGuide)},
         {W::Main, "Tutorial1", K::Caption, rec(txt::tutorial)},
         {W::Main, "Apropos1", K::Caption, rec(txt::about)},
-        // Tabs.
-        {W::Main, "Tabpat", K::Caption, rec(txt::patientInformation)},
-        {W::Main, "Tabuse", K::Caption, rec(txt::calendar)},
-        {W::Main, "Graphs", K::Caption, rec(txt::breath)},
-        {W::Main, "Tabserv", K::Caption, rec(txt::usageProfile)},
-        {W::Main, "DetailMEM", K::Caption, prefixRec(" ", txt::Main_detail_279)},
-        {W::Main, "DetGraphs", K::Caption, rec(txt::therapyGraphs)},
-        {W::Main, "DataSum", K::Caption, rec(txt::dataSummary)},
         // Toolbar hints: copies of the menu captions above.
         {W::Main, "DownloadBut", K::Hint, rec(txt::readFromCPAP)},
         {W::Main, "SetButton", K::Hint, rec(txt::control_panel)},
@@ -119,47 +106,48 @@ const std::vector<Row> &rows()
         {W::Main, "BtnCopyClib", K::Hint, rec(txt::CopyClipBrd)},
         {W::Main, "BtnClip", K::Hint, bare(txt::AddImageToClipboard)},
         {W::Main, "BtnSaveCard", K::Hint, rec(txt::saveSettingsBtnHint)},
-        // Patient tab captions.
-        {W::Main, "GBoxPatientId", K::Caption, rec(txt::patientIdentification)},
-        {W::Main, "FirstnameLabel", K::Caption, recPlus(txt::first_name, ":")},
-        {W::Main, "NameLabel", K::Caption, recPlus(txt::name, ":")},
-        {W::Main, "SexLabel", K::Caption, recPlus(txt::sex, ":")},
-        {W::Main, "SSNumberLabel", K::Caption, rec(txt::id)},
-        {W::Main, "BirthDateLabel", K::Caption, rec(txt::dateOfBirth)},
-        {W::Main, "Phone1Label", K::Caption, recPlus(txt::phone, " 1:")},
-        {W::Main, "Phone2Label", K::Caption, recPlus(txt::phone, " 2:")},
-        {W::Main, "AgeLabel", K::Caption, rec(txt::age)},
-        {W::Main, "HeightLabel", K::Caption, rec(txt::height)},
-        {W::Main, "WeightLabel", K::Caption, rec(txt::weight)},
-        {W::Main, "IMCLabel", K::Caption, rec(txt::BMI)},
-        {W::Main, "AdressLabel", K::Caption, recPlus(txt::address, ":")},
-        {W::Main, "CityLabel", K::Caption, recPlus(txt::city, ":")},
-        {W::Main, "GBoxAdminInfo", K::Caption, rec(txt::administrativeInformation)},
-        {W::Main, "iNSLabel", K::Caption, rec(txt::insuranceCompany)},
-        {W::Main, "InsNbLabel", K::Caption, rec(txt::insuranceNumber)},
-        {W::Main, "EmployLabel", K::Caption, rec(txt::employer)},
-        {W::Main, "PhyLabel", K::Caption, rec(txt::physician)},
-        {W::Main, "HospitalLabel", K::Caption, rec(txt::hospital)},
-        {W::Main, "AdmNotesLabel", K::Caption, rec(txt::admissionNote)},
-        {W::Main, "GBoxDevice", K::Caption, recPlus(txt::description, " Pelora")},
-        {W::Main, "FirmwareLabel", K::Caption, recPlus(txt::product_version, ":")},
-        {W::Main, "SerialLabel", K::Caption, recPlus(txt::serial_no, ":")},
-        {W::Main, "MaskLabel", K::Caption, recPlus(txt::mask, ":")},
-        {W::Main, "GroupBoxNotes", K::Caption, rec(txt::comments)},
-        // Patient tab hints.
-        {W::Main, "AgeEdit", K::Hint, rec(txt::AgeEditHint)},
-        {W::Main, "MaskEdit", K::Hint, rec(txt::maskHint)},
-        {W::Main, "FirmwareEdit", K::Hint, rec(txt::field_readonly)},
-        {W::Main, "SerialNbEdit", K::Hint, rec(txt::field_readonly)},
-        {W::Main, "DateTimePickerBirthDate", K::Hint, rec(txt::date_string)},
+        // The tool bar's pictures beside the patient's name and the serial number.
         {W::Main, "Image1", K::Hint, rec(txt::patientname)},
         {W::Main, "Image2", K::Hint, rec(txt::serial_no)},
-        {W::Main, "IMCEdit", K::Hint,
+        // Download progress box.
+        {W::Main, "CancelDLD", K::Caption, rec(txt::cancel)},
+        // Patient page: captions of its fields and boxes.
+        {W::PatientPage, "GBoxPatientId", K::Caption, rec(txt::patientIdentification)},
+        {W::PatientPage, "FirstnameLabel", K::Caption, recPlus(txt::first_name, ":")},
+        {W::PatientPage, "NameLabel", K::Caption, recPlus(txt::name, ":")},
+        {W::PatientPage, "SexLabel", K::Caption, recPlus(txt::sex, ":")},
+        {W::PatientPage, "SSNumberLabel", K::Caption, rec(txt::id)},
+        {W::PatientPage, "BirthDateLabel", K::Caption, rec(txt::dateOfBirth)},
+        {W::PatientPage, "Phone1Label", K::Caption, recPlus(txt::phone, " 1:")},
+        {W::PatientPage, "Phone2Label", K::Caption, recPlus(txt::phone, " 2:")},
+        {W::PatientPage, "AgeLabel", K::Caption, rec(txt::age)},
+        {W::PatientPage, "HeightLabel", K::Caption, rec(txt::height)},
+        {W::PatientPage, "WeightLabel", K::Caption, rec(txt::weight)},
+        {W::PatientPage, "IMCLabel", K::Caption, rec(txt::BMI)},
+        {W::PatientPage, "AdressLabel", K::Caption, recPlus(txt::address, ":")},
+        {W::PatientPage, "CityLabel", K::Caption, recPlus(txt::city, ":")},
+        {W::PatientPage, "GBoxAdminInfo", K::Caption, rec(txt::administrativeInformation)},
+        {W::PatientPage, "iNSLabel", K::Caption, rec(txt::insuranceCompany)},
+        {W::PatientPage, "InsNbLabel", K::Caption, rec(txt::insuranceNumber)},
+        {W::PatientPage, "EmployLabel", K::Caption, rec(txt::employer)},
+        {W::PatientPage, "PhyLabel", K::Caption, rec(txt::physician)},
+        {W::PatientPage, "HospitalLabel", K::Caption, rec(txt::hospital)},
+        {W::PatientPage, "AdmNotesLabel", K::Caption, rec(txt::admissionNote)},
+        {W::PatientPage, "GBoxDevice", K::Caption, recPlus(txt::description, " Pelora")},
+        {W::PatientPage, "FirmwareLabel", K::Caption, recPlus(txt::product_version, ":")},
+        {W::PatientPage, "SerialLabel", K::Caption, recPlus(txt::serial_no, ":")},
+        {W::PatientPage, "MaskLabel", K::Caption, recPlus(txt::mask, ":")},
+        {W::PatientPage, "GroupBoxNotes", K::Caption, rec(txt::comments)},
+        // Patient page: hints.
+        {W::PatientPage, "AgeEdit", K::Hint, rec(txt::AgeEditHint)},
+        {W::PatientPage, "MaskEdit", K::Hint, rec(txt::maskHint)},
+        {W::PatientPage, "FirmwareEdit", K::Hint, rec(txt::field_readonly)},
+        {W::PatientPage, "SerialNbEdit", K::Hint, rec(txt::field_readonly)},
+        {W::PatientPage, "DateTimePickerBirthDate", K::Hint, rec(txt::date_string)},
+        {W::PatientPage, "IMCEdit", K::Hint,
          [](const Texts &t, const Ctx &) {
              return t.text(txt::weight) + QStringLiteral("/(") + t.text(txt::height) + QStringLiteral("/100)") + QChar(0x00B2);
          }},
-        // Download progress box.
-        {W::Main, "CancelDLD", K::Caption, rec(txt::cancel)},
     };
     return table;
 }
@@ -172,7 +160,7 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
     for (const Row &row : rows())
         if (row.window == window)
             out.append({QString::fromLatin1(row.objectName), row.kind, row.text(texts, context)});
-    if (window == W::Main) {
+    if (window == W::PatientPage) {
         if (context.sexItem == 0)
             out.append({QStringLiteral("SexEdit"), K::Hint, QStringLiteral("Default")});
         else if (context.sexItem == 1 || context.sexItem == 2)
@@ -182,6 +170,20 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
                     platform::LanguageLocale::shortDateHint(LanguageTable::parseLanguageNumber(texts.languageColumnKey))});
     }
     return out;
+}
+
+QString pageTabCaption(PageTab tab, const TranslatedTexts &texts)
+{
+    switch (tab) {
+    case PageTab::Patient: return texts.text(txt::patientInformation);
+    case PageTab::Calendar: return texts.text(txt::calendar);
+    case PageTab::UsageProfile: return texts.text(txt::usageProfile);
+    case PageTab::Detail: return QStringLiteral(" ") + texts.text(txt::Main_detail_279);
+    case PageTab::Graphs: return texts.text(txt::breath);
+    case PageTab::TherapyGraphs: return texts.text(txt::therapyGraphs);
+    case PageTab::DataSummary: return texts.text(txt::dataSummary);
+    }
+    return QString();
 }
 
 QString controlText(TranslatedWindow window, const QString &objectName, ControlTextKind kind, const TranslatedTexts &texts,

@@ -4,19 +4,20 @@
 
 #include "shell/core/TranslatedTexts.h"
 
-// The one table of which translated text goes to which control of which window. Each window
-// adds its rows to this table; the window layer applies them to the controls that exist.
+// The one table of which translated text goes to which control of which owner. Each owner
+// adds its rows to this table and words its own controls from them: the main window its menus,
+// tool bar and progress box (applyControlTexts, shell/LanguageFonts.h), the patient page its
+// captions, boxes and hints (PatientPage::retranslate). A row names the control by the object
+// name its owner gives it.
 
-// The settings window words its controls itself (shell/Sett.cpp).
-enum class TranslatedWindow { Main };
+// The settings window words its controls itself (shell/Sett.cpp); the other pages from texts of
+// their own (CalendarTexts, UsageProfileTexts, BreathTexts, DetailPageTexts); the pages' tabs
+// are the page set's (pageTabCaption).
+enum class TranslatedWindow { Main, PatientPage };
 
 enum class ControlTextKind {
-    Caption,      // menu item, label, button, group box, tab page (its tab text)
+    Caption,      // menu item, label, button, group box
     Hint,         // tool tip
-    LeftAxis,     // value-axis caption of a plot
-    BottomAxis,   // time or value axis caption at the bottom of a plot
-    GridHeader,   // header of column `column` of a grid
-    GridColumns,  // the number of columns of a grid, in `column`
 };
 
 // What the loaded data set adds to a translation: its model and capability letters.
@@ -28,7 +29,7 @@ struct TranslationContext {
     bool capabilityH = false;
     bool hasBreathData = false;
     bool leakPlotShowsFlow = false;
-    int sexItem = -1;       // the selected item of SexEdit; -1 for none
+    int sexItem = -1;       // the selected item of the patient page's sex choice; -1 for none
     bool hasDetailData = false;
 };
 
@@ -36,7 +37,6 @@ struct ControlText {
     QString objectName;
     ControlTextKind kind = ControlTextKind::Caption;
     QString text;
-    int column = -1;
 };
 
 namespace device {
@@ -55,9 +55,15 @@ DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device
 // The captions of a view's window-length buttons: full recording, 1 hour .. 30 s.
 QList<QString> windowButtonTexts(const TranslatedTexts &texts);
 
-// Every control text of a window for the texts of one translation.
+// Every control text of an owner for the texts of one translation.
 QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &texts,
                                 const TranslationContext &context = {});
+
+// The tabs of the page set: the page control's and, on the Graphs page, the breath view's and
+// the Data Summary's.
+enum class PageTab { Patient, Calendar, UsageProfile, Detail, Graphs, TherapyGraphs, DataSummary };
+// The caption of a page's tab in one translation.
+QString pageTabCaption(PageTab tab, const TranslatedTexts &texts);
 
 // The text of the one row that gives the control of that name its caption or hint, as the window
 // shows it once worded; empty when no row names it. What reads a control's text without the

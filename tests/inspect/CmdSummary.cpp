@@ -22,7 +22,7 @@ void cmdSummary(InspectContext &context, const QStringList &arguments)
     const InspectDocument doc = loadTdfDocument(context, arguments.first());
     const TranslatedTexts &texts = context.texts();
     QHash<QString, QString> captions;
-    for (const ControlText &t : controlTexts(TranslatedWindow::Main, texts))
+    for (const ControlText &t : controlTexts(TranslatedWindow::PatientPage, texts))
         if (t.kind == ControlTextKind::Caption)
             captions.insert(t.objectName, t.text);
     const auto line = [&captions](const char *label, const QString &value) {

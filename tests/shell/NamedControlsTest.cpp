@@ -1,6 +1,7 @@
-// The controls the window finds by their object names: the rows of the translated texts and the
-// series a change of page moves. Each name finds exactly one object of its window, so a control
-// renamed (or a second one of the same name) fails here instead of silently keeping its old text.
+// The controls found by their object names: the rows of the translated texts, each under the
+// owner that words them (the main window, the patient page), and the series a change of page
+// moves. Each name finds exactly one object of its owner, so a control renamed (or a second one
+// of the same name) fails here instead of silently keeping its old text.
 #include <QApplication>
 #include <QTabWidget>
 
@@ -49,7 +50,7 @@ TEST_F(MainWindowTest, EveryTranslatedTextNamesOneControlOfItsWindow)
         const char *name;
         TranslatedWindow window;
         const QWidget *widget;
-    } windows[] = {{"main window", TranslatedWindow::Main, &f}};
+    } windows[] = {{"main window", TranslatedWindow::Main, &f}, {"patient page", TranslatedWindow::PatientPage, f.Tabpat}};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.name);
         const QStringList names = rowNames(w.window, f.translatedTexts);

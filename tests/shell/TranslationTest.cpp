@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "TextRecords.h"
 #include "analysis/CalendarPage.h"
+#include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRawFont>
 #include <QTabWidget>
@@ -136,6 +138,34 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     EXPECT_EQ(form.translatedTexts.text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Öffnen"));
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x0007");
+}
+
+// Through the language menu the page set captions its tabs, those of the page control and those
+// on the Graphs page, and the patient page words its boxes and hints.
+TEST_F(TranslationWindowTest, LanguageMenuWordsThePagesTabsAndThePatientPage)
+{
+    TMainForm form({});
+    startLanguage(form);
+    const struct {
+        int tag;
+        const char *patientTab, *dataSummaryTab, *patientIdBox, *ageHint;
+    } cases[] = {
+        {0x19, "Данные пациента",
+         "Сводка данных",
+         "Идентификация пациента",
+         "Возраст по дате рождения"},
+        {0x11, "患者情報", "データ概要", "患者の識別",
+         "生年月日から計算した年齢"},
+        {0x09, "Patient information", "Data Summary", "Patient identification", "Age computed from the date of birth"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag);
+        item(form, c.tag)->trigger();
+        EXPECT_EQ(tabText(form.Tabpat), QString::fromUtf8(c.patientTab));
+        EXPECT_EQ(tabText(form.DataSum), QString::fromUtf8(c.dataSummaryTab));
+        EXPECT_EQ(namedChild<QGroupBox>(*form.Tabpat, "GBoxPatientId")->title(), QString::fromUtf8(c.patientIdBox));
+        EXPECT_EQ(namedChild<QLineEdit>(*form.Tabpat, "AgeEdit")->toolTip(), QString::fromUtf8(c.ageHint));
+    }
 }
 
 TEST_F(TranslationWindowTest, StartLanguageComesFromLan)

@@ -1,5 +1,5 @@
 // Translated texts: records of a column, composed texts, the German exception, the "%s"
-// substituter and the control texts of the main window.
+// substituter, the control texts of the main window and of the patient page, and the tabs' captions.
 #include <gtest/gtest.h>
 #include "TextRecords.h"
 
@@ -23,10 +23,10 @@ TranslatedTexts translated(const QString &key, int treatMinDur = 3)
     return texts;
 }
 
-QString controlText(const QList<ControlText> &list, const QString &name, ControlTextKind kind, int column = -1)
+QString controlText(const QList<ControlText> &list, const QString &name, ControlTextKind kind)
 {
     for (const ControlText &c : list)
-        if (c.objectName == name && c.kind == kind && c.column == column)
+        if (c.objectName == name && c.kind == kind)
             return c.text;
     return QStringLiteral("<missing>");
 }
@@ -144,17 +144,21 @@ TEST(ControlTexts, MainWindowCaptionsAndHints)
 {
     const TranslatedTexts t = translated("0x0009");
     const QList<ControlText> list = controlTexts(TranslatedWindow::Main, t);
+    const QList<ControlText> patient = controlTexts(TranslatedWindow::PatientPage, t);
     using K = ControlTextKind;
     EXPECT_EQ(controlText(list, "Print1", K::Caption), "Print report") << "txt::viewPrint, not txt::print";
     EXPECT_EQ(controlText(list, "Fichier1", K::Caption), "File");
-    EXPECT_EQ(controlText(list, "DetailMEM", K::Caption), " Detail");
-    EXPECT_EQ(controlText(list, "Phone2Label", K::Caption), "Phone 2:");
+    EXPECT_EQ(pageTabCaption(PageTab::Detail, t), " Detail");
+    EXPECT_EQ(controlText(patient, "Phone2Label", K::Caption), "Phone 2:");
     EXPECT_EQ(controlText(list, "DownloadBut", K::Hint), "Download data");
-    EXPECT_EQ(controlText(list, "IMCEdit", K::Hint), QString::fromUtf8("Weight (kg)/(Height (cm)/100)²"));
+    EXPECT_EQ(controlText(patient, "IMCEdit", K::Hint), QString::fromUtf8("Weight (kg)/(Height (cm)/100)²"));
     EXPECT_EQ(breathTexts(t).windowButtons.value(6), "30 s");
     EXPECT_EQ(calendarTexts(t).useHint, "Hours of use per day\n___ Minimum treatment per day");
     EXPECT_EQ(breathTexts(t).leakStatAxis, "Leakage l/min");
-    EXPECT_EQ(controlText(list, "SexEdit", K::Hint), "<missing>") << "no selection leaves the hint";
+    EXPECT_EQ(controlText(patient, "SexEdit", K::Hint), "<missing>") << "no selection leaves the hint";
+    // Each owner words its own controls: no row of the main window names a control of the patient page.
+    for (const ControlText &p : patient)
+        EXPECT_EQ(controlText(list, p.objectName, p.kind), "<missing>") << p.objectName.toStdString();
 }
 
 TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
@@ -190,7 +194,7 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
     }
     TranslationContext male;
     male.sexItem = 1;
-    EXPECT_EQ(controlText(controlTexts(TranslatedWindow::Main, t, male), "SexEdit", K::Hint), "Male");
+    EXPECT_EQ(controlText(controlTexts(TranslatedWindow::PatientPage, t, male), "SexEdit", K::Hint), "Male");
 }
 
 // The load and the translation caption the detail view's flow and third plots by one rule.
