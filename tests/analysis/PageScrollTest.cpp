@@ -114,6 +114,19 @@ void forEveryPage(const Pages &p, Check check)
     }
 }
 
+// What of the shown controls of every page can be neither seen nor scrolled to.
+QStringList unreachableParts(const Pages &pages)
+{
+    QStringList unreachable;
+    forEveryPage(pages, [&](QWidget *page) {
+        for (QWidget *w : shownControls(pages, page))
+            if (const QString part = testing_support::unreachablePart(w, page, [] { testing_support::PagesOnStub::settle(); });
+                !part.isEmpty())
+                unreachable << part;
+    });
+    return unreachable;
+}
+
 } // namespace
 
 // The pages over a stub face in the room a main window of a size leaves them below its menu
@@ -158,15 +171,19 @@ TEST_F(PageScrollPagesTest, EveryControlIsInViewOrScrolledTo)
                      + std::to_string(look.size.height()));
         PagesOnStub &f = loadedIn(look.language, look.size);
         ASSERT_EQ(f.owner.size(), testing_support::pageRoomOf(look.size));
-        const Pages pages = pagesOf(f.set);
-        QStringList unreachable;
-        forEveryPage(pages, [&](QWidget *page) {
-            for (QWidget *w : shownControls(pages, page))
-                if (const QString part = testing_support::unreachablePart(w, page, [&] { settle(); }); !part.isEmpty())
-                    unreachable << part;
-        });
+        const QStringList unreachable = unreachableParts(pagesOf(f.set));
         EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The window made smaller than its least size, as on a netbook: its resize reaches the pages,
+// and every control of theirs is in view or scrolled to.
+TEST_F(PageScrollTest, TheWindowsPagesScrollOnANetbook)
+{
+    TMainForm &f = loadedIn("0x0009", QSize(760, 500));
+    ASSERT_EQ(f.size(), QSize(760, 500));
+    const QStringList unreachable = unreachableParts(pagesOf(f));
+    EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PageScrollTest, NoScrollBarWhereEverythingFits)
