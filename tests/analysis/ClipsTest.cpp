@@ -34,6 +34,7 @@ void browse(Clips &clips, const std::function<void(TClipForm &)> &use)
     clips.browse();
 }
 
+// The clips as the window's tool bar and the program's end handle them.
 class ClipsTest : public GraphViewsWindowTest {
 protected:
     static void press(QPushButton *b)
@@ -41,6 +42,8 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 };
+// The clips of the pages over a stub face, without the window.
+class ClipsPagesTest : public GraphViewsTest {};
 
 QSize jpegSize(const QString &path)
 {
@@ -68,47 +71,48 @@ TEST(ClipPicture, WindowColourTurnsWhiteAndTheLeftPartIsCut)
         EXPECT_EQ(p.pixel(x, 0), cut[x]) << x;
 }
 
-TEST_F(ClipsTest, ClipsOfTheDetailAndGraphsPages)
+// The clips of the pages over a stub face, taken as the tool bar's clip button takes them.
+TEST_F(ClipsPagesTest, ClipsOfTheDetailAndGraphsPages)
 {
-    TMainForm &f = loaded(&TMainForm::DetailMEM);
-    QTest::mouseClick(f.BtnClip, Qt::LeftButton);
-    ASSERT_EQ(f.ClipList->files().size(), 1);
-    const QString detailClip = f.ClipList->files()[0];
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
+    f.clips->take();
+    ASSERT_EQ(f.clips->files().size(), 1);
+    const QString detailClip = f.clips->files()[0];
+    QTreeWidget *tree = namedChild<QTreeWidget>(*f.set.detail, "TreeView2");
     // The page right of the tree, and nothing else: no strip of the page shows twice.
-    const int cut = namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->width() + 15;
-    EXPECT_EQ(jpegSize(detailClip), f.DetailMEM->contentsRect().size() - QSize(1 + cut, 1));
+    const int cut = tree->width() + 15;
+    EXPECT_EQ(jpegSize(detailClip), f.set.detail->contentsRect().size() - QSize(1 + cut, 1));
     EXPECT_EQ(QFileInfo(detailClip).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     // The tree is cut off: its black selection row is not at the picture's left any more.
-    const QRect root = namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->visualItemRect(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0));
-    const QPoint inRoot = namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->viewport()->mapTo(f.DetailMEM, root.center());
-    const QImage page = f.DetailMEM->grab().toImage();
+    const QRect root = tree->visualItemRect(tree->topLevelItem(0));
+    const QPoint inRoot = tree->viewport()->mapTo(f.set.detail, root.center());
+    const QImage page = f.set.detail->grab().toImage();
     EXPECT_EQ(QColor(page.pixel(inRoot)).lightness(), 0);
     const QImage clip(detailClip);
     EXPECT_GT(QColor(clip.pixel(inRoot)).lightness(), 100);
     // Each clip column shows the page's column `cut` to its right: the plots' right edges too.
-    const int y = namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot")->geometry().center().y();
+    const int y = namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot")->geometry().center().y();
     for (int x : {0, clip.width() / 2, clip.width() - 8}) {
         const QColor inClip(clip.pixel(x, y)), onPage(page.pixel(x + cut, y));
         EXPECT_NEAR(inClip.lightness(), onPage.lightness(), 40) << x;
     }
 
     // On the Graphs tab the clip is of its inner page.
-    f.PageControl1->setCurrentWidget(f.Graphs);
-    settle();
-    QTest::mouseClick(f.BtnClip, Qt::LeftButton);
-    ASSERT_EQ(f.ClipList->files().size(), 2);
-    EXPECT_EQ(jpegSize(f.ClipList->files()[1]), f.DetGraphs->contentsRect().size() - QSize(1, 1));
+    f.show(f.set.graphs);
+    f.clips->take();
+    ASSERT_EQ(f.clips->files().size(), 2);
+    EXPECT_EQ(jpegSize(f.clips->files()[1]), f.set.breath->contentsRect().size() - QSize(1, 1));
 
     // Closing the data deletes the clips.
-    const QStringList clips = f.ClipList->files();
-    f.clear_prev_info();
-    EXPECT_TRUE(f.ClipList->files().isEmpty());
+    const QStringList clips = f.clips->files();
+    f.commands->clear();
+    EXPECT_TRUE(f.clips->files().isEmpty());
     for (const QString &clip : clips)
         EXPECT_FALSE(QFileInfo::exists(clip)) << qPrintable(clip);
 
     // No page on view, no clip.
-    f.ClipList->take();
-    EXPECT_TRUE(f.ClipList->files().isEmpty());
+    f.clips->take();
+    EXPECT_TRUE(f.clips->files().isEmpty());
 }
 
 TEST_F(ClipsTest, BrowserPagesAndRemovesClips)

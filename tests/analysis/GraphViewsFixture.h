@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -78,6 +79,14 @@ struct GraphViewsActions {
         QApplication::sendEvent(w, &move);
         sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, keys);
         settle();
+    }
+
+    // Where pictures for a person to look at are kept: the folder PELORA_SCREENSHOTS names, else
+    // the test's own.
+    static QString shotFolder(const QTemporaryDir &own)
+    {
+        const QString named = qEnvironmentVariable("PELORA_SCREENSHOTS");
+        return named.isEmpty() ? own.path() : named;
     }
 
     // Whole seconds from a to b.

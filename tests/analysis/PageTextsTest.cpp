@@ -1,5 +1,6 @@
-// Every text of the main window's pages whole at 1024 x 740 in every language, with a patient
-// whose texts are long and a recording that fills every page.
+// Every text of the main window and its pages whole at 1024 x 740 in every language, with a
+// patient whose texts are long and a recording that fills every page; and the Data Summary's
+// columns and rows over a stub face in the room such a window leaves its pages.
 #include "analysis/GraphViewsWindowFixture.h"
 
 #include "analysis/BreathPage.h"
@@ -95,24 +96,25 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
     }
 }
 
-// A month of nights on the Data Summary at 1024 x 740 in every language: every column on view
-// beside the others (the AHI's "11,0" whole), and the two statistics rows whole at the end.
-TEST_F(PageTextsTest, DataSummaryShowsEveryColumnAndItsStatisticsRows)
+// The pages over a stub face in the room a window of 1024 x 740 leaves them, made in a language.
+class PageTextsPagesTest : public GraphViewsTest {};
+
+// A month of nights on the Data Summary in the room of a window of 1024 x 740 in every language:
+// every column on view beside the others (the AHI's "11,0" whole), and the two statistics rows
+// whole at the end.
+TEST_F(PageTextsPagesTest, DataSummaryShowsEveryColumnAndItsStatisticsRows)
 {
     QList<recording_fixture::Night> nights;
     for (int n = 0; n < 30; ++n)
         nights.append({log_fixture::at(2024, 3, 1, 22) + n, 7, 120, 60});
     data::PatientHeader h = recording_fixture::k5Header();
-    const QString path = writeFile("month.tdf", *data::encodeTdf(h, recording_fixture::k5Recording(nights)));
+    const QByteArray month = *data::encodeTdf(h, recording_fixture::k5Recording(nights));
     for (int lan : platform::LanguageLocale::knownLanguages()) {
         SCOPED_TRACE(lan);
-        TMainForm *started = startedIn(lan, path);
-        ASSERT_NE(started, nullptr);
-        TMainForm &f = *started;
-        f.PageControl1->setCurrentWidget(f.Graphs);
-        f.PageControl2->setCurrentWidget(f.DataSum);
-        settle();
-        QTableWidget *grid = f.DataSum->findChild<QTableWidget *>("StringGrid1");
+        PagesOnStub &f = pagesOnStub(testing_support::pageRoomOf(QSize(1024, 740)), lan);
+        ASSERT_EQ(f.read(QStringLiteral("month.tdf"), month), 0);
+        f.show(f.set.dataSummary);
+        QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
         ASSERT_NE(grid, nullptr);
         int columns = 0;
         for (int c = 0; c < grid->columnCount(); ++c)
@@ -124,7 +126,7 @@ TEST_F(PageTextsTest, DataSummaryShowsEveryColumnAndItsStatisticsRows)
             const QRect cell = grid->visualRect(grid->model()->index(row, 0));
             EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << "row " << row << " at " << cell.y() << "+" << cell.height();
         }
-        const QStringList cut = testing_support::cutTexts(&f);
+        const QStringList cut = testing_support::cutTexts(&f.owner);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
 }

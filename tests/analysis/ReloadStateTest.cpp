@@ -143,14 +143,62 @@ TEST_F(ReloadedPagesTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
         << namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->text(0).toStdString();
 }
 
-// In German and Swedish, as a person sees them: the detail page of a K3 read out while running,
-// the question before a richer file is replaced and the port chooser with its configured port
-// missing. The pictures are kept in the folder PELORA_SCREENSHOTS names, else in the test's own.
-TEST_F(ReloadStateTest, ScreenshotsOfTheDetailPageAndTheQuestions)
+namespace {
+
+// A K3 of two whole nights and a third the device was still recording.
+QByteArray incompleteK3()
+{
+    using recording_fixture::timeWord;
+    using recording_fixture::valueWord;
+    const double n1 = log_fixture::at(2025, 6, 10, 22, 54), n2 = log_fixture::at(2025, 6, 11, 23, 10),
+                 n3 = log_fixture::at(2025, 6, 12, 22, 30);
+    data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK3);
+    QList<qint32> words{qint32(valueWord(0, 0)), qint32(valueWord(21, 2025)), qint32(valueWord(18, 2))};
+    for (double n : {n1, n2, n3})
+        words << qint32(timeWord(3, n)) << qint32(timeWord(4, n + 0.25)) << qint32(valueWord(19, 100));
+    set.loadComplianceWords(words, true);
+    log_fixture::DetailLog log;
+    log.start(n1, 20).cpap(100).flow(3600).end(n1 + 3600.0 / 86400).start(n2, 20).cpap(110).flow(1800);
+    log.start(n3, 20).cpap(110).flow(1248);
+    log_fixture::setDetail(set, log.bytes());
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Schröder");
+    h.firmware = QStringLiteral("PK3 1.24");
+    return *data::encodeTdf(h, set);
+}
+
+} // namespace
+
+// In German and Swedish, as a person sees it: the detail page of a K3 read out while running, in
+// the room a window of 1024 x 740 leaves it. The pictures are kept in the folder
+// PELORA_SCREENSHOTS names, else in the test's own.
+TEST_F(ReloadedPagesTest, ScreenshotsOfTheDetailPage)
 {
     const QTemporaryDir own;
-    const QString named = qEnvironmentVariable("PELORA_SCREENSHOTS");
-    const QString folder = named.isEmpty() ? own.path() : named;
+    const QString folder = shotFolder(own);
+    for (int lan : {0x0007, 0x001D}) {
+        SCOPED_TRACE(lan);
+        PagesOnStub &f = pagesOnStub(testing_support::pageRoomOf(QSize(1024, 740)), lan);
+        ASSERT_EQ(f.read(QStringLiteral("schroeder.tdf"), incompleteK3()), 0);
+        f.show(f.set.detail);
+        namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->expandAll();
+        settle();
+        const QImage detail = f.owner.grab().toImage();
+        EXPECT_EQ(detail.size(), testing_support::pageRoomOf(QSize(1024, 740)));
+        const QString key = LanguageTable::columnKeyOf(lan);
+        EXPECT_TRUE(detail.save(QDir(folder).filePath(QStringLiteral("detail-incomplete_%1.png").arg(key))));
+        // The night the device was still recording is one day of the tree, shown with the others.
+        EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->childCount(), 3);
+    }
+}
+
+// In German and Swedish, as a person sees them: the question before a richer file is replaced
+// and the port chooser with its configured port missing, over the window that read a K3 while
+// it was running.
+TEST_F(ReloadStateTest, ScreenshotsOfTheQuestions)
+{
+    const QTemporaryDir own;
+    const QString folder = shotFolder(own);
     for (const char *lan : {"0x0007", "0x001D"}) {
         SCOPED_TRACE(lan);
         form.reset();
@@ -158,33 +206,8 @@ TEST_F(ReloadStateTest, ScreenshotsOfTheDetailPageAndTheQuestions)
         TMainForm &f = mainForm();
         f.resize(1024, 740);
         f.show();
-        // Two whole nights and a third the device was still recording.
-        using recording_fixture::timeWord;
-        using recording_fixture::valueWord;
-        const double n1 = log_fixture::at(2025, 6, 10, 22, 54), n2 = log_fixture::at(2025, 6, 11, 23, 10),
-                     n3 = log_fixture::at(2025, 6, 12, 22, 30);
-        data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK3);
-        QList<qint32> words{qint32(valueWord(0, 0)), qint32(valueWord(21, 2025)), qint32(valueWord(18, 2))};
-        for (double n : {n1, n2, n3})
-            words << qint32(timeWord(3, n)) << qint32(timeWord(4, n + 0.25)) << qint32(valueWord(19, 100));
-        set.loadComplianceWords(words, true);
-        log_fixture::DetailLog log;
-        log.start(n1, 20).cpap(100).flow(3600).end(n1 + 3600.0 / 86400).start(n2, 20).cpap(110).flow(1800);
-        log.start(n3, 20).cpap(110).flow(1248);
-        log_fixture::setDetail(set, log.bytes());
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Schröder");
-        h.firmware = QStringLiteral("PK3 1.24");
-        ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("schroeder.tdf"), *data::encodeTdf(h, set))), 0);
-        f.PageControl1->setCurrentWidget(f.DetailMEM);
-        namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->expandAll();
+        ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("schroeder.tdf"), incompleteK3())), 0);
         settle();
-        const QImage detail = f.grab().toImage();
-        EXPECT_EQ(detail.size(), QSize(1024, 740));
-        EXPECT_TRUE(detail.save(QDir(folder).filePath(QStringLiteral("detail-incomplete_%1.png").arg(QLatin1String(lan)))));
-        // The night the device was still recording is one day of the tree, shown with the others.
-        EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0)->childCount(), 3);
-
         // Save As onto a file holding more nights and its detail log.
         QDir().mkpath(dir.filePath("Patients"));
         const QString richer = writeFile(QStringLiteral("Patients/Schroeder_A12343.TDF"), recording_fixture::k5File());

@@ -1,5 +1,7 @@
 // Pictures of the pages as a person sees them, checked for what they show; kept for a person to
-// look at in the folder PELORA_SCREENSHOTS names, else in the test's own folder.
+// look at in the folder PELORA_SCREENSHOTS names, else in the test's own folder. The pages and
+// their clips are pictured over a stub face; the window's own pictures, the pages worded through
+// its language menu, stay on the window.
 #include "analysis/BreathPage.h"
 #include "analysis/GraphViewsWindowFixture.h"
 #include "analysis/DetailPage.h"
@@ -21,13 +23,6 @@
 #include "platform/core/DateTime.h"
 
 namespace {
-
-// The folder PELORA_SCREENSHOTS names, else the given one of the test.
-QString shotFolder(const QTemporaryDir &own)
-{
-    const QString named = qEnvironmentVariable("PELORA_SCREENSHOTS");
-    return named.isEmpty() ? own.path() : named;
-}
 
 // A picture that shows something: more than one colour in it.
 bool showsSomething(const QImage &image)
@@ -51,27 +46,32 @@ QList<recording_fixture::Night> longNights()
 
 } // namespace
 
-TEST_F(GraphViewsWindowTest, Screenshots)
+// The calendar, Detail and breath pages over a stub face at two sizes, each picture and each
+// clip of the page showing something of its own, and the clip browser listing the clips.
+TEST_F(GraphViewsTest, Screenshots)
 {
     const QTemporaryDir own;
     const QString folder = shotFolder(own);
     for (const QSize size : {QSize(1024, 740), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
-        TMainForm &f = loaded(nullptr, size, longNights());
+        PagesOnStub &f = loaded(nullptr, size, longNights());
         const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
-        for (auto [page, name] : {std::pair<QWidget *, const char *>{f.Tabuse, "calendar"}, {f.DetailMEM, "detail"},
-                                  {f.Graphs, "breath"}}) {
-            f.PageControl1->setCurrentWidget(page);
-            settle();
-            const QImage window = f.grab().toImage();
+        QImage before;
+        for (auto [page, name] : {std::pair<QWidget *, const char *>{f.set.calendar, "calendar"}, {f.set.detail, "detail"},
+                                  {f.set.graphs, "breath"}}) {
+            f.show(page);
+            const QImage window = f.owner.grab().toImage();
             EXPECT_EQ(window.size(), size) << name;
             EXPECT_TRUE(showsSomething(window)) << name;
+            // Each page is drawn for itself, not left as the page before.
+            EXPECT_NE(window, before) << name;
+            before = window;
             EXPECT_TRUE(window.save(QDir(folder).filePath(QLatin1String(name) + suffix)));
-            const qsizetype clips = f.ClipList->files().size();
-            f.ClipList->take();
+            const qsizetype clips = f.clips->files().size();
+            f.clips->take();
             // The clip itself, as the report prints it: the page on view, read back from its file.
-            ASSERT_EQ(f.ClipList->files().size(), clips + 1) << name;
-            const QImage clip(f.ClipList->files().last());
+            ASSERT_EQ(f.clips->files().size(), clips + 1) << name;
+            const QImage clip(f.clips->files().last());
             EXPECT_TRUE(showsSomething(clip)) << name;
             EXPECT_LE(clip.width(), page->width()) << name;
             EXPECT_TRUE(clip.save(QDir(folder).filePath(QStringLiteral("clip_") + QLatin1String(name) + suffix)));
@@ -87,10 +87,9 @@ TEST_F(GraphViewsWindowTest, Screenshots)
             EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("clipbrowser") + suffix)));
             return 1;
         });
-        f.ClipList->browse();
+        f.clips->browse();
         EXPECT_TRUE(script.allUsed());
         EXPECT_EQ(listed, 3);
-        form.reset();
     }
 }
 

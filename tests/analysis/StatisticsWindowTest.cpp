@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTreeWidgetItemIterator>
 #include <QAction>
 #include <QSpinBox>
@@ -109,23 +110,31 @@ void movePointer(QTableWidget *grid, QPoint at)
 
 } // namespace
 
-TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
+TEST_F(StatisticsPagesTest, WeekFillsTheLabelsAndTheProfile)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
+    EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateEnd")->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(f.set.calendar->lastResetEnd(), at(2024, 3, 8, 0));
+    EXPECT_EQ(namedChild<QLabel>(*f.set.calendar, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
+    EXPECT_EQ(namedChild<QLabel>(*f.set.calendar, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
+    EXPECT_EQ(namedChild<QLabel>(*f.set.calendar, "meanAHILabel")->text(), QStringLiteral("Mean AHI"));
+
+    QTableWidget *grid = namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid");
+    ASSERT_EQ(grid->rowCount(), 8);
+    EXPECT_TRUE(grid->isRowHidden(0));
+    for (int r = 1; r < 8; ++r)
+        EXPECT_EQ(grid->rowHeight(r), UsageProfilePage::kRowHeight) << r;
+    ASSERT_EQ(f.period.profile.profileDayCount, 7);
+    EXPECT_EQ(f.period.profile.profileUseSeconds[5], 16 * 3600);
+}
+
+// The tool bar's copy button copies the week's summary as the pages show it, and as the
+// inspector prints it.
+TEST_F(StatisticsWindowTest, TheCopyButtonCopiesTheWeek)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    EXPECT_EQ(namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(namedChild<QDateEdit>(*f.Tabuse, "CompDateEnd")->date(), QDate(2024, 3, 8));
-    EXPECT_EQ(f.Tabuse->lastResetEnd(), at(2024, 3, 8, 0));
     EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
-    EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
-    EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "meanAHILabel")->text(), QStringLiteral("Mean AHI"));
-
-    ASSERT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->rowCount(), 8);
-    EXPECT_TRUE(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->isRowHidden(0));
-    for (int r = 1; r < 8; ++r)
-        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->rowHeight(r), UsageProfilePage::kRowHeight) << r;
-    ASSERT_EQ(f.usageProfileDays.profileDayCount, 7);
-    EXPECT_EQ(f.usageProfileDays.profileUseSeconds[5], 16 * 3600);
-
     f.BtnCopyClib->click();
     const QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(copied, analysis::clipboardSummaryText(f.Tabuse->clipboardSummaryInput(), f.periodStats, f.translatedTexts));
@@ -211,43 +220,68 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
     }
 }
 
-TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
+// New session settings regroup what the pages show, as the settings window hands them on.
+TEST_F(StatisticsPagesTest, NewSettingsRerunTheStatisticsAndTheGrid)
 {
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    f.settingsWindow = new TPeloraK2Set(&f);
-    f.programSettings.sessions.minSessionMinutes = 10;
-    f.rerunAnalysisForSettings(true, false, false);
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
+    f.settings.sessions.minSessionMinutes = 10;
+    f.set.followSessionSettings(true, false, false);
     // The 20-minute day now counts and shows.
-    EXPECT_EQ(f.periodStats.usedDayCountText, QStringLiteral("7"));
-    EXPECT_EQ(namedChild<QTableWidget>(*f.DataSum, "StringGrid1")->rowHeight(5), 20);
-    EXPECT_EQ(rowOf(namedChild<QTableWidget>(*f.DataSum, "StringGrid1"), 9)[0], QStringLiteral("5 S/7 D"));
+    EXPECT_EQ(f.period.stats.usedDayCountText, QStringLiteral("7"));
+    EXPECT_EQ(namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1")->rowHeight(5), 20);
+    EXPECT_EQ(rowOf(namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1"), 9)[0], QStringLiteral("5 S/7 D"));
 
     // A period the user chose stays; its statistics follow the new day start.
-    namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->setDate(QDate(2024, 3, 3));
-    f.Tabuse->runStatistics();
-    f.programSettings.sessions.dayStart = QTime(20, 0);
-    f.rerunAnalysisForSettings(false, true, false);
-    EXPECT_EQ(namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->date(), QDate(2024, 3, 3));
-    EXPECT_DOUBLE_EQ(f.Tabuse->periodOutcome().periodStart, at(2024, 3, 3, 20));
+    namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->setDate(QDate(2024, 3, 3));
+    f.set.calendar->runStatistics();
+    f.settings.sessions.dayStart = QTime(20, 0);
+    f.set.followSessionSettings(false, true, false);
+    EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->date(), QDate(2024, 3, 3));
+    EXPECT_DOUBLE_EQ(f.set.calendar->periodOutcome().periodStart, at(2024, 3, 3, 20));
 
     // Closing the data clears what the statistics hold.
-    f.clear_prev_info();
-    EXPECT_TRUE(f.dayRecords.isEmpty());
-    EXPECT_EQ(f.usageProfileDays.profileDayCount, 0);
-    EXPECT_EQ(f.periodStats.periodMeanAhi, 255);
-    EXPECT_TRUE(f.usageProfileDays.profileUseSeconds.isEmpty());
+    f.commands->clear();
+    EXPECT_TRUE(f.period.dayRecords.isEmpty());
+    EXPECT_EQ(f.period.profile.profileDayCount, 0);
+    EXPECT_EQ(f.period.stats.periodMeanAhi, 255);
+    EXPECT_TRUE(f.period.profile.profileUseSeconds.isEmpty());
 }
 
-TEST_F(StatisticsWindowTest, PicturesOfTheDataSummary)
+// Pictures of the Data Summary with two days selected and of the calendar's labels: each the
+// size of the pages' room and showing its page, the selected rows drawn otherwise than the rest.
+// The pictures are kept in the temporary folder for a person to look at.
+TEST_F(StatisticsPagesTest, PicturesOfTheDataSummary)
 {
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
-    f.PageControl2->setCurrentWidget(f.DataSum);
-    f.DataSum->showSelection(0, 2, false);
-    QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-data-summary.png")));
-    f.PageControl1->setCurrentWidget(f.Tabuse);
-    QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-calendar-labels.png")));
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile(), &shell::PageSet::graphs);
+    f.show(f.set.dataSummary);
+    f.set.dataSummary->showSelection(0, 2, false);
+    f.settle();
+    const QImage summary = f.owner.grab().toImage();
+    EXPECT_EQ(summary.size(), f.owner.size());
+    EXPECT_TRUE(summary.save(QDir::temp().filePath("pelora-data-summary.png")));
+    // The rows of the three days selected (1 to 3) in the selection's colour, the row below them
+    // not, at the left of their date cells.
+    QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+    const auto shade = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        return summary.pixel(grid->viewport()->mapTo(&f.owner, QPoint(cell.left() + 2, cell.center().y())));
+    };
+    EXPECT_EQ(shade(1), shade(3));
+    EXPECT_NE(shade(3), shade(4));
+
+    f.show(f.set.calendar);
+    const QImage labels = f.owner.grab().toImage();
+    EXPECT_EQ(labels.size(), f.owner.size());
+    EXPECT_NE(labels, summary);
+    // The statistics' figures are drawn where their label stands: more than its background.
+    QLabel *figures = namedChild<QLabel>(*f.set.calendar, "Label3Stat");
+    const QImage part = labels.copy(QRect(figures->mapTo(&f.owner, QPoint(0, 0)), figures->size()));
+    QSet<QRgb> colours;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            colours.insert(part.pixel(x, y));
+    EXPECT_GT(colours.size(), 1) << "no figures drawn";
+    EXPECT_TRUE(labels.save(QDir::temp().filePath("pelora-calendar-labels.png")));
 }
 
 TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)

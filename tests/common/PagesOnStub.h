@@ -2,7 +2,7 @@
 // The window's pages as one set over a stub face, without a main window: a data file read into
 // the document and decoded onto the pages by the document's commands as the program reads one,
 // the pages laid out for their room as the program's frame lays them out, switched, and worded
-// in a language of the carried texts table.
+// in a language of the carried texts table, and the clips of the page on view.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,17 +14,28 @@
 
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "common/PageSetOnStub.h"
 #include "data/PatientPage.h"
 #include "shell/DocumentCommands.h"
 #include "shell/LanguageFonts.h"
+#include "shell/PageHosts.h"
 #include "shell/WindowServices.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramIni.h"
 
 namespace testing_support {
+
+// The room a main window of the given size leaves its pages: its width, and its height less the
+// menu bar and the tool bar above them (58 pixels in the languages of the Latin and Cyrillic
+// scripts, 57 in Japanese, at the scale of 1 and of 1.5: the lower room of the two).
+inline constexpr int kWindowFrameHeight = 58;
+inline QSize pageRoomOf(QSize window)
+{
+    return window - QSize(0, kWindowFrameHeight);
+}
 
 class PagesOnStub : public QObject, public PageSetOnStub {
 public:
@@ -43,7 +54,17 @@ public:
         set.showBackground(theme);
         set.showTextColours(theme);
         settings = ProgramIni(stub.state.iniPath).readSettings(set.settingsDefaults());
-        commands = std::make_unique<shell::DocumentCommands>(documentParts(stub.services()));
+        // The clips of the page on view, deleted with the data as the program's are.
+        clips = new Clips(stub.services(),
+                          clipsHost({.colours = theme,
+                                     .pages = *set.pageControl,
+                                     .graphsPage = set.graphs,
+                                     .graphsPages = set.graphsControl,
+                                     .detailPage = set.detail}),
+                          &owner);
+        shell::DocumentParts parts = documentParts(stub.services());
+        parts.clips = clips;
+        commands = std::make_unique<shell::DocumentCommands>(parts);
         // Loaded data on the pages lay them out for their room, as the program's frame has it; a
         // page whose room changes size lays itself out.
         connect(commands.get(), &shell::DocumentCommands::layOutRequested, this, [this] { set.layOut(); });
@@ -55,7 +76,12 @@ public:
             owner.show();
         settle();
     }
-    ~PagesOnStub() override { commands.reset(); }
+    // The clips' files go with the pages, as at the program's end.
+    ~PagesOnStub() override
+    {
+        clips->deleteAll();
+        commands.reset();
+    }
 
     // The interface language of a language number: the carried table's texts, the language's
     // short date on the period pickers and Qt's locale, its face, and the pages worded in it.
@@ -115,6 +141,7 @@ public:
             QApplication::processEvents();
     }
 
+    Clips *clips = nullptr;
     std::unique_ptr<shell::DocumentCommands> commands;
 };
 
