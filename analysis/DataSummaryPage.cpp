@@ -196,12 +196,27 @@ void DataSummaryPage::retranslate()
         fill();
 }
 
+std::future<analysis::DataSummaryTable> DataSummaryPage::buildRows() const
+{
+    return std::async(std::launch::async,
+                      [&set = m_set, input = m_host.input()] { return analysis::buildDataSummary(set, input); });
+}
+
 void DataSummaryPage::fill()
+{
+    showRows(analysis::buildDataSummary(m_set, m_host.input()));
+}
+
+void DataSummaryPage::fill(std::future<analysis::DataSummaryTable> rows)
+{
+    showRows(rows.get());
+}
+
+void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
 {
     m_textWidths.clear(); // the texts of the load before need no room
     setUpGrid();
     const analysis::DataSummaryInput input = m_host.input();
-    const analysis::DataSummaryTable table = analysis::buildDataSummary(m_set, input);
     const int n = int(table.days.size());
     m_grid->setRowCount(n + 1);
     m_grid->setColumnCount(analysis::kDataSummaryColumns);

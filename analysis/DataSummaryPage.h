@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <utility>
 
 #include "analysis/core/DataSummary.h"
@@ -49,6 +50,13 @@ public:
     // The grid built again from the loaded breath log; the boxes take their stored states (the
     // R column starts hidden) and the states are stored.
     void fill();
+    // The same with the rows built aside (buildRows): the window fills its other pages meanwhile.
+    void fill(std::future<analysis::DataSummaryTable> rows);
+    // The rows of the loaded breath log, built on a thread of their own from the statistics and
+    // texts as they are now. Until fill takes them, nothing may change what they are built from:
+    // the data set's breath days and sessions, its series, the statistics the input points to
+    // (the other pages may be filled meanwhile: they change only the span on view).
+    std::future<analysis::DataSummaryTable> buildRows() const;
     // A new language: the grid built again in it, once it has been filled.
     void retranslate();
     // The data closed: every cell empty.
@@ -81,6 +89,7 @@ protected:
 private:
     QCheckBox *box(int column) const;
     void setUpGrid();
+    void showRows(const analysis::DataSummaryTable &table);
     // fitted: the column's width was just measured with every other one.
     void showColumnOfBox(QCheckBox *box, bool fitted = false);
     void boxClicked(QCheckBox *box);

@@ -5,6 +5,8 @@
 
 #include <QTabWidget>
 
+#include <future>
+
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
@@ -34,6 +36,11 @@ void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &
 {
     // The calendar period from the sessions and alarms, its statistics and its plots.
     calendar->showLoaded(load);
+    // The Data Summary's rows, built from the breath log and those statistics while the detail
+    // page fills, change nothing of what they read.
+    std::future<analysis::DataSummaryTable> summaryRows;
+    if (load.breathRead)
+        summaryRows = dataSummary->buildRows();
 
     setTabShown(pageControl, detail, false);
     setTabShown(pageControl, graphs, false);
@@ -59,7 +66,7 @@ void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &
         bindSeries();
         showSeriesStates();
         breath->showDays();
-        dataSummary->fill();
+        dataSummary->fill(std::move(summaryRows));
         breath->fillTree();
         pageControl->setCurrentWidget(patient);
     }
