@@ -198,10 +198,14 @@ void DataSummaryPage::retranslate()
 
 void DataSummaryPage::fill()
 {
+    showRows(analysis::buildDataSummary(m_set, m_host.input()));
+}
+
+void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
+{
     m_textWidths.clear(); // the texts of the load before need no room
     setUpGrid();
     const analysis::DataSummaryInput input = m_host.input();
-    const analysis::DataSummaryTable table = analysis::buildDataSummary(m_set, input);
     const int n = int(table.days.size());
     m_grid->setRowCount(n + 1);
     m_grid->setColumnCount(analysis::kDataSummaryColumns);

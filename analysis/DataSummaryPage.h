@@ -81,6 +81,7 @@ protected:
 private:
     QCheckBox *box(int column) const;
     void setUpGrid();
+    void showRows(const analysis::DataSummaryTable &table);
     // fitted: the column's width was just measured with every other one.
     void showColumnOfBox(QCheckBox *box, bool fitted = false);
     void boxClicked(QCheckBox *box);

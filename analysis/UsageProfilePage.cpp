@@ -387,7 +387,7 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
         return;
     }
     const analysis::ProfileColumns columns = analysis::ProfileColumns::of(m_set.machineModelFlags, m_set.capabilityFlags);
-    const QString text = analysis::profileRowTexts(p, d, columns, m_ui.dateFormat()).value(col);
+    const QString text = analysis::profileCellText(p, d, columns, col, m_ui.dateFormat());
     painter.setPen(Qt::black);
     if (col == 0) {
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);

@@ -20,18 +20,27 @@ ProfileColumns ProfileColumns::of(const device::MachineModelFlags &, const devic
 QStringList profileRowTexts(const UsageProfileDays &p, int day, const ProfileColumns &columns, const QString &dateFormat)
 {
     QStringList cells(columns.count);
-    if (day < 0 || day >= p.profileDayCount)
-        return cells;
-    const auto valueText = [](float v) { return v > 0 ? formatFixed(v, 2, 1) : QStringLiteral("--"); };
-    cells[0] = platform::DateTime::toDate(p.profileDayStarts.value(day)).toString(dateFormat);
-    cells[2] = formatUseTime(p.profileUseSeconds.value(day));
-    if (columns.pressure >= 0)
-        cells[columns.pressure] = valueText(p.profilePressure.value(day));
-    if (columns.leak >= 0)
-        cells[columns.leak] = valueText(p.profileLeak.value(day));
-    if (columns.ahi >= 0)
-        cells[columns.ahi] = data::ahiText(p.profileAhi.value(day, data::kNoAhi), ahiNumber(2));
+    for (int column = 0; column < columns.count; ++column)
+        cells[column] = profileCellText(p, day, columns, column, dateFormat);
     return cells;
+}
+
+QString profileCellText(const UsageProfileDays &p, int day, const ProfileColumns &columns, int column, const QString &dateFormat)
+{
+    if (day < 0 || day >= p.profileDayCount || column < 0 || column >= columns.count)
+        return {};
+    const auto valueText = [](float v) { return v > 0 ? formatFixed(v, 2, 1) : QStringLiteral("--"); };
+    if (column == columns.ahi)
+        return data::ahiText(p.profileAhi.value(day, data::kNoAhi), ahiNumber(2));
+    if (column == columns.leak)
+        return valueText(p.profileLeak.value(day));
+    if (column == columns.pressure)
+        return valueText(p.profilePressure.value(day));
+    if (column == 2)
+        return formatUseTime(p.profileUseSeconds.value(day));
+    if (column == 0)
+        return platform::DateTime::toDate(p.profileDayStarts.value(day)).toString(dateFormat);
+    return {};
 }
 
 } // namespace analysis

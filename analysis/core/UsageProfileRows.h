@@ -22,5 +22,8 @@ struct ProfileColumns {
 // The texts a day row shows: the date, nothing on the bar, the use "hh:mm", then the mean
 // pressure and leak ("%2.1f" or "--") and the AHI ("--", ">30" or "%2.1f") where the model has them.
 QStringList profileRowTexts(const UsageProfileDays &profile, int day, const ProfileColumns &columns, const QString &dateFormat);
+// The text of one of those cells (a grid paints cell by cell); empty outside the row.
+QString profileCellText(const UsageProfileDays &profile, int day, const ProfileColumns &columns, int column,
+                        const QString &dateFormat);
 
 } // namespace analysis

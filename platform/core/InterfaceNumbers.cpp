@@ -8,14 +8,27 @@ namespace platform {
 
 namespace {
 
-// Read from load threads too: the language id alone, 0 for "not set".
-std::atomic<int> interfaceLanguage{0};
+// Read from load threads too: the language id in the high half, its decimal sign in the low
+// one (a number shown asks for the sign, and a locale is slow to make); 0 for "not set".
+std::atomic<quint64> interfaceLanguage{0};
+
+QChar decimalSignOf(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    return point.size() == 1 ? point.front() : QLatin1Char('.');
+}
+
+int languageSet()
+{
+    return int(interfaceLanguage.load() >> 32);
+}
 
 } // namespace
 
 void InterfaceNumbers::setLanguage(int languageId)
 {
-    interfaceLanguage.store(languageId != 0 ? languageId : 0x09);
+    const int id = languageId != 0 ? languageId : 0x09;
+    interfaceLanguage.store(quint64(quint32(id)) << 32 | decimalSignOf(LanguageLocale::localeFor(id)).unicode());
 }
 
 void InterfaceNumbers::reset()
@@ -25,7 +38,7 @@ void InterfaceNumbers::reset()
 
 QLocale InterfaceNumbers::locale()
 {
-    const int id = interfaceLanguage.load();
+    const int id = languageSet();
     QLocale l = id != 0 ? LanguageLocale::localeFor(id) : QLocale();
     // "1234,5", never "1.234,5": the older system showed no group separators either.
     l.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -34,8 +47,8 @@ QLocale InterfaceNumbers::locale()
 
 QChar InterfaceNumbers::decimalSign()
 {
-    const QString point = locale().decimalPoint();
-    return point.size() == 1 ? point.front() : QLatin1Char('.');
+    const quint64 set = interfaceLanguage.load();
+    return set != 0 ? QChar(char16_t(set & 0xffff)) : decimalSignOf(QLocale());
 }
 
 QString InterfaceNumbers::shown(QString cText)
