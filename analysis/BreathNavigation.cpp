@@ -113,7 +113,7 @@ void BreathPage::mouseMove(Tsp_XYPlot *under, int X, int Y)
     in.flowOnLeakPlot = m_leakPlotShowsFlow;
     in.detailData = m_set.detailByteCount > 0;
     // The full-rate flow is the Detail page's series, lent to the leak plot.
-    PlotSeries *fullRate = series(m_host.seriesOwner(), "FlowLine");
+    PlotSeries *fullRate = m_host.sharedCurves().flow;
     in.fullRateFlow = fullRate && fullRate->active();
     in.breathIndexEnabled = BreaPlot->isEnabled();
     in.oximetry = m_set.hasOximetryData();

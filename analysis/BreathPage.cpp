@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <tuple>
+
 #include "analysis/PlotSetup.h"
 #include "analysis/core/Readouts.h"
 #include "data/SessionTreeView.h"
@@ -120,6 +122,7 @@ Tsp_LineMarker *BreathPage::spo2Mean() const
 
 void BreathPage::setUpPlots()
 {
+    setPlotFonts(*this);
     // The SpO2 histogram, lent to the Detail page's oximetry panel.
     auto *bars = makeSeries<Tsp_SpectrLines>(this, "SpO2StatLine", SpO2Stat, kFuchsia, 3);
     bars->setValueLabelsVisible(false);
@@ -152,7 +155,10 @@ void BreathPage::setUpAxes()
     for (Tsp_XYPlot *p : plots())
         p->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &) { dragZoom(a, lo, hi); };
     // The flow rates are the Detail page's series, lent to the leak plot.
-    LeakPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(m_host.seriesOwner(), &plot); };
+    LeakPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) {
+        const SharedCurves shared = m_host.sharedCurves();
+        chooseFlowRate(shared.flow, shared.flowMean, &plot);
+    };
     // One tick-label rule for the time axes; the time strip keeps its own place for the right-hand text.
     for (auto [plot, kind] : {std::pair{LeakPlot, analysis::TimeAxisPlot::Breath}, std::pair{BreaPlot, analysis::TimeAxisPlot::Breath},
                               std::pair{SpO2Plot, analysis::TimeAxisPlot::Breath}, std::pair{TimePlot, analysis::TimeAxisPlot::TimeStrip}})
@@ -178,12 +184,16 @@ void BreathPage::setUpAxes()
 // The page's series, the session marks of the time strip and the histogram markers.
 void BreathPage::addSeries()
 {
-    curve(this, "Pres", PresPlot, winColour(31694));
-    curve(this, "Leak", LeakPlot, Qt::red);
-    curve(this, "Brea", BreaPlot, kPurple);
-    for (auto [name, colour] : {std::pair{"sessevt", QColor(150, 150, 150)}, std::pair{"SsTiEvt", QColor(230, 140, 0)}}) {
+    using G = data::GraphSeries;
+    m_bound = {{curve(this, "Pres", PresPlot, winColour(31694)), &G::Pres},
+               {curve(this, "Leak", LeakPlot, Qt::red), &G::Leak},
+               {curve(this, "Brea", BreaPlot, kPurple), &G::Brea}};
+    const std::tuple<const char *, QColor, data::GraphLine G::*> marks[] = {{"sessevt", QColor(150, 150, 150), &G::sessevt},
+                                                                            {"SsTiEvt", QColor(230, 140, 0), &G::SsTiEvt}};
+    for (const auto &[name, colour, line] : marks) {
         auto *bars = makeSeries<Tsp_SpectrLines>(this, name, TimePlot, colour, 2);
         bars->setActive(false);
+        m_bound << BoundSeries{bars, line};
     }
     makeSeries<Tsp_XYLine>(this, "PresStatCum", PresStat, winColour(31694), 2);
     makeSeries<Tsp_SpectrLines>(this, "LeakStatLine", LeakStat, Qt::red, 3);
@@ -294,19 +304,29 @@ void BreathPage::retranslate()
 void BreathPage::takeSharedSeries(bool oximetry)
 {
     // The shared series are the Detail page's; the page's own leak curve comes to the front.
-    const QObject &owner = m_host.seriesOwner();
-    lendSeries(series(owner, "FlowLine"), LeakPlot);
-    lendSeries(series(owner, "FlowLine2"), LeakPlot);
+    const SharedCurves shared = m_host.sharedCurves();
+    lendSeries(shared.flow, LeakPlot);
+    lendSeries(shared.flowMean, LeakPlot);
     drawOnTop(series(*this, "Leak"));
-    lendSeries(series(owner, "LeakLimitLine"), LeakPlot);
-    lendSeries(series(owner, "PMinLine"), PresPlot);
-    lendSeries(series(owner, "PMaxLine"), PresPlot);
-    drawOnTop(series(owner, "PMaxLine"));
-    drawOnTop(series(owner, "PMinLine"));
+    lendSeries(shared.leakLimit, LeakPlot);
+    lendSeries(shared.pressureMin, PresPlot);
+    lendSeries(shared.pressureMax, PresPlot);
+    drawOnTop(shared.pressureMax);
+    drawOnTop(shared.pressureMin);
     if (oximetry) {
-        lendSeries(series(owner, "SpO2Line"), SpO2Plot);
-        drawOnTop(series(owner, "SpO2Line"));
+        lendSeries(shared.spo2, SpO2Plot);
+        drawOnTop(shared.spo2);
     }
+}
+
+void BreathPage::bindSeries()
+{
+    graphviews::bindSeries(m_bound, m_set.graphSeries);
+}
+
+void BreathPage::showSeriesStates()
+{
+    graphviews::showSeriesStates(m_bound, m_set.graphSeries);
 }
 
 // ---- the tree's selection ----
@@ -711,11 +731,6 @@ void BreathPage::showSpO2Caption()
     SpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
 }
 
-bool BreathPage::placeSeries(PlotSeries &series) const
-{
-    return placeSeriesByName(series, {{"Pres", PresPlot}, {"Leak", LeakPlot}, {"Brea", BreaPlot}, {"sessevt", TimePlot}, {"SsTiEvt", TimePlot}});
-}
-
 bool BreathPage::controlsBuilt() const
 {
     return TreeView1 != nullptr;
@@ -729,6 +744,17 @@ void BreathPage::placeTree(const QRect &room)
 BreathPage::ReportedPlots BreathPage::reportedPlots() const
 {
     return {PresPlot, LeakPlot, BreaPlot, SpO2Plot, TimePlot, PresStat, LeakStat, SpO2Stat};
+}
+
+BreathPage::ReportedSeries BreathPage::reportedSeries() const
+{
+    return {series(*this, "Brea"),
+            series(*this, "PresStatCum"),
+            spo2Bars(),
+            series<Tsp_LineMarker>(*this, "PresP95Mark"),
+            series<Tsp_LineMarker>(*this, "presMeanMarker"),
+            series<Tsp_LineMarker>(*this, "LeakAMark"),
+            spo2Mean()};
 }
 
 QString BreathPage::durationIndexCaption() const

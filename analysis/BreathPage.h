@@ -62,9 +62,9 @@ public:
         std::function<bool()> onView;
         // The text colour of the window's theme, for a plot shown enabled.
         std::function<QColor()> textColour;
-        // Where every view's series are found: the Detail page's flow rates, leak limit, pressure
-        // limits and SpO2 are lent to this page's plots.
-        std::function<const QObject &()> seriesOwner;
+        // The Detail page's curves lent to this page's plots: the flow rates, the leak limit, the
+        // pressure limits and SpO2.
+        std::function<graphviews::SharedCurves()> sharedCurves;
     };
 
     // The page itself (object name DetGraphs) over the document's data set; its controls come
@@ -74,8 +74,8 @@ public:
     // The plots, labels, scroll bar and buttons in the page's scrolled content, and the breath
     // tree on `treeParent` (the tab that holds the tree beside this page's page control).
     void buildControls(QWidget *treeParent);
-    // The SpO2 histogram, the plots' axes and handlers, the series drawn on them, the zoom menu,
-    // the buttons and the scroll bar; once, after the controls are built.
+    // The plots' fonts, the SpO2 histogram, the plots' axes and handlers, the series drawn on
+    // them, the zoom menu, the buttons and the scroll bar; once, after the controls are built.
     void setUpPlots();
     // The stacked plots take one field edge again (new axis captions).
     void alignFields();
@@ -97,6 +97,10 @@ public:
     void retranslate();
     // The series the Detail page shares are drawn on this page's plots.
     void takeSharedSeries(bool oximetry);
+    // The page's curves and session marks draw the decoded series of the data set (new points
+    // handed over), and are drawn or not as the decoded series say.
+    void bindSeries();
+    void showSeriesStates();
     // The controls placed for the page's room.
     void layOut();
 
@@ -127,9 +131,6 @@ public:
     void showTextColour(const QColor &text);
     // The SpO2 plot's caption.
     void showSpO2Caption();
-    // A series made outside the page goes onto the plot of this page that draws it; false when
-    // no plot here draws a series of that name.
-    bool placeSeries(PlotSeries &series) const;
     // Whether the controls are built (buildControls ran).
     bool controlsBuilt() const;
     // The breath tree placed on its tab beside the inner page control.
@@ -141,6 +142,13 @@ public:
         Tsp_XYPlot *pressureStat = nullptr, *leakStat = nullptr, *spo2Stat = nullptr;
     };
     ReportedPlots reportedPlots() const;
+    // The series the report turns on or off, widens and marks: the breath-index curve, the
+    // pressure histogram's cumulative curve, the SpO2 histogram's bars and the histograms' markers.
+    struct ReportedSeries {
+        PlotSeries *breathIndex = nullptr, *pressureCumulative = nullptr, *spo2Bars = nullptr;
+        Tsp_LineMarker *pressureP95 = nullptr, *pressureMean = nullptr, *leakMean = nullptr, *spo2Mean = nullptr;
+    };
+    ReportedSeries reportedSeries() const;
     // The captions the statistics of the report stand under, as the read-out shows them.
     QString durationIndexCaption() const;
     QString oximetryCaption() const;
@@ -187,6 +195,8 @@ private:
     shell::UiServices m_ui;
     Host m_host;
     graphviews::FieldAligner *m_aligner = nullptr;
+    // The page's curves and session marks with the decoded series each draws.
+    QList<graphviews::BoundSeries> m_bound;
     bool m_treePrepared = false;
     int m_pressX = 0;
     int m_pressY = 0;

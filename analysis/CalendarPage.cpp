@@ -211,6 +211,7 @@ void CalendarPage::showToday(QDate today)
 
 void CalendarPage::setUpPlots()
 {
+    setPlotFonts(*this);
     m_legend->hide();
     for (Tsp_XYPlot *p : plots()) {
         setTimeZoomAndPan(p);

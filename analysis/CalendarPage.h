@@ -64,7 +64,7 @@ public:
 
     // The pickers, labels, plots and legend in the page's scrolled content.
     void buildControls();
-    // The plots' axes, handlers, day bars and legend; once, after the plot fonts are set.
+    // The plots' fonts, axes, handlers, day bars and legend; once, after the controls are built.
     void setUpPlots();
     // New axis captions (a new language) move the plots' common field edge.
     void alignPlots();

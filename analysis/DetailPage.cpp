@@ -88,6 +88,7 @@ QList<QLabel *> DetailPage::oximetryLabels() const
 
 void DetailPage::setUpPlots()
 {
+    setPlotFonts(*this);
     QFont bold = LabelValuesT->font();
     bold.setBold(true);
     LabelValuesT->setFont(bold);
@@ -109,7 +110,7 @@ void DetailPage::setUpPlots()
     // A release in a following plot hands its time range to the others.
     for (Tsp_XYPlot *p : {RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
         p->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { copyTimeRange(&plot, plots()); };
-    RealTimeFlowPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(*this, &plot); };
+    RealTimeFlowPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(m_shared.flow, m_shared.flowMean, &plot); };
     // The pressure plot never shows time labels; its default labels stay.
     for (Tsp_XYPlot *p : {RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
         p->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) {
@@ -142,18 +143,35 @@ void DetailPage::alignFields()
 // series and the SpO2 histogram are lent to the breath view while it is on view.
 void DetailPage::addSeries()
 {
-    curve(this, "PressLine", RealTimePresPlot, winColour(31694));
+    Tsp_XYLine *pressure = curve(this, "PressLine", RealTimePresPlot, winColour(31694));
     Tsp_XYLine *pmin = curve(this, "PMinLine", RealTimePresPlot, Qt::blue, Qt::DotLine);
     pmin->setPointKind(Tsp_XYLine::DownTriangle);
     Tsp_XYLine *pmax = curve(this, "PMaxLine", RealTimePresPlot, Qt::red, Qt::DotLine);
     pmax->setPointKind(Tsp_XYLine::Triangle);
-    curve(this, "FlowLine", RealTimeFlowPlot, Qt::blue);
-    curve(this, "FlowLine2", RealTimeFlowPlot, Qt::blue);
-    curve(this, "LeakLine", RealTimeLeakPlot, Qt::red);
-    curve(this, "LeakLimitLine", RealTimeLeakPlot, kMaroon, Qt::DotLine);
-    curve(this, "Volume", RealTimeLeakPlot, winColour(9745736));
-    curve(this, "Response", RealTimeLeakPlot, kPurple);
-    curve(this, "SpO2Line", RealTimeSpO2Plot, kFuchsia);
+    Tsp_XYLine *flow = curve(this, "FlowLine", RealTimeFlowPlot, Qt::blue);
+    Tsp_XYLine *flowMean = curve(this, "FlowLine2", RealTimeFlowPlot, Qt::blue);
+    Tsp_XYLine *leak = curve(this, "LeakLine", RealTimeLeakPlot, Qt::red);
+    Tsp_XYLine *leakLimit = curve(this, "LeakLimitLine", RealTimeLeakPlot, kMaroon, Qt::DotLine);
+    Tsp_XYLine *volume = curve(this, "Volume", RealTimeLeakPlot, winColour(9745736));
+    Tsp_XYLine *response = curve(this, "Response", RealTimeLeakPlot, kPurple);
+    Tsp_XYLine *spo2 = curve(this, "SpO2Line", RealTimeSpO2Plot, kFuchsia);
+    using G = data::GraphSeries;
+    // In the data set's order: the series are given their points and states in it.
+    m_bound = {{pressure, &G::PressLine}, {pmin, &G::PMinLine}, {pmax, &G::PMaxLine}, {flow, &G::FlowLine},
+               {flowMean, &G::FlowLine2}, {leak, &G::LeakLine}, {leakLimit, &G::LeakLimitLine}, {spo2, &G::SpO2Line},
+               {volume, &G::Volume}, {response, &G::Response}};
+    m_shared = {flow, flowMean, leakLimit, pmin, pmax, spo2};
+    m_volume = volume;
+}
+
+void DetailPage::bindSeries()
+{
+    graphviews::bindSeries(m_bound, m_set.graphSeries);
+}
+
+void DetailPage::showSeriesStates()
+{
+    graphviews::showSeriesStates(m_bound, m_set.graphSeries);
 }
 
 void DetailPage::takeSharedSeries(bool oximetry)
@@ -587,18 +605,14 @@ void DetailPage::showAxisCaptions(const QString &flow, const QString &third)
     RealTimeSpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
 }
 
-bool DetailPage::placeSeries(PlotSeries &series) const
+graphviews::SharedCurves DetailPage::sharedCurves() const
 {
-    return placeSeriesByName(series, {{"PressLine", RealTimePresPlot},
-                                      {"PMinLine", RealTimePresPlot},
-                                      {"PMaxLine", RealTimePresPlot},
-                                      {"FlowLine", RealTimeFlowPlot},
-                                      {"FlowLine2", RealTimeFlowPlot},
-                                      {"LeakLine", RealTimeLeakPlot},
-                                      {"LeakLimitLine", RealTimeLeakPlot},
-                                      {"SpO2Line", RealTimeSpO2Plot},
-                                      {"Volume", RealTimeLeakPlot},
-                                      {"Response", RealTimeLeakPlot}});
+    return m_shared;
+}
+
+PlotSeries *DetailPage::volumeCurve() const
+{
+    return m_volume;
 }
 
 int DetailPage::clipLeftCut() const

@@ -65,8 +65,8 @@ public:
     // The tree, the plots, the labels, the scroll bar and the buttons in the page's scrolled
     // content; the oximetry panel hidden.
     void buildControls();
-    // The plots' axes and handlers, the series drawn on them, the zoom menu, the buttons and the
-    // scroll bar; once, after the controls are built.
+    // The plots' fonts, axes and handlers, the series drawn on them, the zoom menu, the buttons
+    // and the scroll bar; once, after the controls are built.
     void setUpPlots();
     // The stacked plots take one field edge again (new axis captions).
     void alignFields();
@@ -90,6 +90,10 @@ public:
     void layOut();
     // The series the breath view shares are drawn on this page's plots again.
     void takeSharedSeries(bool oximetry);
+    // The page's curves draw the decoded series of the data set (new points handed over), and
+    // are drawn or not as the decoded series say.
+    void bindSeries();
+    void showSeriesStates();
     // The full-rate flow, read by the first window under five minutes, made ahead a part at a
     // time from a moment after the load is on view while the program waits for its user.
     void makeFlowAheadLater();
@@ -119,9 +123,8 @@ public:
     void showTextColour(const QColor &text);
     // The captions of the flow plot and of the third plot for the loaded model; the SpO2 plot's.
     void showAxisCaptions(const QString &flow, const QString &third);
-    // A series made outside the page goes onto the plot of this page that draws it; false when
-    // no plot here draws a series of that name.
-    bool placeSeries(PlotSeries &series) const;
+    // The curves the breath view borrows while it is on view.
+    graphviews::SharedCurves sharedCurves() const;
     // How much of the page's left a picture of it leaves out: the session tree and its margin.
     int clipLeftCut() const;
 
@@ -135,6 +138,8 @@ public:
     // The pressure, flow, third and SpO2 plots as the user sees them: the report draws them
     // into its pages (stretching the lowest while it draws it and moving the SpO2 curve in front).
     std::array<Tsp_XYPlot *, 4> reportedPlots() const;
+    // The volume curve, whether drawn or not kept over a report (the page greys it for CPAP).
+    PlotSeries *volumeCurve() const;
 
     // ---- what the page set gives and asks of the page's state ----
     // The span the tree chose starts as the recording span the days just read gave.
@@ -180,6 +185,10 @@ private:
     graphviews::FieldAligner *m_aligner = nullptr;
     bool m_treePrepared = false;
     QTimer *m_flowAhead = nullptr;
+    // The page's curves with the decoded series each draws, and those the breath view borrows.
+    QList<graphviews::BoundSeries> m_bound;
+    graphviews::SharedCurves m_shared;
+    PlotSeries *m_volume = nullptr;
     int m_pressX = 0;
     int m_pressY = 0;
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/DateTime.h"
 #include "shell/core/MainLayout.h"
+#include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
 namespace graphviews {
@@ -285,10 +286,8 @@ void drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesNa
     });
 }
 
-void chooseFlowRate(const QObject &seriesOwner, Tsp_XYPlot *plot)
+void chooseFlowRate(PlotSeries *full, PlotSeries *reduced, Tsp_XYPlot *plot)
 {
-    PlotSeries *full = series(seriesOwner, "FlowLine");
-    PlotSeries *reduced = series(seriesOwner, "FlowLine2");
     if (!plot || !full || !reduced)
         return;
     const analysis::TimeWindow w = timeRange(plot);
@@ -344,14 +343,21 @@ QSize controlSize(const QWidget *w)
     return s;
 }
 
-bool placeSeriesByName(PlotSeries &series, std::initializer_list<std::pair<const char *, Tsp_XYPlot *>> places)
+void bindSeries(const QList<BoundSeries> &bound, const data::GraphSeries &lines)
 {
-    for (const auto &[name, plot] : places)
-        if (series.objectName() == QLatin1String(name)) {
-            series.setPlot(plot);
-            return true;
-        }
-    return false;
+    for (const BoundSeries &b : bound) {
+        const data::GraphLine &line = lines.*b.line;
+        if (b.series->data() != line.points)
+            b.series->setData(line.points);
+    }
+}
+
+void showSeriesStates(const QList<BoundSeries> &bound, const data::GraphSeries &lines)
+{
+    for (const BoundSeries &b : bound) {
+        b.series->setActive((lines.*b.line).active);
+        b.series->pointsChanged();
+    }
 }
 
 } // namespace graphviews

@@ -14,8 +14,11 @@
 #include "analysis/core/GraphNavigation.h"
 #include "analysis/core/TimeAxisLabels.h"
 #include "analysis/core/Readouts.h"
+#include "data/core/GraphSeries.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
+
+class PointSeries;
 
 namespace graphviews {
 
@@ -29,12 +32,29 @@ inline QColor winColour(int value)
 QColor grayText();
 QColor inactiveBorder();
 
-// A series under `owner` by its given name; null when it does not exist.
+// One of a page's own series by its given name; null when it does not exist.
 template <typename S = PlotSeries>
 S *series(const QObject &owner, const char *name)
 {
     return owner.findChild<S *>(QLatin1String(name));
 }
+
+// The Detail page's curves the breath view borrows while it is on view: the flow at full rate and
+// as the mean of each second, the leak limit, the pressure limits and SpO2.
+struct SharedCurves {
+    PlotSeries *flow = nullptr, *flowMean = nullptr, *leakLimit = nullptr;
+    PlotSeries *pressureMin = nullptr, *pressureMax = nullptr, *spo2 = nullptr;
+};
+
+// A series of a page and the decoded series of the data set it draws.
+struct BoundSeries {
+    PointSeries *series = nullptr;
+    data::GraphLine data::GraphSeries::*line = nullptr;
+};
+// Each series draws the points of its decoded series (handed over only when they are others).
+void bindSeries(const QList<BoundSeries> &bound, const data::GraphSeries &lines);
+// Each series drawn or not as its decoded series says, and drawn again.
+void showSeriesStates(const QList<BoundSeries> &bound, const data::GraphSeries &lines);
 
 // A shared series lent to a plot of the view on show, and drawn over the others; null skipped.
 void lendSeries(PlotSeries *s, Tsp_XYPlot *target);
@@ -96,9 +116,6 @@ void zoomAround(Tsp_XYPlot *centrePlot, int x, int width, const QList<Tsp_XYPlot
 // A value axis zoomed in or out by a fifth of its range.
 void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn);
 
-// A series goes onto the plot its object name is paired with; false when no pair names it.
-bool placeSeriesByName(PlotSeries &series, std::initializer_list<std::pair<const char *, Tsp_XYPlot *>> places);
-
 // Black on white while enabled, greyed text on the inactive-border colour while disabled.
 void setPlotEnabledLook(Tsp_XYPlot *plot, bool enabled, const QColor &enabledText = Qt::black);
 
@@ -131,9 +148,9 @@ void drawReadouts(const ReadoutPlots &plots, const QList<analysis::ReadoutBox> &
 // the flow's where the flow plot carries the leak.
 void drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName, bool leakOnFlowPlot);
 
-// The flow at full rate on a plot showing a short enough window, else the reduced flow; the
-// series are found under `seriesOwner`.
-void chooseFlowRate(const QObject &seriesOwner, Tsp_XYPlot *plot);
+// The flow at full rate (`full`) on a plot showing a short enough window, else the mean of each
+// second (`reduced`).
+void chooseFlowRate(PlotSeries *full, PlotSeries *reduced, Tsp_XYPlot *plot);
 
 // What the time axes' tick labels read of the window.
 struct TickContext {

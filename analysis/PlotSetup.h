@@ -96,7 +96,8 @@ void prepareScrollBar(QScrollBar *bar);
 void connectWindowControls(QObject *context, const QList<QRadioButton *> &buttons, const std::function<void(QRadioButton *)> &clicked,
                            QScrollBar *bar, const std::function<void(int)> &scrolled);
 
-// The plots under `root` write in the small type of the window's statistics.
+// The plots of a page (`root` and every widget under it) write in the small type of the
+// window's statistics; each page sets its own when it sets up its plots.
 void setPlotFonts(QWidget &root);
 
 } // namespace graphviews

@@ -136,7 +136,7 @@ void drawBreathStatPlots(ReportWriter &r, PdfWriter &pdf, bool spo2, float Y)
     r.drawPlot(pdf, b.pressureStat, 25, Y - 130, 130, 100);
     r.drawPlot(pdf, b.leakStat, 165, Y - 130, 130, 100);
     if (spo2) {
-        PlotSeries *bars = r.series("SpO2StatLine");
+        PlotSeries *bars = host.series().spo2Bars;
         if (bars)
             bars->setLineWidth(bars->lineWidth() + 2);
         r.drawPlot(pdf, b.spo2Stat, 305, Y - 130, 130, 100);
@@ -197,7 +197,7 @@ int ReportWriter::writeBreathGraphPages(PdfWriter &pdf, int lastPage)
 
     const DayPageTexts texts = dayPageTexts();
     const int minSession = m_host.settings().sessions.minSessionMinutes;
-    PlotSeries *brea = series("Brea");
+    PlotSeries *brea = m_host.series().breathIndex;
     for (const data::BreathDay &day : std::as_const(set.breathDays)) {
         if (!day.reportSelected)
             continue;

@@ -20,9 +20,10 @@ class Clips;
 class DataSummaryPage;
 class DetailPage;
 class PatientPage;
+class PlotSeries;
 class QLabel;
-class QObject;
 class QWidget;
+class Tsp_LineMarker;
 class Tsp_XYPlot;
 class UsageProfilePage;
 struct ProgramSettings;
@@ -55,6 +56,16 @@ struct BreathPlots {
     Tsp_XYPlot *pressureStat = nullptr, *leakStat = nullptr, *spo2Stat = nullptr;
 };
 
+// The series the report draws, turns on or off, widens and marks, as the pages hand them out:
+// the Detail page's SpO2 curve (drawn on either page's SpO2 plot) and volume curve; the breath
+// view's breath-index curve, the pressure histogram's cumulative curve, the SpO2 histogram's bars
+// and the histograms' markers.
+struct ReportSeries {
+    PlotSeries *spo2 = nullptr, *volume = nullptr;
+    PlotSeries *breathIndex = nullptr, *pressureCumulative = nullptr, *spo2Bars = nullptr;
+    Tsp_LineMarker *pressureP95 = nullptr, *pressureMean = nullptr, *leakMean = nullptr, *spo2Mean = nullptr;
+};
+
 // The captions of the breath view's read-out that the report's statistics stand under.
 struct BreathCaptions {
     QString durationIndex;
@@ -64,8 +75,8 @@ struct BreathCaptions {
 struct ReportHost {
     // The window the report's dialogs stand over.
     std::function<QWidget *()> window;
-    // Where the views' series and markers are found.
-    std::function<const QObject &()> seriesOwner;
+    // The pages' series the report draws and marks.
+    std::function<ReportSeries()> series;
     // The window's background, its text and its buttons' face.
     std::function<QColor()> windowColour;
     std::function<QColor()> textColour;

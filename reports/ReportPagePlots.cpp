@@ -33,18 +33,13 @@ DayPageTexts ReportWriter::dayPageTexts() const
     return t;
 }
 
-PlotSeries *ReportWriter::series(const char *name) const
-{
-    return graphviews::series(m_host.seriesOwner(), name);
-}
-
 QList<Tsp_XYPlot *> ReportWriter::shownPlots(const std::array<Tsp_XYPlot *, 4> &view)
 {
     QList<Tsp_XYPlot *> plots{view[0], view[1]};
     if (view[2]->isEnabled())
         plots << view[2];
     if (view[3]->isEnabled()) {
-        if (PlotSeries *spo2 = series("SpO2Line")) {
+        if (PlotSeries *spo2 = m_host.series().spo2) {
             spo2->setPlot(view[3]);
             spo2->bringToFront();
         }
@@ -102,8 +97,10 @@ ViewsKept::ViewsKept(const ReportWriter &report) : m_report(report)
     m_breathRange = qMakePair(b.pressure->bottomAxis().min(), b.pressure->bottomAxis().max());
     m_detailLooks = detail.keepPlotLooks();
     m_breathLooks = graphviews::PlotLooks({b.pressure, b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat});
-    for (const char *name : {"Volume", "Brea", "PresStatCum", "SpO2Line", "SpO2StatLine", "SpO2MeanMarker", "PresP95Mark", "presMeanMarker"})
-        if (PlotSeries *s = report.series(name))
+    const ReportSeries kept = host.series();
+    for (PlotSeries *s : std::initializer_list<PlotSeries *>{kept.volume, kept.breathIndex, kept.pressureCumulative, kept.spo2, kept.spo2Bars,
+                                                             kept.spo2Mean, kept.pressureP95, kept.pressureMean})
+        if (s)
             m_series << SeriesState{s, s->plot(), s->active()};
 }
 
@@ -146,21 +143,21 @@ BreathStatWindow::~BreathStatWindow()
 
 void BreathStatWindow::showMarkers()
 {
-    auto marker = [this](const char *name) { return graphviews::series<Tsp_LineMarker>(m_report.host().seriesOwner(), name); };
-    if (auto *p95 = marker("PresP95Mark")) {
+    const ReportSeries series = m_report.host().series();
+    if (Tsp_LineMarker *p95 = series.pressureP95) {
         p95->setPosition(std::floor(m_stats.p95));
         p95->setVisible(true);
     }
-    if (auto *mean = marker("presMeanMarker")) {
+    if (Tsp_LineMarker *mean = series.pressureMean) {
         mean->setPosition(std::floor(m_stats.meanPressure));
         mean->setVisible(true);
     }
-    if (auto *cumulative = m_report.series("PresStatCum"))
+    if (PlotSeries *cumulative = series.pressureCumulative)
         cumulative->setActive(true);
-    if (auto *leak = marker("LeakAMark"))
+    if (Tsp_LineMarker *leak = series.leakMean)
         leak->setPosition(std::floor(m_stats.meanLeak));
     if (m_report.document().dataSet().hasOximetryData())
-        if (auto *spo2 = marker("SpO2MeanMarker"))
+        if (Tsp_LineMarker *spo2 = series.spo2Mean)
             spo2->setPosition(std::floor(m_stats.meanSpO2));
 }
 

@@ -107,8 +107,6 @@ public:
     DataSummaryRows dataSummaryRows() const;
     // The whole breath recording: the first breath session's start to the last one's end.
     bool wholeBreathWindow(double &start, double &end) const;
-    // A series of the window's views by its name; null when there is none.
-    PlotSeries *series(const char *name) const;
 
 private:
     // Page writers: each takes the last page written and returns the last one it wrote.

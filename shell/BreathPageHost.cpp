@@ -29,7 +29,7 @@ BreathPage::Host breathPageHost(const shell::PageParts &parts)
     host.copySummaryDay = [&pages](int day) { pages.dataSummary->copyDayToSelectedRow(day); };
     host.onView = [&pages] { return pages.graphsControl->currentWidget() == pages.breath; };
     host.textColour = [&theme = parts.theme] { return theme.textColour; };
-    host.seriesOwner = [&pages]() -> const QObject & { return pages.seriesOwner(); };
+    host.sharedCurves = [&pages] { return pages.detail->sharedCurves(); };
     return host;
 }
 

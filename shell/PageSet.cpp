@@ -29,8 +29,6 @@
 #include "platform/PageScroll.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
-#include "platform/plot/Tsp_SpectrLines.h"
-#include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/ReportHost.h"
 #include "shell/BreathPageHost.h"
@@ -53,12 +51,6 @@ QRect pageArea(QTabWidget *tabs)
     const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
     return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
 }
-
-struct SeriesPlace {
-    const char *name;
-    QColor colour;
-    bool bars;
-};
 
 void givePagesTheirArea(QTabWidget *tabs)
 {
@@ -168,7 +160,6 @@ void PageSet::followPageOnView()
 
 void PageSet::setUpPlots()
 {
-    graphviews::setPlotFonts(*pageControl);
     calendar->setUpPlots();
     detail->setUpPlots();
     breath->setUpPlots();
@@ -189,11 +180,6 @@ QString PageSet::caption(QWidget *page) const
             return tabs->tabText(index);
     }
     return QString();
-}
-
-const QObject &PageSet::seriesOwner() const
-{
-    return *pageControl;
 }
 
 analysis::WindowStats PageSet::windowStats(bool drawHistograms, double start, double end)
@@ -218,55 +204,14 @@ void PageSet::sharedSeriesBack()
 
 void PageSet::bindSeries()
 {
-    const SeriesPlace places[] = {
-        {"PressLine", QColor(0, 0, 200), false},
-        {"PMinLine", QColor(120, 120, 120), false},
-        {"PMaxLine", QColor(120, 120, 120), false},
-        {"FlowLine", QColor(0, 120, 0), false},
-        {"FlowLine2", QColor(0, 120, 0), false},
-        {"LeakLine", QColor(200, 0, 0), false},
-        {"LeakLimitLine", QColor(230, 140, 0), false},
-        {"SpO2Line", QColor(130, 0, 160), false},
-        {"Volume", QColor(0, 130, 130), false},
-        {"Response", QColor(140, 80, 0), false},
-        {"Pres", QColor(0, 0, 200), false},
-        {"Leak", QColor(200, 0, 0), false},
-        {"Brea", QColor(0, 120, 120), false},
-        {"sessevt", QColor(150, 150, 150), true},
-        {"SsTiEvt", QColor(230, 140, 0), true},
-        {"EventLog", QColor(Qt::black), false},
-    };
-    m_set.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
-        auto *series = pageControl->findChild<PointSeries *>(name);
-        if (!series) {
-            const auto place = std::find_if(std::begin(places), std::end(places),
-                                            [&](const SeriesPlace &p) { return name == QLatin1String(p.name); });
-            if (place == std::end(places))
-                return;
-            if (place->bars)
-                series = new Tsp_SpectrLines(pageControl);
-            else
-                series = new Tsp_XYLine(pageControl);
-            series->setObjectName(name);
-            series->setColor(place->colour);
-            series->setActive(false);
-            // A series of a view goes onto the plot of its page that draws it; the others are data only.
-            if (!detail->placeSeries(*series))
-                breath->placeSeries(*series);
-        }
-        if (series->data() != line.points)
-            series->setData(line.points);
-    });
+    detail->bindSeries();
+    breath->bindSeries();
 }
 
 void PageSet::showSeriesStates()
 {
-    m_set.graphSeries.forEach([this](const QString &name, const data::GraphLine &line) {
-        if (auto *series = pageControl->findChild<PointSeries *>(name)) {
-            series->setActive(line.active);
-            series->pointsChanged();
-        }
-    });
+    detail->showSeriesStates();
+    breath->showSeriesStates();
 }
 
 void PageSet::layOut()

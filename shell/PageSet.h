@@ -82,23 +82,21 @@ public:
     // From now on the page turned to takes the shared series and the Detail page shown again draws
     // its volume graph afresh; once the pages stand as at the start (a second call adds nothing).
     void followPageOnView();
-    // The plots' fonts, axes, handlers and series; the breath plots on their default axes.
+    // Each page sets up its plots (their fonts, axes, handlers and series); the breath plots on
+    // their default axes.
     void setUpPlots();
     // The pages as the report reads them.
     reports::ReportPages reportPages() const;
     // The caption of the tab a page stands on; empty for a page on no tab.
     QString caption(QWidget *page) const;
-    // Where every view's series are found.
-    const QObject &seriesOwner() const;
     // The statistics of [start, end]; with drawHistograms on, the histograms land in windowHistograms.
     analysis::WindowStats windowStats(bool drawHistograms, double start, double end);
     // The page on view (the Detail page or the Graphs page) draws the shared series on its plots.
     void moveSharedSeries(QWidget *page);
     // The shared series back on the page the page control shows.
     void sharedSeriesBack();
-    // A series of the views for every decoded series the data set holds (made under the page
-    // control when no view made it), drawing the set's points; and each drawn as the decoders
-    // left it.
+    // The Detail and breath pages' series draw the decoded series of the data set; and each is
+    // drawn as the decoders left it.
     void bindSeries();
     void showSeriesStates();
     // After new session settings: the calendar's period statistics run again, the usage profile

@@ -33,7 +33,18 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     const ThemeColours &theme = parts.page.theme;
     reports::ReportHost host;
     host.window = [&pages] { return pages.pageControl->window(); };
-    host.seriesOwner = [&pages]() -> const QObject & { return pages.seriesOwner(); };
+    host.series = [&pages] {
+        const BreathPage::ReportedSeries breath = pages.breath->reportedSeries();
+        return reports::ReportSeries{.spo2 = pages.detail->sharedCurves().spo2,
+                                     .volume = pages.detail->volumeCurve(),
+                                     .breathIndex = breath.breathIndex,
+                                     .pressureCumulative = breath.pressureCumulative,
+                                     .spo2Bars = breath.spo2Bars,
+                                     .pressureP95 = breath.pressureP95,
+                                     .pressureMean = breath.pressureMean,
+                                     .leakMean = breath.leakMean,
+                                     .spo2Mean = breath.spo2Mean};
+    };
     host.windowColour = [&theme] { return theme.windowColour; };
     host.textColour = [&theme] { return theme.textColour; };
     host.buttonFace = [&theme] { return theme.shadeColour; };

@@ -22,6 +22,7 @@
 #include "data/core/Document.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/PointSeries.h"
+#include "platform/plot/Tsp_LineMarker.h"
 #include "shell/BreathPageHost.h"
 #include "shell/DetailPageHost.h"
 #include "shell/PageSet.h"
@@ -69,10 +70,8 @@ TEST(PageSetAlone, LendsTheDetailSeriesToThePageOnViewAndWordsItsTabs)
 {
     StandalonePages pages;
     shell::PageSet &set = pages.set;
-    PlotSeries *flow = graphviews::series(set.seriesOwner(), "FlowLine");
-    PlotSeries *leakLimit = graphviews::series(set.seriesOwner(), "LeakLimitLine");
-    ASSERT_NE(flow, nullptr);
-    ASSERT_NE(leakLimit, nullptr);
+    PlotSeries *flow = namedChild<PlotSeries>(*set.detail, "FlowLine");
+    PlotSeries *leakLimit = namedChild<PlotSeries>(*set.detail, "LeakLimitLine");
 
     set.moveSharedSeries(set.graphs);
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
@@ -81,13 +80,23 @@ TEST(PageSetAlone, LendsTheDetailSeriesToThePageOnViewAndWordsItsTabs)
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
     EXPECT_EQ(leakLimit->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeLeakPlot"));
 
-    // Every decoded series the data set holds is one series of the set, the views' own or one
-    // the set makes, drawing the set's points.
+    // Every decoded series the data set holds is one series of the Detail or breath page,
+    // drawing the set's points and drawn as the set says; the event log's, never drawn, is none.
+    data::GraphSeries &lines = pages.document.dataSet().graphSeries;
+    lines.Brea.active = lines.FlowLine2.active = true;
     set.bindSeries();
-    pages.document.dataSet().graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
+    set.showSeriesStates();
+    lines.forEach([&](const QString &name, data::GraphLine &line) {
         const QList<PointSeries *> found = set.pageControl->findChildren<PointSeries *>(name);
+        if (&line == &lines.EventLog) {
+            EXPECT_TRUE(found.isEmpty());
+            return;
+        }
         ASSERT_EQ(found.size(), 1) << name.toStdString();
+        EXPECT_EQ(set.detail->findChildren<PointSeries *>(name).size() + set.breath->findChildren<PointSeries *>(name).size(), 1)
+            << name.toStdString();
         EXPECT_EQ(found.first()->data(), line.points) << name.toStdString();
+        EXPECT_EQ(found.first()->active(), line.active) << name.toStdString();
     });
 
     const std::pair<QWidget *, QString> captions[] = {
@@ -108,11 +117,24 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, clips, fonts, pages.period});
 
     EXPECT_EQ(host.window(), &pages.top);
-    EXPECT_EQ(&host.seriesOwner(), set.pageControl);
     EXPECT_EQ(&host.clips(), &clips);
     EXPECT_EQ(host.settingsCaption(), QStringLiteral("Réglages"));
     EXPECT_EQ(host.tabCaption(host.pages().breathGraphs), QStringLiteral("Therapy graphs"));
     EXPECT_EQ(host.breathPlots().leak, namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
+    // The series the report draws and marks are the pages' own.
+    const reports::ReportSeries series = host.series();
+    const std::pair<PlotSeries *, PlotSeries *> handedOut[] = {
+        {series.spo2, namedChild<PlotSeries>(*set.detail, "SpO2Line")},
+        {series.volume, namedChild<PlotSeries>(*set.detail, "Volume")},
+        {series.breathIndex, namedChild<PlotSeries>(*set.breath, "Brea")},
+        {series.pressureCumulative, namedChild<PlotSeries>(*set.breath, "PresStatCum")},
+        {series.spo2Bars, namedChild<PlotSeries>(*set.breath, "SpO2StatLine")},
+        {series.pressureP95, namedChild<PlotSeries>(*set.breath, "PresP95Mark")},
+        {series.pressureMean, namedChild<PlotSeries>(*set.breath, "presMeanMarker")},
+        {series.leakMean, namedChild<PlotSeries>(*set.breath, "LeakAMark")},
+        {series.spo2Mean, namedChild<PlotSeries>(*set.breath, "SpO2MeanMarker")}};
+    for (const auto &[given, own] : handedOut)
+        EXPECT_TRUE(own && given == own) << (own ? own->objectName().toStdString() : std::string());
 
     // The report turns the plots' report look on; the time axes of both pages read it, with
     // the width of the window the pages stand in.
@@ -128,8 +150,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     }
 
     // The breath pages draw with the Detail page's series, and the page on view gets them back.
-    PlotSeries *flow = graphviews::series(set.seriesOwner(), "FlowLine");
-    ASSERT_NE(flow, nullptr);
+    PlotSeries *flow = namedChild<PlotSeries>(*set.detail, "FlowLine");
     host.moveSharedSeries(host.pages().breath);
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     set.pageControl->setCurrentWidget(set.detail);
@@ -173,6 +194,11 @@ TEST(PageSetAlone, MakesEveryPageOnItsTabAndShowsALoadsPages)
 
     set.buildControls();
     set.setUpPlots();
+    // Each page sets its plots in the statistics' small type.
+    const QList<Tsp_XYPlot *> plots = set.pageControl->findChildren<Tsp_XYPlot *>();
+    EXPECT_FALSE(plots.isEmpty());
+    for (const Tsp_XYPlot *plot : plots)
+        EXPECT_EQ(plot->font().pointSize(), 8) << plot->objectName().toStdString();
     top.resize(1280, 860);
     top.show();
     analysis::DataLoadResult load;
