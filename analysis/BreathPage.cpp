@@ -533,8 +533,6 @@ void BreathPage::drawStatistics()
     const auto text = m_ui.records();
     const QLocale locale = platform::InterfaceNumbers::locale();
     setLabelText(PmeanLabel, text(txt::Pmean) + QStringLiteral(": ") + analysis::localeNumber("%2.1f", st.meanPressure, locale));
-    // The P95 text keeps its place ten pixels right of the mean's, whatever the mean's width.
-    P95Label->move(PmeanLabel->x() + PmeanLabel->width() + 10, P95Label->y());
     if (PresStat->isEnabled()) {
         p95Mark->setPosition(std::floor(st.p95));
         meanMark->setPosition(std::floor(st.meanPressure));
@@ -581,6 +579,9 @@ void BreathPage::drawStatistics()
     leakBars->unlockRepaint();
     if (oximetry)
         spo2Bars->unlockRepaint();
+    // The page's places follow the sizes of the texts just shown (a longer mean moves the P95
+    // text, the longest read-out widens its column), whichever road showed them.
+    layOut();
 }
 
 void BreathPage::updateOximetryPanel(bool show)

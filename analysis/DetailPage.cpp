@@ -505,6 +505,8 @@ void DetailPage::drawOximetryStat()
                      withoutAmpersands(text(txt::SpO2MinString)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));
     }
     bars->unlockRepaint();
+    // The oximetry read-outs stand where the texts just shown need them.
+    layOut();
 }
 
 int DetailPage::showTimeAxisOnLowestPlot()

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -60,10 +61,25 @@ QWidget *PageScroll::laidOut(QWidget *page)
         content->setMinimumSize(least);
     if (scroll->m_area->geometry() != page->rect())
         scroll->m_area->setGeometry(page->rect());
-    const QSize size = page->size().expandedTo(least);
+    const QSize size = scroll->contentSizeIn(page->size(), least);
     if (content->size() != size)
         content->resize(size);
     return content;
+}
+
+// What the scroll area gives its content in a room, as it sizes it once shown: the room less a
+// scroll bar along each edge the least size passes (a bar across takes from the room down, which
+// may then want its own), never less than the least size.
+QSize PageScroll::contentSizeIn(QSize room, QSize least) const
+{
+    const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+    bool across = least.width() > room.width();
+    bool down = least.height() > room.height();
+    if (across && !down)
+        down = least.height() > room.height() - bar;
+    if (down && !across)
+        across = least.width() > room.width() - bar;
+    return (room - QSize(down ? bar : 0, across ? bar : 0)).expandedTo(least);
 }
 
 // The content as large as the page is in a window of the least size.

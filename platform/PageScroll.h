@@ -25,6 +25,7 @@ protected:
 private:
     PageScroll(QWidget *page, QScrollArea *area, QSize leastWindow);
     QSize leastContent() const;
+    QSize contentSizeIn(QSize room, QSize least) const;
 
     QWidget *m_page;
     QScrollArea *m_area;

@@ -65,6 +65,7 @@ void DocumentCommands::deleteTemporaryViewFiles()
 
 void DocumentCommands::showDocumentCommands(bool shown)
 {
+    m_dataShown = shown;
     for (QAction *a : std::as_const(m_parts.loadedDataCommands))
         a->setEnabled(shown);
     for (QWidget *w : std::as_const(m_parts.loadedDataWidgets))

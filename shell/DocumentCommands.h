@@ -151,6 +151,10 @@ public:
     // which leaves the data set part-decoded for the caller to clear. announceEmpty: an empty
     // device memory is reported (not when the data are only drawn again).
     bool loadFollowUp(bool announceEmpty = true);
+    // The data shown drawn again in the texts the pages have now (a new interface language): the
+    // period chosen, the page on view and whether the document was changed stay. Nothing while
+    // no data are shown or a load runs.
+    void reshowLoaded();
     bool loadRunning() const { return m_loadCancelled != nullptr; }
     void cancelLoad();
 
@@ -188,6 +192,7 @@ private:
     QPointer<QMessageBox> m_progressBox;
     // The load behind the progress box's cancel flag, while it runs.
     std::atomic<bool> *m_loadCancelled = nullptr;
+    bool m_dataShown = false; // a load's data are on the pages, until they are cleared
 };
 
 } // namespace shell

@@ -74,6 +74,25 @@ bool DocumentCommands::loadFollowUp(bool announceEmpty)
     return true;
 }
 
+void DocumentCommands::reshowLoaded()
+{
+    if (!m_dataShown || loadRunning())
+        return;
+    PageSet &pages = m_parts.pages;
+    QWidget *page = pages.pageControl->currentWidget();
+    data::DocumentState &state = m_parts.document.state();
+    const bool modified = state.modifiedFlag;
+    // The load puts the period pickers on the whole data and the patient page on view.
+    const analysis::PeriodDates period = pages.calendar->chosenPeriod();
+    loadFollowUp(false);
+    state.modifiedFlag = modified;
+    const analysis::PeriodDates loaded = pages.calendar->chosenPeriod();
+    if (period.start != loaded.start || period.end != loaded.end)
+        pages.calendar->showPeriod(period);
+    if (const int index = pages.pageControl->indexOf(page); index >= 0 && pages.pageControl->isTabVisible(index))
+        pages.pageControl->setCurrentWidget(page);
+}
+
 analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analysis::DataLoadInput &input)
 {
     std::atomic<bool> cancelled{false};

@@ -197,8 +197,6 @@ public:
     void Translation(const QString &columnKey);
     // The short date of the chosen language on the window's date pickers and in every date text.
     void applyLanguageDateFormat();
-    // Everything the loaded data set shows, drawn again from it in the current language.
-    void reshowLoadedData();
     QByteArray GetFontName(const QString &path) const;
     // What the loaded data set adds to a translation (model, capabilities, sex item).
     TranslationContext currentTranslationContext() const;

@@ -19,6 +19,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/CarriedQtWords.h"
+#include "shell/DocumentCommands.h"
 #include "shell/LanguageFonts.h"
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
@@ -192,24 +193,6 @@ void TMainForm::applyLanguageDateFormat()
     Tabpat->showPatient();
 }
 
-void TMainForm::reshowLoadedData()
-{
-    // Only a shown document has anything to draw again.
-    if (!CloseFile || !CloseFile->isEnabled() || loadRunning())
-        return;
-    QWidget *page = PageControl1 ? PageControl1->currentWidget() : nullptr;
-    const bool modified = DocumentState.modifiedFlag;
-    // The period the user chose stays; the load puts the pickers on the whole data.
-    const analysis::PeriodDates period = Tabuse->chosenPeriod();
-    loadFollowUp(false);
-    DocumentState.modifiedFlag = modified;
-    const analysis::PeriodDates loaded = Tabuse->chosenPeriod();
-    if (period.start != loaded.start || period.end != loaded.end)
-        Tabuse->showPeriod(period);
-    if (page && PageControl1->indexOf(page) >= 0 && PageControl1->isTabVisible(PageControl1->indexOf(page)))
-        PageControl1->setCurrentWidget(page);
-}
-
 void TMainForm::LingoClick(QObject *Sender)
 {
     auto *item = qobject_cast<QAction *>(Sender);
@@ -235,7 +218,7 @@ void TMainForm::LingoClick(QObject *Sender)
     // The settings window and the Data Summary grid re-label themselves from here.
     emit languageChanged();
     // Dates, grids, trees and figures as a fresh start in this language shows them.
-    reshowLoadedData();
+    documentCommands->reshowLoaded();
     FormResize(this);
     Tabpat->layOut();
     // Told in the language just chosen.

@@ -7,6 +7,7 @@
 #include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -93,6 +94,49 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
             }
             EXPECT_TRUE(cut.isEmpty()) << testing_support::lookName(f).toStdString() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+namespace {
+
+// The largest recording a Pelora K5 holds: 78 nights of detail and breath records.
+QList<recording_fixture::Night> largestK5Nights()
+{
+    QList<recording_fixture::Night> nights;
+    for (int n = 0; n < 78; ++n)
+        nights.append({log_fixture::at(2024, 3, 1, 22) + n, 7, 2517, 418});
+    return nights;
+}
+
+} // namespace
+
+// A window started at 800 x 600 in a language of long read-outs, the largest recording read and
+// the first night chosen on the breath page: every read-out of the page shown whole, inside its
+// parent and clear of the controls beside it, as laid out for the texts it shows.
+TEST_F(PageTextsTest, BreathReadOutsAreWholeInAWindowStartedSmall)
+{
+    const QString path = writeFile("k5-78.tdf", *data::encodeTdf(recording_fixture::k5Header(), recording_fixture::k5Recording(largestK5Nights())));
+    for (const int lan : {0x0007, 0x0016, 0x0010}) {
+        SCOPED_TRACE(lan);
+        setStartLanguage(LanguageTable::columnKeyOf(lan));
+        form.reset();
+        TMainForm &f = mainForm();
+        f.resize(800, 600);
+        f.show();
+        ASSERT_EQ(f.ReadTdf(path), 0);
+        settle();
+        ASSERT_EQ(f.size(), QSize(800, 600));
+        f.PageControl1->setCurrentWidget(f.Graphs);
+        settle();
+        clickLine(namedChild<QTreeWidget>(*f.Graphs, "TreeView1"), lineOf(f.DetGraphs->treeLines(), 1, 0));
+        for (const char *name : {"PmeanLabel", "P95Label", "Lmean", "SpO2MeanLabel", "DurIndex_Label", "AHI_Label", "Oximetry_Label",
+                                 "ODI_Label", "DesatDur_Label", "SpO2Min_Label"}) {
+            auto *label = namedChild<QLabel>(*f.DetGraphs, QLatin1String(name));
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_TRUE(label->isVisible() && !label->text().isEmpty()) << name << " shows nothing";
+        }
+        const QStringList cut = testing_support::cutTexts(f.DetGraphs);
+        EXPECT_TRUE(cut.isEmpty()) << testing_support::lookName(f).toStdString() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
     }
 }
 

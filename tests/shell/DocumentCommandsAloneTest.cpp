@@ -297,3 +297,35 @@ TEST(DocumentCommandsAlone, ADamagedFileIsNamedAndNothingOfItIsKept)
         EXPECT_TRUE(on.owner.isEnabled());
     }
 }
+
+// The data shown are drawn again without a window, as a new interface language asks: the period
+// the user chose, the page on view and the document's unsaved change stay. Data in the document
+// but not shown, before the first load and after the pages were cleared, are not drawn.
+TEST(DocumentCommandsAlone, ShownDataAreDrawnAgainKeepingThePeriodAndThePage)
+{
+    CommandsOnStub on;
+    on.stub.messagesExpected = false;
+    on.fill();
+    on.commands->reshowLoaded();
+    EXPECT_FALSE(on.save->isEnabled()) << "data never shown were drawn";
+
+    ASSERT_TRUE(on.commands->loadFollowUp());
+    const analysis::PeriodDates whole = on.set.calendar->chosenPeriod();
+    on.set.calendar->showPeriod({whole.start.addDays(2), whole.end.addDays(-1)});
+    const analysis::PeriodDates chosen = on.set.calendar->chosenPeriod();
+    ASSERT_NE(chosen.start, whole.start);
+    ASSERT_TRUE(on.tabShown(on.set.calendar));
+    on.set.pageControl->setCurrentWidget(on.set.calendar);
+    on.document.state().modifiedFlag = true;
+    on.commands->reshowLoaded();
+    EXPECT_EQ(on.set.pageControl->currentWidget(), on.set.calendar);
+    EXPECT_EQ(on.set.calendar->chosenPeriod().start, chosen.start);
+    EXPECT_EQ(on.set.calendar->chosenPeriod().end, chosen.end);
+    EXPECT_TRUE(on.document.state().modifiedFlag);
+    EXPECT_TRUE(on.save->isEnabled());
+
+    on.commands->clear();
+    on.fill();
+    on.commands->reshowLoaded();
+    EXPECT_FALSE(on.save->isEnabled()) << "cleared data were drawn again";
+}
