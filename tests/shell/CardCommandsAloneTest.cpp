@@ -121,6 +121,15 @@ struct CardCommandsOnStub {
     }
 
     // The mount point is a removable drive in the mount table.
+    // A card written into a folder that the mount table names as a removable drive.
+    QString insertRemovableCard()
+    {
+        const QString mount = on.dir.filePath(QStringLiteral("stick"));
+        writeCard(mount);
+        mountRemovable(mount);
+        return mount;
+    }
+
     void mountRemovable(const QString &mount)
     {
         writeBytes(on.dir.filePath(QStringLiteral("mounts")), ("/dev/sdc1 " + mount + " vfat rw 0 0\n").toUtf8());
@@ -254,22 +263,17 @@ TEST(CardCommandsAlone, AnInsertionIsOfferedOnceAndOnlyForARemovableDrive)
     EXPECT_TRUE(again.allUsed());
 }
 
-// Yes, clicked in the real offer box, imports the card from the drive just inserted; the card
-// folder stays the one the user chose.
 // The offer is headed by the card command's caption as the File menu shows it in the interface
 // language (the keyboard mark the menu gives it left out), also when no menu item exists.
 TEST(CardCommandsAlone, TheOfferIsHeadedByTheMenusCaptionInTheInterfaceLanguage)
 {
     CardCommandsOnStub card;
-    testing_support::CommandsOnStub &on = card.on;
-    const QString mount = on.dir.filePath(QStringLiteral("stick"));
-    writeCard(mount);
-    card.mountRemovable(mount);
+    const QString mount = card.insertRemovableCard();
     LanguageTable table;
     ASSERT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
     for (const int languageId : {0x11, 0x19, 0x09}) {
         SCOPED_TRACE(languageId);
-        TranslatedTexts &texts = on.stub.texts;
+        TranslatedTexts &texts = card.on.stub.texts;
         texts.languageColumnKey = LanguageTable::columnKeyOf(languageId);
         shell::takeInterfaceLanguage(texts);
         TranslationInput input;
@@ -295,13 +299,13 @@ TEST(CardCommandsAlone, TheOfferIsHeadedByTheMenusCaptionInTheInterfaceLanguage)
     }
 }
 
+// Yes, clicked in the real offer box, imports the card from the drive just inserted; the card
+// folder stays the one the user chose.
 TEST(CardCommandsAlone, YesInTheOfferBoxImportsTheInsertedCard)
 {
     CardCommandsOnStub card;
     testing_support::CommandsOnStub &on = card.on;
-    const QString mount = on.dir.filePath(QStringLiteral("stick"));
-    writeCard(mount);
-    card.mountRemovable(mount);
+    const QString mount = card.insertRemovableCard();
     on.stub.answer = shell::MessageAnswer::Ok;
 
     // The box runs its own modal loop: it is found by its name once shown and its Yes clicked.
