@@ -19,6 +19,7 @@
 #include <QRawFont>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
