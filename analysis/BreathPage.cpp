@@ -530,15 +530,16 @@ void BreathPage::drawStatistics()
     LeakStat->leftAxis().setMinMax(0, leakCountMax);
     cumulative->sendToBack();
 
+    bool changed = false;
     const auto text = m_ui.records();
     const QLocale locale = platform::InterfaceNumbers::locale();
-    setLabelText(PmeanLabel, text(txt::Pmean) + QStringLiteral(": ") + analysis::localeNumber("%2.1f", st.meanPressure, locale));
+    changed |= setLabelText(PmeanLabel, text(txt::Pmean) + QStringLiteral(": ") + analysis::localeNumber("%2.1f", st.meanPressure, locale));
     if (PresStat->isEnabled()) {
         p95Mark->setPosition(std::floor(st.p95));
         meanMark->setPosition(std::floor(st.meanPressure));
         p95Mark->setVisible(true);
         meanMark->setVisible(true);
-        setLabelText(P95Label, st.p95 == -1 ? QStringLiteral("P95: --")
+        changed |= setLabelText(P95Label, st.p95 == -1 ? QStringLiteral("P95: --")
                                             : QStringLiteral("P95: ") + analysis::localeNumber("%2.1f", st.p95, locale));
         cumulative->setActive(true);
     } else {
@@ -547,17 +548,17 @@ void BreathPage::drawStatistics()
         p95Mark->setVisible(false);
         meanMark->setVisible(false);
         cumulative->setActive(false);
-        setLabelText(P95Label, QString());
+        changed |= setLabelText(P95Label, QString());
     }
-    setLabelText(ARDI_Label, ARDI_Label->isEnabled() && st.ardi != -1
+    changed |= setLabelText(ARDI_Label, ARDI_Label->isEnabled() && st.ardi != -1
                                  ? QStringLiteral("ARDI (Anor/Total): ") + analysis::localeNumber("%4.1f", st.ardi, locale) + QStringLiteral(" %")
                                  : kArdiNone);
     const QString ahiLabel = text(txt::mean) + QLatin1Char(' ') + text(txt::index) + QStringLiteral(": ");
-    setLabelText(AHI_Label, ahiLabel + data::ahiText(st.ahi, [&](float ahi) {
+    changed |= setLabelText(AHI_Label, ahiLabel + data::ahiText(st.ahi, [&](float ahi) {
                                 return analysis::localeNumber("%4.1f", ahi, locale);
                             }));
     leakMark->setPosition(std::floor(st.meanLeak));
-    setLabelText(Lmean, text(txt::Lmean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
+    changed |= setLabelText(Lmean, text(txt::Lmean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
 
     updateOximetryPanel(analysis::isInOximetryRange(m_set, w.lo, w.hi) && st.spo2SampleCount > 0);
     if (st.spo2SampleCount > 0) {
@@ -565,14 +566,14 @@ void BreathPage::drawStatistics()
             spo2Bars->append(pt.x(), pt.y());
         SpO2Stat->leftAxis().setMinMax(0, std::max(1, h.spo2CountMax));
         spo2Mean->setPosition(st.meanSpO2);
-        setLabelText(SpO2MeanLabel, text(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanSpO2, locale));
-        setLabelText(Oximetry_Label, withoutAmpersands(text(txt::OximetryString)));
-        setLabelText(ODI_Label, QStringLiteral("ODI: ") + (st.odi > 0 ? analysis::localeNumber("%3.2f", st.odi, locale) : QStringLiteral("--")));
-        setLabelText(DesatDur_Label, withoutAmpersands(text(txt::DesatDurMeanString)) + QStringLiteral(": ")
+        changed |= setLabelText(SpO2MeanLabel, text(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanSpO2, locale));
+        changed |= setLabelText(Oximetry_Label, withoutAmpersands(text(txt::OximetryString)));
+        changed |= setLabelText(ODI_Label, QStringLiteral("ODI: ") + (st.odi > 0 ? analysis::localeNumber("%3.2f", st.odi, locale) : QStringLiteral("--")));
+        changed |= setLabelText(DesatDur_Label, withoutAmpersands(text(txt::DesatDurMeanString)) + QStringLiteral(": ")
                                          + (st.meanDesatDuration > 0
                                                 ? analysis::localeNumber("%3.1f", st.meanDesatDuration, locale) + QStringLiteral(" s")
                                                 : QStringLiteral("--")));
-        setLabelText(SpO2Min_Label, withoutAmpersands(text(txt::SpO2MinString)) + QStringLiteral(": ")
+        changed |= setLabelText(SpO2Min_Label, withoutAmpersands(text(txt::SpO2MinString)) + QStringLiteral(": ")
                                         + (st.minSpO2 < 1 ? QStringLiteral("--") : QString::number(st.minSpO2) + QStringLiteral(" %")));
     }
     cumulative->unlockRepaint();
@@ -580,8 +581,10 @@ void BreathPage::drawStatistics()
     if (oximetry)
         spo2Bars->unlockRepaint();
     // The page's places follow the sizes of the texts just shown (a longer mean moves the P95
-    // text, the longest read-out widens its column), whichever road showed them.
-    layOut();
+    // text, the longest read-out widens its column), whichever road showed them; a repaint that
+    // shows the same texts keeps them where they stand.
+    if (changed)
+        layOut();
 }
 
 void BreathPage::updateOximetryPanel(bool show)

@@ -483,6 +483,7 @@ void DetailPage::drawOximetryStat()
     bars->lockRepaint();
     bars->clear();
     mean->setPlot(DetailedSpO2Stat);
+    bool changed = false;
     const analysis::TimeWindow w = timeRange(RealTimePresPlot);
     analysis::WindowHistograms histograms;
     const analysis::SpO2Stats s = analysis::calcSpO2Stats(m_set, w.lo, w.hi, &histograms);
@@ -493,20 +494,22 @@ void DetailPage::drawOximetryStat()
         mean->setPosition(s.meanSpO2);
         const QLocale locale = platform::InterfaceNumbers::locale();
         const auto text = m_ui.records();
-        setLabelText(DetailedSpO2MeanLabel, text(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
-        setLabelText(DetailedOximetry_Label, withoutAmpersands(text(txt::OximetryString)));
-        setLabelText(DetailedODI_Label, QStringLiteral("ODI: ")
+        changed |= setLabelText(DetailedSpO2MeanLabel, text(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
+        changed |= setLabelText(DetailedOximetry_Label, withoutAmpersands(text(txt::OximetryString)));
+        changed |= setLabelText(DetailedODI_Label, QStringLiteral("ODI: ")
                                             + (s.odi > 0 ? analysis::localeNumber("%3.2f", s.odi, locale) : QStringLiteral("--")));
-        setLabelText(DetailedDesatDur_Label,
+        changed |= setLabelText(DetailedDesatDur_Label,
                      withoutAmpersands(text(txt::DesatDurMeanString)) + QStringLiteral(": ")
                          + (s.meanDesatDuration > 0 ? analysis::localeNumber("%3.1f", s.meanDesatDuration, locale) + QStringLiteral(" s")
                                                     : QStringLiteral("--")));
-        setLabelText(DetailedSpO2Min_Label,
+        changed |= setLabelText(DetailedSpO2Min_Label,
                      withoutAmpersands(text(txt::SpO2MinString)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));
     }
     bars->unlockRepaint();
-    // The oximetry read-outs stand where the texts just shown need them.
-    layOut();
+    // The oximetry read-outs stand where the texts just shown need them; a repaint that shows
+    // the same texts keeps them where they stand.
+    if (changed)
+        layOut();
 }
 
 int DetailPage::showTimeAxisOnLowestPlot()

@@ -71,17 +71,19 @@ void focusBar(QScrollBar *bar)
         bar->setFocus();
 }
 
-void setLabelText(QLabel *label, const QString &text)
+bool setLabelText(QLabel *label, const QString &text)
 {
-    if (!label)
-        return;
+    if (!label || label->text() == text)
+        return false;
     label->setText(text);
     label->adjustSize();
+    return true;
 }
 
 void setCentredText(QLabel *label, const QString &text, const QWidget *over)
 {
-    setLabelText(label, text);
+    label->setText(text);
+    label->adjustSize();
     label->move(over->x() + over->width() / 2 - label->width() / 2, label->y());
 }
 

@@ -68,8 +68,9 @@ void resetBar(QScrollBar *bar);
 // Focus to the bar while it can take it.
 void focusBar(QScrollBar *bar);
 
-// A label's text, with the label resized to it.
-void setLabelText(QLabel *label, const QString &text);
+// A label's text, with the label resized to it; a label already showing that text keeps the
+// size its page's layout gave it. True when the text changed.
+bool setLabelText(QLabel *label, const QString &text);
 
 // A label's text, with the label resized to it and kept centred over a widget.
 void setCentredText(QLabel *label, const QString &text, const QWidget *over);
