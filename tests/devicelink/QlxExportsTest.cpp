@@ -24,13 +24,15 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-void shortenTimeouts() { setenv("QLX_TIME_SCALE", "0.1", 0); }
+// These tests expect the device to answer: they give it the link's own time-outs, so a busy
+// machine never turns a late answer into a failure (the time-outs themselves are QlxFaultTest's).
+void useTheLinksOwnTimeouts() { setenv("QLX_TIME_SCALE", "1", 1); }
 
 class QlxExports : public testing::TestWithParam<Model> {
 protected:
     void SetUp() override
     {
-        shortenTimeouts();
+        useTheLinksOwnTimeouts();
         sim_ = std::make_unique<devsim::DeviceSimulator>(GetParam());
         ASSERT_TRUE(sim_->start());
         ASSERT_EQ(QLXInit(sim_->portPath().c_str()), 1);
@@ -72,16 +74,16 @@ Bytes download(uint8_t kind, int32_t version, int32_t size, int32_t block)
 TEST_P(QlxExports, IdentifiesTheDevice)
 {
     const auto p = profile();
-    std::unique_ptr<char[]> text(new char[25]);
+    std::unique_ptr<char[]> text(new char[25]());
     EXPECT_EQ(QLXGetMeasurePointsInfo(text.get()), p.measurePointCount);
     EXPECT_EQ(std::string(text.get()), p.idText);
     EXPECT_EQ(QLXGetMeasurePointsInfo(nullptr), p.measurePointCount);
 
-    std::unique_ptr<char[]> response(new char[31]);
+    std::unique_ptr<char[]> response(new char[31]());
     EXPECT_EQ(QLXGetModel(response.get()), 1);
     EXPECT_EQ(std::string(response.get()), p.idText);
 
-    char name[25];
+    char name[25] = {};
     float f = 0;
     int16_t number = 0;
     EXPECT_EQ(QLXGetMeasurePointInfo(5, name, &f, &number), 1);
@@ -136,7 +138,7 @@ TEST_P(QlxExports, ReadsAndWritesMeasurePoints)
 TEST_P(QlxExports, ReadsAndWritesStrings)
 {
     const auto p = profile();
-    std::unique_ptr<char[]> text(new char[31]);
+    std::unique_ptr<char[]> text(new char[31]());
     EXPECT_EQ(QLXGetStringValue(0, text.get()), 1);
     EXPECT_EQ(std::string(text.get()), p.strings.at(0));
     EXPECT_EQ(QLXGetStringValue(2, text.get()), 1); // 41-byte reply: continued, then cut
@@ -154,7 +156,7 @@ TEST_P(QlxExports, ReadsAndWritesStrings)
     EXPECT_EQ(sim_->stringValue(6), forty.substr(0, 29));
 
     int32_t calibration = 0;
-    std::unique_ptr<char[]> calText(new char[27]);
+    std::unique_ptr<char[]> calText(new char[27]());
     EXPECT_EQ(QLXGetCalibrationInfo(&calibration, calText.get()), 1);
     EXPECT_EQ(calibration, -p.calibrationValue);
     EXPECT_EQ(std::string(calText.get()), p.calibrationText);
@@ -423,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(Models, QlxExports,
 
 TEST(QlxWithoutLink, OnlyTheLinkFreeExportsWork)
 {
-    shortenTimeouts();
+    useTheLinksOwnTimeouts();
     char version[13];
     EXPECT_EQ(QLXGetDLLVersion(version), 1);
     EXPECT_STREQ(version, "QLX Dll 0.37");
@@ -493,7 +495,7 @@ TEST(QlxWithoutLink, OnlyTheLinkFreeExportsWork)
 
 TEST(QlxWithoutLink, InitRefusesPortsItCannotUse)
 {
-    shortenTimeouts();
+    useTheLinksOwnTimeouts();
     EXPECT_EQ(QLXInit(nullptr), 0);
     EXPECT_EQ(QLXInit(""), 0);
     EXPECT_EQ(QLXInit("/dev/null"), 0);
@@ -513,7 +515,7 @@ TEST(QlxWithoutLink, InitRefusesPortsItCannotUse)
 // open that meets that moment (a download opens the port once per block) waits it out.
 TEST(QlxWithoutLink, InitWaitsOutAnotherProgramsBriefLookAtThePort)
 {
-    shortenTimeouts();
+    useTheLinksOwnTimeouts();
     devsim::DeviceSimulator sim(Model::K3);
     ASSERT_TRUE(sim.start());
     const int other = ::open(sim.portPath().c_str(), O_RDWR | O_NOCTTY);
@@ -560,7 +562,7 @@ class QlxRequests : public testing::Test {
 protected:
     void SetUp() override
     {
-        shortenTimeouts();
+        useTheLinksOwnTimeouts();
         ASSERT_TRUE(sim_.start());
         ASSERT_EQ(QLXInit(sim_.portPath().c_str()), 1);
         sim_.clearReceived();

@@ -1,16 +1,23 @@
 // Two program instances changing the patient database and the program ini at the same moment.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientKey.h"
 #include "patients_core/TdfHeaderBuilder.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/SharedFileLock.h"
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -59,6 +66,39 @@ TEST(SharedFiles, TwoInstancesWritingTheIniLoseNoKey)
     const QString ini = dir.filePath("PeloraK2.ini");
     runTogether({"ini", ini, "A", "100"}, {"ini", ini, "B", "100"});
     EXPECT_EQ(platform::IniFile(ini).keyNames(QStringLiteral("Config")).size(), 200);
+}
+
+// Another instance writing one key after another takes the lock again the moment it gave it
+// back, so a waiter seldom finds it free: a wait counted from its start ran out behind that
+// busy spell, and the write failed. The wait is for one holding; each new holder starts it again.
+// The other instance here hands its lock on with no free moment at all.
+TEST(SharedFiles, AWaitOutlastsAnotherInstanceThatKeepsTakingTheLock)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("PeloraK2.ini");
+    const QString lockPath = platform::SharedFileLock::lockPathFor(file);
+    constexpr int kWaitMilliseconds = 500;
+    const auto takeTheLockAnew = [&] {
+        QFile next(dir.filePath("next.lock"));
+        return next.open(QIODevice::WriteOnly) && next.write("another instance\n") > 0 &&
+               (next.close(), std::rename(QFile::encodeName(next.fileName()).constData(),
+                                          QFile::encodeName(lockPath).constData()) == 0);
+    };
+    ASSERT_TRUE(takeTheLockAnew());
+    std::atomic<bool> busy{true};
+    std::thread other([&] {
+        const QDeadlineTimer spell(4 * kWaitMilliseconds);
+        while (!spell.hasExpired()) {
+            QThread::msleep(10);
+            takeTheLockAnew();
+        }
+        busy.store(false);
+        QFile::remove(lockPath);
+    });
+    const platform::SharedFileLock mine(file, kWaitMilliseconds);
+    const bool lockedAfterTheSpell = mine.isLocked() && !busy.load();
+    other.join();
+    EXPECT_TRUE(lockedAfterTheSpell);
 }
 
 TEST(SharedFiles, ReadAndResetHappenUnderOneLock)
