@@ -51,3 +51,19 @@ TEST(SerialPort, SetsTheLineSpeed)
     EXPECT_TRUE(port->setBaudRate(9600));
     EXPECT_FALSE(port->setBaudRate(12345));
 }
+
+// A device that went away leaves no port behind, and while its simulator lives the system gives
+// its terminal number to no other device: tests running side by side, each trying its own
+// vanished port again, never reach one another's device.
+TEST(SerialPort, APortGoneStaysGoneWhileItsSimulatorLives)
+{
+    devsim::DeviceSimulator gone(devsim::Model::K2);
+    ASSERT_TRUE(gone.start());
+    const std::string path = gone.portPath();
+    gone.stop();
+    EXPECT_EQ(qlx::SerialTransport::open(path), nullptr);
+    devsim::DeviceSimulator next(devsim::Model::K5);
+    ASSERT_TRUE(next.start());
+    EXPECT_NE(next.portPath(), path);
+    EXPECT_EQ(qlx::SerialTransport::open(path), nullptr);
+}

@@ -87,7 +87,12 @@ DeviceSimulator::DeviceSimulator(DeviceProfile profile)
         ram_[i] = uint8_t(i * 7 + (i >> 8));
 }
 
-DeviceSimulator::~DeviceSimulator() { stop(); }
+DeviceSimulator::~DeviceSimulator()
+{
+    stop();
+    for (int fd : heldNumbers_)
+        ::close(fd);
+}
 
 bool DeviceSimulator::start()
 {
@@ -123,11 +128,14 @@ void DeviceSimulator::stop()
         std::lock_guard lock(mutex_);
         traceLocked("stop");
     }
-    for (int *fd : {&master_, &slave_, &wake_}) {
+    for (int *fd : {&master_, &wake_}) {
         if (*fd >= 0)
             ::close(*fd);
         *fd = -1;
     }
+    if (slave_ >= 0)
+        heldNumbers_.push_back(slave_);
+    slave_ = -1;
 }
 
 int32_t DeviceSimulator::point(int number)

@@ -73,6 +73,9 @@ public:
     DeviceSimulator &operator=(const DeviceSimulator &) = delete;
 
     bool start();
+    // The device goes away: its port disappears. The terminal number stays taken until the
+    // simulator is destroyed, so a program that tries the port again finds nothing there rather
+    // than another test's device that the system gave the freed number.
     void stop();
     const std::string &portPath() const { return portPath_; }
 
@@ -248,6 +251,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int wake_ = -1;
+    std::vector<int> heldNumbers_; // slave ends of ports gone, closed with the simulator
     std::string portPath_;
     std::thread thread_;
     std::atomic<bool> running_{false};
