@@ -146,11 +146,18 @@ protected:
     // Enciphers bytes as the e-mail window does; the password in the interface's code page.
     QString writeTef(const QString &name, const QByteArray &plain, const QString &password) const
     {
+        return writeFile(name, tefBytes(plain, password));
+    }
+
+public:
+    // Bytes enciphered as the e-mail window enciphers them, the password in code page 1252.
+    static QByteArray tefBytes(const QByteArray &plain, const QString &password)
+    {
         QByteArray tef;
         EXPECT_EQ(data::encipherTef(plain, data::tef::tefKeyFromPassword(platform::CodePage::fromUnicode(1252, password)), tef)
                       .status,
                   data::CipherStatus::Ok);
-        return writeFile(name, tef);
+        return tef;
     }
 
     // Answers the password query with a password (OK), after checking what it shows.
@@ -175,6 +182,7 @@ protected:
         };
     }
 
+protected:
     // Answers the patient-name prompt with a name (OK), or cancels it when name is null.
     static testing_support::DialogAnswer typeName(const QString &name)
     {
