@@ -1,6 +1,7 @@
 #include "analysis/BreathPage.h"
 #include "data/DocumentRoadFixture.h"
 #include "data/TdfOnStubFixture.h"
+#include "shell/CardCommandsOnStub.h"
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 
@@ -98,66 +99,6 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
                   dir.filePath("Patients/Carla_K50042x.TDF"));
         form.reset();
         QFile::remove(dir.filePath("Patients/Carla_K50042x.TDF"));
-    }
-}
-
-// A failed write stops Save As: the temporary file, its name and the unsaved state stay.
-TEST_F(DocumentRoadTest, FailedSaveAsKeepsTheDeviceData)
-{
-    const QString folder = writeCard("card", Card());
-    TMainForm &f = importCard(folder, "Carla");
-    const QString temporary = f.DocumentState.deviceDataFile;
-    QString proposed, failure;
-    ModalScript script;
-    script.then(saveAs(proposed, "no-such-folder/x.TDF")).then(noteAndAnswer(failure, kOk));
-    f.SaveAs1Click(f.SaveAs1);
-    EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
-    EXPECT_FALSE(f.DocumentState.savedFlag);
-    EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
-    EXPECT_EQ(f.DocumentState.deviceDataFile, temporary);
-    EXPECT_TRUE(QFile::exists(temporary));
-    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-}
-
-// Save As onto the temporary file of a card import keeps that file: it is the saved file now,
-// with its database row and the window's title; a later Save writes it without a dialog.
-// Saved elsewhere, the temporary file goes as before.
-TEST_F(DocumentRoadTest, SaveAsOntoTheTemporaryFileKeepsIt)
-{
-    const QString folder = writeCard("card", Card());
-    for (const bool ontoTemporary : {true, false}) {
-        TMainForm &f = importCard(folder, "Carla");
-        const QString temporary = f.DocumentState.deviceDataFile;
-        ASSERT_TRUE(QFile::exists(temporary));
-        RepairPatientDbSchema(f.patientDbPath);
-        const QString target = ontoTemporary ? temporary : dir.filePath("Patients/Carla.TDF");
-        {
-            ModalScript script;
-            script.then(chooseFile(target)).thenReturn(kOk);
-            f.SaveAs1Click(f.SaveAs1);
-            EXPECT_TRUE(script.allUsed());
-        }
-        EXPECT_TRUE(f.DocumentState.savedFlag) << ontoTemporary;
-        EXPECT_EQ(f.DocumentState.currentFile, target);
-        EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty()) << ontoTemporary;
-        EXPECT_EQ(QFile::exists(temporary), ontoTemporary);
-        ASSERT_TRUE(QFile::exists(target)) << ontoTemporary;
-        EXPECT_EQ(data::readTdfFile(target, false).status, data::TdfStatus::Ok);
-        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1) << ontoTemporary;
-        EXPECT_TRUE(f.windowTitle().endsWith(target));
-
-        // Save: the W2 message only, no file dialog.
-        ModalScript save;
-        save.thenReturn(kOk);
-        f.Save1Click(f.Save1);
-        EXPECT_TRUE(save.allUsed());
-        EXPECT_TRUE(save.texts().value(0).contains(target)) << save.texts().value(0).toStdString();
-        EXPECT_TRUE(QFile::exists(target));
-        // The path is taken before the window that holds it goes.
-        const QString database = f.patientDbPath;
-        form.reset();
-        QFile::remove(dir.filePath("Patients/Carla.TDF"));
-        QFile::remove(database);
     }
 }
 
@@ -315,3 +256,86 @@ TEST_F(TdfOnStubTest, EmptyMemoryMessageComesAfterTheLoadingBox)
     EXPECT_EQ(none.seen(), 0);
 }
 
+namespace {
+
+// The card commands over the document's commands on a stub, a K5 card imported for Carla.
+struct CardImportedOnStub {
+    CardImportedOnStub()
+    {
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        const QString folder = on.dir.filePath(QStringLiteral("card"));
+        card_commands_alone::writeCard(folder);
+        on.stub.state.cardFolder = folder;
+        card.commands->importCard();
+        on.stub.messages.clear();
+    }
+    ~CardImportedOnStub() { platform::Clock::setSource({}); }
+
+    card_commands_alone::CardCommandsOnStub card;
+    testing_support::CommandsOnStub &on = card.on;
+};
+
+} // namespace
+
+// A failed write stops Save As: the temporary file, its name and the unsaved state stay.
+TEST(CardImportOnStub, FailedSaveAsKeepsTheDeviceData)
+{
+    CardImportedOnStub imported;
+    testing_support::CommandsOnStub &on = imported.on;
+    const data::DocumentState &state = on.document.state();
+    const QString temporary = state.deviceDataFile;
+    ASSERT_TRUE(QFile::exists(temporary));
+    QString proposed;
+    ModalScript script;
+    script.then(saveAs(proposed, "no-such-folder/x.TDF"));
+    on.commands->saveAs();
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_EQ(on.stub.messages.size(), 1);
+    EXPECT_TRUE(on.stub.messages.first().contains("Could not save file")) << on.stub.messages.first().toStdString();
+    EXPECT_FALSE(state.savedFlag);
+    EXPECT_TRUE(state.unsavedDeviceDataFlag);
+    EXPECT_EQ(state.deviceDataFile, temporary);
+    EXPECT_TRUE(QFile::exists(temporary));
+    EXPECT_TRUE(state.currentFile.isEmpty());
+}
+
+// Save As onto the temporary file of a card import keeps that file: it is the saved file now,
+// with its database row and the owner's title; a later Save writes it without a dialog.
+// Saved elsewhere, the temporary file goes as before.
+TEST(CardImportOnStub, SaveAsOntoTheTemporaryFileKeepsIt)
+{
+    for (const bool ontoTemporary : {true, false}) {
+        SCOPED_TRACE(ontoTemporary ? "onto the temporary file" : "elsewhere");
+        CardImportedOnStub imported;
+        testing_support::CommandsOnStub &on = imported.on;
+        const data::DocumentState &state = on.document.state();
+        const QString temporary = state.deviceDataFile;
+        ASSERT_TRUE(QFile::exists(temporary));
+        RepairPatientDbSchema(on.patientDbPath);
+        QDir().mkpath(on.dir.filePath("Patients"));
+        const QString target = ontoTemporary ? temporary : on.dir.filePath("Patients/Carla.TDF");
+        {
+            ModalScript script;
+            script.then(testing_support::chooseFile(target));
+            on.commands->saveAs();
+            EXPECT_TRUE(script.allUsed());
+        }
+        EXPECT_TRUE(state.savedFlag);
+        EXPECT_EQ(state.currentFile, target);
+        EXPECT_TRUE(state.deviceDataFile.isEmpty());
+        EXPECT_EQ(QFile::exists(temporary), ontoTemporary);
+        ASSERT_TRUE(QFile::exists(target));
+        EXPECT_EQ(data::readTdfFile(target, false).status, data::TdfStatus::Ok);
+        EXPECT_EQ(PatientDatabase::countRows(on.patientDbPath), 1);
+        EXPECT_TRUE(on.owner.windowTitle().endsWith(target)) << on.owner.windowTitle().toStdString();
+
+        // Save: the written file's notice only, no file dialog.
+        on.stub.messages.clear();
+        ModalScript none;
+        on.commands->save();
+        EXPECT_EQ(none.seen(), 0);
+        ASSERT_EQ(on.stub.messages.size(), 1);
+        EXPECT_TRUE(on.stub.messages.first().contains(target)) << on.stub.messages.first().toStdString();
+        EXPECT_TRUE(QFile::exists(target));
+    }
+}
