@@ -481,82 +481,6 @@ TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
     EXPECT_EQ(script.seen(), 4);
 }
 
-// A log file that is empty or cut is named: without DETAIL.CRD the card still names its model
-// and serial number in its other headers and is imported; without EVENT.CRD there is nothing
-// to import and the user is told why, not that the memory is empty.
-TEST_F(DocumentRoadTest, EmptyOrCutCardLogFilesAreNamed)
-{
-    const struct {
-        const char *name;
-        const char *file;
-        int bytes;
-        bool imported;
-    } cases[] = {
-        {"empty detail log", "DETAIL.CRD", 0, true},
-        {"cut detail log", "DETAIL.CRD", 100, true},
-        {"empty usage log", "EVENT.CRD", 0, false},
-        {"cut usage log", "EVENT.CRD", 100, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString folder = writeCard(QString::fromLatin1(c.name), Card());
-        const QString path = QDir(folder).filePath(QLatin1String(c.file));
-        ASSERT_TRUE(QFile(path).resize(c.bytes));
-        TMainForm &f = mainForm();
-        f.configState.cardFolder = folder;
-        QString warning, last;
-        ModalScript script;
-        script.thenReturn(kOk);
-        if (c.imported)
-            script.then(typeName("Hugo")).then(noteAndAnswer(warning, kOk)).then(noteAndAnswer(last, kOk));
-        else
-            script.then(noteAndAnswer(warning, kOk));
-        f.OpenFlashCard->trigger();
-        EXPECT_TRUE(script.allUsed());
-
-        QProcess inspect;
-        const QString out = dir.filePath("inspect.tdf");
-        QFile::remove(out);
-        inspect.start(QStringLiteral(PELORA_INSPECT), {"card", folder, out, "--name", "Hugo"});
-        ASSERT_TRUE(inspect.waitForFinished(60000));
-        if (c.imported) {
-            const QString said = "PeloraK5: " + path
-                + " is empty or cut short: its data cannot be read.\nThe other files of the card were imported without it.";
-            EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
-            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
-            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
-            EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
-            EXPECT_TRUE(f.loadedDataSet.detailBytes.isEmpty());
-            EXPECT_EQ(f.loadedDataSet.breathBytes, Card().breath);
-            const QString file = deviceDataFile("K5-0042");
-            EXPECT_TRUE(last.contains(file)) << last.toStdString();
-            const data::TdfReadResult r = data::readTdfFile(file, true);
-            ASSERT_EQ(r.status, data::TdfStatus::Ok);
-            EXPECT_EQ(r.header.firmware, "PK5 1.20");
-            EXPECT_EQ(r.header.serialNumber, "K5-0042");
-            // The inspector writes the same file and says the same.
-            EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
-            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardOutput()), said + "\n");
-            EXPECT_EQ(readAll(out), readAll(file));
-        } else {
-            const QString said = "Pelora: " + path
-                + " is empty or cut short: its data cannot be read.\nCheck that the data were copied on the memory card .";
-            EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
-            EXPECT_FALSE(warning.contains("Memory Empty"));
-            EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-            EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-            EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
-            EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
-            EXPECT_EQ(inspect.exitCode(), 1);
-            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardError()).trimmed(),
-                      "pelora-inspect: " + QString(said).replace('\n', ' '));
-            EXPECT_FALSE(QFile::exists(out));
-        }
-        form.reset();
-        QFile::remove(deviceDataFile("K5-0042")); // nothing of one case reaches the next
-    }
-}
-
 // A card taken into a patient the database knows: the body-mass index follows the height and
 // weight the patient brings, on the patient page and in what is copied from it.
 TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
@@ -726,4 +650,79 @@ TEST_F(CardOnStubTest, WritePositionInsideAWordReadsTheCardsNights)
     EXPECT_EQ(on().document.dataSet().sessionCount, 3);
     EXPECT_TRUE(on().stub.messages.filter("Memory Empty").isEmpty()) << on().stub.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QFile::exists(on().document.state().deviceDataFile));
+}
+
+// A log file that is empty or cut is named: without DETAIL.CRD the card still names its model
+// and serial number in its other headers and is imported; without EVENT.CRD there is nothing
+// to import and the user is told why, not that the memory is empty.
+TEST_F(CardOnStubTest, EmptyOrCutCardLogFilesAreNamed)
+{
+    const struct {
+        const char *name;
+        const char *file;
+        int bytes;
+        bool imported;
+    } cases[] = {
+        {"empty detail log", "DETAIL.CRD", 0, true},
+        {"cut detail log", "DETAIL.CRD", 100, true},
+        {"empty usage log", "EVENT.CRD", 0, false},
+        {"cut usage log", "EVENT.CRD", 100, false},
+    };
+    // The device's file as the import names it on the fixed clock.
+    const QString deviceFileName =
+        QStringLiteral("~K5-0042_%1.TDF").arg(QDateTime(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        card.reset();
+        card = std::make_unique<card_commands_alone::CardCommandsOnStub>();
+        const QString folder = writeCard(QString::fromLatin1(c.name), Card());
+        const QString path = QDir(folder).filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QFile(path).resize(c.bytes));
+        on().stub.state.cardFolder = folder;
+        card->cardCommand->trigger();
+        const QString told = on().stub.messages.join(QLatin1Char('\n'));
+
+        QProcess inspect;
+        const QString out = on().dir.filePath("inspect.tdf");
+        inspect.start(QStringLiteral(PELORA_INSPECT), {"card", folder, out, "--name", "Carla"});
+        ASSERT_TRUE(inspect.waitForFinished(60000));
+        const data::LoadedDataSet &set = on().document.dataSet();
+        const data::DocumentState &state = on().document.state();
+        if (c.imported) {
+            const QString said = "PeloraK5: " + path
+                + " is empty or cut short: its data cannot be read.\nThe other files of the card were imported without it.";
+            EXPECT_EQ(card->namePrompts, 1);
+            EXPECT_TRUE(told.contains(said)) << told.toStdString();
+            EXPECT_EQ(namedChild<QLineEdit>(*on().set.patient, "FirmwareEdit")->text(), "PK5 1.20");
+            EXPECT_EQ(namedChild<QLineEdit>(*on().set.patient, "SerialNbEdit")->text(), "K5-0042");
+            EXPECT_EQ(on().stub.state.messagePrefix, "PeloraK5:");
+            EXPECT_TRUE(set.detailBytes.isEmpty());
+            EXPECT_EQ(set.breathBytes, Card().breath);
+            const QString file = state.deviceDataFile;
+            EXPECT_EQ(QFileInfo(file).fileName(), deviceFileName);
+            EXPECT_TRUE(on().stub.messages.last().contains(file)) << told.toStdString();
+            const data::TdfReadResult r = data::readTdfFile(file, true);
+            ASSERT_EQ(r.status, data::TdfStatus::Ok);
+            EXPECT_EQ(r.header.firmware, "PK5 1.20");
+            EXPECT_EQ(r.header.serialNumber, "K5-0042");
+            // The inspector writes the same file and says the same.
+            EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
+            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardOutput()), said + "\n");
+            EXPECT_EQ(on().fileBytes(out), on().fileBytes(file));
+        } else {
+            const QString said = "Pelora: " + path
+                + " is empty or cut short: its data cannot be read.\nCheck that the data were copied on the memory card .";
+            EXPECT_EQ(card->namePrompts, 0);
+            EXPECT_TRUE(told.contains(said)) << told.toStdString();
+            EXPECT_FALSE(told.contains("Memory Empty"));
+            EXPECT_EQ(set.complianceByteCount, 0);
+            EXPECT_EQ(set.detailByteCount, 0);
+            EXPECT_TRUE(namedChild<QLineEdit>(*on().set.patient, "NameEdit")->text().isEmpty());
+            EXPECT_TRUE(state.deviceDataFile.isEmpty());
+            EXPECT_EQ(inspect.exitCode(), 1);
+            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardError()).trimmed(),
+                      "pelora-inspect: " + QString(said).replace('\n', ' '));
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
 }
