@@ -100,16 +100,21 @@ void RemoteOnlineView::buildPlots()
     OnlinePresPlot = plot("OnlinePresPlot", 420);
     OnlineFlowPlot = plot("OnlineFlowPlot", 535);
     OnlineLeakPlot = plot("OnlineLeakPlot", 650);
-    const char *windows[] = {"Radio15sec", "Radio30sec", "Radio1min", "Radio2min", "Radio5min", "Radio10min"};
+    const struct {
+        QRadioButton *RemoteOnlineView::*member;
+        const char *name;
+    } windows[] = {{&RemoteOnlineView::Radio15sec, "Radio15sec"}, {&RemoteOnlineView::Radio30sec, "Radio30sec"},
+                   {&RemoteOnlineView::Radio1min, "Radio1min"},   {&RemoteOnlineView::Radio2min, "Radio2min"},
+                   {&RemoteOnlineView::Radio5min, "Radio5min"},   {&RemoteOnlineView::Radio10min, "Radio10min"}};
     int left = 45;
-    for (const char *name : windows) {
-        auto *r = named(new QRadioButton(QString::fromLatin1(name + 5), &m_panel.host()), name);
+    for (const auto &w : windows) {
+        auto *r = named(new QRadioButton(QString::fromLatin1(w.name + 5), &m_panel.host()), w.name);
         r->setGeometry(left, 762, 80, 18);
         r->hide();
         timeWindowButtons << r;
+        this->*w.member = r;
         left += 90;
     }
-    Radio15sec = timeWindowButtons.first();
     freeZoomRadioBtn = named(new QRadioButton(&m_panel.host()), "freeZoomRadioBtn");
     freeZoomRadioBtn->setGeometry(left, 762, 80, 18);
     freeZoomRadioBtn->hide();
@@ -158,12 +163,6 @@ void RemoteOnlineView::connectHandlers()
 
 void RemoteOnlineView::connectTimeWindows()
 {
-    Radio15sec = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio15sec"));
-    Radio30sec = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio30sec"));
-    Radio1min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio1min"));
-    Radio2min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio2min"));
-    Radio5min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio5min"));
-    Radio10min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio10min"));
     freeZoomRadioBtn->setText(QStringLiteral("---"));
     // One choice among the time windows, whatever else the window holds.
     auto *windowChoice = new QButtonGroup(&m_panel.host());

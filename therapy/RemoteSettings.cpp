@@ -28,19 +28,6 @@ using therapy::MessageKind;
 using therapy::ModeChoice;
 using namespace remote_panel;
 
-namespace {
-
-ActiveControl controlOf(const QObject *object)
-{
-    const QString name = object->objectName();
-    for (int c = int(ActiveControl::PMinUp); c <= int(ActiveControl::humidifierDown); ++c)
-        if (name == QLatin1String(therapy::controlName(ActiveControl(c))))
-            return ActiveControl(c);
-    return ActiveControl::None;
-}
-
-} // namespace
-
 void RemoteSettingsEditor::setUpController()
 {
     m_settingsLink = std::make_unique<therapy::DeviceSessionSettingsLink>(m_panel.session());
@@ -267,7 +254,7 @@ void RemoteSettingsEditor::drawFromModel()
     }
     const therapy::UnheldControls unheld = therapy::unheldControls(model, mode);
     for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b)
-        if (auto *w = m_panel.host().findChild<QWidget *>(QLatin1String(therapy::controlName(ActiveControl(b)))))
+        if (QWidget *w = stepButton(ActiveControl(b)))
             allowControl(w, !unheld.stepButtons.contains(ActiveControl(b)));
     for (QRadioButton *r : {CPAPMODE, BilevelMode, VelviEnabled}) {
         allowControl(r, !unheld.modeChoices);

@@ -115,6 +115,19 @@ QList<platform::ColorButton *> RemoteSettingsEditor::stepButtons() const
             RiseTimeUp, RiseTimeDown, humidifierUp, humidifierDown};
 }
 
+platform::ColorButton *RemoteSettingsEditor::stepButton(therapy::ActiveControl control) const
+{
+    if (!therapy::isStepButton(control))
+        return nullptr;
+    return stepButtons().value(int(control) - int(therapy::ActiveControl::PMinUp));
+}
+
+therapy::ActiveControl RemoteSettingsEditor::controlOf(const QObject *object) const
+{
+    const qsizetype index = stepButtons().indexOf(object);
+    return index < 0 ? therapy::ActiveControl::None : therapy::ActiveControl(int(therapy::ActiveControl::PMinUp) + index);
+}
+
 void RemoteSettingsEditor::localize()
 {
     const device::RemoteUnitStatics &statics = device::remoteUnitStatics();

@@ -206,7 +206,11 @@ protected:
 private:
     void buildSettingsGroup();
     void buildModeBox();
+    // The step buttons in the order of their controls, PMinUp to humidifierDown.
     QList<platform::ColorButton *> stepButtons() const;
+    // The step button a control names, or the control a step button is; null and None for others.
+    platform::ColorButton *stepButton(therapy::ActiveControl control) const;
+    therapy::ActiveControl controlOf(const QObject *object) const;
     void setUpController();
     // The controls' state as the settings operations read it, and back.
     therapy::SettingsView settingsView();

@@ -1,17 +1,21 @@
 #pragma once
 // The window's pages made as one set over a stub face in a plain owner widget, without a main
 // window, with what the pages and the document's commands read beside them: a temporary program
-// folder with the stub's ini, the document, the period statistics, the settings, the colours.
+// folder with the stub's ini, the document, the period statistics, the settings, the colours and,
+// once made, the clips of the page on view.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include "analysis/Clips.h"
 #include "analysis/core/StatsService.h"
 #include "common/StubUiServices.h"
 #include "data/core/Document.h"
 #include "platform/core/AppPaths.h"
 #include "shell/DocumentCommands.h"
+#include "shell/PageHosts.h"
 #include "shell/PageSet.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/ProgramSettings.h"
@@ -33,7 +37,13 @@ struct PageSetOnStub {
         set.buildControls();
         set.setUpPlots();
     }
-    ~PageSetOnStub() { platform::AppPaths::setProgramFolder(QString()); }
+    // The clips' files go with the pages, as at the program's end.
+    ~PageSetOnStub()
+    {
+        if (clips)
+            clips->deleteAll();
+        platform::AppPaths::setProgramFolder(QString());
+    }
     PageSetOnStub(const PageSetOnStub &) = delete;
     PageSetOnStub &operator=(const PageSetOnStub &) = delete;
 
@@ -51,11 +61,41 @@ struct PageSetOnStub {
                                     .minUsageLogBytes = minUsageLogBytes,
                                     .reportPath = reportPath,
                                     .userCountryName = country,
+                                    .clips = clips,
                                     .eventLogFiles = eventLogFiles,
                                     .eventLog = eventLog,
                                     .loadedDataCommands = {},
                                     .loadedDataWidgets = {},
                                     .owner = &owner};
+    }
+
+    // The clips of the page on view, deleted with the data as the program's are.
+    void makeClips()
+    {
+        clips = new Clips(stub.services(),
+                          clipsHost({.colours = theme,
+                                     .pages = *set.pageControl,
+                                     .graphsPage = set.graphs,
+                                     .graphsPages = set.graphsControl,
+                                     .detailPage = set.detail}),
+                          &owner);
+    }
+
+    // A data file written into the program folder under name.
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        return path;
+    }
+
+    // What a file holds; nothing when it cannot be read.
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
     QTemporaryDir dir;
@@ -71,6 +111,7 @@ struct PageSetOnStub {
     QStringList eventLogFiles;
     QWidget owner;
     QPlainTextEdit *eventLog = nullptr;
+    Clips *clips = nullptr;
     shell::PageSet set{document.dataSet(), period.stats};
     const shell::PageParts pageParts{set, document, stub.services(), settings, theme, country};
 };

@@ -54,17 +54,8 @@ public:
         set.showBackground(theme);
         set.showTextColours(theme);
         settings = ProgramIni(stub.state.iniPath).readSettings(set.settingsDefaults());
-        // The clips of the page on view, deleted with the data as the program's are.
-        clips = new Clips(stub.services(),
-                          clipsHost({.colours = theme,
-                                     .pages = *set.pageControl,
-                                     .graphsPage = set.graphs,
-                                     .graphsPages = set.graphsControl,
-                                     .detailPage = set.detail}),
-                          &owner);
-        shell::DocumentParts parts = documentParts(stub.services());
-        parts.clips = clips;
-        commands = std::make_unique<shell::DocumentCommands>(parts);
+        makeClips();
+        commands = std::make_unique<shell::DocumentCommands>(documentParts(stub.services()));
         // Loaded data on the pages lay them out for their room, as the program's frame has it; a
         // page whose room changes size lays itself out.
         connect(commands.get(), &shell::DocumentCommands::layOutRequested, this, [this] { set.layOut(); });
@@ -76,12 +67,7 @@ public:
             owner.show();
         settle();
     }
-    // The clips' files go with the pages, as at the program's end.
-    ~PagesOnStub() override
-    {
-        clips->deleteAll();
-        commands.reset();
-    }
+    ~PagesOnStub() override { commands.reset(); }
 
     // The interface language of a language number: the carried table's texts, the language's
     // short date on the period pickers and Qt's locale, its face, and the pages worded in it.
@@ -100,16 +86,6 @@ public:
         ApplyLanguageFont(&owner, languageId);
         set.retranslate(stub.texts, shell::translationContext(document, set.breath->leakPlotShowsFlow()));
         set.patient->showPatient();
-    }
-
-    // A data file written into the program folder under name.
-    QString writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        const QString path = dir.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-        return path;
     }
 
     // The file read into the document and decoded onto the pages as the Open command reads one:
@@ -141,7 +117,6 @@ public:
             QApplication::processEvents();
     }
 
-    Clips *clips = nullptr;
     std::unique_ptr<shell::DocumentCommands> commands;
 };
 

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "common/StubDeviceRoom.h"
+#include "shell/CardCommandsOnStub.h"
 #include "common/NamedChild.h"
 #include "data/CardWindow.h"
 #include "data/PatientPage.h"
@@ -272,36 +273,6 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     EXPECT_EQ(ProgramIni(ini).flashCard(), QString());
 }
 
-// Too little usage data is an empty memory: one message, no file; with enough words they
-// are decoded and the follow-up says so once.
-TEST_F(DocumentRoadTest, EmptyCardMemoryWritesNoFile)
-{
-    const quint32 mode = valueWord(T::MODE, 2);
-    const struct {
-        const char *name;
-        QList<quint32> words;
-        bool decoded;
-    } cases[] = {{"20 bytes", QList<quint32>(5, mode), false}, {"24 bytes", QList<quint32>(6, mode), true}};
-    for (const auto &c : cases) {
-        Card card;
-        card.identification = "PK3 1.23";
-        card.serial = "K3SN";
-        card.words = c.words;
-        const QString folder = writeCard(QString::fromLatin1(c.name), card);
-        TMainForm &f = mainForm();
-        f.configState.cardFolder = folder;
-        QString empty;
-        ModalScript script;
-        script.thenReturn(kOk).then(typeName("Dora")).then(noteAndAnswer(empty, kOk));
-        f.OpenFlashCardClick(f.OpenFlashCard);
-        EXPECT_TRUE(empty.contains("PeloraK3: Memory Empty")) << c.name << ": " << empty.toStdString();
-        EXPECT_FALSE(QFile::exists(f.DocumentState.deviceDataFile)) << c.name;
-        EXPECT_EQ(f.loadedDataSet.eventIndexValues.has_value(), c.decoded) << c.name;
-        EXPECT_EQ(f.PageControl1->isVisibleTo(&f), c.decoded) << c.name;
-        form.reset();
-    }
-}
-
 // Cancel in the progress box ends the import: the empty state, no file, the program goes on.
 TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
 {
@@ -510,136 +481,6 @@ TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
     EXPECT_EQ(script.seen(), 4);
 }
 
-// A log file that is empty or cut is named: without DETAIL.CRD the card still names its model
-// and serial number in its other headers and is imported; without EVENT.CRD there is nothing
-// to import and the user is told why, not that the memory is empty.
-TEST_F(DocumentRoadTest, EmptyOrCutCardLogFilesAreNamed)
-{
-    const struct {
-        const char *name;
-        const char *file;
-        int bytes;
-        bool imported;
-    } cases[] = {
-        {"empty detail log", "DETAIL.CRD", 0, true},
-        {"cut detail log", "DETAIL.CRD", 100, true},
-        {"empty usage log", "EVENT.CRD", 0, false},
-        {"cut usage log", "EVENT.CRD", 100, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString folder = writeCard(QString::fromLatin1(c.name), Card());
-        const QString path = QDir(folder).filePath(QLatin1String(c.file));
-        ASSERT_TRUE(QFile(path).resize(c.bytes));
-        TMainForm &f = mainForm();
-        f.configState.cardFolder = folder;
-        QString warning, last;
-        ModalScript script;
-        script.thenReturn(kOk);
-        if (c.imported)
-            script.then(typeName("Hugo")).then(noteAndAnswer(warning, kOk)).then(noteAndAnswer(last, kOk));
-        else
-            script.then(noteAndAnswer(warning, kOk));
-        f.OpenFlashCard->trigger();
-        EXPECT_TRUE(script.allUsed());
-
-        QProcess inspect;
-        const QString out = dir.filePath("inspect.tdf");
-        QFile::remove(out);
-        inspect.start(QStringLiteral(PELORA_INSPECT), {"card", folder, out, "--name", "Hugo"});
-        ASSERT_TRUE(inspect.waitForFinished(60000));
-        if (c.imported) {
-            const QString said = "PeloraK5: " + path
-                + " is empty or cut short: its data cannot be read.\nThe other files of the card were imported without it.";
-            EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
-            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
-            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
-            EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
-            EXPECT_TRUE(f.loadedDataSet.detailBytes.isEmpty());
-            EXPECT_EQ(f.loadedDataSet.breathBytes, Card().breath);
-            const QString file = deviceDataFile("K5-0042");
-            EXPECT_TRUE(last.contains(file)) << last.toStdString();
-            const data::TdfReadResult r = data::readTdfFile(file, true);
-            ASSERT_EQ(r.status, data::TdfStatus::Ok);
-            EXPECT_EQ(r.header.firmware, "PK5 1.20");
-            EXPECT_EQ(r.header.serialNumber, "K5-0042");
-            // The inspector writes the same file and says the same.
-            EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
-            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardOutput()), said + "\n");
-            EXPECT_EQ(readAll(out), readAll(file));
-        } else {
-            const QString said = "Pelora: " + path
-                + " is empty or cut short: its data cannot be read.\nCheck that the data were copied on the memory card .";
-            EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
-            EXPECT_FALSE(warning.contains("Memory Empty"));
-            EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-            EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-            EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
-            EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
-            EXPECT_EQ(inspect.exitCode(), 1);
-            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardError()).trimmed(),
-                      "pelora-inspect: " + QString(said).replace('\n', ' '));
-            EXPECT_FALSE(QFile::exists(out));
-        }
-        form.reset();
-        QFile::remove(deviceDataFile("K5-0042")); // nothing of one case reaches the next
-    }
-}
-
-// A log file larger than a card can hold is refused at once: its name and "This file contains
-// non valid information", no name prompt, nothing read, no file written.
-TEST_F(DocumentRoadTest, OversizedCardFileIsRefusedAtOnce)
-{
-    const QString folder = writeCard("card", Card());
-    QFile event(QDir(folder).filePath("EVENT.CRD"));
-    ASSERT_TRUE(event.resize(300LL * 1024 * 1024)); // sparse: a damaged or foreign file
-    TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
-    QString refused;
-    ModalScript script;
-    script.thenReturn(kOk).then(noteAndAnswer(refused, kOk));
-    f.OpenFlashCardClick(f.OpenFlashCard);
-    EXPECT_TRUE(script.allUsed());
-    EXPECT_TRUE(refused.contains(event.fileName() + "\nThis file contains non valid information")) << refused.toStdString();
-    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
-}
-
-// A write position inside a word of a wrapped event log: the words are read whole from the
-// next word on, so the card's nights are there and no empty memory is reported.
-TEST_F(DocumentRoadTest, WritePositionInsideAWordReadsTheCardsNights)
-{
-    const QList<quint32> older{valueWord(T::NEWYEAR_INFO, 2008), valueWord(T::MODE, 2),           timeWord(T::SESSTART, 1, 1, 22, 0),
-                               timeWord(T::SESSSTOP, 1, 2, 6, 0),  valueWord(T::MEANPRES, 95),     timeWord(T::SESSTART, 1, 2, 22, 0),
-                               timeWord(T::SESSSTOP, 1, 3, 6, 0)};
-    const QList<quint32> newer{timeWord(T::SESSTART, 1, 3, 22, 0), timeWord(T::SESSSTOP, 1, 4, 6, 0)};
-    auto bytesOf = [](const QList<quint32> &words) {
-        QByteArray out;
-        for (quint32 w : words) {
-            char b[4];
-            qToLittleEndian(w, b);
-            out.append(b, 4);
-        }
-        return out;
-    };
-    Card card;
-    const QString folder = writeCard("card", card);
-    // Two new words, the word being written (its first two bytes new), then the older cycle.
-    const QByteArray area = bytesOf(newer) + QByteArray("\x01\x02", 2) + bytesOf({older.last()}).mid(2) + bytesOf(older);
-    writeFileIn(folder, "EVENT.CRD", crd_fixture::crdFile(card.identification, card.serial, 10, area));
-    TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
-    QString notice, last;
-    ModalScript script;
-    script.then(noteAndAnswer(notice, kOk)).then(typeName("Carla")).then(noteAndAnswer(last, kOk));
-    f.OpenFlashCardClick(f.OpenFlashCard);
-    EXPECT_EQ(f.loadedDataSet.complianceWords.size(), older.size() + newer.size());
-    EXPECT_EQ(f.loadedDataSet.sessionCount, 3);
-    EXPECT_FALSE(last.contains("Memory Empty")) << last.toStdString();
-    EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile));
-}
-
 // A card taken into a patient the database knows: the body-mass index follows the height and
 // weight the patient brings, on the patient page and in what is copied from it.
 TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
@@ -694,5 +535,194 @@ TEST_F(DocumentRoadTest, CardImportIsHeadedByTheMenusCaptionInEachLanguage)
         }
         EXPECT_EQ(noticeTitle, menuCaption);
         EXPECT_TRUE(prompt.endsWith(QStringLiteral(": ") + menuCaption)) << prompt.toStdString();
+    }
+}
+
+namespace {
+
+// The card commands over the document's commands on a stub, on the window tests' fixed clock;
+// the name prompt names "Carla".
+class CardOnStubTest : public testing::Test {
+protected:
+    using Card = DocumentRoadTest::Card;
+    using T = data::ComplianceEventType;
+
+    void SetUp() override
+    {
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        card = std::make_unique<card_commands_alone::CardCommandsOnStub>();
+    }
+    void TearDown() override
+    {
+        card.reset();
+        platform::Clock::setSource({});
+    }
+
+    // The card written as the folder name in the test's folder.
+    QString writeCard(const QString &name, const Card &logs) const
+    {
+        return DocumentRoadTest::writeCardIn(card->on.dir.filePath(name), logs);
+    }
+    // The card command run on the card in folder, its notice answered.
+    void importFrom(const QString &folder)
+    {
+        card->on.stub.state.cardFolder = folder;
+        card->commands->importCard();
+    }
+    testing_support::CommandsOnStub &on() const { return card->on; }
+
+    std::unique_ptr<card_commands_alone::CardCommandsOnStub> card;
+};
+
+} // namespace
+
+// Too little usage data is an empty memory: one message, no file; with enough words they
+// are decoded and the follow-up says so once.
+TEST_F(CardOnStubTest, EmptyCardMemoryWritesNoFile)
+{
+    const quint32 mode = valueWord(T::MODE, 2);
+    const struct {
+        const char *name;
+        QList<quint32> words;
+        bool decoded;
+    } cases[] = {{"20 bytes", QList<quint32>(5, mode), false}, {"24 bytes", QList<quint32>(6, mode), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each card on commands of its own, the ones before gone first.
+        card.reset();
+        card = std::make_unique<card_commands_alone::CardCommandsOnStub>();
+        Card logs;
+        logs.identification = "PK3 1.23";
+        logs.serial = "K3SN";
+        logs.words = c.words;
+        importFrom(writeCard(QString::fromLatin1(c.name), logs));
+        const QStringList empty = on().stub.messages.filter("Memory Empty");
+        ASSERT_EQ(empty.size(), 1) << on().stub.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(empty.first().contains("PeloraK3: Memory Empty")) << empty.first().toStdString();
+        EXPECT_FALSE(QFile::exists(on().document.state().deviceDataFile));
+        EXPECT_EQ(on().document.dataSet().eventIndexValues.has_value(), c.decoded);
+        EXPECT_EQ(on().set.pageControl->isVisibleTo(&on().owner), c.decoded);
+    }
+}
+
+// A log file larger than a card can hold is refused at once: its name and "This file contains
+// non valid information", no name prompt, nothing read, no file written.
+TEST_F(CardOnStubTest, OversizedCardFileIsRefusedAtOnce)
+{
+    const QString folder = writeCard("card", Card());
+    QFile event(QDir(folder).filePath("EVENT.CRD"));
+    ASSERT_TRUE(event.resize(300LL * 1024 * 1024)); // sparse: a damaged or foreign file
+    importFrom(folder);
+    const QStringList &told = on().stub.messages;
+    ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString(); // the notice, the refusal
+    EXPECT_TRUE(told[1].contains(event.fileName() + "\nThis file contains non valid information")) << told[1].toStdString();
+    EXPECT_EQ(card->namePrompts, 0);
+    EXPECT_EQ(on().document.dataSet().complianceByteCount, 0);
+    EXPECT_TRUE(on().document.state().deviceDataFile.isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*on().set.patient, "NameEdit")->text().isEmpty());
+}
+
+// A write position inside a word of a wrapped event log: the words are read whole from the
+// next word on, so the card's nights are there and no empty memory is reported.
+TEST_F(CardOnStubTest, WritePositionInsideAWordReadsTheCardsNights)
+{
+    const QList<quint32> older{valueWord(T::NEWYEAR_INFO, 2008), valueWord(T::MODE, 2),           timeWord(T::SESSTART, 1, 1, 22, 0),
+                               timeWord(T::SESSSTOP, 1, 2, 6, 0),  valueWord(T::MEANPRES, 95),     timeWord(T::SESSTART, 1, 2, 22, 0),
+                               timeWord(T::SESSSTOP, 1, 3, 6, 0)};
+    const QList<quint32> newer{timeWord(T::SESSTART, 1, 3, 22, 0), timeWord(T::SESSSTOP, 1, 4, 6, 0)};
+    auto bytesOf = [](const QList<quint32> &words) {
+        QByteArray out;
+        for (quint32 w : words) {
+            char b[4];
+            qToLittleEndian(w, b);
+            out.append(b, 4);
+        }
+        return out;
+    };
+    const Card logs;
+    const QString folder = writeCard("card", logs);
+    // Two new words, the word being written (its first two bytes new), then the older cycle.
+    const QByteArray area = bytesOf(newer) + QByteArray("\x01\x02", 2) + bytesOf({older.last()}).mid(2) + bytesOf(older);
+    DocumentRoadTest::writeFileIn(folder, "EVENT.CRD", crd_fixture::crdFile(logs.identification, logs.serial, 10, area));
+    importFrom(folder);
+    EXPECT_EQ(card->namePrompts, 1);
+    EXPECT_EQ(on().document.dataSet().complianceWords.size(), older.size() + newer.size());
+    EXPECT_EQ(on().document.dataSet().sessionCount, 3);
+    EXPECT_TRUE(on().stub.messages.filter("Memory Empty").isEmpty()) << on().stub.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFile::exists(on().document.state().deviceDataFile));
+}
+
+// A log file that is empty or cut is named: without DETAIL.CRD the card still names its model
+// and serial number in its other headers and is imported; without EVENT.CRD there is nothing
+// to import and the user is told why, not that the memory is empty.
+TEST_F(CardOnStubTest, EmptyOrCutCardLogFilesAreNamed)
+{
+    const struct {
+        const char *name;
+        const char *file;
+        int bytes;
+        bool imported;
+    } cases[] = {
+        {"empty detail log", "DETAIL.CRD", 0, true},
+        {"cut detail log", "DETAIL.CRD", 100, true},
+        {"empty usage log", "EVENT.CRD", 0, false},
+        {"cut usage log", "EVENT.CRD", 100, false},
+    };
+    // The device's file as the import names it on the fixed clock.
+    const QString deviceFileName =
+        QStringLiteral("~K5-0042_%1.TDF").arg(QDateTime(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        card.reset();
+        card = std::make_unique<card_commands_alone::CardCommandsOnStub>();
+        const QString folder = writeCard(QString::fromLatin1(c.name), Card());
+        const QString path = QDir(folder).filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QFile(path).resize(c.bytes));
+        on().stub.state.cardFolder = folder;
+        card->cardCommand->trigger();
+        const QString told = on().stub.messages.join(QLatin1Char('\n'));
+
+        QProcess inspect;
+        const QString out = on().dir.filePath("inspect.tdf");
+        inspect.start(QStringLiteral(PELORA_INSPECT), {"card", folder, out, "--name", "Carla"});
+        ASSERT_TRUE(inspect.waitForFinished(60000));
+        const data::LoadedDataSet &set = on().document.dataSet();
+        const data::DocumentState &state = on().document.state();
+        if (c.imported) {
+            const QString said = "PeloraK5: " + path
+                + " is empty or cut short: its data cannot be read.\nThe other files of the card were imported without it.";
+            EXPECT_EQ(card->namePrompts, 1);
+            EXPECT_TRUE(told.contains(said)) << told.toStdString();
+            EXPECT_EQ(namedChild<QLineEdit>(*on().set.patient, "FirmwareEdit")->text(), "PK5 1.20");
+            EXPECT_EQ(namedChild<QLineEdit>(*on().set.patient, "SerialNbEdit")->text(), "K5-0042");
+            EXPECT_EQ(on().stub.state.messagePrefix, "PeloraK5:");
+            EXPECT_TRUE(set.detailBytes.isEmpty());
+            EXPECT_EQ(set.breathBytes, Card().breath);
+            const QString file = state.deviceDataFile;
+            EXPECT_EQ(QFileInfo(file).fileName(), deviceFileName);
+            EXPECT_TRUE(on().stub.messages.last().contains(file)) << told.toStdString();
+            const data::TdfReadResult r = data::readTdfFile(file, true);
+            ASSERT_EQ(r.status, data::TdfStatus::Ok);
+            EXPECT_EQ(r.header.firmware, "PK5 1.20");
+            EXPECT_EQ(r.header.serialNumber, "K5-0042");
+            // The inspector writes the same file and says the same.
+            EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
+            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardOutput()), said + "\n");
+            EXPECT_EQ(on().fileBytes(out), on().fileBytes(file));
+        } else {
+            const QString said = "Pelora: " + path
+                + " is empty or cut short: its data cannot be read.\nCheck that the data were copied on the memory card .";
+            EXPECT_EQ(card->namePrompts, 0);
+            EXPECT_TRUE(told.contains(said)) << told.toStdString();
+            EXPECT_FALSE(told.contains("Memory Empty"));
+            EXPECT_EQ(set.complianceByteCount, 0);
+            EXPECT_EQ(set.detailByteCount, 0);
+            EXPECT_TRUE(namedChild<QLineEdit>(*on().set.patient, "NameEdit")->text().isEmpty());
+            EXPECT_TRUE(state.deviceDataFile.isEmpty());
+            EXPECT_EQ(inspect.exitCode(), 1);
+            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardError()).trimmed(),
+                      "pelora-inspect: " + QString(said).replace('\n', ' '));
+            EXPECT_FALSE(QFile::exists(out));
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "analysis/BreathPage.h"
 #include "data/DocumentRoadFixture.h"
+#include "data/TdfOnStubFixture.h"
+#include "shell/CardCommandsOnStub.h"
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 
@@ -100,173 +102,6 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
     }
 }
 
-// A failed write stops Save As: the temporary file, its name and the unsaved state stay.
-TEST_F(DocumentRoadTest, FailedSaveAsKeepsTheDeviceData)
-{
-    const QString folder = writeCard("card", Card());
-    TMainForm &f = importCard(folder, "Carla");
-    const QString temporary = f.DocumentState.deviceDataFile;
-    QString proposed, failure;
-    ModalScript script;
-    script.then(saveAs(proposed, "no-such-folder/x.TDF")).then(noteAndAnswer(failure, kOk));
-    f.SaveAs1Click(f.SaveAs1);
-    EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
-    EXPECT_FALSE(f.DocumentState.savedFlag);
-    EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
-    EXPECT_EQ(f.DocumentState.deviceDataFile, temporary);
-    EXPECT_TRUE(QFile::exists(temporary));
-    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-}
-
-// A birth date written under another date format leaves the field empty, is reported once,
-// and the file opens.
-TEST_F(DocumentRoadTest, UnreadableBirthDateStillOpensTheFile)
-{
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Gina");
-    h.birthDate = QStringLiteral("1960/31/12 (US)");
-    data::LoadedDataSet set;
-    set.loadComplianceWords({qint32(valueWord(T::NEWYEAR_INFO, 2008)), qint32(timeWord(T::FAULTAL, 1, 1, 10, 0))}, false);
-    const QString path = writeFile("gina.tdf", *data::encodeTdf(h, set));
-    TMainForm &f = mainForm();
-    ModalScript script;
-    QString seen;
-    script.then(noteAndAnswer(seen, kOk));
-    EXPECT_EQ(f.ReadTdf(path), 0);
-    EXPECT_TRUE(seen.contains("'1960/31/12 (US)' is not a valid date")) << seen.toStdString();
-    EXPECT_EQ(f.DocumentState.currentFile, path);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Gina");
-    EXPECT_FALSE(f.document.patient().birthDate);
-    // The text is no date, but it is the file's: written back as it was.
-    EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)).birthDate, h.birthDate);
-    EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
-}
-
-// What the follow-up shows per model: tabs, grid columns, plot captions and commands.
-TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
-{
-    const struct {
-        const char *firmware;
-        int detailBytes;
-        int breathBytes;
-        bool detailTab;
-        bool breathTab;
-        int columns;
-        const char *flowCaption;
-        const char *leakCaption;
-        bool flowOnLeakPlot; // a breath log without sessions takes the flow off the breath view again
-    } cases[] = {
-        {"PK2 1.40", 0, 0, false, false, 4, "", "", false},
-        {"PK2 1.50", 0, 0, false, false, 5, "", "", false},
-        {"PK7 1.00", 32, 0, true, false, 5, "Flow,Leakage", "Tidal volume", true},
-        {"PK5 1.20", 32, 16, true, true, 6, "Flow,Leakage", "Abnormal Resp", false},
-        {"PK3 1.23", 32, 16, true, false, 6, "Flow", "Leakage", true},
-    };
-    for (const auto &c : cases) {
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Hugo");
-        h.firmware = QString::fromLatin1(c.firmware);
-        data::LoadedDataSet set;
-        const device::ModelIdentification model = device::getWhichMachine(h.firmware, false);
-        set.machineModelFlags = model.machineModelFlags;
-        set.capabilityFlags = model.capabilityFlags;
-        QList<qint32> words;
-        for (quint32 w : nightWords())
-            words << qint32(w);
-        set.loadComplianceWords(words, true);
-        set.detailBytes = QByteArray(c.detailBytes, '\x11');
-        set.detailByteCount = c.detailBytes;
-        set.breathBytes = QByteArray(c.breathBytes, '\x22');
-        set.breathByteCount = c.breathBytes;
-        const QString path = writeFile("hugo.tdf", *data::encodeTdf(h, set));
-        TMainForm &f = mainForm();
-        ASSERT_EQ(f.ReadTdf(path), 0) << c.firmware;
-        EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)), c.detailTab) << c.firmware;
-        EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)), c.breathTab) << c.firmware;
-        EXPECT_EQ(!f.PageControl2->isHidden(), c.breathTab) << c.firmware;
-        EXPECT_EQ(f.DetGraphs->leakPlotShowsFlow(), c.flowOnLeakPlot) << c.firmware;
-        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->columnCount(), c.columns) << c.firmware;
-        if (c.detailBytes > 0) {
-            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot")->leftAxis().caption(), c.flowCaption) << c.firmware;
-            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->leftAxis().caption(), c.leakCaption) << c.firmware;
-            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->leftAxis().caption(), "SpO2") << c.firmware;
-            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot")->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
-        }
-        for (QAction *a : {f.SaveAs1, f.Save1, f.CloseFile, f.SendByEmail1, f.Print1})
-            EXPECT_TRUE(a->isEnabled()) << c.firmware << " " << a->objectName().toStdString();
-        form.reset();
-    }
-}
-
-// With an empty memory the message comes once, after the loading box has closed.
-TEST_F(DocumentRoadTest, EmptyMemoryMessageComesAfterTheLoadingBox)
-{
-    data::PatientHeader h;
-    h.firmware = QStringLiteral("PK5 1.20");
-    data::LoadedDataSet set;
-    set.machineModelFlags.isPeloraK5 = true;
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
-    set.loadComplianceWords({qint32(valueWord(T::MODE, 2))}, true);
-    set.detailBytes = QByteArray(400001, '\x11');
-    set.detailByteCount = 400001;
-    const QString path = writeFile("empty.tdf", *data::encodeTdf(h, set));
-    TMainForm &f = mainForm();
-    ModalScript script;
-    bool boxHidden = false;
-    QString seen;
-    script.then([&](QDialog &d) {
-        boxHidden = !f.downloadProgressBox->isVisible() && f.isEnabled();
-        seen = testing_support::dialogText(d);
-        return kOk;
-    });
-    EXPECT_EQ(f.ReadTdf(path), 0);
-    EXPECT_TRUE(boxHidden);
-    EXPECT_TRUE(seen.contains("PeloraK5: Memory Empty")) << seen.toStdString();
-    EXPECT_EQ(script.seen(), 1);
-}
-
-// Save As onto the temporary file of a card import keeps that file: it is the saved file now,
-// with its database row and the window's title; a later Save writes it without a dialog.
-// Saved elsewhere, the temporary file goes as before.
-TEST_F(DocumentRoadTest, SaveAsOntoTheTemporaryFileKeepsIt)
-{
-    const QString folder = writeCard("card", Card());
-    for (const bool ontoTemporary : {true, false}) {
-        TMainForm &f = importCard(folder, "Carla");
-        const QString temporary = f.DocumentState.deviceDataFile;
-        ASSERT_TRUE(QFile::exists(temporary));
-        RepairPatientDbSchema(f.patientDbPath);
-        const QString target = ontoTemporary ? temporary : dir.filePath("Patients/Carla.TDF");
-        {
-            ModalScript script;
-            script.then(chooseFile(target)).thenReturn(kOk);
-            f.SaveAs1Click(f.SaveAs1);
-            EXPECT_TRUE(script.allUsed());
-        }
-        EXPECT_TRUE(f.DocumentState.savedFlag) << ontoTemporary;
-        EXPECT_EQ(f.DocumentState.currentFile, target);
-        EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty()) << ontoTemporary;
-        EXPECT_EQ(QFile::exists(temporary), ontoTemporary);
-        ASSERT_TRUE(QFile::exists(target)) << ontoTemporary;
-        EXPECT_EQ(data::readTdfFile(target, false).status, data::TdfStatus::Ok);
-        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1) << ontoTemporary;
-        EXPECT_TRUE(f.windowTitle().endsWith(target));
-
-        // Save: the W2 message only, no file dialog.
-        ModalScript save;
-        save.thenReturn(kOk);
-        f.Save1Click(f.Save1);
-        EXPECT_TRUE(save.allUsed());
-        EXPECT_TRUE(save.texts().value(0).contains(target)) << save.texts().value(0).toStdString();
-        EXPECT_TRUE(QFile::exists(target));
-        // The path is taken before the window that holds it goes.
-        const QString database = f.patientDbPath;
-        form.reset();
-        QFile::remove(dir.filePath("Patients/Carla.TDF"));
-        QFile::remove(database);
-    }
-}
-
 namespace {
 
 // How long the saved-message box waits for the other instance to react to an early flag.
@@ -310,5 +145,197 @@ TEST_F(DocumentRoadTest, AnotherInstanceIsToldOfASaveOnlyOnceTheRowIsThere)
         form.reset();
         QFile::remove(target);
         QFile::remove(dir.filePath("PeloraPatDB.csv"));
+    }
+}
+
+// A birth date written under another date format leaves the field empty, is reported once,
+// and the file opens.
+TEST_F(TdfOnStubTest, UnreadableBirthDateStillOpensTheFile)
+{
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Gina");
+    h.birthDate = QStringLiteral("1960/31/12 (US)");
+    data::LoadedDataSet set;
+    using T = data::ComplianceEventType;
+    set.loadComplianceWords({qint32(valueWord(T::NEWYEAR_INFO, 2008)), qint32(timeWord(T::FAULTAL, 1, 1, 10, 0))}, false);
+    const QString path = on.writeFile("gina.tdf", *data::encodeTdf(h, set));
+    EXPECT_EQ(read(path), 0);
+    EXPECT_TRUE(on.stub.messages.isEmpty()) << told().toStdString();
+    ASSERT_EQ(on.stub.errors.size(), 1);
+    EXPECT_TRUE(on.stub.errors.first().contains("'1960/31/12 (US)' is not a valid date")) << on.stub.errors.first().toStdString();
+    EXPECT_EQ(on.document.state().currentFile, path);
+    EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "NameEdit")->text(), "Gina");
+    EXPECT_FALSE(on.document.patient().birthDate);
+    // The text is no date, but it is the file's: written back as it was.
+    EXPECT_EQ(on.document.patient().toHeader(QDate(2026, 12, 13)).birthDate, h.birthDate);
+    EXPECT_EQ(on.document.dataSet().alarmCount, 1);
+}
+
+// What the follow-up shows per model: tabs, grid columns, plot captions and commands.
+TEST_F(TdfOnStubTest, FollowUpShowsWhatTheModelHolds)
+{
+    const struct {
+        const char *firmware;
+        int detailBytes;
+        int breathBytes;
+        bool detailTab;
+        bool breathTab;
+        int columns;
+        const char *flowCaption;
+        const char *leakCaption;
+        bool flowOnLeakPlot; // a breath log without sessions takes the flow off the breath view again
+    } cases[] = {
+        {"PK2 1.40", 0, 0, false, false, 4, "", "", false},
+        {"PK2 1.50", 0, 0, false, false, 5, "", "", false},
+        {"PK7 1.00", 32, 0, true, false, 5, "Flow,Leakage", "Tidal volume", true},
+        {"PK5 1.20", 32, 16, true, true, 6, "Flow,Leakage", "Abnormal Resp", false},
+        {"PK3 1.23", 32, 16, true, false, 6, "Flow", "Leakage", true},
+    };
+    for (const auto &c : cases) {
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Hugo");
+        h.firmware = QString::fromLatin1(c.firmware);
+        data::LoadedDataSet set;
+        const device::ModelIdentification model = device::getWhichMachine(h.firmware, false);
+        set.machineModelFlags = model.machineModelFlags;
+        set.capabilityFlags = model.capabilityFlags;
+        QList<qint32> words;
+        for (quint32 w : DocumentRoadTest::nightWords())
+            words << qint32(w);
+        set.loadComplianceWords(words, true);
+        set.detailBytes = QByteArray(c.detailBytes, '\x11');
+        set.detailByteCount = c.detailBytes;
+        set.breathBytes = QByteArray(c.breathBytes, '\x22');
+        set.breathByteCount = c.breathBytes;
+        const QString path = on.writeFile("hugo.tdf", *data::encodeTdf(h, set));
+        ASSERT_EQ(read(path), 0) << c.firmware;
+        EXPECT_EQ(on.tabShown(on.set.detail), c.detailTab) << c.firmware;
+        EXPECT_EQ(on.tabShown(on.set.graphs), c.breathTab) << c.firmware;
+        EXPECT_EQ(!on.set.graphsControl->isHidden(), c.breathTab) << c.firmware;
+        EXPECT_EQ(on.set.breath->leakPlotShowsFlow(), c.flowOnLeakPlot) << c.firmware;
+        EXPECT_EQ(namedChild<QTableWidget>(*on.set.usageProfile, "CompGrid")->columnCount(), c.columns) << c.firmware;
+        if (c.detailBytes > 0) {
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeFlowPlot")->leftAxis().caption(), c.flowCaption) << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeLeakPlot")->leftAxis().caption(), c.leakCaption) << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeSpO2Plot")->leftAxis().caption(), "SpO2") << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.breath, "LeakPlot")->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
+        }
+        for (QAction *a : {on.saveAs, on.save, on.close, on.sendByEmail, on.print})
+            EXPECT_TRUE(a->isEnabled()) << c.firmware << " " << a->text().toStdString();
+        on.commands->clear();
+    }
+}
+
+// With an empty memory the message comes once, after the loading box has closed.
+TEST_F(TdfOnStubTest, EmptyMemoryMessageComesAfterTheLoadingBox)
+{
+    using T = data::ComplianceEventType;
+    data::PatientHeader h;
+    h.firmware = QStringLiteral("PK5 1.20");
+    data::LoadedDataSet set;
+    set.machineModelFlags.isPeloraK5 = true;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.loadComplianceWords({qint32(valueWord(T::MODE, 2))}, true);
+    set.detailBytes = QByteArray(400001, '\x11');
+    set.detailByteCount = 400001;
+    const QString path = on.writeFile("empty.tdf", *data::encodeTdf(h, set));
+    // Each message notes whether the loading box had closed and the owner takes input again.
+    QList<bool> boxHidden;
+    shell::UiServices ui = on.stub.services();
+    const auto tell = ui.message;
+    ui.message = [&](const shell::Message &m) {
+        boxHidden << (!on.progressBox->isVisible() && on.owner.isEnabled());
+        return tell(m);
+    };
+    on.makeCommands(ui);
+    ModalScript none;
+    EXPECT_EQ(read(path), 0);
+    EXPECT_EQ(boxHidden, QList<bool>{true});
+    ASSERT_EQ(on.stub.messages.size(), 1);
+    EXPECT_TRUE(on.stub.messages.first().contains("PeloraK5: Memory Empty")) << on.stub.messages.first().toStdString();
+    EXPECT_EQ(none.seen(), 0);
+}
+
+namespace {
+
+// The card commands over the document's commands on a stub, a K5 card imported for Carla.
+struct CardImportedOnStub {
+    CardImportedOnStub()
+    {
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        const QString folder = on.dir.filePath(QStringLiteral("card"));
+        card_commands_alone::writeCard(folder);
+        on.stub.state.cardFolder = folder;
+        card.commands->importCard();
+        on.stub.messages.clear();
+    }
+    ~CardImportedOnStub() { platform::Clock::setSource({}); }
+
+    card_commands_alone::CardCommandsOnStub card;
+    testing_support::CommandsOnStub &on = card.on;
+};
+
+} // namespace
+
+// A failed write stops Save As: the temporary file, its name and the unsaved state stay.
+TEST(CardImportOnStub, FailedSaveAsKeepsTheDeviceData)
+{
+    CardImportedOnStub imported;
+    testing_support::CommandsOnStub &on = imported.on;
+    const data::DocumentState &state = on.document.state();
+    const QString temporary = state.deviceDataFile;
+    ASSERT_TRUE(QFile::exists(temporary));
+    QString proposed;
+    ModalScript script;
+    script.then(saveAs(proposed, "no-such-folder/x.TDF"));
+    on.commands->saveAs();
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_EQ(on.stub.messages.size(), 1);
+    EXPECT_TRUE(on.stub.messages.first().contains("Could not save file")) << on.stub.messages.first().toStdString();
+    EXPECT_FALSE(state.savedFlag);
+    EXPECT_TRUE(state.unsavedDeviceDataFlag);
+    EXPECT_EQ(state.deviceDataFile, temporary);
+    EXPECT_TRUE(QFile::exists(temporary));
+    EXPECT_TRUE(state.currentFile.isEmpty());
+}
+
+// Save As onto the temporary file of a card import keeps that file: it is the saved file now,
+// with its database row and the owner's title; a later Save writes it without a dialog.
+// Saved elsewhere, the temporary file goes as before.
+TEST(CardImportOnStub, SaveAsOntoTheTemporaryFileKeepsIt)
+{
+    for (const bool ontoTemporary : {true, false}) {
+        SCOPED_TRACE(ontoTemporary ? "onto the temporary file" : "elsewhere");
+        CardImportedOnStub imported;
+        testing_support::CommandsOnStub &on = imported.on;
+        const data::DocumentState &state = on.document.state();
+        const QString temporary = state.deviceDataFile;
+        ASSERT_TRUE(QFile::exists(temporary));
+        RepairPatientDbSchema(on.patientDbPath);
+        QDir().mkpath(on.dir.filePath("Patients"));
+        const QString target = ontoTemporary ? temporary : on.dir.filePath("Patients/Carla.TDF");
+        {
+            ModalScript script;
+            script.then(testing_support::chooseFile(target));
+            on.commands->saveAs();
+            EXPECT_TRUE(script.allUsed());
+        }
+        EXPECT_TRUE(state.savedFlag);
+        EXPECT_EQ(state.currentFile, target);
+        EXPECT_TRUE(state.deviceDataFile.isEmpty());
+        EXPECT_EQ(QFile::exists(temporary), ontoTemporary);
+        ASSERT_TRUE(QFile::exists(target));
+        EXPECT_EQ(data::readTdfFile(target, false).status, data::TdfStatus::Ok);
+        EXPECT_EQ(PatientDatabase::countRows(on.patientDbPath), 1);
+        EXPECT_TRUE(on.owner.windowTitle().endsWith(target)) << on.owner.windowTitle().toStdString();
+
+        // Save: the written file's notice only, no file dialog.
+        on.stub.messages.clear();
+        ModalScript none;
+        on.commands->save();
+        EXPECT_EQ(none.seen(), 0);
+        ASSERT_EQ(on.stub.messages.size(), 1);
+        EXPECT_TRUE(on.stub.messages.first().contains(target)) << on.stub.messages.first().toStdString();
+        EXPECT_TRUE(QFile::exists(target));
     }
 }

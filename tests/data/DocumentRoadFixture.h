@@ -43,8 +43,6 @@ public:
     // A file of that night for the patient of a header.
     static QByteArray nightFile(const data::PatientHeader &header) { return usage_log_file::file(header, nightWords()); }
 
-protected:
-
     // The logs of one card; the ring buffers are written without wrapping.
     struct Card {
         QByteArray identification = "PK5 1.20";
@@ -60,10 +58,9 @@ protected:
         return crd_fixture::crdFile(card.identification, card.serial, quint32(log.size()), log + QByteArray(erasedBytes, '\xFF'));
     }
 
-    // Writes the card's files into a new folder below the temporary folder and returns it.
-    QString writeCard(const QString &name, const Card &card) const
+    // Writes the card's files into a new folder and returns it.
+    static QString writeCardIn(const QString &folder, const Card &card)
     {
-        const QString folder = dir.filePath(name);
         QDir().mkpath(folder);
         QByteArray words;
         for (quint32 w : card.words) {
@@ -79,19 +76,23 @@ protected:
         return folder;
     }
 
+    static void writeFileIn(const QString &folder, const char *name, const QByteArray &bytes)
+    {
+        QFile f(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+protected:
+    // Writes the card's files into a new folder below the temporary folder and returns it.
+    QString writeCard(const QString &name, const Card &card) const { return writeCardIn(dir.filePath(name), card); }
+
     // A card whose detail log is large enough for the progress box, written as "card".
     QString writeLargeCard() const
     {
         Card big;
         big.detail = QByteArray(500000, '\x21');
         return writeCard(QStringLiteral("card"), big);
-    }
-
-    static void writeFileIn(const QString &folder, const char *name, const QByteArray &bytes)
-    {
-        QFile f(QDir(folder).filePath(QLatin1String(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
     }
 
     // The patient page of the data on view at 1024 x 740, the window active, as a person finds it.
@@ -146,11 +147,18 @@ protected:
     // Enciphers bytes as the e-mail window does; the password in the interface's code page.
     QString writeTef(const QString &name, const QByteArray &plain, const QString &password) const
     {
+        return writeFile(name, tefBytes(plain, password));
+    }
+
+public:
+    // Bytes enciphered as the e-mail window enciphers them, the password in code page 1252.
+    static QByteArray tefBytes(const QByteArray &plain, const QString &password)
+    {
         QByteArray tef;
         EXPECT_EQ(data::encipherTef(plain, data::tef::tefKeyFromPassword(platform::CodePage::fromUnicode(1252, password)), tef)
                       .status,
                   data::CipherStatus::Ok);
-        return writeFile(name, tef);
+        return tef;
     }
 
     // Answers the password query with a password (OK), after checking what it shows.
@@ -175,6 +183,7 @@ protected:
         };
     }
 
+protected:
     // Answers the patient-name prompt with a name (OK), or cancels it when name is null.
     static testing_support::DialogAnswer typeName(const QString &name)
     {

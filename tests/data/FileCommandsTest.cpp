@@ -1,3 +1,4 @@
+#include "data/TdfOnStubFixture.h"
 #include "data/TdfWindowFixture.h"
 
 #include <QAction>
@@ -23,192 +24,9 @@ using testing_support::chooseFile;
 
 namespace {
 
-constexpr int kYes = 6, kNo = 7, kCancel = 2;
+constexpr int kYes = 6;
 
 } // namespace
-
-TEST_F(TdfWindowTest, SaveQuestionBeforeLoadedDataAreReplaced)
-{
-    const QString path = writeFile("anna.tdf", annaFile());
-    const struct {
-        const char *name;
-        int answer;
-        bool goesOn;
-    } cases[] = {{"no", kNo, true}, {"cancel", kCancel, false}};
-    for (const auto &c : cases) {
-        TMainForm &f = mainForm();
-        ASSERT_EQ(f.ReadTdf(path), 0);
-        namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setText("Anna B"); // an edit marks the document modified
-        ASSERT_TRUE(f.DocumentState.modifiedFlag);
-        ModalScript script;
-        QString seen;
-        script.then([&](QDialog &d) {
-            seen = testing_support::dialogText(d);
-            return c.answer;
-        });
-        EXPECT_EQ(f.Clear_Prev_Action(), c.goesOn) << c.name;
-        EXPECT_TRUE(seen.contains("This file was changed")) << seen.toStdString();
-        EXPECT_EQ(f.DocumentState.currentFile.isEmpty(), c.goesOn) << c.name;
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty(), c.goesOn) << c.name;
-        EXPECT_NE(f.DocumentState.modifiedFlag, c.goesOn) << c.name; // an emptied document is unmodified
-        form.reset();
-    }
-    EXPECT_EQ(readAll(path), annaFile()); // neither answer wrote the file
-}
-
-TEST_F(TdfWindowTest, YesSavesUnderTheChosenNameBeforeClearing)
-{
-    const QString path = writeFile("anna.tdf", annaFile());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->setText("Eva");
-    const QString target = dir.filePath("Patients/anna2.TDF");
-    ModalScript script;
-    script.thenReturn(kYes).then(chooseFile(target)).thenReturn(1); // question, dialog, W2
-    EXPECT_TRUE(f.Clear_Prev_Action());
-    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-    ASSERT_TRUE(QFile::exists(target));
-    // The saved file holds the edit.
-    EXPECT_EQ(f.ReadTdf(target), 0);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Eva");
-}
-
-TEST_F(TdfWindowTest, SaveWritesTheOpenFileWithoutADialog)
-{
-    const QString path = writeFile("anna.tdf", annaFile());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    namedChild<QLineEdit>(*f.Tabpat, "MaskEdit")->setText("Nasal M");
-    ModalScript script;
-    script.thenReturn(1); // W2 only
-    f.Save1Click(f.Save1);
-    EXPECT_TRUE(f.DocumentState.savedFlag);
-    EXPECT_FALSE(f.DocumentState.modifiedFlag);
-    EXPECT_NE(readAll(path), annaFile());
-    f.clear_prev_info();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "MaskEdit")->text(), "Nasal M");
-}
-
-TEST_F(TdfWindowTest, SaveAsNeedsAPatientName)
-{
-    TMainForm &f = mainForm();
-    ModalScript script;
-    QString seen;
-    script.then([&](QDialog &d) {
-        seen = testing_support::dialogText(d);
-        return 1;
-    });
-    f.SaveAs1Click(f.SaveAs1);
-    EXPECT_FALSE(f.DocumentState.savedFlag);
-    EXPECT_TRUE(seen.contains("You must type a value in this field")) << seen.toStdString();
-}
-
-TEST_F(TdfWindowTest, OpenChecksTheExactExtension)
-{
-    const QString mixed = writeFile("anna.Tdf", annaFile());
-    TMainForm &f = mainForm();
-    const struct {
-        QString path;
-        const char *message;
-    } cases[] = {{mixed, "This file is not a aldmark tdf file."}, {dir.filePath("gone.tdf"), "Specified file can not be found"}};
-    for (const auto &c : cases) {
-        ModalScript script;
-        QString seen;
-        script.then(chooseFile(c.path)).then([&](QDialog &d) {
-            seen = testing_support::dialogText(d);
-            return 1;
-        });
-        f.Open1Click(f.Open1);
-        EXPECT_TRUE(seen.contains(c.message)) << seen.toStdString();
-        EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-    }
-    // A proper file opens without a question when nothing is loaded.
-    const QString good = writeFile("bert.tdf", annaFile());
-    ModalScript script;
-    script.then(chooseFile(good));
-    f.Open1Click(f.Open1);
-    EXPECT_EQ(f.DocumentState.currentFile, good);
-}
-
-// A name typed into the Save As dialog is the name used, double quotes and all: the dialog's
-// own reading takes them for separators of several names. The real dialog's accept runs.
-TEST_F(TdfWindowTest, SaveAsUsesTheTypedNameWithQuotes)
-{
-    const QString typed = QString::fromUtf8("copy 😀 \"q\".tdf");
-    const QString path = writeFile("anna.tdf", annaFile());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    ModalScript script;
-    script
-        .then([&](QDialog &d) {
-            auto &dialog = static_cast<QFileDialog &>(d);
-            dialog.setDirectory(dir.path());
-            auto *edit = dialog.findChild<QLineEdit *>("fileNameEdit");
-            EXPECT_NE(edit, nullptr);
-            if (!edit)
-                return int(QDialog::Rejected);
-            edit->setText(typed);
-            static_cast<QDialog &>(dialog).accept();
-            return dialog.result();
-        })
-        .thenReturn(1); // W2
-    f.SaveAs1Click(f.SaveAs1);
-    EXPECT_TRUE(script.allUsed());
-    EXPECT_TRUE(f.DocumentState.savedFlag);
-    EXPECT_EQ(f.DocumentState.currentFile, dir.filePath(typed));
-    EXPECT_EQ(data::readTdfHeaderFile(dir.filePath(typed)).header.patientName, "Anna");
-    EXPECT_FALSE(QFile::exists(dir.filePath("q.TDF")));
-
-    // Saving under the same typed name again is saving the document onto its own file: the
-    // name is read whole again and no replace question comes.
-    ModalScript again;
-    again
-        .then([&](QDialog &d) {
-            auto &dialog = static_cast<QFileDialog &>(d);
-            dialog.setDirectory(dir.path());
-            dialog.findChild<QLineEdit *>("fileNameEdit")->setText(typed);
-            static_cast<QDialog &>(dialog).accept();
-            return dialog.result();
-        })
-        .thenReturn(1); // W2
-    f.SaveAs1Click(f.SaveAs1);
-    EXPECT_TRUE(again.allUsed());
-    EXPECT_TRUE(f.DocumentState.savedFlag);
-    EXPECT_EQ(f.DocumentState.currentFile, dir.filePath(typed));
-    EXPECT_FALSE(QFile::exists(dir.filePath("q.TDF")));
-}
-
-// A long patient name: the name Save As proposes, with its extension, fits the 255 bytes a file
-// name may take, and saving under it works.
-TEST_F(TdfWindowTest, SaveAsProposesANameWithinTheFileSystemsLimit)
-{
-    const QString path = writeFile("anna.tdf", annaFile());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    f.DocumentState.currentFile.clear();
-    const QString longName = QString(130, QChar(0x0416));
-    namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setText(longName);
-    namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->setText("K2-123456");
-    QString proposed;
-    ModalScript script;
-    script
-        .then([&](QDialog &d) {
-            auto &dialog = static_cast<QFileDialog &>(d);
-            proposed = dialog.selectedFiles().value(0);
-            static_cast<QDialog &>(dialog).accept();
-            return dialog.result();
-        })
-        .thenReturn(1); // W2
-    f.SaveAs1Click(f.SaveAs1);
-    EXPECT_TRUE(script.allUsed());
-    const QString name = QFileInfo(proposed).fileName();
-    EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
-    EXPECT_TRUE(name.startsWith(QString(100, QChar(0x0416)))) << name.toStdString();
-    EXPECT_TRUE(name.endsWith("_K2-123456.TDF")) << name.toStdString();
-    EXPECT_TRUE(f.DocumentState.savedFlag);
-    EXPECT_TRUE(QFile::exists(f.DocumentState.currentFile));
-}
 
 // A save killed at its rename leaves its temporary beside the data: the next save of that file,
 // and the next start for the ini and the patient database, remove it. Files that only look
@@ -296,4 +114,167 @@ TEST_F(TdfWindowTest, ReplacingARicherFileAsksInTheUsersLanguageWithNoTheDefault
     f.SaveAs1Click(f.SaveAs1);
     EXPECT_TRUE(f.DocumentState.savedFlag);
     EXPECT_NE(readAll(target), rich);
+}
+
+// The save offer before loaded data are replaced: No clears the document unsaved, Cancel keeps
+// it as it was; neither writes the file.
+TEST_F(TdfOnStubTest, SaveQuestionBeforeLoadedDataAreReplaced)
+{
+    const QString path = on.writeFile("anna.tdf", tdf_files::annaFile());
+    const struct {
+        const char *name;
+        shell::MessageAnswer answer;
+        bool goesOn;
+    } cases[] = {{"no", shell::MessageAnswer::No, true}, {"cancel", shell::MessageAnswer::Cancel, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(read(path), 0);
+        namedChild<QLineEdit>(*on.set.patient, "NameEdit")->setText("Anna B"); // an edit marks the document modified
+        const data::DocumentState &state = on.document.state();
+        ASSERT_TRUE(state.modifiedFlag);
+        forgetTold();
+        on.stub.answer = c.answer;
+        EXPECT_EQ(on.commands->mayClear(), c.goesOn);
+        EXPECT_TRUE(told().contains("This file was changed")) << told().toStdString();
+        EXPECT_EQ(state.currentFile.isEmpty(), c.goesOn);
+        EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "NameEdit")->text().isEmpty(), c.goesOn);
+        EXPECT_NE(state.modifiedFlag, c.goesOn); // an emptied document is unmodified
+        on.stub.answer = shell::MessageAnswer::Ok;
+        on.commands->clear();
+    }
+    EXPECT_EQ(on.fileBytes(path), tdf_files::annaFile()); // neither answer wrote the file
+}
+
+TEST_F(TdfOnStubTest, YesSavesUnderTheChosenNameBeforeClearing)
+{
+    ASSERT_EQ(read(on.writeFile("anna.tdf", tdf_files::annaFile())), 0);
+    namedChild<QLineEdit>(*on.set.patient, "FirstNameEdit")->setText("Eva");
+    const QString target = on.dir.filePath("Patients/anna2.TDF");
+    on.stub.answer = shell::MessageAnswer::Yes;
+    ModalScript script;
+    script.then(chooseFile(target));
+    EXPECT_TRUE(on.commands->mayClear());
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+    ASSERT_TRUE(QFile::exists(target));
+    // The saved file holds the edit.
+    EXPECT_EQ(read(target), 0);
+    EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "FirstNameEdit")->text(), "Eva");
+}
+
+TEST_F(TdfOnStubTest, SaveWritesTheOpenFileWithoutADialog)
+{
+    const QString path = on.writeFile("anna.tdf", tdf_files::annaFile());
+    ASSERT_EQ(read(path), 0);
+    namedChild<QLineEdit>(*on.set.patient, "MaskEdit")->setText("Nasal M");
+    ModalScript none;
+    on.commands->save();
+    EXPECT_EQ(none.seen(), 0);
+    const data::DocumentState &state = on.document.state();
+    EXPECT_TRUE(state.savedFlag);
+    EXPECT_FALSE(state.modifiedFlag);
+    EXPECT_NE(on.fileBytes(path), tdf_files::annaFile());
+    on.commands->clear();
+    ASSERT_EQ(read(path), 0);
+    EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "MaskEdit")->text(), "Nasal M");
+}
+
+TEST_F(TdfOnStubTest, SaveAsNeedsAPatientName)
+{
+    on.commands->saveAs();
+    EXPECT_FALSE(on.document.state().savedFlag);
+    EXPECT_TRUE(told().contains("You must type a value in this field")) << told().toStdString();
+}
+
+TEST_F(TdfOnStubTest, OpenChecksTheExactExtension)
+{
+    const QString mixed = on.writeFile("anna.Tdf", tdf_files::annaFile());
+    const struct {
+        QString path;
+        const char *message;
+    } cases[] = {{mixed, "This file is not a aldmark tdf file."}, {on.dir.filePath("gone.tdf"), "Specified file can not be found"}};
+    for (const auto &c : cases) {
+        forgetTold();
+        ModalScript script;
+        script.then(chooseFile(c.path));
+        on.commands->open();
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(told().contains(c.message)) << told().toStdString();
+        EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+    }
+    // A proper file opens without a question when nothing is loaded.
+    const QString good = on.writeFile("bert.tdf", tdf_files::annaFile());
+    ModalScript script;
+    script.then(chooseFile(good));
+    on.commands->open();
+    EXPECT_EQ(on.document.state().currentFile, good);
+}
+
+// A name typed into the Save As dialog is the name used, double quotes and all: the dialog's
+// own reading takes them for separators of several names. The real dialog's accept runs.
+TEST_F(TdfOnStubTest, SaveAsUsesTheTypedNameWithQuotes)
+{
+    const QString typed = QString::fromUtf8("copy 😀 \"q\".tdf");
+    ASSERT_EQ(read(on.writeFile("anna.tdf", tdf_files::annaFile())), 0);
+    const QString folder = on.dir.path();
+    const auto typeName = [&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        dialog.setDirectory(folder);
+        auto *edit = dialog.findChild<QLineEdit *>("fileNameEdit");
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return int(QDialog::Rejected);
+        edit->setText(typed);
+        static_cast<QDialog &>(dialog).accept();
+        return dialog.result();
+    };
+    const data::DocumentState &state = on.document.state();
+    ModalScript script;
+    script.then(typeName);
+    on.commands->saveAs();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(state.savedFlag);
+    EXPECT_EQ(state.currentFile, on.dir.filePath(typed));
+    EXPECT_EQ(data::readTdfHeaderFile(on.dir.filePath(typed)).header.patientName, "Anna");
+    EXPECT_FALSE(QFile::exists(on.dir.filePath("q.TDF")));
+
+    // Saving under the same typed name again is saving the document onto its own file: the
+    // name is read whole again and no replace question comes.
+    forgetTold();
+    ModalScript again;
+    again.then(typeName);
+    on.commands->saveAs();
+    EXPECT_TRUE(again.allUsed());
+    EXPECT_EQ(on.stub.messages.size(), 1) << told().toStdString(); // the written file's notice only
+    EXPECT_TRUE(state.savedFlag);
+    EXPECT_EQ(state.currentFile, on.dir.filePath(typed));
+    EXPECT_FALSE(QFile::exists(on.dir.filePath("q.TDF")));
+}
+
+// A long patient name: the name Save As proposes, with its extension, fits the 255 bytes a file
+// name may take, and saving under it works.
+TEST_F(TdfOnStubTest, SaveAsProposesANameWithinTheFileSystemsLimit)
+{
+    ASSERT_EQ(read(on.writeFile("anna.tdf", tdf_files::annaFile())), 0);
+    data::DocumentState &state = on.document.state();
+    state.currentFile.clear();
+    const QString longName = QString(130, QChar(0x0416));
+    namedChild<QLineEdit>(*on.set.patient, "NameEdit")->setText(longName);
+    namedChild<QLineEdit>(*on.set.patient, "SerialNbEdit")->setText("K2-123456");
+    QString proposed;
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        proposed = dialog.selectedFiles().value(0);
+        static_cast<QDialog &>(dialog).accept();
+        return dialog.result();
+    });
+    on.commands->saveAs();
+    EXPECT_TRUE(script.allUsed());
+    const QString name = QFileInfo(proposed).fileName();
+    EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+    EXPECT_TRUE(name.startsWith(QString(100, QChar(0x0416)))) << name.toStdString();
+    EXPECT_TRUE(name.endsWith("_K2-123456.TDF")) << name.toStdString();
+    EXPECT_TRUE(state.savedFlag);
+    EXPECT_TRUE(QFile::exists(state.currentFile));
 }

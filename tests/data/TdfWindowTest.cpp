@@ -1,4 +1,5 @@
 #include "analysis/GraphViewsFixture.h"
+#include "data/TdfOnStubFixture.h"
 #include "data/TdfWindowFixture.h"
 
 #include <QAction>
@@ -96,20 +97,20 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
 
 TEST_F(TdfPagesTest, ReadFailuresShowTheirMessageAndLoadNothing)
 {
-    QByteArray version2 = TdfWindowTest::annaFile();
+    QByteArray version2 = tdf_files::annaFile();
     version2[3] = 2;
-    QByteArray version4 = TdfWindowTest::annaFile();
+    QByteArray version4 = tdf_files::annaFile();
     version4[3] = 4;
-    QByteArray version99 = TdfWindowTest::annaFile();
+    QByteArray version99 = tdf_files::annaFile();
     version99[3] = 99;
-    QByteArray badMagic = TdfWindowTest::annaFile();
+    QByteArray badMagic = tdf_files::annaFile();
     badMagic[0] = 0x12;
-    QByteArray noHeaderLength = TdfWindowTest::annaFile();
+    QByteArray noHeaderLength = tdf_files::annaFile();
     noHeaderLength[4] = noHeaderLength[5] = 0;
-    QByteArray longestHeaderLength = TdfWindowTest::annaFile();
+    QByteArray longestHeaderLength = tdf_files::annaFile();
     longestHeaderLength[4] = longestHeaderLength[5] = char(0xFF);
     // A K5 file whose detail block is cut short.
-    QByteArray shortDetail = TdfWindowTest::k5File();
+    QByteArray shortDetail = tdf_files::k5File();
     shortDetail.chop(2 + 10);
 
     const struct {
@@ -148,68 +149,8 @@ TEST_F(TdfPagesTest, ReadFailuresShowTheirMessageAndLoadNothing)
     }
 }
 
-TEST_F(TdfWindowTest, WrittenFileReadsBackByteForByte)
-{
-    const QByteArray original = annaFile();
-    const QString path = writeFile("anna.tdf", original);
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
 
-    const QString copy = dir.filePath("copy.tdf");
-    ModalScript script;
-    QString seen;
-    script.then([&](QDialog &d) {
-        seen = testing_support::dialogText(d);
-        return 1;
-    });
-    f.WriteTDF(copy);
-    EXPECT_TRUE(seen.contains(copy));
-    // The serial number "Prototype" was shown empty, so it is written empty.
-    QByteArray expected = original;
-    const QByteArray prototype("\0P\0r\0o\0t\0o\0t\0y\0p\0e", 18);
-    expected.remove(expected.indexOf(prototype), prototype.size());
-    expected[5] = char(expected[5] - 9); // the header is nine words shorter
-    EXPECT_EQ(readAll(copy), expected);
-}
 
-TEST_F(TdfWindowTest, FailedWriteKeepsTheOldFile)
-{
-    const QString path = writeFile("anna.tdf", annaFile());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    const QString target = dir.filePath("no-such-folder/out.tdf");
-    ModalScript script;
-    QString seen;
-    script.then([&](QDialog &d) {
-        seen = testing_support::dialogText(d);
-        return 1;
-    });
-    f.WriteTDF(target);
-    EXPECT_TRUE(seen.contains("Could not save file")) << seen.toStdString();
-    EXPECT_FALSE(QFile::exists(target));
-}
-
-TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
-{
-    const QString path = writeFile("anna.tdf", annaFile());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    const QString clip = writeFile("clip.jpg", "x");
-    f.ClipList->add(clip);
-    f.ClipList->add(dir.filePath("gone.jpg"));
-    f.clear_prev_info();
-    f.clear_prev_info(); // twice is the same as once
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
-    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 0);
-    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-    EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
-    EXPECT_FALSE(f.Save1->isEnabled());
-    EXPECT_EQ(f.configState.messagePrefix, "Pelora:");
-    EXPECT_FALSE(QFile::exists(clip));
-    EXPECT_TRUE(f.ClipList->files().isEmpty());
-    // The model of the data loaded before stays.
-    EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
-}
 
 // One file spelt two ways in the ini is one item, and the items number the files 1, 2, ... without
 // a gap where a place is empty; an item opens the file its caption names, and the next change
@@ -282,9 +223,60 @@ TEST_F(TdfWindowTest, RecentFilesListEveryClosedFileByItsCleanPath)
     EXPECT_FALSE(f.mruItems[2]->isVisible());
 }
 
+TEST_F(TdfOnStubTest, WrittenFileReadsBackByteForByte)
+{
+    const QByteArray original = tdf_files::annaFile();
+    const QString path = on.writeFile("anna.tdf", original);
+    ASSERT_EQ(on.commands->read(path), 0);
+
+    const QString copy = on.dir.filePath("copy.tdf");
+    forgetTold();
+    EXPECT_TRUE(on.commands->write(copy));
+    EXPECT_TRUE(told().contains(copy)) << told().toStdString();
+    // The serial number "Prototype" was shown empty, so it is written empty.
+    QByteArray expected = original;
+    const QByteArray prototype("\0P\0r\0o\0t\0o\0t\0y\0p\0e", 18);
+    expected.remove(expected.indexOf(prototype), prototype.size());
+    expected[5] = char(expected[5] - 9); // the header is nine words shorter
+    EXPECT_EQ(on.fileBytes(copy), expected);
+}
+
+TEST_F(TdfOnStubTest, FailedWriteKeepsTheOldFile)
+{
+    const QString path = on.writeFile("anna.tdf", tdf_files::annaFile());
+    ASSERT_EQ(on.commands->read(path), 0);
+    const QString target = on.dir.filePath("no-such-folder/out.tdf");
+    forgetTold();
+    EXPECT_FALSE(on.commands->write(target));
+    EXPECT_TRUE(told().contains("Could not save file")) << told().toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(TdfOnStubTest, ClearingReturnsToTheEmptyState)
+{
+    const QString path = on.writeFile("anna.tdf", tdf_files::annaFile());
+    ASSERT_EQ(on.commands->read(path), 0);
+    ASSERT_TRUE(on.set.pageControl->isVisibleTo(&on.owner));
+    const QString clip = on.writeFile("clip.jpg", "x");
+    on.clips->add(clip);
+    on.clips->add(on.dir.filePath("gone.jpg"));
+    on.commands->clear();
+    on.commands->clear(); // twice is the same as once
+    EXPECT_TRUE(namedChild<QLineEdit>(*on.set.patient, "NameEdit")->text().isEmpty());
+    EXPECT_EQ(namedChild<QComboBox>(*on.set.patient, "SexEdit")->currentIndex(), 0);
+    EXPECT_EQ(on.document.dataSet().complianceByteCount, 0);
+    EXPECT_FALSE(on.set.pageControl->isVisibleTo(&on.owner));
+    EXPECT_FALSE(on.save->isEnabled());
+    EXPECT_EQ(on.stub.state.messagePrefix, "Pelora:");
+    EXPECT_FALSE(QFile::exists(clip));
+    EXPECT_TRUE(on.clips->files().isEmpty());
+    // The model of the data loaded before stays.
+    EXPECT_TRUE(on.document.dataSet().machineModelFlags.isPeloraK2);
+}
+
 // Each field of a file's header lands in its own field of the patient page and comes back as
 // the header the page gives for the next write.
-TEST_F(TdfWindowTest, EveryHeaderFieldComesBackAsTheFileHeldIt)
+TEST_F(TdfOnStubTest, EveryHeaderFieldComesBackAsTheFileHeldIt)
 {
     using Tag = data::PatientHeaderTag;
     const data::PatientHeader h = usage_log_file::header(
@@ -297,11 +289,11 @@ TEST_F(TdfWindowTest, EveryHeaderFieldComesBackAsTheFileHeldIt)
          {Tag::PatientName, "Anna"},        {Tag::Mask, "Nasal"},                   {Tag::SerialNumber, "SN-1"}});
     using T = data::ComplianceEventType;
     const QByteArray file = usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)});
-    TMainForm &f = readIntoWindow("anna.tdf", file);
-    EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)), h);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "CityEdit")->text(), "Bern");
-    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentText(), "F");
-    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "line one\nline two");
-    EXPECT_EQ(f.Labelpat->text(), "Anna");
-    EXPECT_EQ(f.SernbLabel->text(), "SN-1");
+    ASSERT_EQ(on.commands->read(on.writeFile("anna.tdf", file)), 0);
+    EXPECT_EQ(on.document.patient().toHeader(QDate(2026, 12, 13)), h);
+    EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "CityEdit")->text(), "Bern");
+    EXPECT_EQ(namedChild<QComboBox>(*on.set.patient, "SexEdit")->currentText(), "F");
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*on.set.patient, "NotesMemo")->toPlainText(), "line one\nline two");
+    EXPECT_EQ(on.patientLabel->text(), "Anna");
+    EXPECT_EQ(on.serialLabel->text(), "SN-1");
 }

@@ -1,4 +1,5 @@
 #include "data/DocumentRoadFixture.h"
+#include "data/TdfOnStubFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,15 +12,10 @@
 #include "data/PatientPage.h"
 #include "data_core/TdfFixture.h"
 #include "platform/core/IniFile.h"
+#include "shell/core/ApplicationTitle.h"
 #include "common/NamedChild.h"
 
 using testing_support::ModalScript;
-
-namespace {
-
-constexpr int kYes = 6, kNo = 7;
-
-} // namespace
 
 // Every road that opens a file deciphers a .tef into "~<name>.TDF" beside it and fills the
 // same data set as reading the TDF file itself.
@@ -79,130 +75,6 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
     }
 }
 
-// A .tef that cannot be deciphered in place names itself in its message's title, not the file
-// opened before it.
-TEST_F(DocumentRoadTest, FailedTefOpenNamesTheFileBeingOpened)
-{
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(writeFile("bert.tdf", k5File())), 0);
-    QByteArray good;
-    ASSERT_EQ(data::encipherTef(annaFile(), data::tef::tefKeyFromPassword("right"), good).status, data::CipherStatus::Ok);
-    const QString tef = writeFile("anna.tef", good);
-    // A folder stands where the deciphered file would go.
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("~anna.TDF")));
-    ModalScript script;
-    QStringList titles, texts;
-    const auto note = [&](int answer) {
-        return [&, answer](QDialog &d) {
-            titles << d.windowTitle();
-            texts << testing_support::dialogText(d);
-            return answer;
-        };
-    };
-    script.then(typePassword(QStringLiteral("right"))).then(note(6)).then(note(QMessageBox::Ok));
-    f.DecryptTEF(tef);
-    ASSERT_EQ(titles.size(), 2) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(texts[1].contains("Cannot create file")) << texts[1].toStdString();
-    EXPECT_FALSE(titles[1].contains("bert")) << titles[1].toStdString();
-    EXPECT_TRUE(titles[1].contains("anna.tef")) << titles[1].toStdString();
-    EXPECT_EQ(f.DocumentState.currentFile, dir.filePath("bert.tdf"));
-}
-
-// A wrong password or a damaged file shows its message and leaves nothing: no "~" file,
-// no temporary file, nothing loaded.
-TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
-{
-    QByteArray good;
-    const data::tef::TefKey key = data::tef::tefKeyFromPassword("right");
-    ASSERT_EQ(data::encipherTef(annaFile(), key, good).status, data::CipherStatus::Ok);
-    QByteArray countNine = good;
-    QByteArray last(8, '\0');
-    last[7] = 9;
-    data::tef::BlockTransform(key).apply(last.data(), 8);
-    countNine.replace(countNine.size() - 8, 8, last);
-    // The transform works byte by byte: one changed byte of the .tef changes the same TDF byte,
-    // here the high byte of the version word (3 becomes 0x0103).
-    QByteArray unknownVersion = good;
-    unknownVersion[2] = char(unknownVersion[2] ^ 0x01);
-    // A wrong password under which the final block still counts 0 to 7 bytes: only the
-    // deciphered start shows that the file is no TDF file.
-    QByteArray plausible;
-    for (int i = 0; plausible.isEmpty(); ++i) {
-        QByteArray back;
-        const QByteArray candidate = "wrong" + QByteArray::number(i);
-        if (data::decipherTef(good, data::tef::tefKeyFromPassword(candidate), back).status == data::CipherStatus::Ok)
-            plausible = candidate;
-    }
-
-    const struct {
-        const char *name;
-        QByteArray tef;
-        QByteArray password;
-        const char *message;
-    } cases[] = {
-        {"wrong password", good, plausible, "The password is wrong or the file is damaged."},
-        {"wrong password breaking the final block", good, "wrong", "The password is wrong or the file is damaged."},
-        {"five bytes", good.left(5), "right", "The password is wrong or the file is damaged."},
-        {"final block counts nine", countNine, "right", "The password is wrong or the file is damaged."},
-        {"one byte of the version word changed", unknownVersion, "right", "The password is wrong or the file is damaged."},
-    };
-    TMainForm &f = mainForm();
-    for (const auto &c : cases) {
-        const QString tef = writeFile("anna.tef", c.tef);
-        ModalScript script;
-        QString seen;
-        script.then(typePassword(QString::fromLatin1(c.password))).then(noteAndAnswer(seen, 1));
-        QApplication::setApplicationDisplayName(QString()); // the box title names no file
-        f.DecryptTEF(tef);
-        EXPECT_TRUE(seen.contains(QLatin1String(c.message))) << c.name << ": " << seen.toStdString();
-        // The message names the file it is about.
-        EXPECT_TRUE(seen.contains(tef + "\n")) << c.name << ": " << seen.toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath("~anna.TDF"))) << c.name;
-        EXPECT_EQ(QDir(dir.path()).entryList({"*.TDF", "*.tdf", "*~*"}, QDir::Files), QStringList()) << c.name;
-        EXPECT_TRUE(f.DocumentState.currentFile.isEmpty()) << c.name;
-        EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0) << c.name;
-    }
-}
-
-TEST_F(DocumentRoadTest, ExistingDecipheredFileIsReplacedOnlyOnYes)
-{
-    const QString tef = writeTef("anna.tef", annaFile(), QStringLiteral("pw"));
-    const QString old = writeFile("~anna.TDF", "older contents");
-    TMainForm &f = mainForm();
-    {
-        ModalScript script;
-        QString seen;
-        script.then(typePassword(QStringLiteral("pw"))).then(noteAndAnswer(seen, kNo));
-        f.DecryptTEF(tef);
-        EXPECT_TRUE(seen.startsWith("Decrypt file\n")) << seen.toStdString();
-        EXPECT_TRUE(seen.contains(old + " already exists. Do you want to replace it?")) << seen.toStdString();
-        EXPECT_EQ(readAll(old), "older contents");
-        EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-    }
-    {
-        ModalScript script;
-        script.then(typePassword(QStringLiteral("pw"))).thenReturn(kYes);
-        f.DecryptTEF(tef);
-        EXPECT_EQ(readAll(old), annaFile());
-        EXPECT_EQ(f.DocumentState.currentFile, old);
-    }
-}
-
-// Nothing happens, and no dialog shows, for a missing file, another extension or a Cancel.
-TEST_F(DocumentRoadTest, TefCommandIgnoresWhatItCannotOpen)
-{
-    TMainForm &f = mainForm();
-    f.DecryptTEF(dir.filePath("none.tef"));
-    f.DecryptTEF(writeFile("anna.tdf", annaFile()));
-    f.DecryptTEF(QString()); // no command-line argument
-    const QString tef = writeTef("Report.TeF", annaFile(), QStringLiteral("pw"));
-    ModalScript script;
-    script.thenReturn(QDialog::Rejected);
-    f.DecryptTEF(tef);
-    EXPECT_FALSE(QFile::exists(dir.filePath("~Report.TDF")));
-    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-}
-
 // A password the interface's code page cannot carry is refused with a message and nothing
 // is deciphered; in the language whose code page carries it, the same password opens the file.
 TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
@@ -244,9 +116,142 @@ TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
     }
 }
 
+// A .tef that cannot be deciphered in place names itself in its message's title, not the file
+// opened before it.
+TEST_F(TdfOnStubTest, FailedTefOpenNamesTheFileBeingOpened)
+{
+    ASSERT_EQ(read(on.writeFile("bert.tdf", tdf_files::k5File())), 0);
+    const QString tef = on.writeFile("anna.tef", DocumentRoadTest::tefBytes(tdf_files::annaFile(), "right"));
+    // A folder stands where the deciphered file would go.
+    ASSERT_TRUE(QDir().mkpath(on.dir.filePath("~anna.TDF")));
+    forgetTold();
+    on.stub.answer = shell::MessageAnswer::Yes; // replace what stands there
+    // The error box takes the program's title as it stands when the error is told.
+    QStringList titles;
+    shell::UiServices ui = on.stub.services();
+    const auto tell = ui.reportError;
+    ui.reportError = [&](const QString &text) {
+        titles << applicationTitle();
+        tell(text);
+    };
+    on.makeCommands(ui);
+    ModalScript script;
+    script.then(DocumentRoadTest::typePassword(QStringLiteral("right")));
+    on.commands->openEnciphered(tef);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(on.stub.messages.size(), 1) << told().toStdString(); // whether to replace what stands there
+    ASSERT_EQ(on.stub.errors.size(), 1);
+    ASSERT_EQ(titles.size(), 1);
+    const QString title = titles.first();
+    EXPECT_TRUE(on.stub.errors.first().contains("Cannot create file")) << on.stub.errors.first().toStdString();
+    EXPECT_FALSE(title.contains("bert")) << title.toStdString();
+    EXPECT_TRUE(title.contains("anna.tef")) << title.toStdString();
+    EXPECT_EQ(on.document.state().currentFile, on.dir.filePath("bert.tdf"));
+}
+
+// A wrong password or a damaged file shows its message and leaves nothing: no "~" file,
+// no temporary file, nothing loaded.
+TEST_F(TdfOnStubTest, BadTefFilesLeaveNothingBehind)
+{
+    QByteArray good;
+    const data::tef::TefKey key = data::tef::tefKeyFromPassword("right");
+    ASSERT_EQ(data::encipherTef(tdf_files::annaFile(), key, good).status, data::CipherStatus::Ok);
+    QByteArray countNine = good;
+    QByteArray last(8, '\0');
+    last[7] = 9;
+    data::tef::BlockTransform(key).apply(last.data(), 8);
+    countNine.replace(countNine.size() - 8, 8, last);
+    // The transform works byte by byte: one changed byte of the .tef changes the same TDF byte,
+    // here the high byte of the version word (3 becomes 0x0103).
+    QByteArray unknownVersion = good;
+    unknownVersion[2] = char(unknownVersion[2] ^ 0x01);
+    // A wrong password under which the final block still counts 0 to 7 bytes: only the
+    // deciphered start shows that the file is no TDF file.
+    QByteArray plausible;
+    for (int i = 0; plausible.isEmpty(); ++i) {
+        QByteArray back;
+        const QByteArray candidate = "wrong" + QByteArray::number(i);
+        if (data::decipherTef(good, data::tef::tefKeyFromPassword(candidate), back).status == data::CipherStatus::Ok)
+            plausible = candidate;
+    }
+
+    const struct {
+        const char *name;
+        QByteArray tef;
+        QByteArray password;
+        const char *message;
+    } cases[] = {
+        {"wrong password", good, plausible, "The password is wrong or the file is damaged."},
+        {"wrong password breaking the final block", good, "wrong", "The password is wrong or the file is damaged."},
+        {"five bytes", good.left(5), "right", "The password is wrong or the file is damaged."},
+        {"final block counts nine", countNine, "right", "The password is wrong or the file is damaged."},
+        {"one byte of the version word changed", unknownVersion, "right", "The password is wrong or the file is damaged."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tef = on.writeFile("anna.tef", c.tef);
+        forgetTold();
+        ModalScript script;
+        script.then(DocumentRoadTest::typePassword(QString::fromLatin1(c.password)));
+        on.commands->openEnciphered(tef);
+        EXPECT_TRUE(script.allUsed());
+        ASSERT_EQ(on.stub.messages.size(), 1) << told().toStdString();
+        const QString seen = on.stub.messages.first() + "\n";
+        EXPECT_TRUE(seen.contains(QLatin1String(c.message))) << seen.toStdString();
+        // The message names the file it is about.
+        EXPECT_TRUE(seen.contains(tef + "\n")) << seen.toStdString();
+        EXPECT_FALSE(QFile::exists(on.dir.filePath("~anna.TDF")));
+        EXPECT_EQ(QDir(on.dir.path()).entryList({"*.TDF", "*.tdf", "*~*"}, QDir::Files), QStringList());
+        EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+        EXPECT_EQ(on.document.dataSet().complianceByteCount, 0);
+    }
+}
+
+TEST_F(TdfOnStubTest, ExistingDecipheredFileIsReplacedOnlyOnYes)
+{
+    const QString tef = on.writeFile("anna.tef", DocumentRoadTest::tefBytes(tdf_files::annaFile(), QStringLiteral("pw")));
+    const QString old = on.writeFile("~anna.TDF", "older contents");
+    {
+        forgetTold();
+        on.stub.answer = shell::MessageAnswer::No;
+        ModalScript script;
+        script.then(DocumentRoadTest::typePassword(QStringLiteral("pw")));
+        on.commands->openEnciphered(tef);
+        ASSERT_EQ(on.stub.messages.size(), 1) << told().toStdString();
+        EXPECT_EQ(on.stub.captions.first(), "Decrypt file");
+        EXPECT_TRUE(on.stub.messages.first().contains(old + " already exists. Do you want to replace it?")) << told().toStdString();
+        EXPECT_EQ(on.fileBytes(old), "older contents");
+        EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+    }
+    {
+        on.stub.answer = shell::MessageAnswer::Yes;
+        ModalScript script;
+        script.then(DocumentRoadTest::typePassword(QStringLiteral("pw")));
+        on.commands->openEnciphered(tef);
+        EXPECT_EQ(on.fileBytes(old), tdf_files::annaFile());
+        EXPECT_EQ(on.document.state().currentFile, old);
+    }
+}
+
+// Nothing happens, and no dialog shows, for a missing file, another extension or a Cancel.
+TEST_F(TdfOnStubTest, TefCommandIgnoresWhatItCannotOpen)
+{
+    on.commands->openEnciphered(on.dir.filePath("none.tef"));
+    on.commands->openEnciphered(on.writeFile("anna.tdf", tdf_files::annaFile()));
+    on.commands->openEnciphered(QString()); // no command-line argument
+    const QString tef = on.writeFile("Report.TeF", DocumentRoadTest::tefBytes(tdf_files::annaFile(), QStringLiteral("pw")));
+    ModalScript script;
+    script.thenReturn(QDialog::Rejected);
+    on.commands->openEnciphered(tef);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(on.stub.messages.isEmpty()) << told().toStdString();
+    EXPECT_FALSE(QFile::exists(on.dir.filePath("~Report.TDF")));
+    EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+}
+
 // A .tef cut where its last whole block reads as a final block deciphers without complaint
-// from the cipher; the window still refuses it as a wrong password or a damaged file, and no "~" file stays.
-TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
+// from the cipher; the commands still refuse it as a wrong password or a damaged file, and no "~" file stays.
+TEST_F(TdfOnStubTest, CutTefFileLeavesNothingBehind)
 {
     const QByteArray tdf = tdf_fixture::k5FileWithZeroDetail();
     const data::tef::TefKey key = data::tef::tefKeyFromPassword("pw");
@@ -256,13 +261,13 @@ TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
     const QByteArray cut = tef.left(tef.size() / 2 / 8 * 8);
     QByteArray plain;
     ASSERT_EQ(data::decipherTef(cut, key, plain).status, data::CipherStatus::Ok);
-    const QString path = writeFile("cut.tef", cut);
-    TMainForm &f = mainForm();
+    const QString path = on.writeFile("cut.tef", cut);
     ModalScript script;
-    script.then(typePassword("pw")).thenReturn(1);
-    f.DecryptTEF(path);
+    script.then(DocumentRoadTest::typePassword("pw"));
+    on.commands->openEnciphered(path);
     EXPECT_TRUE(script.allUsed());
-    EXPECT_TRUE(script.texts().value(1).contains("The password is wrong or the file is damaged.")) << script.texts().value(1).toStdString();
-    EXPECT_FALSE(QFile::exists(dir.filePath("~cut.TDF")));
-    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+    ASSERT_EQ(on.stub.messages.size(), 1) << told().toStdString();
+    EXPECT_TRUE(on.stub.messages.first().contains("The password is wrong or the file is damaged.")) << told().toStdString();
+    EXPECT_FALSE(QFile::exists(on.dir.filePath("~cut.TDF")));
+    EXPECT_TRUE(on.document.state().currentFile.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/GraphViewsFixture.h"
 #include "data/DocumentRoadFixture.h"
+#include "data/TdfOnStubFixture.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -120,20 +121,18 @@ TEST_F(DatesOnPagesTest, AMissingBirthDateStaysEmptyOnTheClipboard)
     }
 }
 
-
 // The Open and Save As dialogs list the data files of a folder whatever the case of their
 // names, through the dialog's own filter handling: the device's upper-case names included.
-TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
+TEST_F(TdfOnStubTest, FileDialogsListDataFilesOfBothCases)
 {
-    const QString folder = dir.filePath("mixed");
+    const QString folder = on.dir.filePath("mixed");
     QDir().mkpath(folder);
     const QStringList tdf{"Carte_Anna_1197800000.TDF", "lower.tdf", "~K5A04711_1197800000.TDF"};
     const QStringList tef{"UPPER.TEF", "mail.tef"};
     for (const QString &name : tdf + tef + QStringList{"notes.txt", "report.pdf"})
-        writeFileIn(folder, name.toUtf8().constData(), annaFile());
-    TMainForm &f = mainForm();
-    platform::IniFile(f.configState.iniPath).writeString("Dir", "LastOpen", folder + "/");
-    platform::IniFile(f.configState.iniPath).writeString("Dir", "LastSave", folder + "/");
+        on.writeFile("mixed/" + name, tdf_files::annaFile());
+    platform::IniFile(on.stub.state.iniPath).writeString("Dir", "LastOpen", folder + "/");
+    platform::IniFile(on.stub.state.iniPath).writeString("Dir", "LastSave", folder + "/");
 
     QStringList openTdf, openTef, saveTdf;
     QString openFilter;
@@ -152,7 +151,7 @@ TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
             dialog.hide();
             return int(QDialog::Rejected);
         });
-        f.Open1Click(f.Open1);
+        on.commands->open();
     }
     EXPECT_EQ(openFilter, "Aldmark File (*.tdf *.TDF)");
     QStringList sortedTdf = tdf, sortedTef = tef;
@@ -161,7 +160,7 @@ TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
     EXPECT_EQ(openTdf, sortedTdf);
     EXPECT_EQ(openTef, sortedTef);
 
-    ASSERT_EQ(f.ReadTdf(QDir(folder).filePath("lower.tdf")), 0);
+    ASSERT_EQ(read(QDir(folder).filePath("lower.tdf")), 0);
     {
         ModalScript script;
         script.then([&](QDialog &d) {
@@ -173,7 +172,7 @@ TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
             dialog.hide();
             return int(QDialog::Rejected);
         });
-        f.SaveAs1Click(f.SaveAs1);
+        on.commands->saveAs();
     }
     EXPECT_EQ(saveTdf, sortedTdf);
 }
@@ -181,68 +180,6 @@ TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
 // Opening a file never edits its header: long notes, notes of many lines, CR LF line ends and
 // a name with the characters file names cannot hold are shown as they are, the document stays
 // unmodified, and Save writes the file back byte for byte.
-TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
-{
-    const QString longNotes = QString(600, QLatin1Char('a')) + "\n" + QString(400, QLatin1Char('b')) + "\n" + QString(223, QLatin1Char('c'));
-    const struct {
-        const char *what;
-        QString name;
-        QString notes;
-    } cases[] = {
-        {"1,225 characters in 3 lines", "Anna", longNotes},
-        {"8 lines", "Anna", "1\n2\n3\n4\n5\n6\n7\n8"},
-        {"CR LF line ends", "Anna", "first line\r\nsecond line\r\n"},
-        {"mixed line ends", "Anna", "Ёж\r\n睡眠\nthird\rlast 😀"},
-        {"blanks and quotes", "Anna", "  \"quoted\" 'single' \r\n\t tab line  "},
-        {"name with file-name characters", "AC/DC: \"Band\" <1|2>?*\\", "notes"},
-    };
-    for (const auto &c : cases) {
-        data::PatientHeader h;
-        h.patientName = c.name;
-        h.notes = c.notes;
-        h.firmware = QStringLiteral("PK2 1.50");
-        h.serialNumber = QStringLiteral("K2-7");
-        const QByteArray original = nightFile(h);
-        const QString path = writeFile("kept.tdf", original);
-        TMainForm &f = mainForm();
-        ASSERT_EQ(f.ReadTdf(path), 0) << c.what;
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), c.name) << c.what;
-        EXPECT_EQ(f.Labelpat->text(), c.name) << c.what;
-        EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), QString(c.notes).replace("\r\n", "\n").replace('\r', '\n')) << c.what;
-        EXPECT_FALSE(f.DocumentState.modifiedFlag) << c.what;
-        ModalScript script;
-        script.thenReturn(1);
-        f.Save1Click(f.Save1);
-        EXPECT_TRUE(script.allUsed()) << c.what;
-        QFile saved(path);
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        EXPECT_EQ(saved.readAll(), original) << c.what;
-
-        // The user deletes the first character of the notes: the rest stays, however long.
-        const QString shown = namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText();
-        QTextCursor cursor(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->document());
-        cursor.deleteChar();
-        EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), shown.mid(1)) << c.what;
-        EXPECT_TRUE(f.DocumentState.modifiedFlag) << c.what;
-        // Saved, the notes keep every line end they had.
-        ModalScript written;
-        written.thenReturn(1);
-        f.Save1Click(f.Save1);
-        EXPECT_TRUE(written.allUsed()) << c.what;
-        EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1)) << c.what;
-        // A new line typed at the end takes the file format's CR LF.
-        if (data::notesLineCount(c.notes) < data::kNotesMaxLines && c.notes.size() + 4 <= data::kNotesMaxLength) {
-            QTextCursor end(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->document());
-            end.movePosition(QTextCursor::End);
-            end.insertText(QStringLiteral("\nnew"));
-            ModalScript again;
-            again.thenReturn(1);
-            f.Save1Click(f.Save1);
-            EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1) + "\r\nnew") << c.what;
-        }
-        form.reset();
-    }
-}
 
 // Texts outside code page 1252 survive a restart in every interface language: a provider
 // name typed in Russian, the Russian defaults left untouched, and a recent file in a folder
@@ -323,4 +260,62 @@ TEST_F(DatesOnPagesTest, JapanesePatientPageShowsTheFileAsItIs)
     EXPECT_EQ(namedChild<QPlainTextEdit>(*f.set.patient, "NotesMemo")->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
     EXPECT_EQ(namedChild<BirthDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), "1961/05/14");
     keepPicture(f.owner, QStringLiteral("patient-page-japanese"));
+}
+
+TEST_F(TdfOnStubTest, OpeningAndSavingKeepsTheHeaderAsItWas)
+{
+    const QString longNotes = QString(600, QLatin1Char('a')) + "\n" + QString(400, QLatin1Char('b')) + "\n" + QString(223, QLatin1Char('c'));
+    const struct {
+        const char *what;
+        QString name;
+        QString notes;
+    } cases[] = {
+        {"1,225 characters in 3 lines", "Anna", longNotes},
+        {"8 lines", "Anna", "1\n2\n3\n4\n5\n6\n7\n8"},
+        {"CR LF line ends", "Anna", "first line\r\nsecond line\r\n"},
+        {"mixed line ends", "Anna", "Ёж\r\n睡眠\nthird\rlast 😀"},
+        {"blanks and quotes", "Anna", "  \"quoted\" 'single' \r\n\t tab line  "},
+        {"name with file-name characters", "AC/DC: \"Band\" <1|2>?*\\", "notes"},
+    };
+    for (const auto &c : cases) {
+        data::PatientHeader h;
+        h.patientName = c.name;
+        h.notes = c.notes;
+        h.firmware = QStringLiteral("PK2 1.50");
+        h.serialNumber = QStringLiteral("K2-7");
+        const QByteArray original = DocumentRoadTest::nightFile(h);
+        const QString path = on.writeFile("kept.tdf", original);
+        ASSERT_EQ(read(path), 0) << c.what;
+        EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "NameEdit")->text(), c.name) << c.what;
+        EXPECT_EQ(on.patientLabel->text(), c.name) << c.what;
+        EXPECT_EQ(namedChild<QPlainTextEdit>(*on.set.patient, "NotesMemo")->toPlainText(), QString(c.notes).replace("\r\n", "\n").replace('\r', '\n')) << c.what;
+        EXPECT_FALSE(on.document.state().modifiedFlag) << c.what;
+        forgetTold();
+        on.commands->save();
+        EXPECT_EQ(on.stub.messages.size(), 1) << c.what << ": " << told().toStdString(); // the written file's notice
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), original) << c.what;
+
+        // The user deletes the first character of the notes: the rest stays, however long.
+        const QString shown = namedChild<QPlainTextEdit>(*on.set.patient, "NotesMemo")->toPlainText();
+        QTextCursor cursor(namedChild<QPlainTextEdit>(*on.set.patient, "NotesMemo")->document());
+        cursor.deleteChar();
+        EXPECT_EQ(namedChild<QPlainTextEdit>(*on.set.patient, "NotesMemo")->toPlainText(), shown.mid(1)) << c.what;
+        EXPECT_TRUE(on.document.state().modifiedFlag) << c.what;
+        // Saved, the notes keep every line end they had.
+        forgetTold();
+        on.commands->save();
+        EXPECT_EQ(on.stub.messages.size(), 1) << c.what << ": " << told().toStdString();
+        EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1)) << c.what;
+        // A new line typed at the end takes the file format's CR LF.
+        if (data::notesLineCount(c.notes) < data::kNotesMaxLines && c.notes.size() + 4 <= data::kNotesMaxLength) {
+            QTextCursor end(namedChild<QPlainTextEdit>(*on.set.patient, "NotesMemo")->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("\nnew"));
+            on.commands->save();
+            EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1) + "\r\nnew") << c.what;
+        }
+        on.commands->clear();
+    }
 }

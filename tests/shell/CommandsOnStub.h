@@ -1,7 +1,7 @@
 #pragma once
 // The window's parts a test gives the document's commands, without a main window: the pages made
-// as one set over a stub face, the progress box, the commands and tool bar items of loaded data,
-// the File menu with its recent files and a plain owner.
+// as one set over a stub face with the clips of the pages, the progress box, the commands and tool
+// bar items of loaded data, the File menu with its recent files and a plain owner.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -46,12 +46,15 @@ struct CommandsOnStub : PageSetOnStub {
         save = new QAction(QStringLiteral("&Save"), &owner);
         saveAs = new QAction(QStringLiteral("Save &As"), &owner);
         close = new QAction(QStringLiteral("&Close"), &owner);
+        sendByEmail = new QAction(QStringLiteral("Send by &e-mail"), &owner);
+        print = new QAction(QStringLiteral("&Print"), &owner);
         patientLabel = new QLabel(&owner);
         serialLabel = new QLabel(&owner);
         saveButton = new QToolButton(&owner);
         fileMenu = new QMenu(&owner);
         for (int k = 1; k <= 4; ++k)
             recentItems << fileMenu->addAction(QString());
+        makeClips();
 
         makeCommands(stub.services());
         owner.show();
@@ -70,7 +73,7 @@ struct CommandsOnStub : PageSetOnStub {
         parts.saveAsCommand = saveAs;
         parts.serialLabel = serialLabel;
         parts.patientLabel = patientLabel;
-        parts.loadedDataCommands = {save, saveAs, close};
+        parts.loadedDataCommands = {saveAs, save, close, sendByEmail, print};
         parts.loadedDataWidgets = {patientLabel, serialLabel, saveButton};
         parts.fileMenu = fileMenu;
         parts.recentItems = &recentItems;
@@ -114,6 +117,8 @@ struct CommandsOnStub : PageSetOnStub {
     QAction *save = nullptr;
     QAction *saveAs = nullptr;
     QAction *close = nullptr;
+    QAction *sendByEmail = nullptr;
+    QAction *print = nullptr;
     QLabel *patientLabel = nullptr;
     QLabel *serialLabel = nullptr;
     QToolButton *saveButton = nullptr;

@@ -24,6 +24,7 @@
 #include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
+#include "common/PagesOnStub.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
 #include "shell/AboutScreen.h"
@@ -46,11 +47,22 @@ using testing_support::ModalScript;
 
 namespace {
 
+void showAllPages(QTabWidget &pages)
+{
+    for (int i = 0; i < pages.count(); ++i)
+        pages.setTabVisible(i, true);
+    pages.show();
+}
+
 void showAllPages(TMainForm &f)
 {
-    for (int i = 0; i < f.PageControl1->count(); ++i)
-        f.PageControl1->setTabVisible(i, true);
-    f.PageControl1->show();
+    showAllPages(*f.PageControl1);
+}
+
+// Every page of the set on its tab, as loaded data with every log show them.
+void showAllPages(const shell::PageSet &set)
+{
+    showAllPages(*set.pageControl);
 }
 
 void saveShot(QWidget &w, const QString &name)
@@ -237,29 +249,6 @@ TEST_F(MainWindowTest, APageHiddenAtALoadIsLaidOutForItsRoomWhenShown)
     }
 }
 
-TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
-{
-    TMainForm &f = mainForm();
-    showAllPages(f);
-    f.show();
-    f.resize(1024, 740);
-    f.PageControl1->setCurrentWidget(f.Graphs);
-    QCoreApplication::processEvents();
-    f.FormResize(&f);
-    const int threePlots = namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->height();
-    const int threeColumns = namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width();
-    namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot")->setEnabled(true);
-    namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->setEnabled(true);
-    f.FormResize(&f);
-    const int A = f.DetGraphs->height() - 30;
-    EXPECT_EQ(threePlots, A * 4 / 22);
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->height(), A * 3 / 22);
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width(), (namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->width() - 10) / 4);
-    EXPECT_EQ(threeColumns, (namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->width() - 10) / 3);
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Stat")->geometry().width(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width());
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->height(), static_cast<int>(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->height() * 1.25));
-}
-
 TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
 {
     const struct {
@@ -309,45 +298,6 @@ TEST_F(MainWindowTest, TabsAreOwnerDrawnWithLeftTabsOnTheGraphsPage)
     const QRect tab = top->tabRect(f.PageControl1->currentIndex());
     const QImage image = top->grab().toImage();
     EXPECT_EQ(QColor(image.pixel(tab.left() + 2, tab.top() + 2)), f.themeColours.shadeColour);
-}
-
-TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
-{
-    TMainForm &f = mainForm();
-    showAllPages(f);
-    // The views made the shared series; each starts on the plot given here.
-    auto line = [&](const char *name, Tsp_XYPlot *plot) {
-        auto *s = f.findChild<Tsp_XYLine *>(QLatin1String(name));
-        EXPECT_NE(s, nullptr) << name;
-        s->setPlot(plot);
-        return s;
-    };
-    Tsp_XYLine *flow = line("FlowLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
-    Tsp_XYLine *flow2 = line("FlowLine2", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
-    Tsp_XYLine *leakLine = line("LeakLine", namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
-    Tsp_XYLine *limit = line("LeakLimitLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
-    Tsp_XYLine *pmax = line("PMaxLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
-    Tsp_XYLine *pmin = line("PMinLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
-    Tsp_XYLine *spo2 = line("SpO2Line", namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot"));
-
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
-    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
-    EXPECT_EQ(flow2->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
-    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->seriesList().back(), limit);
-    EXPECT_EQ(pmax->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot"));
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->seriesList().back(), pmin);
-    // Without oximetry data the SpO2 series stays where it is.
-    EXPECT_EQ(spo2->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot"));
-    EXPECT_EQ(leakLine->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
-
-    f.PageControl1->setCurrentWidget(f.Tabuse);
-    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
-    f.PageControl1->setCurrentWidget(f.Graphs);
-    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
-    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
-    EXPECT_EQ(pmin->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->seriesList().back(), pmin);
 }
 
 TEST_F(MainWindowTest, RecentFilesMenu)
@@ -648,3 +598,63 @@ TEST_F(MainWindowTest, Screenshots)
     f.MyMessageBox({"Pelora: Do you really want to quit?", " Pelora Soft K2 Compliance - 2008: Close", shell::MessageIcon::Question,
                     shell::MessageButtons::YesNo, shell::DefaultButton::First, 45, 40});
 }
+
+TEST(PagesOnStubLayout, EnablingTheOximetryPlotsChangesThePages)
+{
+    testing_support::PagesOnStub on(testing_support::pageRoomOf(QSize(1024, 740)));
+    showAllPages(on.set);
+    on.show(on.set.breath);
+    on.set.layOut();
+    const int threePlots = namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot")->height();
+    const int threeColumns = namedChild<Tsp_XYPlot>(*on.set.breath, "PresStat")->width();
+    namedChild<Tsp_XYPlot>(*on.set.breath, "SpO2Plot")->setEnabled(true);
+    namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeSpO2Plot")->setEnabled(true);
+    on.set.layOut();
+    const int A = on.set.breath->height() - 30;
+    EXPECT_EQ(threePlots, A * 4 / 22);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot")->height(), A * 3 / 22);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.breath, "PresStat")->width(), (namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot")->width() - 10) / 4);
+    EXPECT_EQ(threeColumns, (namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot")->width() - 10) / 3);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.breath, "SpO2Stat")->geometry().width(), namedChild<Tsp_XYPlot>(*on.set.breath, "PresStat")->width());
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeSpO2Plot")->height(), static_cast<int>(namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimePresPlot")->height() * 1.25));
+}
+
+TEST(PagesOnStubLayout, PageChangeMovesTheSharedSeries)
+{
+    testing_support::PagesOnStub on;
+    showAllPages(on.set);
+    // The views made the shared series; each starts on the plot given here.
+    auto line = [&](const char *name, Tsp_XYPlot *plot) {
+        auto *s = on.owner.findChild<Tsp_XYLine *>(QLatin1String(name));
+        EXPECT_NE(s, nullptr) << name;
+        s->setPlot(plot);
+        return s;
+    };
+    Tsp_XYLine *flow = line("FlowLine", namedChild<Tsp_XYPlot>(*on.set.breath, "LeakPlot"));
+    Tsp_XYLine *flow2 = line("FlowLine2", namedChild<Tsp_XYPlot>(*on.set.breath, "LeakPlot"));
+    Tsp_XYLine *leakLine = line("LeakLine", namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeLeakPlot"));
+    Tsp_XYLine *limit = line("LeakLimitLine", namedChild<Tsp_XYPlot>(*on.set.breath, "LeakPlot"));
+    Tsp_XYLine *pmax = line("PMaxLine", namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot"));
+    Tsp_XYLine *pmin = line("PMinLine", namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot"));
+    Tsp_XYLine *spo2 = line("SpO2Line", namedChild<Tsp_XYPlot>(*on.set.breath, "SpO2Plot"));
+
+    on.set.pageControl->setCurrentWidget(on.set.detail);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeFlowPlot"));
+    EXPECT_EQ(flow2->plot(), namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeFlowPlot"));
+    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeLeakPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeLeakPlot")->seriesList().back(), limit);
+    EXPECT_EQ(pmax->plot(), namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimePresPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimePresPlot")->seriesList().back(), pmin);
+    // Without oximetry data the SpO2 series stays where it is.
+    EXPECT_EQ(spo2->plot(), namedChild<Tsp_XYPlot>(*on.set.breath, "SpO2Plot"));
+    EXPECT_EQ(leakLine->plot(), namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeLeakPlot"));
+
+    on.set.pageControl->setCurrentWidget(on.set.calendar);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*on.set.detail, "RealTimeFlowPlot"));
+    on.set.pageControl->setCurrentWidget(on.set.graphs);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*on.set.breath, "LeakPlot"));
+    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*on.set.breath, "LeakPlot"));
+    EXPECT_EQ(pmin->plot(), namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*on.set.breath, "PresPlot")->seriesList().back(), pmin);
+}
+

@@ -11,7 +11,6 @@
 
 #include "analysis/Clips.h"
 #include "shell/CommandsOnStub.h"
-#include "shell/PageHosts.h"
 #include "shell/ReportCommands.h"
 #include "shell/ThemedMessages.h"
 #include "shell/core/FontNames.h"
@@ -24,7 +23,6 @@ namespace testing_support {
 struct ReportCommandsOnStub {
     ReportCommandsOnStub()
     {
-        send = new QAction(QStringLiteral("Send by &e-mail"), &on.owner);
         settingsMenu = new QMenu(&on.owner);
         titleSettingsMenu();
         makeCommands(on.stub.services());
@@ -76,17 +74,12 @@ struct ReportCommandsOnStub {
     }
 
     CommandsOnStub on;
-    Clips *clips = new Clips(on.stub.services(),
-                             clipsHost({.colours = on.theme,
-                                        .pages = *on.set.pageControl,
-                                        .graphsPage = on.set.graphs,
-                                        .graphsPages = on.set.graphsControl,
-                                        .detailPage = on.set.detail}),
-                             &on.owner);
+    // The clips of the pages, which the document's commands delete with the data.
+    Clips *clips = on.clips;
     ReportFontSet fonts = reportFontSetFor(1252);
     QString languageTablePath;
     QString symbolFontName;
-    QAction *send = nullptr;
+    QAction *send = on.sendByEmail;
     // The menu whose caption the report's settings line and the e-mail window's settings button repeat.
     QMenu *settingsMenu = nullptr;
     const shell::ThemedMessages messages{on.owner, on.theme, on.stub.texts, on.stub.state};
