@@ -1,6 +1,7 @@
 #include "analysis/core/DataLoad.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
@@ -50,9 +51,12 @@ DataLoadResult runDataLoad(data::LoadedDataSet &set, const DataLoadInput &input,
     result.period = StatsService(result.statistics, set, input.sessions, pickerDate(result.reset.start),
                                  pickerDate(result.reset.end), input.now);
 
+    // The breath log is decoded on a thread of its own beside the detail log, and joined after it.
+    std::optional<data::BreathLogBeside> breath;
     if (data::detailLogToRead(set)) {
         if (stop(DataLoadStep::DetailLog))
             return result;
+        breath.emplace(set, input.now);
         result.invalidDateCount += data::decodeDetailLog(set, dayStart, input.now);
         result.detailRead = true;
         result.detailRecording = {set.recordingStart, set.recordingEnd};
@@ -60,7 +64,9 @@ DataLoadResult runDataLoad(data::LoadedDataSet &set, const DataLoadInput &input,
     if (data::breathLogToRead(set)) {
         if (stop(DataLoadStep::BreathLog))
             return result;
-        result.invalidDateCount += data::decodeBreathLog(set, dayStart, input.now);
+        if (!breath)
+            breath.emplace(set, input.now);
+        result.invalidDateCount += breath->join(dayStart, input.now);
         result.breathRead = true;
         result.breathRecording = {set.recordingStart, set.recordingEnd};
     }

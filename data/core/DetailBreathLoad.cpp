@@ -47,8 +47,31 @@ qint32 decodeBreathLog(LoadedDataSet &set, QTime dayStart, double now)
 
 qint32 decodeDetailAndBreath(LoadedDataSet &set, QTime dayStart, double now)
 {
+    BreathLogBeside breath(set, now);
     const qint32 invalid = decodeDetailLog(set, dayStart, now);
-    return invalid + decodeBreathLog(set, dayStart, now);
+    return invalid + breath.join(dayStart, now);
+}
+
+BreathLogBeside::BreathLogBeside(LoadedDataSet &set, double now) : m_set(set)
+{
+    // On a thread of its own; where none can be made, it runs when join() asks for it.
+    if (breathLogToRead(set))
+        m_apart = std::async(std::launch::async | std::launch::deferred, [&set, now] { return readBreathLogApart(set, now); });
+}
+
+BreathLogBeside::~BreathLogBeside()
+{
+    if (m_apart.valid())
+        m_apart.wait();
+}
+
+qint32 BreathLogBeside::join(QTime dayStart, double now)
+{
+    if (!m_apart.valid())
+        return 0;
+    const qint32 invalid = joinBreathLog(m_set, m_apart.get());
+    breathDays(m_set, dayStart, now);
+    return invalid;
 }
 
 } // namespace data
