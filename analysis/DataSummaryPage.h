@@ -95,6 +95,8 @@ private:
     void cellsWritten();
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
+    // Whether drawCell paints the row's cells whole, with an opaque fill under its text.
+    bool coversCell(int row) const;
     class Delegate;
 
     const data::LoadedDataSet &m_set;
