@@ -203,6 +203,16 @@ void DataSummaryPage::fill()
     showRows(analysis::buildDataSummary(m_set, m_host.input()));
 }
 
+void DataSummaryPage::fill(const analysis::DataSummaryTable &table)
+{
+    showRows(table);
+}
+
+analysis::DataSummaryInput DataSummaryPage::input() const
+{
+    return m_host.input();
+}
+
 void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
 {
     m_textWidths.clear(); // the texts of the load before need no room

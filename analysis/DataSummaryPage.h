@@ -49,6 +49,11 @@ public:
     // The grid built again from the loaded breath log; the boxes take their stored states (the
     // R column starts hidden) and the states are stored.
     void fill();
+    // Filled from a table built for the loaded data set and this page's input (runDataLoad's
+    // dataSummary): what fill() would show.
+    void fill(const analysis::DataSummaryTable &table);
+    // What the rows are built from, as the page reads it when it fills.
+    analysis::DataSummaryInput input() const;
     // A new language: the grid built again in it, once it has been filled.
     void retranslate();
     // The data closed: every cell empty.

@@ -2,6 +2,7 @@
 #include <QTime>
 #include <QtGlobal>
 
+#include <functional>
 #include <future>
 
 #include "data/core/BreathDecoder.h"
@@ -31,17 +32,25 @@ qint32 decodeDetailAndBreath(LoadedDataSet &set, QTime dayStart, double now);
 // load that ends before join() drops what it decoded.
 class BreathLogBeside {
 public:
-    BreathLogBeside(LoadedDataSet &set, double now);
+    // What else runs on that thread once the log is decoded, over a set of the breath log alone:
+    // its sessions grouped into days as join() groups them in the set (not yet linked to detail
+    // sessions), its series and the model; never the set being decoded.
+    using Then = std::function<void(const LoadedDataSet &breathLog)>;
+
+    BreathLogBeside(LoadedDataSet &set, QTime dayStart, double now, Then then = {});
     ~BreathLogBeside();
     BreathLogBeside(const BreathLogBeside &) = delete;
     BreathLogBeside &operator=(const BreathLogBeside &) = delete;
 
-    // After decodeDetailLog: waits for the breath log, joins it into the set and groups it into
-    // therapy days; returns the records without a valid date (0 when nothing was started).
-    qint32 join(QTime dayStart, double now);
+    // After decodeDetailLog: waits for the breath log (and `then`), joins it into the set and
+    // groups it into therapy days; returns the records without a valid date (0 when nothing was
+    // started).
+    qint32 join();
 
 private:
     LoadedDataSet &m_set;
+    QTime m_dayStart;
+    double m_now = 0;
     std::future<BreathLogApart> m_apart;
 };
 

@@ -73,6 +73,15 @@ TEST(DataLoad, StepsRunUntilACancelEndsTheLoad)
 
 namespace {
 
+// Beside the nights of both logs, a CPAP night and a night without detail data.
+QList<recording_fixture::Night> nightsOfBothLogs()
+{
+    QList<recording_fixture::Night> nights = recording_fixture::defaultNights();
+    nights << recording_fixture::Night{log_fixture::at(2024, 3, 6, 22), 8, 0, 300, 2}
+           << recording_fixture::Night{log_fixture::at(2024, 3, 7, 22), 6, 1200, 360, 2};
+    return nights;
+}
+
 // What a decoded session shows, field by field.
 auto fields(const data::DetailSession &s)
 {
@@ -126,11 +135,7 @@ void expectSameSeries(data::GraphSeries &a, data::GraphSeries &b)
 // logs decoded in turn give them.
 TEST(DataLoad, TheBreathLogDecodedBesideTheDetailLogGivesWhatTheLogsInTurnGive)
 {
-    // Beside the nights of both logs, a CPAP night and a night without detail data.
-    QList<recording_fixture::Night> nights = recording_fixture::defaultNights();
-    nights << recording_fixture::Night{log_fixture::at(2024, 3, 6, 22), 8, 0, 300, 2}
-           << recording_fixture::Night{log_fixture::at(2024, 3, 7, 22), 6, 1200, 360, 2};
-    data::LoadedDataSet beside = recording_fixture::k5Recording(nights);
+    data::LoadedDataSet beside = recording_fixture::k5Recording(nightsOfBothLogs());
     data::LoadedDataSet inTurn = beside;
     inTurn.graphSeries = data::GraphSeries(); // series of its own
     const analysis::DataLoadResult r = analysis::runDataLoad(beside, input());
@@ -165,4 +170,46 @@ TEST(DataLoad, TheBreathLogDecodedBesideTheDetailLogGivesWhatTheLogsInTurnGive)
     EXPECT_EQ(beside.recordingAhi, inTurn.recordingAhi);
     EXPECT_GT(beside.graphSeries.LeakLimitLine->count(), 0);
     expectSameSeries(beside.graphSeries, inTurn.graphSeries);
+}
+
+// Given the page's input, the load builds the Data Summary on the breath log's thread: the table
+// the page builds from the loaded set and the load's statistics. Without the input, or when the
+// load ends before the breath log, there is none.
+TEST(DataLoad, TheDataSummaryBuiltBesideTheDetailLogIsThePagesTable)
+{
+    analysis::DataLoadInput in = input();
+    in.dataSummary = analysis::DataSummaryInput{};
+    in.dataSummary->minSessionMinutes = 15; // the night of 20 minutes is shown
+    analysis::DataSummaryTexts &t = in.dataSummary->texts;
+    t.date = QStringLiteral("Date");
+    t.maskCaption = QStringLiteral("Mask:");
+    t.ahi = QStringLiteral("AHI");
+    t.session = QStringLiteral("Sessions");
+    t.day = QStringLiteral("D");
+    data::LoadedDataSet set = recording_fixture::k5Recording(nightsOfBothLogs());
+    const analysis::DataLoadResult r = analysis::runDataLoad(set, in);
+    ASSERT_TRUE(r.dataSummary.has_value());
+
+    analysis::DataSummaryInput after = *in.dataSummary;
+    after.dayRecords = &r.statistics.dayRecords;
+    after.period = &r.statistics.stats;
+    const analysis::DataSummaryTable expected = analysis::buildDataSummary(set, after);
+    EXPECT_EQ(r.dataSummary->header, expected.header);
+    EXPECT_EQ(r.dataSummary->allDays, expected.allDays);
+    ASSERT_EQ(r.dataSummary->days.size(), expected.days.size());
+    ASSERT_GE(expected.days.size(), 4);
+    for (qsizetype i = 0; i < expected.days.size(); ++i) {
+        EXPECT_EQ(r.dataSummary->days[i].shown, expected.days[i].shown) << "day " << i;
+        EXPECT_EQ(r.dataSummary->days[i].cells, expected.days[i].cells) << "day " << i;
+    }
+    EXPECT_TRUE(std::all_of(expected.days.cbegin(), expected.days.cend(), [](const auto &d) { return d.shown; }));
+
+    data::LoadedDataSet without = recording_fixture::k5Recording(nightsOfBothLogs());
+    EXPECT_FALSE(analysis::runDataLoad(without, input()).dataSummary.has_value());
+    data::LoadedDataSet cancelled = recording_fixture::k5Recording(nightsOfBothLogs());
+    int started = 0;
+    analysis::DataLoadHooks hooks;
+    hooks.stepStarts = [&started](DataLoadStep) { ++started; };
+    hooks.cancelled = [&started] { return started == 2; };
+    EXPECT_FALSE(analysis::runDataLoad(cancelled, in, hooks).dataSummary.has_value());
 }
