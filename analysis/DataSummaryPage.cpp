@@ -61,7 +61,9 @@ public:
     Delegate(const DataSummaryPage &page, QObject *parent) : QStyledItemDelegate(parent), m_page(page) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        // The style's item (its text laid out and drawn) would be painted over.
+        if (!m_page.coversCell(index.row()))
+            QStyledItemDelegate::paint(painter, option, index);
         m_page.drawCell(index.column(), index.row(), option.rect, *painter);
     }
 
@@ -199,6 +201,16 @@ void DataSummaryPage::retranslate()
 void DataSummaryPage::fill()
 {
     showRows(analysis::buildDataSummary(m_set, m_host.input()));
+}
+
+void DataSummaryPage::fill(const analysis::DataSummaryTable &table)
+{
+    showRows(table);
+}
+
+analysis::DataSummaryInput DataSummaryPage::input() const
+{
+    return m_host.input();
 }
 
 void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
@@ -347,6 +359,17 @@ void DataSummaryPage::drawCell(int col, int row, const QRect &rect, QPainter &pa
         painter.setPen(textColour.isValid() ? textColour : QColor(Qt::black));
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
+}
+
+bool DataSummaryPage::coversCell(int row) const
+{
+    const int rows = m_grid->rowCount();
+    if (rows > 3 && row >= rows - 2)
+        return true;
+    if (row != 0)
+        return false;
+    const QColor shade = m_host.headerColours().first;
+    return !shade.isValid() || shade.alpha() == 255;
 }
 
 void DataSummaryPage::takeClickedRows()

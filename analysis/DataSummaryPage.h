@@ -49,6 +49,11 @@ public:
     // The grid built again from the loaded breath log; the boxes take their stored states (the
     // R column starts hidden) and the states are stored.
     void fill();
+    // Filled from a table built for the loaded data set and this page's input (runDataLoad's
+    // dataSummary): what fill() would show.
+    void fill(const analysis::DataSummaryTable &table);
+    // What the rows are built from, as the page reads it when it fills.
+    analysis::DataSummaryInput input() const;
     // A new language: the grid built again in it, once it has been filled.
     void retranslate();
     // The data closed: every cell empty.
@@ -95,6 +100,8 @@ private:
     void cellsWritten();
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
+    // Whether drawCell paints the row's cells whole, with an opaque fill under its text.
+    bool coversCell(int row) const;
     class Delegate;
 
     const data::LoadedDataSet &m_set;

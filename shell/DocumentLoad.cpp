@@ -17,8 +17,10 @@
 #include <memory>
 
 #include "analysis/CalendarPage.h"
+#include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
 #include "data/PatientPage.h"
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/Document.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
@@ -57,6 +59,9 @@ bool DocumentCommands::loadFollowUp(bool announceEmpty)
     input.now = platform::DateTime::now();
     input.dateFormat = m_parts.ui.dateFormat();
     input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
+    // The Data Summary of a breath log is built beside the detail log's decoding.
+    if (m_parts.pages.dataSummary && data::breathLogToRead(m_parts.document.dataSet()))
+        input.dataSummary = m_parts.pages.dataSummary->input();
     analysis::DataLoadResult load;
     if (m_progressBox && m_progressBox->isVisible()) {
         load = runLoadBehindProgressBox(input);

@@ -59,7 +59,10 @@ void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &
         bindSeries();
         showSeriesStates();
         breath->showDays();
-        dataSummary->fill();
+        if (load.dataSummary)
+            dataSummary->fill(*load.dataSummary);
+        else
+            dataSummary->fill();
         breath->fillTree();
         pageControl->setCurrentWidget(patient);
     }

@@ -1,6 +1,7 @@
 #include "analysis/core/DataLoad.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
@@ -50,19 +51,37 @@ DataLoadResult runDataLoad(data::LoadedDataSet &set, const DataLoadInput &input,
     result.period = StatsService(result.statistics, set, input.sessions, pickerDate(result.reset.start),
                                  pickerDate(result.reset.end), input.now);
 
+    // The breath log is decoded on a thread of its own beside the detail log, and joined after
+    // it; its Data Summary is built there too.
+    std::optional<DataSummaryTable> summary;
+    data::BreathLogBeside::Then buildSummary;
+    if (input.dataSummary)
+        buildSummary = [&summary, &result, &input](const data::LoadedDataSet &breathLog) {
+            DataSummaryInput in = *input.dataSummary;
+            in.dayRecords = &result.statistics.dayRecords;
+            in.period = &result.statistics.stats;
+            summary = buildDataSummary(breathLog, in);
+        };
+    std::optional<data::BreathLogBeside> breath;
     if (data::detailLogToRead(set)) {
         if (stop(DataLoadStep::DetailLog))
             return result;
+        breath.emplace(set, dayStart, input.now, buildSummary);
         result.invalidDateCount += data::decodeDetailLog(set, dayStart, input.now);
         result.detailRead = true;
         result.detailRecording = {set.recordingStart, set.recordingEnd};
     }
     if (data::breathLogToRead(set)) {
-        if (stop(DataLoadStep::BreathLog))
+        if (stop(DataLoadStep::BreathLog)) {
+            breath.reset(); // its thread reads the statistics of the result
             return result;
-        result.invalidDateCount += data::decodeBreathLog(set, dayStart, input.now);
+        }
+        if (!breath)
+            breath.emplace(set, dayStart, input.now, buildSummary);
+        result.invalidDateCount += breath->join();
         result.breathRead = true;
         result.breathRecording = {set.recordingStart, set.recordingEnd};
+        result.dataSummary = std::move(summary);
     }
     return result;
 }

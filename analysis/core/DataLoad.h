@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+#include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
 #include "shell/core/ProgramSettings.h"
 
@@ -26,6 +28,10 @@ struct DataLoadInput {
     double now = 0;          // current local date-time (days)
     QString dateFormat;      // the interface language's short date, Qt notation
     QString timeFormat;      // LanguageLocale::longTimeFormat of the interface language
+    // With it, the Data Summary of the breath log is built beside the detail log's decoding, from
+    // its texts and minimum session and the load's own statistics (its day records and period
+    // are not read).
+    std::optional<DataSummaryInput> dataSummary;
 };
 
 // The steps a load reports before it runs them; a log the model does not keep is no step.
@@ -56,6 +62,10 @@ struct DataLoadResult {
     bool breathRead = false;       // the breath log was decoded and grouped into days
     RecordingSpan detailRecording; // the recording span after the detail log's days
     RecordingSpan breathRecording; // the recording span after the breath log's days
+    // With the input's dataSummary and the breath log read: the Data Summary of the breath log
+    // over these statistics (buildDataSummary with their day records and period), as the Data
+    // Summary page builds it over them after the load.
+    std::optional<DataSummaryTable> dataSummary;
 };
 
 // Runs the sequence on `set` (its compliance words, detail and breath bytes and model filled).

@@ -25,17 +25,15 @@ int maxLine(const BreathSession &s) { return (s.mode == 3 ? s.qmodeMaxPressure :
 
 class BreathDecoder {
 public:
-    BreathDecoder(LoadedDataSet &set, double now)
-        : m_set(set), m_series(set.graphSeries), m_clock(now)
+    BreathDecoder(LoadedDataSet &set, double now, BreathLogApart &apart)
+        : m_set(set), m_series(set.graphSeries), m_apart(apart), m_sessions(apart.sessions), m_clock(now)
     {
         m_initial.startTime = m_initial.endTime = now;
         m_initial.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
         m_sampleMs = DateTime::toMs(now);
-        for (qsizetype i = set.sessionRecords.size() - 1; i >= 0; --i)
-            m_complianceByStart.insert(DateTime::toMs(set.sessionRecords[i].startTime), qint32(i));
-        if (set.detailByteCount > 0)
-            for (const DetailSession &d : std::as_const(set.detailSessions))
-                m_detailStarts.insert(DateTime::toMs(d.startTime));
+        const QList<SessionRecord> &compliance = set.sessionRecords;
+        for (qsizetype i = compliance.size() - 1; i >= 0; --i)
+            m_complianceByStart.insert(DateTime::toMs(compliance[i].startTime), qint32(i));
     }
 
     qint32 run()
@@ -53,8 +51,8 @@ public:
             case T::BreathSample: if (m_inSession) breathSample(r); break;
             case T::BreathSettings: if (m_inSession) breathSettings(r); break;
             case T::BreathQmodeRamp:
-                if (!m_set.breathSessions.isEmpty())
-                    m_set.breathSessions.last().rampStartQmode = b(r, 4);
+                if (!m_sessions.isEmpty())
+                    m_sessions.last().rampStartQmode = b(r, 4);
                 break;
             default: break;
             }
@@ -62,7 +60,7 @@ public:
         if (m_inSession)
             closeUnended();
         for (GraphLine *line : {&m_series.Pres, &m_series.Brea, &m_series.sessevt, &m_series.SsTiEvt, &m_series.Leak,
-                                &m_series.LeakLimitLine, &m_series.PMaxLine, &m_series.PMinLine})
+                                &m_series.LeakLimitLine})
             line->active = true;
         m_series.EventLog.active = false;
         return m_clock.invalidDates();
@@ -71,9 +69,6 @@ public:
 private:
     void prepare(const char *log, qsizetype bytes)
     {
-        m_set.breathSessions.clear();
-        m_set.breathDays.clear();
-        m_set.breathCarryOver.clear();
         qint64 n = 0;
         for (qsizetype at = 0; at < bytes; at += kBreathRecordBytes) {
             const T type = T(qint8(log[at]));
@@ -86,10 +81,9 @@ private:
             (*line)->setYStep(1.0); // whole units: the samples' bytes and counts
             (*line)->setCapacity(int(std::min<qint64>(n, INT32_MAX)));
         }
-        m_series.PMaxLine.active = m_series.PMinLine.active = false;
     }
 
-    BreathSession &current() { return m_set.breathSessions.last(); }
+    BreathSession &current() { return m_sessions.last(); }
 
     // Points this session appended to the series its end may trim.
     struct Appended {
@@ -106,7 +100,7 @@ private:
         const double start = m_clock.start();
         m_inSession = true;
         BreathSession s = m_initial;
-        s.sessionNumber = qint32(m_set.breathSessions.size() + 1);
+        s.sessionNumber = qint32(m_sessions.size() + 1);
         s.startTime = s.endTime = start;
         s.durationSeconds = 1;
         s.ahi = kNoAhi;
@@ -118,13 +112,14 @@ private:
             s.rampCount = m_compliance->rampCount;
             s.rampTotalSeconds = m_compliance->rampTotalSeconds;
         }
-        s.hasDetailData = m_detailStarts.contains(m_clock.startMs());
-        m_set.breathSessions.append(s);
+        m_sessions.append(s);
+        m_apart.sessionStartsMs.append(m_clock.startMs());
         m_sampleMs = m_clock.startMs();
         m_appended = {};
 
-        for (GraphLine *line : {&m_series.Pres, &m_series.Brea, &m_series.PMinLine, &m_series.PMaxLine})
+        for (GraphLine *line : {&m_series.Pres, &m_series.Brea})
             (*line)->append(start, -1);
+        m_apart.referencePoints.push_back({start, -1, -1});
         m_series.Leak->append(start, 0);
         m_series.LeakLimitLine->append(start, 0);
     }
@@ -162,11 +157,7 @@ private:
         m_sampleMs += kMsPerSample;
     }
 
-    void stepPoints(const BreathSession &s, double t)
-    {
-        m_series.PMinLine->append(t, minLine(s));
-        m_series.PMaxLine->append(t, maxLine(s));
-    }
+    void stepPoints(const BreathSession &s, double t) { m_apart.referencePoints.push_back({t, minLine(s), maxLine(s)}); }
 
     void breathSettings(const char *r)
     {
@@ -214,8 +205,7 @@ private:
         m_series.LeakLimitLine->append(end, 0);
         m_series.Brea->append(end, -1);
         stepPoints(s, end);
-        m_series.PMinLine->append(end, -1);
-        m_series.PMaxLine->append(end, -1);
+        m_apart.referencePoints.push_back({end, -1, -1});
     }
 
     // The series reach the session's end: the last values repeated every 30 s up to it, or the
@@ -248,9 +238,10 @@ private:
 
     LoadedDataSet &m_set;
     GraphSeries &m_series;
+    BreathLogApart &m_apart;
+    QList<BreathSession> &m_sessions;
     BreathSession m_initial;
     QHash<qint64, qint32> m_complianceByStart; // first compliance session per start (ms)
-    QSet<qint64> m_detailStarts;
     const SessionRecord *m_compliance = nullptr;
     LogSessionClock m_clock;
     bool m_inSession = false;
@@ -261,9 +252,40 @@ private:
 
 } // namespace
 
+BreathLogApart readBreathLogApart(LoadedDataSet &set, double now)
+{
+    BreathLogApart apart;
+    apart.invalidDates = BreathDecoder(set, now, apart).run();
+    return apart;
+}
+
+qint32 joinBreathLog(LoadedDataSet &set, BreathLogApart apart)
+{
+    if (set.detailByteCount > 0) {
+        QSet<qint64> detailStarts;
+        for (const DetailSession &d : std::as_const(set.detailSessions))
+            detailStarts.insert(DateTime::toMs(d.startTime));
+        for (qsizetype i = 0; i < apart.sessions.size() && i < apart.sessionStartsMs.size(); ++i)
+            apart.sessions[i].hasDetailData = detailStarts.contains(apart.sessionStartsMs[i]);
+    }
+    set.breathSessions = std::move(apart.sessions);
+    set.breathDays.clear();
+    set.breathCarryOver.clear();
+    GraphSeries &g = set.graphSeries;
+    const int added = int(std::min<size_t>(apart.referencePoints.size(), INT32_MAX / 2));
+    g.PMinLine->setCapacity(g.PMinLine->count() + added);
+    g.PMaxLine->setCapacity(g.PMaxLine->count() + added);
+    for (const BreathLogApart::ReferencePoint &p : apart.referencePoints) {
+        g.PMinLine->append(p.x, p.min);
+        g.PMaxLine->append(p.x, p.max);
+    }
+    g.PMinLine.active = g.PMaxLine.active = true;
+    return apart.invalidDates;
+}
+
 qint32 readBreathLog(LoadedDataSet &set, double now)
 {
-    return BreathDecoder(set, now).run();
+    return joinBreathLog(set, readBreathLogApart(set, now));
 }
 
 } // namespace data

@@ -47,8 +47,63 @@ qint32 decodeBreathLog(LoadedDataSet &set, QTime dayStart, double now)
 
 qint32 decodeDetailAndBreath(LoadedDataSet &set, QTime dayStart, double now)
 {
+    BreathLogBeside breath(set, dayStart, now);
     const qint32 invalid = decodeDetailLog(set, dayStart, now);
-    return invalid + decodeBreathLog(set, dayStart, now);
+    return invalid + breath.join();
+}
+
+namespace {
+
+// The breath log alone: what readBreathLogApart decoded, grouped into days, with the breath
+// series and the model of `set` (which the detail log's decoding does not write).
+LoadedDataSet breathLogAlone(const LoadedDataSet &set, const BreathLogApart &apart, QTime dayStart, double now)
+{
+    LoadedDataSet alone;
+    alone.machineModelFlags = set.machineModelFlags;
+    alone.capabilityFlags = set.capabilityFlags;
+    const GraphSeries &g = set.graphSeries;
+    GraphSeries &own = alone.graphSeries;
+    own.Pres = g.Pres;
+    own.Leak = g.Leak;
+    own.LeakLimitLine = g.LeakLimitLine;
+    own.Brea = g.Brea;
+    own.sessevt = g.sessevt;
+    own.SsTiEvt = g.SsTiEvt;
+    own.EventLog = g.EventLog;
+    alone.breathSessions = apart.sessions;
+    breathDays(alone, dayStart, now);
+    return alone;
+}
+
+} // namespace
+
+BreathLogBeside::BreathLogBeside(LoadedDataSet &set, QTime dayStart, double now, Then then)
+    : m_set(set), m_dayStart(dayStart), m_now(now)
+{
+    if (!breathLogToRead(set))
+        return;
+    // On a thread of its own; where none can be made, it runs when join() asks for it.
+    m_apart = std::async(std::launch::async | std::launch::deferred, [&set, dayStart, now, then = std::move(then)] {
+        BreathLogApart apart = readBreathLogApart(set, now);
+        if (then)
+            then(breathLogAlone(set, apart, dayStart, now));
+        return apart;
+    });
+}
+
+BreathLogBeside::~BreathLogBeside()
+{
+    if (m_apart.valid())
+        m_apart.wait();
+}
+
+qint32 BreathLogBeside::join()
+{
+    if (!m_apart.valid())
+        return 0;
+    const qint32 invalid = joinBreathLog(m_set, m_apart.get());
+    breathDays(m_set, m_dayStart, m_now);
+    return invalid;
 }
 
 } // namespace data

@@ -129,8 +129,9 @@ public:
         const QString &fw = set.firmwareVersionText;
         m_pressureFromByte12 = fw == QLatin1String("1.15") || fw == QLatin1String("1.18") || fw == QLatin1String("1.24")
             || fw == QLatin1String("1.35") || m_model.detailPressureInByte12;
-        for (qsizetype i = set.sessionRecords.size() - 1; i >= 0; --i)
-            m_rampCountByStart.insert(DateTime::toMs(set.sessionRecords[i].startTime), set.sessionRecords[i].rampCount);
+        const QList<SessionRecord> &compliance = set.sessionRecords;
+        for (qsizetype i = compliance.size() - 1; i >= 0; --i)
+            m_rampCountByStart.insert(DateTime::toMs(compliance[i].startTime), compliance[i].rampCount);
         m_oximetry = set.hasOximetryData();
     }
 
@@ -197,7 +198,9 @@ private:
         reset(m_series.PMaxLine, cap(starts + 2 * snapshots + 4 * ends));
         reset(m_series.PMinLine, cap(starts + 2 * snapshots + 4 * ends));
         reset(m_series.LeakLine, cap(perSecond));
-        reset(m_series.LeakLimitLine, m_leakLimit ? cap(perSecond + 2 * snapshots + ends) : 0);
+        // Left to the breath log's decoding, which may run meanwhile, it is not touched here.
+        if (m_leakLimit)
+            reset(m_series.LeakLimitLine, cap(perSecond + 2 * snapshots + ends));
         if (m_model.hasTidalVolume)
             reset(m_series.Volume, cap(perSecond));
         if (m_model.hasQmode)
@@ -486,8 +489,10 @@ private:
         }
         m_series.FlowLine.active = false;
         for (GraphLine *line : {&m_series.FlowLine2, &m_series.PressLine, &m_series.PMaxLine, &m_series.PMinLine,
-                                &m_series.LeakLine, &m_series.LeakLimitLine})
+                                &m_series.LeakLine})
             line->active = true;
+        if (m_leakLimit)
+            m_series.LeakLimitLine.active = true;
         if (m_model.hasTidalVolume)
             m_series.Volume.active = true;
         if (m_model.hasQmode)

@@ -129,9 +129,9 @@ TEST(BreathDecoder, LeakLimitAndReferencePressures)
     EXPECT_EQ(xs(g.PMinLine).mid(3, 2), (QList<qint64>{30, 30}));
 }
 
-// A load decodes the detail log and then the breath log, which clears the shared leak limit and
-// makes it anew: the detail log leaves it to the breath log, and the series come out as the two
-// decoders in turn make them.
+// A load decodes the breath log beside the detail log and joins it afterwards; the breath log
+// clears the shared leak limit and makes it anew: the detail log leaves it to the breath log,
+// and the series come out as the two decoders in turn make them.
 TEST(BreathDecoder, ALoadOfBothLogsGivesTheSeriesOfTheTwoDecodersInTurn)
 {
     const QByteArray detail =
@@ -142,6 +142,7 @@ TEST(BreathDecoder, ALoadOfBothLogsGivesTheSeriesOfTheTwoDecodersInTurn)
     setDetail(inTurn, detail);
     setBreath(inTurn, breath);
     data::LoadedDataSet load = inTurn;
+    load.graphSeries = data::GraphSeries(); // series of its own, not the copy's shared ones
     data::readDetailed(inTurn, kNow);
     data::readBreathLog(inTurn, kNow);
     data::decodeDetailAndBreath(load, QTime(12, 0), kNow);
