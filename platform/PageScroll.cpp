@@ -1,6 +1,8 @@
 #include "platform/PageScroll.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -61,6 +63,10 @@ QWidget *PageScroll::laidOut(QWidget *page)
         content->setMinimumSize(least);
     if (scroll->m_area->geometry() != page->rect())
         scroll->m_area->setGeometry(page->rect());
+    // A hidden scroll area places its viewport (inside the frame it was made with) only when it is
+    // shown: it is placed now, so that the content stands on the page where a shown one does.
+    QResizeEvent resize(scroll->m_area->size(), scroll->m_area->size());
+    QCoreApplication::sendEvent(scroll->m_area, &resize);
     const QSize size = scroll->contentSizeIn(page->size(), least);
     if (content->size() != size)
         content->resize(size);

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -40,16 +41,28 @@ namespace shell {
 
 namespace {
 
-// The size a page of a tab control has: the one on view, or what the control leaves for its pages.
+// The option a tab control lays out its pages by: its own, as it fills it for its style.
+QStyleOptionTabWidgetFrame tabFrameOption(const QTabWidget *tabs)
+{
+    struct Options : QTabWidget {
+        static void of(const QTabWidget *tabs, QStyleOptionTabWidgetFrame *option) { (tabs->*&Options::initStyleOption)(option); }
+    };
+    QStyleOptionTabWidgetFrame option;
+    Options::of(tabs, &option);
+    return option;
+}
+
+// The size a page of a tab control has: the one on view, or what the control's style leaves for
+// its pages. A hidden control places its pages only when it is shown; its pages stand at the
+// top left of the room the style gives them, as the page on view does.
 QRect pageArea(QTabWidget *tabs)
 {
     QWidget *current = tabs->currentWidget();
     if (current && current->isVisible())
         return current->geometry();
-    const QSize bar = tabs->tabBar()->sizeHint();
-    const bool side = tabs->tabPosition() == QTabWidget::West || tabs->tabPosition() == QTabWidget::East;
-    const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
-    return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
+    const QStyleOptionTabWidgetFrame option = tabFrameOption(tabs);
+    const QRect contents = tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs);
+    return QRect(QPoint(0, 0), contents.size().expandedTo(QSize(1, 1)));
 }
 
 void givePagesTheirArea(QTabWidget *tabs)

@@ -1,8 +1,9 @@
 // A page laid out for its room comes out the same whichever road asked for it: the window's
 // resize with the page on view (the pages laid out), the room watch when a page hidden during the
 // resize is shown, and the loaded data shown again with the page put back on view and the pages
-// laid out, as after a new interface language. The pages over a stub face in the room a
-// window of 800 x 600 leaves them, in languages of long texts.
+// laid out, as after a new interface language, and the report's laying out of the pages while
+// another is on view (the page never shown, or shown once before the resize). The pages over a
+// stub face in the room a window of 800 x 600 leaves them, in languages of long texts.
 #include "analysis/GraphViewsFixture.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "analysis/BreathPage.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
 
@@ -48,7 +50,7 @@ QStringList differences(const QStringList &a, const char *aName, const QStringLi
 
 class PageLayoutRoadsTest : public GraphViewsTest {
 protected:
-    enum class Road { WindowResize, ShownLater, Reshown };
+    enum class Road { WindowResize, ShownLater, Reshown, ForReport, ForReportShownOnce };
 
     // The pages started in the room of 1024 x 740 in a language with the recording read, then
     // given the room of 800 x 600 by a road; where the controls of a page stand after it.
@@ -58,7 +60,11 @@ protected:
         PagesOnStub &f = pagesOnStub(testing_support::pageRoomOf(QSize(1024, 740)), language);
         EXPECT_EQ(f.read(QStringLiteral("bert.tdf"), recording_fixture::k5File()), 0);
         QWidget *shown = page(f.set);
-        f.show(road == Road::ShownLater ? f.set.patient : shown);
+        const bool forReport = road == Road::ForReport || road == Road::ForReportShownOnce;
+        const bool elsewhere = road == Road::ShownLater || forReport;
+        if (road == Road::ForReportShownOnce)
+            f.show(shown);
+        f.show(elsewhere ? f.set.patient : shown);
         f.resize(testing_support::pageRoomOf(QSize(800, 600)));
         switch (road) {
         case Road::WindowResize:
@@ -72,6 +78,17 @@ protected:
         case Road::ShownLater:
             f.show(shown);
             break;
+        case Road::ForReport:
+        case Road::ForReportShownOnce: {
+            // The report draws the page where the set laid it out, without showing it, and the
+            // statistics and oximetry panels of the ranges it draws, as a page on view does at
+            // its paint.
+            f.set.layOutForReport();
+            const analysis::TimeWindow detailRange = f.set.detail->shownWindow();
+            f.set.detail->fillPlotsForWindow(detailRange.lo, detailRange.hi);
+            f.set.breath->drawStatistics();
+            break;
+        }
         }
         // The statistics of the range on view follow at the pressure plot's paint, and the page's
         // layout for them after.
@@ -100,6 +117,11 @@ TEST_F(PageLayoutRoadsTest, EveryPageStandsTheSameWhicheverRoadLaidItOut)
             EXPECT_TRUE(shownLater.isEmpty()) << shownLater.join(QLatin1Char('\n')).toStdString();
             const QStringList reshown = differences(resized, "resize", placesAfter(Road::Reshown, language, p.page), "reshown");
             EXPECT_TRUE(reshown.isEmpty()) << reshown.join(QLatin1Char('\n')).toStdString();
+            const QStringList forReport = differences(resized, "resize", placesAfter(Road::ForReport, language, p.page), "for the report");
+            EXPECT_TRUE(forReport.isEmpty()) << forReport.join(QLatin1Char('\n')).toStdString();
+            const QStringList forReportShownOnce =
+                differences(resized, "resize", placesAfter(Road::ForReportShownOnce, language, p.page), "for the report, shown once");
+            EXPECT_TRUE(forReportShownOnce.isEmpty()) << forReportShownOnce.join(QLatin1Char('\n')).toStdString();
         }
     }
 }
