@@ -24,15 +24,16 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-// These tests expect the device to answer: they give it the link's own time-outs, so a busy
-// machine never turns a late answer into a failure (the time-outs themselves are QlxFaultTest's).
-void useTheLinksOwnTimeouts() { setenv("QLX_TIME_SCALE", "1", 1); }
+// These tests expect the device to answer: each answer gets a second (half the link's own
+// time-out, five times the 200 ms the fault tests give), so a busy machine does not turn a late
+// answer into a failure; the time-outs themselves are QlxFaultTest's.
+void giveEachAnswerASecond() { setenv("QLX_TIME_SCALE", "0.5", 1); }
 
 class QlxExports : public testing::TestWithParam<Model> {
 protected:
     void SetUp() override
     {
-        useTheLinksOwnTimeouts();
+        giveEachAnswerASecond();
         sim_ = std::make_unique<devsim::DeviceSimulator>(GetParam());
         ASSERT_TRUE(sim_->start());
         ASSERT_EQ(QLXInit(sim_->portPath().c_str()), 1);
@@ -425,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Models, QlxExports,
 
 TEST(QlxWithoutLink, OnlyTheLinkFreeExportsWork)
 {
-    useTheLinksOwnTimeouts();
+    giveEachAnswerASecond();
     char version[13];
     EXPECT_EQ(QLXGetDLLVersion(version), 1);
     EXPECT_STREQ(version, "QLX Dll 0.37");
@@ -495,7 +496,7 @@ TEST(QlxWithoutLink, OnlyTheLinkFreeExportsWork)
 
 TEST(QlxWithoutLink, InitRefusesPortsItCannotUse)
 {
-    useTheLinksOwnTimeouts();
+    giveEachAnswerASecond();
     EXPECT_EQ(QLXInit(nullptr), 0);
     EXPECT_EQ(QLXInit(""), 0);
     EXPECT_EQ(QLXInit("/dev/null"), 0);
@@ -515,7 +516,7 @@ TEST(QlxWithoutLink, InitRefusesPortsItCannotUse)
 // open that meets that moment (a download opens the port once per block) waits it out.
 TEST(QlxWithoutLink, InitWaitsOutAnotherProgramsBriefLookAtThePort)
 {
-    useTheLinksOwnTimeouts();
+    giveEachAnswerASecond();
     devsim::DeviceSimulator sim(Model::K3);
     ASSERT_TRUE(sim.start());
     const int other = ::open(sim.portPath().c_str(), O_RDWR | O_NOCTTY);
@@ -562,7 +563,7 @@ class QlxRequests : public testing::Test {
 protected:
     void SetUp() override
     {
-        useTheLinksOwnTimeouts();
+        giveEachAnswerASecond();
         ASSERT_TRUE(sim_.start());
         ASSERT_EQ(QLXInit(sim_.portPath().c_str()), 1);
         sim_.clearReceived();
