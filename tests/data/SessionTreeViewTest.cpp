@@ -143,6 +143,22 @@ TEST(SessionTreeAlone, MeasuresItsLinesAsTheStyleDoesThroughEveryChange)
         tree->expandAll();
     expectSame("refilled");
     EXPECT_GT(kept->header()->sectionSize(0), kept->viewport()->width());
+    // A line given a longer text, then one taken away, then the days folded: the width follows
+    // the lines on view.
+    const int filledWidth = kept->header()->sectionSize(0);
+    for (QTreeWidget *tree : {kept, fresh})
+        tree->topLevelItem(0)->child(1)->setText(0, QStringLiteral("a day re-titled with a much longer text than any other line"));
+    expectSame("re-titled");
+    EXPECT_GT(kept->header()->sectionSize(0), filledWidth);
+    for (QTreeWidget *tree : {kept, fresh})
+        delete tree->topLevelItem(0)->takeChild(1);
+    expectSame("line taken away");
+    EXPECT_EQ(kept->header()->sectionSize(0), filledWidth);
+    for (QTreeWidget *tree : {kept, fresh})
+        for (int d = 0; d < tree->topLevelItem(0)->childCount(); ++d)
+            tree->topLevelItem(0)->child(d)->setExpanded(false);
+    expectSame("folded");
+    EXPECT_LT(kept->header()->sectionSize(0), filledWidth);
 }
 
 TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
