@@ -43,9 +43,9 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
 {
     if (!detailPagesWanted(pageInputs()))
         return lastPage;
-    m_host.setReportDrawing(true);
-    DetailPage &detail = *m_host.pages().detail;
-    m_host.moveSharedSeries(&detail);
+    m_pages.setReportDrawing(true);
+    DetailPage &detail = m_pages.detailPage();
+    m_pages.lendSharedSeries(ReportPageSet::Tab::Detail);
     const data::LoadedDataSet &set = m_document.dataSet();
     detail.useReportTextColour();
 
@@ -53,14 +53,14 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
     model.model = set.machineModelFlags;
     model.capabilities = set.capabilityFlags;
     model.oximetry = set.hasOximetryData();
-    model.minSessionMinutes = m_host.settings().sessions.minSessionMinutes;
+    model.minSessionMinutes = m_program.settings.sessions.minSessionMinutes;
     const DayPageTexts texts = dayPageTexts();
     const QList<data::DetailSession> &sessions = set.detailSessions;
     for (const data::DetailDay &day : std::as_const(set.detailDays)) {
         if (!day.reportSelected)
             continue;
         const int page = ++lastPage;
-        commonPageTop(pdf, page, m_host.tabCaption(&detail));
+        commonPageTop(pdf, page, m_pages.tabCaption(ReportPageSet::Tab::Detail));
         const DetailDayText text = detailDayText(sessions, day, model, texts);
         windowLine(pdf, text.window.start, text.window.end);
         useFont(pdf, FontStyle::Roman, 0);
@@ -85,7 +85,7 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
         detail.resetTimeAxisPlots();
     }
     detail.fillPlotsForWindow(set.recordingStart, set.recordingEnd);
-    m_host.sharedSeriesBack();
+    m_pages.sharedSeriesBack();
     return lastPage;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "analysis/BreathPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
@@ -27,7 +28,7 @@ DayPageTexts ReportWriter::dayPageTexts() const
 {
     DayPageTexts t;
     t.record = [this](txt::Id record) { return m_ui.text(record); };
-    t.settingsCaption = m_host.settingsCaption();
+    t.settingsCaption = m_program.settingsCaption;
     t.dateTime = [this](double days) { return pageDateTime(days); };
     t.locale = platform::InterfaceNumbers::locale();
     return t;
@@ -39,7 +40,7 @@ QList<Tsp_XYPlot *> ReportWriter::shownPlots(const std::array<Tsp_XYPlot *, 4> &
     if (view[2]->isEnabled())
         plots << view[2];
     if (view[3]->isEnabled()) {
-        if (PlotSeries *spo2 = m_host.series().spo2) {
+        if (PlotSeries *spo2 = m_pages.detailPage().sharedCurves().spo2) {
             spo2->setPlot(view[3]);
             spo2->bringToFront();
         }
@@ -80,7 +81,7 @@ bool ReportWriter::wholeBreathWindow(double &start, double &end) const
 
 namespace {
 
-QList<Tsp_XYPlot *> breathTimePlots(const BreathPlots &b)
+QList<Tsp_XYPlot *> breathTimePlots(const BreathPage::ReportedPlots &b)
 {
     return {b.pressure, b.leak, b.breath, b.spo2, b.time};
 }
@@ -89,17 +90,18 @@ QList<Tsp_XYPlot *> breathTimePlots(const BreathPlots &b)
 
 ViewsKept::ViewsKept(const ReportWriter &report) : m_report(report)
 {
-    const ReportHost &host = report.host();
-    DetailPage &detail = *host.pages().detail;
-    const BreathPlots b = host.breathPlots();
+    DetailPage &detail = report.pages().detailPage();
+    const BreathPage &breath = report.pages().breathPage();
+    const BreathPage::ReportedPlots b = breath.reportedPlots();
     const analysis::TimeWindow detailShown = detail.shownWindow();
     m_detailRange = qMakePair(detailShown.lo, detailShown.hi);
     m_breathRange = qMakePair(b.pressure->bottomAxis().min(), b.pressure->bottomAxis().max());
     m_detailLooks = detail.keepPlotLooks();
     m_breathLooks = graphviews::PlotLooks({b.pressure, b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat});
-    const ReportSeries kept = host.series();
-    for (PlotSeries *s : std::initializer_list<PlotSeries *>{kept.volume, kept.breathIndex, kept.pressureCumulative, kept.spo2, kept.spo2Bars,
-                                                             kept.spo2Mean, kept.pressureP95, kept.pressureMean})
+    const BreathPage::ReportedSeries kept = breath.reportedSeries();
+    for (PlotSeries *s : std::initializer_list<PlotSeries *>{detail.volumeCurve(), kept.breathIndex, kept.pressureCumulative,
+                                                             detail.sharedCurves().spo2, kept.spo2Bars, kept.spo2Mean, kept.pressureP95,
+                                                             kept.pressureMean})
         if (s)
             m_series << SeriesState{s, s->plot(), s->active()};
 }
@@ -111,12 +113,12 @@ ViewsKept::~ViewsKept()
     for (const SeriesState &s : std::as_const(m_series))
         s.series->setActive(s.active);
     // Each view's statistics, histograms and oximetry panel again for the window it shows.
-    const ReportHost &host = m_report.host();
+    ReportPageSet &pages = m_report.pages();
     const data::LoadedDataSet &set = m_report.document().dataSet();
     if (set.detailByteCount > 0)
-        host.pages().detail->fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
+        pages.detailPage().fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
     if (set.breathByteCount > 0)
-        host.fillBreathPlots(m_breathRange.first, m_breathRange.second);
+        pages.breathPage().fillPlotsForWindow(m_breathRange.first, m_breathRange.second);
     // The shared series where the view on show keeps them.
     for (const SeriesState &s : std::as_const(m_series)) {
         if (s.series->plot() != s.plot)
@@ -127,23 +129,23 @@ ViewsKept::~ViewsKept()
 
 BreathStatWindow::BreathStatWindow(const ReportWriter &report, double start, double end) : m_report(report)
 {
-    const ReportHost &host = report.host();
-    for (Tsp_XYPlot *p : breathTimePlots(host.breathPlots()))
+    BreathPage &breath = report.pages().breathPage();
+    for (Tsp_XYPlot *p : breathTimePlots(breath.reportedPlots()))
         m_ranges << qMakePair(p->bottomAxis().min(), p->bottomAxis().max());
-    host.fillBreathPlots(start, end);
-    m_stats = host.breathWindowStats(start, end);
+    breath.fillPlotsForWindow(start, end);
+    m_stats = report.pages().breathWindowStats(start, end);
 }
 
 BreathStatWindow::~BreathStatWindow()
 {
-    const QList<Tsp_XYPlot *> plots = breathTimePlots(m_report.host().breathPlots());
+    const QList<Tsp_XYPlot *> plots = breathTimePlots(m_report.pages().breathPage().reportedPlots());
     for (int i = 0; i < plots.size(); ++i)
         graphviews::setTimeRange(plots[i], m_ranges[i].first, m_ranges[i].second);
 }
 
 void BreathStatWindow::showMarkers()
 {
-    const ReportSeries series = m_report.host().series();
+    const BreathPage::ReportedSeries series = m_report.pages().breathPage().reportedSeries();
     if (Tsp_LineMarker *p95 = series.pressureP95) {
         p95->setPosition(std::floor(m_stats.p95));
         p95->setVisible(true);

@@ -1,8 +1,8 @@
 #pragma once
 // The report: one object writes the PDF of the loaded data's pages, holding the PDF document, its
 // page box, paper, scale, page total and picture files while it writes. It reads the patient and
-// the data from the data::Document, texts and messages through shell::UiServices, and what it
-// still reads of the window (settings, the pages and their plots) through its ReportHost.
+// the data from the data::Document, texts and messages through shell::UiServices, settings, fonts
+// and clips from the ReportProgram, and the pages through the ReportPageSet and their own members.
 #include "TextRecords.h"
 #include <QColor>
 #include <QDate>
@@ -19,7 +19,7 @@
 #include "analysis/core/DataSummary.h"
 #include "analysis/PlotLooks.h"
 #include "analysis/core/WindowStats.h"
-#include "reports/ReportHost.h"
+#include "reports/ReportParts.h"
 #include "reports/core/DayPageText.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/core/UiServices.h"
@@ -41,7 +41,7 @@ struct ReportFailure {
 enum class FontStyle { Roman, Italic, Bold };
 
 // The report fonts of the interface language.
-ReportFontSet fontsOf(const ReportHost &host, const shell::UiServices &ui);
+ReportFontSet fontsOf(const ReportFontSet &fonts, const shell::UiServices &ui);
 // One of the three report fonts at the base size plus step.
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step);
 // appTitle + ": " + the "Report" text: the caption of the report's messages.
@@ -61,7 +61,7 @@ using DataSummaryRows = analysis::DataSummaryRows;
 
 class ReportWriter {
 public:
-    ReportWriter(data::Document &document, shell::UiServices ui, ReportHost host);
+    ReportWriter(data::Document &document, shell::UiServices ui, ReportProgram program, ReportPageSet &pages);
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
 
@@ -74,7 +74,8 @@ public:
     QString lastSettings() const;
 
     // ---- what the page writers share ----
-    const ReportHost &host() const { return m_host; }
+    const ReportProgram &program() const { return m_program; }
+    ReportPageSet &pages() const { return m_pages; }
     const shell::UiServices &ui() const { return m_ui; }
     data::Document &document() const { return m_document; }
     void useFont(PdfWriter &pdf, FontStyle style, float step) const;
@@ -122,7 +123,8 @@ private:
 
     data::Document &m_document;
     shell::UiServices m_ui;
-    ReportHost m_host;
+    ReportProgram m_program;
+    ReportPageSet &m_pages;
     ReportFontSet m_fonts;
     QString m_path;
     QString m_paperBox;  // the paper of the locale

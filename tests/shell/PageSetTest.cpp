@@ -114,18 +114,19 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
     ReportFontSet fonts;
     pages.stub.texts.setText(txt::SettingsMenu, QStringLiteral("&Réglages"));
-    const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, clips, fonts, pages.period});
+    const reports::ReportProgram program = reportProgram(shell::ReportParts{pages.parts, clips, fonts, pages.period});
+    reports::ReportPageSet &reported = set;
 
-    EXPECT_EQ(host.window(), &pages.top);
-    EXPECT_EQ(&host.clips(), &clips);
-    EXPECT_EQ(host.settingsCaption(), QStringLiteral("Réglages"));
-    EXPECT_EQ(host.tabCaption(host.pages().breathGraphs), QStringLiteral("Therapy graphs"));
-    EXPECT_EQ(host.breathPlots().leak, namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
+    EXPECT_EQ(program.owner, &pages.top);
+    EXPECT_EQ(&program.clips, &clips);
+    EXPECT_EQ(program.settingsCaption, QStringLiteral("Réglages"));
+    EXPECT_EQ(reported.tabCaption(reports::ReportPageSet::Tab::BreathGraphs), QStringLiteral("Therapy graphs"));
+    EXPECT_EQ(reported.breathPage().reportedPlots().leak, namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     // The series the report draws and marks are the pages' own.
-    const reports::ReportSeries series = host.series();
+    const BreathPage::ReportedSeries series = reported.breathPage().reportedSeries();
     const std::pair<PlotSeries *, PlotSeries *> handedOut[] = {
-        {series.spo2, namedChild<PlotSeries>(*set.detail, "SpO2Line")},
-        {series.volume, namedChild<PlotSeries>(*set.detail, "Volume")},
+        {reported.detailPage().sharedCurves().spo2, namedChild<PlotSeries>(*set.detail, "SpO2Line")},
+        {reported.detailPage().volumeCurve(), namedChild<PlotSeries>(*set.detail, "Volume")},
         {series.breathIndex, namedChild<PlotSeries>(*set.breath, "Brea")},
         {series.pressureCumulative, namedChild<PlotSeries>(*set.breath, "PresStatCum")},
         {series.spo2Bars, namedChild<PlotSeries>(*set.breath, "SpO2StatLine")},
@@ -141,7 +142,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     const DetailPage::Host detailHost = detailPageHost(pages.parts);
     const BreathPage::Host breathHost = breathPageHost(pages.parts);
     EXPECT_FALSE(detailHost.tickContext().reportPlotMode);
-    host.setReportDrawing(true);
+    reported.setReportDrawing(true);
     for (const graphviews::TickContext &context : {detailHost.tickContext(), breathHost.tickContext()}) {
         EXPECT_TRUE(context.reportPlotMode);
         EXPECT_EQ(context.mainClientWidth, 900);
@@ -151,10 +152,10 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
 
     // The breath pages draw with the Detail page's series, and the page on view gets them back.
     PlotSeries *flow = namedChild<PlotSeries>(*set.detail, "FlowLine");
-    host.moveSharedSeries(host.pages().breath);
+    reported.lendSharedSeries(reports::ReportPageSet::Tab::Graphs);
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     set.pageControl->setCurrentWidget(set.detail);
-    host.sharedSeriesBack();
+    reported.sharedSeriesBack();
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
 }
 
