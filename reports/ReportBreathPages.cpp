@@ -124,23 +124,12 @@ void writeOximetryTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowS
 // bars drawn wider for the page.
 void drawBreathStatPlots(ReportWriter &r, PdfWriter &pdf, bool spo2, float Y)
 {
-    const BreathPage::ReportedPlots b = r.pages().breathPage().reportedPlots();
-    for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
-        p->setFontColor(Qt::black);
-    if (r.document().dataSet().hasOximetryData()) {
-        b.spo2Stat->setFontColor(Qt::black);
+    if (r.document().dataSet().hasOximetryData())
         r.pages().detailPage().useReportTextColour();
-    }
-    r.drawPlot(pdf, b.pressureStat, 25, Y - 130, 130, 100);
-    r.drawPlot(pdf, b.leakStat, 165, Y - 130, 130, 100);
-    if (spo2) {
-        PlotSeries *bars = r.pages().breathPage().reportedSeries().spo2Bars;
-        if (bars)
-            bars->setLineWidth(bars->lineWidth() + 2);
-        r.drawPlot(pdf, b.spo2Stat, 305, Y - 130, 130, 100);
-        if (bars)
-            bars->setLineWidth(bars->lineWidth() - 2);
-    }
+    r.pages().breathPage().drawStatisticsHistograms(spo2, [&](BreathPage::Histogram kind, Tsp_XYPlot &plot) {
+        const float x = kind == BreathPage::Histogram::Pressure ? 25 : kind == BreathPage::Histogram::Leak ? 165 : 305;
+        r.drawPlot(pdf, &plot, x, Y - 130, 130, 100);
+    });
 }
 
 } // namespace
@@ -187,15 +176,10 @@ int ReportWriter::writeBreathGraphPages(PdfWriter &pdf, int lastPage)
     m_pages.lendSharedSeries(ReportPageSet::Tab::Graphs);
     const data::LoadedDataSet &set = m_document.dataSet();
     BreathPage &breath = m_pages.breathPage();
-    const BreathPage::ReportedPlots b = breath.reportedPlots();
-    for (Tsp_XYPlot *p : {b.pressure, b.leak, b.breath})
-        p->setFontColor(Qt::black);
-    if (set.hasOximetryData())
-        b.spo2->setFontColor(Qt::black);
+    breath.useReportTextColour();
 
     const DayPageTexts texts = dayPageTexts();
     const int minSession = m_program.settings.sessions.minSessionMinutes;
-    PlotSeries *brea = breath.reportedSeries().breathIndex;
     for (const data::BreathDay &day : std::as_const(set.breathDays)) {
         if (!day.reportSelected)
             continue;
@@ -206,31 +190,19 @@ int ReportWriter::writeBreathGraphPages(PdfWriter &pdf, int lastPage)
         const analysis::WindowStats st = m_pages.breathWindowStats(w.start, w.end);
         const BreathDayText text = breathDayText(set.breathSessions, day, minSession, st, texts);
         useFont(pdf, FontStyle::Roman, 0);
-        const bool breaWasEnabled = b.breath->isEnabled();
-        if (text.breathPlot != BreathPlotState::AsIs) {
-            const bool on = text.breathPlot == BreathPlotState::Enabled;
-            graphviews::setPlotEnabledLook(b.breath, on);
-            if (brea)
-                brea->setActive(on);
-        }
         writeLinesDown(pdf, 0.4f, 9.2f, text.lines);
         writeLinesDown(pdf, 5.4f, 9.2f, text.oximetryLines);
         pdf.setGrey(0);
         writePageFooter(pdf, page);
         pdf.endTextBlock();
 
-        if (b.time->bottomAxis().min() != w.start || b.time->bottomAxis().max() != w.end)
-            breath.fillPlotsForWindow(w.start, w.end);
-        breath.showTimeAxisOnLowestPlot();
-        const QList<Tsp_XYPlot *> plots = shownPlots({b.pressure, b.leak, b.breath, b.spo2});
-        constexpr float kStretch = 1.28f;
-        drawPlotStack(pdf, plots, 590, kStretch, kStretch);
-
-        graphviews::setPlotEnabledLook(b.breath, breaWasEnabled);
-        if (brea)
-            brea->setActive(breaWasEnabled);
+        const std::optional<bool> breathPlotOn =
+            text.breathPlot == BreathPlotState::AsIs ? std::nullopt : std::optional<bool>(text.breathPlot == BreathPlotState::Enabled);
+        breath.drawPlotsForReport(w.start, w.end, breathPlotOn, [&](const QList<Tsp_XYPlot *> &plots) {
+            constexpr float kStretch = 1.28f;
+            drawPlotStack(pdf, plots, 590, kStretch, kStretch);
+        });
         pdf.endPage(page);
-        breath.resetTimeAxisPlots();
     }
     breath.fillPlotsForWindow(set.recordingStart, set.recordingEnd);
     m_pages.sharedSeriesBack();

@@ -73,16 +73,11 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
         writePageFooter(pdf, page);
         pdf.endTextBlock();
 
-        const analysis::TimeWindow shown = detail.shownWindow();
-        if (shown.lo != text.window.start || shown.hi != text.window.end)
-            detail.fillPlotsForWindow(text.window.start, text.window.end);
-        detail.showTimeAxisOnLowestPlot();
-        const std::array<Tsp_XYPlot *, 4> view = detail.reportedPlots();
-        const QList<Tsp_XYPlot *> plots = shownPlots(view);
-        constexpr float kStretch = 1.18f;
-        drawPlotStack(pdf, plots, 580, kStretch, plots.last() == view[3] ? 0.8f * kStretch : kStretch);
+        detail.drawPlotsForReport(text.window.start, text.window.end, [&](const QList<Tsp_XYPlot *> &plots, bool spo2Lowest) {
+            constexpr float kStretch = 1.18f;
+            drawPlotStack(pdf, plots, 580, kStretch, spo2Lowest ? 0.8f * kStretch : kStretch);
+        });
         pdf.endPage(page);
-        detail.resetTimeAxisPlots();
     }
     detail.fillPlotsForWindow(set.recordingStart, set.recordingEnd);
     m_pages.sharedSeriesBack();

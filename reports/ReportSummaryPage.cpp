@@ -53,20 +53,16 @@ QString pairs(const PatientPage &page, std::initializer_list<std::pair<PatientPa
 void writeBreathBlock(ReportWriter &r, PdfWriter &pdf, float w)
 {
     double start = 0, end = 0;
-    BreathPage &breath = r.pages().breathPage();
     const bool sessions = r.wholeBreathWindow(start, end);
     analysis::WindowStats st;
     if (sessions) {
         BreathStatWindow window(r, start, end);
         st = window.stats();
         window.showMarkers();
-        const BreathPage::ReportedPlots b = breath.reportedPlots();
-        for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
-            p->setFontColor(Qt::black);
-        b.pressureStat->setFieldColor(Qt::white);
         constexpr float kHistogramY = 180 - 11 * kStatLeading;
-        r.drawPlot(pdf, b.pressureStat, w - 270, kHistogramY, 120, 120);
-        r.drawPlot(pdf, b.leakStat, w - 150, kHistogramY, 120, 120);
+        r.pages().breathPage().drawSummaryHistograms([&](BreathPage::Histogram kind, Tsp_XYPlot &plot) {
+            r.drawPlot(pdf, &plot, kind == BreathPage::Histogram::Pressure ? w - 270 : w - 150, kHistogramY, 120, 120);
+        });
     }
 
     pdf.beginTextBlock();

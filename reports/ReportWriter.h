@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "analysis/core/DataSummary.h"
+#include "analysis/core/GraphNavigation.h"
 #include "analysis/PlotLooks.h"
 #include "analysis/core/WindowStats.h"
 #include "reports/ReportParts.h"
@@ -98,9 +99,6 @@ public:
     void windowLine(PdfWriter &pdf, double start, double end);
     // A plot of the window as a new picture on the current page; x, y, width, height in points.
     void drawPlot(PdfWriter &pdf, Tsp_XYPlot *plot, float x, float y, float width, float height);
-    // The plots of a view a page draws: the first two always, the third and the SpO2 plot while
-    // they are enabled (the SpO2 curve moved onto the SpO2 plot, in front).
-    QList<Tsp_XYPlot *> shownPlots(const std::array<Tsp_XYPlot *, 4> &view);
     // Plots stacked from top downwards, 550 points wide from x 20, 25 points apart, the block
     // ending 50 points above the page bottom. The last plot carries the time axis: its picture is
     // `stretch` times as high, and its control `controlStretch` times as high while it is drawn.
@@ -149,7 +147,7 @@ public:
 
 private:
     const ReportWriter &m_report;
-    QList<QPair<double, double>> m_ranges;
+    QList<analysis::TimeWindow> m_ranges;
     analysis::WindowStats m_stats;
 };
 
@@ -163,15 +161,8 @@ public:
     ViewsKept &operator=(const ViewsKept &) = delete;
 
 private:
-    struct SeriesState {
-        PlotSeries *series = nullptr;
-        Tsp_XYPlot *plot = nullptr;
-        bool active = true;
-    };
     const ReportWriter &m_report;
-    QPair<double, double> m_detailRange, m_breathRange;
-    graphviews::PlotLooks m_detailLooks, m_breathLooks;
-    QList<SeriesState> m_series;
+    graphviews::KeptView m_detail, m_breath;
 };
 
 } // namespace reports

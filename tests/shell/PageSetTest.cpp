@@ -121,21 +121,31 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     EXPECT_EQ(&program.clips, &clips);
     EXPECT_EQ(program.settingsCaption, QStringLiteral("Réglages"));
     EXPECT_EQ(reported.tabCaption(reports::ReportPageSet::Tab::BreathGraphs), QStringLiteral("Therapy graphs"));
-    EXPECT_EQ(reported.breathPage().reportedPlots().leak, namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
-    // The series the report draws and marks are the pages' own.
-    const BreathPage::ReportedSeries series = reported.breathPage().reportedSeries();
-    const std::pair<PlotSeries *, PlotSeries *> handedOut[] = {
-        {reported.detailPage().sharedCurves().spo2, namedChild<PlotSeries>(*set.detail, "SpO2Line")},
-        {reported.detailPage().volumeCurve(), namedChild<PlotSeries>(*set.detail, "Volume")},
-        {series.breathIndex, namedChild<PlotSeries>(*set.breath, "Brea")},
-        {series.pressureCumulative, namedChild<PlotSeries>(*set.breath, "PresStatCum")},
-        {series.spo2Bars, namedChild<PlotSeries>(*set.breath, "SpO2StatLine")},
-        {series.pressureP95, namedChild<PlotSeries>(*set.breath, "PresP95Mark")},
-        {series.pressureMean, namedChild<PlotSeries>(*set.breath, "presMeanMarker")},
-        {series.leakMean, namedChild<PlotSeries>(*set.breath, "LeakAMark")},
-        {series.spo2Mean, namedChild<PlotSeries>(*set.breath, "SpO2MeanMarker")}};
-    for (const auto &[given, own] : handedOut)
-        EXPECT_TRUE(own && given == own) << (own ? own->objectName().toStdString() : std::string());
+    // The report reads the set's own pages.
+    EXPECT_EQ(&reported.breathPage(), set.breath);
+    EXPECT_EQ(&reported.detailPage(), set.detail);
+    // The breath page marks its own histograms at a window's statistics, rounded down, and the
+    // view kept before puts its series back as they were.
+    const graphviews::KeptView kept = set.breath->keptView();
+    PlotSeries *cumulative = namedChild<PlotSeries>(*set.breath, "PresStatCum");
+    ASSERT_TRUE(cumulative);
+    cumulative->setActive(false);
+    const graphviews::KeptView cumulativeOff = set.breath->keptView();
+    analysis::WindowStats stats;
+    stats.p95 = 12.7;
+    stats.meanPressure = 9.4;
+    stats.meanLeak = 23.9;
+    set.breath->showReportMarkers(stats);
+    const std::pair<const char *, double> marks[] = {{"PresP95Mark", 12}, {"presMeanMarker", 9}, {"LeakAMark", 23}};
+    for (const auto &[name, at] : marks) {
+        const Tsp_LineMarker *marker = namedChild<Tsp_LineMarker>(*set.breath, name);
+        ASSERT_TRUE(marker) << name;
+        EXPECT_EQ(marker->position(), at) << name;
+    }
+    EXPECT_TRUE(cumulative->active());
+    cumulativeOff.restoreSeries();
+    EXPECT_FALSE(cumulative->active());
+    kept.restoreSeries();
 
     // The report turns the plots' report look on; the time axes of both pages read it, with
     // the width of the window the pages stand in.
