@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <tuple>
 
 #include "analysis/PlotSetup.h"
@@ -745,20 +746,112 @@ void BreathPage::placeTree(const QRect &room)
     placeControl(TreeView1, room);
 }
 
-BreathPage::ReportedPlots BreathPage::reportedPlots() const
+graphviews::KeptView BreathPage::keptView() const
 {
-    return {PresPlot, LeakPlot, BreaPlot, SpO2Plot, TimePlot, PresStat, LeakStat, SpO2Stat};
+    const analysis::TimeWindow shown = timeRange(PresPlot);
+    return graphviews::KeptView({PresPlot, LeakPlot, BreaPlot, SpO2Plot, TimePlot, PresStat, LeakStat, SpO2Stat}, shown.lo, shown.hi,
+                                {series(*this, "Brea"), series(*this, "PresStatCum"), spo2Bars(), spo2Mean(),
+                                 series<Tsp_LineMarker>(*this, "PresP95Mark"), series<Tsp_LineMarker>(*this, "presMeanMarker")});
 }
 
-BreathPage::ReportedSeries BreathPage::reportedSeries() const
+QList<analysis::TimeWindow> BreathPage::timeRanges() const
 {
-    return {series(*this, "Brea"),
-            series(*this, "PresStatCum"),
-            spo2Bars(),
-            series<Tsp_LineMarker>(*this, "PresP95Mark"),
-            series<Tsp_LineMarker>(*this, "presMeanMarker"),
-            series<Tsp_LineMarker>(*this, "LeakAMark"),
-            spo2Mean()};
+    QList<analysis::TimeWindow> ranges;
+    for (Tsp_XYPlot *p : {PresPlot, LeakPlot, BreaPlot, SpO2Plot, TimePlot})
+        ranges << timeRange(p);
+    return ranges;
+}
+
+void BreathPage::showTimeRanges(const QList<analysis::TimeWindow> &ranges)
+{
+    const QList<Tsp_XYPlot *> plots{PresPlot, LeakPlot, BreaPlot, SpO2Plot, TimePlot};
+    for (qsizetype i = 0; i < plots.size() && i < ranges.size(); ++i)
+        setTimeRange(plots[i], ranges[i].lo, ranges[i].hi);
+}
+
+void BreathPage::showReportMarkers(const analysis::WindowStats &stats)
+{
+    if (Tsp_LineMarker *p95 = series<Tsp_LineMarker>(*this, "PresP95Mark")) {
+        p95->setPosition(std::floor(stats.p95));
+        p95->setVisible(true);
+    }
+    if (Tsp_LineMarker *mean = series<Tsp_LineMarker>(*this, "presMeanMarker")) {
+        mean->setPosition(std::floor(stats.meanPressure));
+        mean->setVisible(true);
+    }
+    if (PlotSeries *cumulative = series(*this, "PresStatCum"))
+        cumulative->setActive(true);
+    if (Tsp_LineMarker *leak = series<Tsp_LineMarker>(*this, "LeakAMark"))
+        leak->setPosition(std::floor(stats.meanLeak));
+    if (m_set.hasOximetryData())
+        if (Tsp_LineMarker *spo2 = spo2Mean())
+            spo2->setPosition(std::floor(stats.meanSpO2));
+}
+
+void BreathPage::useReportTextColour()
+{
+    for (Tsp_XYPlot *p : {PresPlot, LeakPlot, BreaPlot})
+        p->setFontColor(Qt::black);
+    if (m_set.hasOximetryData())
+        SpO2Plot->setFontColor(Qt::black);
+}
+
+void BreathPage::drawSummaryHistograms(const DrawHistogram &draw)
+{
+    for (Tsp_XYPlot *p : {PresStat, LeakStat})
+        p->setFontColor(Qt::black);
+    PresStat->setFieldColor(Qt::white);
+    draw(Histogram::Pressure, *PresStat);
+    draw(Histogram::Leak, *LeakStat);
+}
+
+void BreathPage::drawStatisticsHistograms(bool spo2, const DrawHistogram &draw)
+{
+    for (Tsp_XYPlot *p : {PresStat, LeakStat})
+        p->setFontColor(Qt::black);
+    if (m_set.hasOximetryData())
+        SpO2Stat->setFontColor(Qt::black);
+    draw(Histogram::Pressure, *PresStat);
+    draw(Histogram::Leak, *LeakStat);
+    if (spo2) {
+        PlotSeries *bars = spo2Bars();
+        if (bars)
+            bars->setLineWidth(bars->lineWidth() + 2);
+        draw(Histogram::SpO2, *SpO2Stat);
+        if (bars)
+            bars->setLineWidth(bars->lineWidth() - 2);
+    }
+}
+
+void BreathPage::drawPlotsForReport(double start, double end, std::optional<bool> breathPlotOn,
+                                    const std::function<void(const QList<Tsp_XYPlot *> &plots)> &draw)
+{
+    PlotSeries *breathIndex = series(*this, "Brea");
+    const bool breathPlotWasOn = BreaPlot->isEnabled();
+    if (breathPlotOn) {
+        setPlotEnabledLook(BreaPlot, *breathPlotOn);
+        if (breathIndex)
+            breathIndex->setActive(*breathPlotOn);
+    }
+    const analysis::TimeWindow shown = timeRange(TimePlot);
+    if (shown.lo != start || shown.hi != end)
+        fillPlotsForWindow(start, end);
+    showTimeAxisOnLowestPlot();
+    QList<Tsp_XYPlot *> plots{PresPlot, LeakPlot};
+    if (BreaPlot->isEnabled())
+        plots << BreaPlot;
+    if (SpO2Plot->isEnabled()) {
+        if (PlotSeries *spo2 = m_host.sharedCurves().spo2) {
+            spo2->setPlot(SpO2Plot);
+            spo2->bringToFront();
+        }
+        plots << SpO2Plot;
+    }
+    draw(plots);
+    setPlotEnabledLook(BreaPlot, breathPlotWasOn);
+    if (breathIndex)
+        breathIndex->setActive(breathPlotWasOn);
+    resetTimeAxisPlots();
 }
 
 QString BreathPage::durationIndexCaption() const

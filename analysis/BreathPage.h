@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "TextRecords.h"
 #include "analysis/GraphViewParts.h"
@@ -135,20 +136,37 @@ public:
     bool controlsBuilt() const;
     // The breath tree placed on its tab beside the inner page control.
     void placeTree(const QRect &room);
-    // The plots the report draws into its pages as the user sees them: the four time plots over
-    // the time strip, and the three histograms.
-    struct ReportedPlots {
-        Tsp_XYPlot *pressure = nullptr, *leak = nullptr, *breath = nullptr, *spo2 = nullptr, *time = nullptr;
-        Tsp_XYPlot *pressureStat = nullptr, *leakStat = nullptr, *spo2Stat = nullptr;
-    };
-    ReportedPlots reportedPlots() const;
-    // The series the report turns on or off, widens and marks: the breath-index curve, the
-    // pressure histogram's cumulative curve, the SpO2 histogram's bars and the histograms' markers.
-    struct ReportedSeries {
-        PlotSeries *breathIndex = nullptr, *pressureCumulative = nullptr, *spo2Bars = nullptr;
-        Tsp_LineMarker *pressureP95 = nullptr, *pressureMean = nullptr, *leakMean = nullptr, *spo2Mean = nullptr;
-    };
-    ReportedSeries reportedSeries() const;
+
+    // ---- what the report asks of the page ----
+    // The view as it is now, to be put back after a report: the plots' looks, the window shown,
+    // and the series the report turns on or off, widens and marks (the breath-index curve, the
+    // pressure histogram's cumulative curve, the SpO2 histogram's bars and the markers).
+    graphviews::KeptView keptView() const;
+    // The time ranges of the time plots and the time strip, and the same shown again.
+    QList<analysis::TimeWindow> timeRanges() const;
+    void showTimeRanges(const QList<analysis::TimeWindow> &ranges);
+    // The histograms' markers at a window's statistics as the report shows them: the pressure's
+    // P95 and mean and the leak's mean rounded down, the cumulative pressure curve drawn, and with
+    // oximetry data the SpO2 mean rounded down.
+    void showReportMarkers(const analysis::WindowStats &stats);
+    // The time plots' texts in black for the paper (the SpO2 plot's with oximetry data).
+    void useReportTextColour();
+    // The histograms as the report draws them, their texts in black: `draw` gets each with its kind.
+    enum class Histogram { Pressure, Leak, SpO2 };
+    using DrawHistogram = std::function<void(Histogram kind, Tsp_XYPlot &plot)>;
+    // The summary's: the pressure histogram on a white field, then the leak histogram.
+    void drawSummaryHistograms(const DrawHistogram &draw);
+    // The breath statistics': pressure, leak and, with spo2, the SpO2 histogram with its bars two
+    // pixels wider while it is drawn (its texts black with oximetry data, drawn or not).
+    void drawStatisticsHistograms(bool spo2, const DrawHistogram &draw);
+    // The plots as the user sees them drawn by the report for [start, end] (filled for it unless
+    // the time strip shows it): the pressure and leak plots, the breath-index and SpO2 plots while
+    // they are on (the SpO2 curve on the SpO2 plot, in front), the time labels on the lowest.
+    // breathPlotOn turns the breath-index plot and its curve on or off for the drawing (none: as
+    // they are); afterwards both follow whether the plot was on, and the time labels go back.
+    // `draw` gets the plots top down.
+    void drawPlotsForReport(double start, double end, std::optional<bool> breathPlotOn,
+                            const std::function<void(const QList<Tsp_XYPlot *> &plots)> &draw);
     // The captions the statistics of the report stand under, as the read-out shows them.
     QString durationIndexCaption() const;
     QString oximetryCaption() const;

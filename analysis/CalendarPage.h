@@ -127,6 +127,8 @@ public:
         QDate end;
     };
     ShownPeriod shownPeriod() const;
+    // The period statistics' texts as the page's labels show them.
+    QStringList periodStatTexts() const { return m_analysis.stats.texts(); }
     // The titles over the use, pressure and AHI plots, and whether the AHI plot is on (a model
     // that records AHI values).
     struct PlotTitles {

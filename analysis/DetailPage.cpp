@@ -615,11 +615,6 @@ graphviews::SharedCurves DetailPage::sharedCurves() const
     return m_shared;
 }
 
-PlotSeries *DetailPage::volumeCurve() const
-{
-    return m_volume;
-}
-
 int DetailPage::clipLeftCut() const
 {
     return TreeView2->width() + 15;
@@ -639,12 +634,29 @@ void DetailPage::useReportTextColour()
             p->setFontColor(Qt::black);
 }
 
-graphviews::PlotLooks DetailPage::keepPlotLooks() const
+graphviews::KeptView DetailPage::keptView() const
 {
-    return graphviews::PlotLooks({RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot, DetailedSpO2Stat});
+    const analysis::TimeWindow shown = shownWindow();
+    return graphviews::KeptView({RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot, DetailedSpO2Stat}, shown.lo, shown.hi,
+                                {m_volume, m_shared.spo2});
 }
 
-std::array<Tsp_XYPlot *, 4> DetailPage::reportedPlots() const
+void DetailPage::drawPlotsForReport(double start, double end, const std::function<void(const QList<Tsp_XYPlot *> &plots, bool spo2Lowest)> &draw)
 {
-    return {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
+    const analysis::TimeWindow shown = shownWindow();
+    if (shown.lo != start || shown.hi != end)
+        fillPlotsForWindow(start, end);
+    showTimeAxisOnLowestPlot();
+    QList<Tsp_XYPlot *> plots{RealTimePresPlot, RealTimeFlowPlot};
+    if (RealTimeLeakPlot->isEnabled())
+        plots << RealTimeLeakPlot;
+    if (RealTimeSpO2Plot->isEnabled()) {
+        if (PlotSeries *spo2 = m_shared.spo2) {
+            spo2->setPlot(RealTimeSpO2Plot);
+            spo2->bringToFront();
+        }
+        plots << RealTimeSpO2Plot;
+    }
+    draw(plots, plots.last() == RealTimeSpO2Plot);
+    resetTimeAxisPlots();
 }

@@ -133,13 +133,14 @@ public:
     analysis::TimeWindow shownWindow() const;
     // The plots' texts in black for the paper (the SpO2 plot and histogram only with oximetry).
     void useReportTextColour();
-    // The looks of the page's plots as they are now, to be put back after a report.
-    graphviews::PlotLooks keepPlotLooks() const;
-    // The pressure, flow, third and SpO2 plots as the user sees them: the report draws them
-    // into its pages (stretching the lowest while it draws it and moving the SpO2 curve in front).
-    std::array<Tsp_XYPlot *, 4> reportedPlots() const;
-    // The volume curve, whether drawn or not kept over a report (the page greys it for CPAP).
-    PlotSeries *volumeCurve() const;
+    // The view as it is now, to be put back after a report: the plots' looks, the window shown,
+    // the volume curve (which the page greys for CPAP) and the SpO2 curve.
+    graphviews::KeptView keptView() const;
+    // The plots as the user sees them drawn by the report for [start, end] (filled for it unless
+    // they show it): the pressure and flow plots, the third and the SpO2 plot while they are on
+    // (the SpO2 curve on the SpO2 plot, in front), the time labels on the lowest. `draw` gets
+    // them top down, and whether the lowest is the SpO2 plot; the time labels go back after it.
+    void drawPlotsForReport(double start, double end, const std::function<void(const QList<Tsp_XYPlot *> &plots, bool spo2Lowest)> &draw);
 
     // ---- what the page set gives and asks of the page's state ----
     // The span the tree chose starts as the recording span the days just read gave.

@@ -2,6 +2,7 @@
 #include "analysis/PlotLooks.h"
 
 #include "platform/plot/Tsp_XYPlot.h"
+#include "platform/plot/PlotSeries.h"
 
 namespace graphviews {
 
@@ -23,6 +24,34 @@ void PlotLooks::restore() const
         a.setNoTicksLabel(l.noTicksLabel);
         a.setTicksAdjusted(l.ticksAdjusted);
         a.setMargin(l.margin);
+    }
+}
+
+KeptView::KeptView(const QList<Tsp_XYPlot *> &plots, double shownFrom, double shownTo, const QList<PlotSeries *> &series)
+    : m_looks(plots), m_from(shownFrom), m_to(shownTo)
+{
+    for (PlotSeries *s : series)
+        if (s)
+            m_series << SeriesState{s, s->plot(), s->active()};
+}
+
+void KeptView::restoreLooks() const
+{
+    m_looks.restore();
+}
+
+void KeptView::restoreSeriesStates() const
+{
+    for (const SeriesState &s : m_series)
+        s.series->setActive(s.active);
+}
+
+void KeptView::restoreSeries() const
+{
+    for (const SeriesState &s : m_series) {
+        if (s.series->plot() != s.plot)
+            s.series->setPlot(s.plot);
+        s.series->setActive(s.active);
     }
 }
 

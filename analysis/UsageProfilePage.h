@@ -78,6 +78,8 @@ public:
     // its header items are not shown), and whether a day's row is hidden (lower than 3 pixels).
     QString columnHead(int column) const;
     bool dayHidden(int day) const;
+    // The profile's days the grid shows.
+    const analysis::UsageProfileDays &days() const { return m_days; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

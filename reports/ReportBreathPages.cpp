@@ -5,6 +5,7 @@
 
 #include <QTableWidget>
 
+#include "analysis/BreathPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
@@ -22,8 +23,7 @@ void writeLinesDown(PdfWriter &pdf, float x, float y, const QStringList &lines);
 
 DataSummaryRows ReportWriter::dataSummaryRows() const
 {
-    const DataSummaryPage *page = m_host.pages().dataSummary;
-    return page ? page->shownRows() : DataSummaryRows();
+    return m_pages.dataSummaryPage().shownRows();
 }
 
 namespace {
@@ -44,7 +44,7 @@ void figure(PdfWriter &pdf, float x, float y, const QString &text)
 float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf)
 {
     const DataSummaryRows grid = r.dataSummaryRows();
-    const DataSummaryPage &dataSummary = *r.host().pages().dataSummary;
+    const DataSummaryPage &dataSummary = r.pages().dataSummaryPage();
     const float offsets[16] = {0, 50, 80, 120, 150, 180, 210, 240, 270, 300, 330, 360, 390, 420, 450, 480};
     auto columnShown = [&](int c) { return dataSummary.columnShown(c); };
     for (int c = 0; c < 16; ++c)
@@ -83,7 +83,6 @@ float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf)
 // show them.
 void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
-    const BreathCaptions captions = r.host().breathCaptions();
     const auto text = [&r](txt::Id record) { return r.ui().text(record); };
     r.useFont(pdf, FontStyle::Bold, -1);
     figure(pdf, 30, Y - 20, text(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
@@ -93,7 +92,7 @@ void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::Windo
     figure(pdf, 170, Y - 20, text(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
     if (st.spo2SampleCount > 0)
         figure(pdf, 310, Y - 20, text(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
-    pdf.drawTextPt(450, Y - 20, 0, captions.durationIndex);
+    pdf.drawTextPt(450, Y - 20, 0, r.pages().breathPage().durationIndexCaption());
     r.useFont(pdf, FontStyle::Roman, -1);
     figure(pdf, 450, Y - 30,
               st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
@@ -111,7 +110,7 @@ void writeOximetryTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowS
 {
     const auto text = [&r](txt::Id record) { return r.ui().text(record); };
     r.useFont(pdf, FontStyle::Bold, -1);
-    pdf.drawTextPt(450, Y - 60, 0, r.host().breathCaptions().oximetry);
+    pdf.drawTextPt(450, Y - 60, 0, r.pages().breathPage().oximetryCaption());
     r.useFont(pdf, FontStyle::Roman, -1);
     figure(pdf, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
     const QString desat = text(txt::DesatDurMeanString) + QStringLiteral(": ");
@@ -125,24 +124,12 @@ void writeOximetryTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowS
 // bars drawn wider for the page.
 void drawBreathStatPlots(ReportWriter &r, PdfWriter &pdf, bool spo2, float Y)
 {
-    const ReportHost &host = r.host();
-    const BreathPlots b = host.breathPlots();
-    for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
-        p->setFontColor(Qt::black);
-    if (r.document().dataSet().hasOximetryData()) {
-        b.spo2Stat->setFontColor(Qt::black);
-        host.pages().detail->useReportTextColour();
-    }
-    r.drawPlot(pdf, b.pressureStat, 25, Y - 130, 130, 100);
-    r.drawPlot(pdf, b.leakStat, 165, Y - 130, 130, 100);
-    if (spo2) {
-        PlotSeries *bars = host.series().spo2Bars;
-        if (bars)
-            bars->setLineWidth(bars->lineWidth() + 2);
-        r.drawPlot(pdf, b.spo2Stat, 305, Y - 130, 130, 100);
-        if (bars)
-            bars->setLineWidth(bars->lineWidth() - 2);
-    }
+    if (r.document().dataSet().hasOximetryData())
+        r.pages().detailPage().useReportTextColour();
+    r.pages().breathPage().drawStatisticsHistograms(spo2, [&](BreathPage::Histogram kind, Tsp_XYPlot &plot) {
+        const float x = kind == BreathPage::Histogram::Pressure ? 25 : kind == BreathPage::Histogram::Leak ? 165 : 305;
+        r.drawPlot(pdf, &plot, x, Y - 130, 130, 100);
+    });
 }
 
 } // namespace
@@ -153,7 +140,7 @@ int ReportWriter::writeBreathStatPage(PdfWriter &pdf, int lastPage)
     if (!breathStatPageWanted(pageInputs()) || !wholeBreathWindow(start, end))
         return lastPage;
     const int page = ++lastPage;
-    commonPageTop(pdf, page, m_host.tabCaption(m_host.pages().breath));
+    commonPageTop(pdf, page, m_pages.tabCaption(ReportPageSet::Tab::Graphs));
     pdf.setSolid();
     useFont(pdf, FontStyle::Roman, 0);
     const float y = writeDataSummaryTable(*this, pdf);
@@ -185,57 +172,40 @@ int ReportWriter::writeBreathGraphPages(PdfWriter &pdf, int lastPage)
 {
     if (!breathGraphPagesWanted(pageInputs()))
         return lastPage;
-    m_host.setReportDrawing(true);
-    const ReportPages pages = m_host.pages();
-    m_host.moveSharedSeries(pages.breath);
+    m_pages.setReportDrawing(true);
+    m_pages.lendSharedSeries(ReportPageSet::Tab::Graphs);
     const data::LoadedDataSet &set = m_document.dataSet();
-    const BreathPlots b = m_host.breathPlots();
-    for (Tsp_XYPlot *p : {b.pressure, b.leak, b.breath})
-        p->setFontColor(Qt::black);
-    if (set.hasOximetryData())
-        b.spo2->setFontColor(Qt::black);
+    BreathPage &breath = m_pages.breathPage();
+    breath.useReportTextColour();
 
     const DayPageTexts texts = dayPageTexts();
-    const int minSession = m_host.settings().sessions.minSessionMinutes;
-    PlotSeries *brea = m_host.series().breathIndex;
+    const int minSession = m_program.settings.sessions.minSessionMinutes;
     for (const data::BreathDay &day : std::as_const(set.breathDays)) {
         if (!day.reportSelected)
             continue;
         const int page = ++lastPage;
-        commonPageTop(pdf, page, m_host.tabCaption(pages.breathGraphs));
+        commonPageTop(pdf, page, m_pages.tabCaption(ReportPageSet::Tab::BreathGraphs));
         const DayWindow w = breathDayWindow(set.breathSessions, day, minSession);
         windowLine(pdf, w.start, w.end);
-        const analysis::WindowStats st = m_host.breathWindowStats(w.start, w.end);
+        const analysis::WindowStats st = m_pages.breathWindowStats(w.start, w.end);
         const BreathDayText text = breathDayText(set.breathSessions, day, minSession, st, texts);
         useFont(pdf, FontStyle::Roman, 0);
-        const bool breaWasEnabled = b.breath->isEnabled();
-        if (text.breathPlot != BreathPlotState::AsIs) {
-            const bool on = text.breathPlot == BreathPlotState::Enabled;
-            graphviews::setPlotEnabledLook(b.breath, on);
-            if (brea)
-                brea->setActive(on);
-        }
         writeLinesDown(pdf, 0.4f, 9.2f, text.lines);
         writeLinesDown(pdf, 5.4f, 9.2f, text.oximetryLines);
         pdf.setGrey(0);
         writePageFooter(pdf, page);
         pdf.endTextBlock();
 
-        if (b.time->bottomAxis().min() != w.start || b.time->bottomAxis().max() != w.end)
-            m_host.fillBreathPlots(w.start, w.end);
-        m_host.showBreathTimeAxis();
-        const QList<Tsp_XYPlot *> plots = shownPlots({b.pressure, b.leak, b.breath, b.spo2});
-        constexpr float kStretch = 1.28f;
-        drawPlotStack(pdf, plots, 590, kStretch, kStretch);
-
-        graphviews::setPlotEnabledLook(b.breath, breaWasEnabled);
-        if (brea)
-            brea->setActive(breaWasEnabled);
+        const std::optional<bool> breathPlotOn =
+            text.breathPlot == BreathPlotState::AsIs ? std::nullopt : std::optional<bool>(text.breathPlot == BreathPlotState::Enabled);
+        breath.drawPlotsForReport(w.start, w.end, breathPlotOn, [&](const QList<Tsp_XYPlot *> &plots) {
+            constexpr float kStretch = 1.28f;
+            drawPlotStack(pdf, plots, 590, kStretch, kStretch);
+        });
         pdf.endPage(page);
-        m_host.resetBreathTimeAxes();
     }
-    m_host.fillBreathPlots(set.recordingStart, set.recordingEnd);
-    m_host.sharedSeriesBack();
+    breath.fillPlotsForWindow(set.recordingStart, set.recordingEnd);
+    m_pages.sharedSeriesBack();
     return lastPage;
 }
 

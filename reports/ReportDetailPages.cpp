@@ -43,9 +43,9 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
 {
     if (!detailPagesWanted(pageInputs()))
         return lastPage;
-    m_host.setReportDrawing(true);
-    DetailPage &detail = *m_host.pages().detail;
-    m_host.moveSharedSeries(&detail);
+    m_pages.setReportDrawing(true);
+    DetailPage &detail = m_pages.detailPage();
+    m_pages.lendSharedSeries(ReportPageSet::Tab::Detail);
     const data::LoadedDataSet &set = m_document.dataSet();
     detail.useReportTextColour();
 
@@ -53,14 +53,14 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
     model.model = set.machineModelFlags;
     model.capabilities = set.capabilityFlags;
     model.oximetry = set.hasOximetryData();
-    model.minSessionMinutes = m_host.settings().sessions.minSessionMinutes;
+    model.minSessionMinutes = m_program.settings.sessions.minSessionMinutes;
     const DayPageTexts texts = dayPageTexts();
     const QList<data::DetailSession> &sessions = set.detailSessions;
     for (const data::DetailDay &day : std::as_const(set.detailDays)) {
         if (!day.reportSelected)
             continue;
         const int page = ++lastPage;
-        commonPageTop(pdf, page, m_host.tabCaption(&detail));
+        commonPageTop(pdf, page, m_pages.tabCaption(ReportPageSet::Tab::Detail));
         const DetailDayText text = detailDayText(sessions, day, model, texts);
         windowLine(pdf, text.window.start, text.window.end);
         useFont(pdf, FontStyle::Roman, 0);
@@ -73,19 +73,14 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
         writePageFooter(pdf, page);
         pdf.endTextBlock();
 
-        const analysis::TimeWindow shown = detail.shownWindow();
-        if (shown.lo != text.window.start || shown.hi != text.window.end)
-            detail.fillPlotsForWindow(text.window.start, text.window.end);
-        detail.showTimeAxisOnLowestPlot();
-        const std::array<Tsp_XYPlot *, 4> view = detail.reportedPlots();
-        const QList<Tsp_XYPlot *> plots = shownPlots(view);
-        constexpr float kStretch = 1.18f;
-        drawPlotStack(pdf, plots, 580, kStretch, plots.last() == view[3] ? 0.8f * kStretch : kStretch);
+        detail.drawPlotsForReport(text.window.start, text.window.end, [&](const QList<Tsp_XYPlot *> &plots, bool spo2Lowest) {
+            constexpr float kStretch = 1.18f;
+            drawPlotStack(pdf, plots, 580, kStretch, spo2Lowest ? 0.8f * kStretch : kStretch);
+        });
         pdf.endPage(page);
-        detail.resetTimeAxisPlots();
     }
     detail.fillPlotsForWindow(set.recordingStart, set.recordingEnd);
-    m_host.sharedSeriesBack();
+    m_pages.sharedSeriesBack();
     return lastPage;
 }
 

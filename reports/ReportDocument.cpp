@@ -2,9 +2,7 @@
 // page shares, plot pictures and the clip pages.
 #include "reports/ReportWriter.h"
 #include "TextRecords.h"
-#include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
-#include "analysis/UsageProfilePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +15,6 @@
 
 #include <cmath>
 
-#include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/AppPaths.h"
@@ -37,9 +34,9 @@
 
 namespace reports {
 
-ReportFontSet fontsOf(const ReportHost &host, const shell::UiServices &ui)
+ReportFontSet fontsOf(const ReportFontSet &fonts, const shell::UiServices &ui)
 {
-    return reportFontsFor(host.fontSet(), CodePageOfLocale(ui.languageId()));
+    return reportFontsFor(fonts, CodePageOfLocale(ui.languageId()));
 }
 
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step)
@@ -101,8 +98,8 @@ void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, co
         pdf.placeJpeg(product, 0, 30, 15, 0, w * 2.0f / 7.0f, h * 2.0f / 7.0f);
 }
 
-ReportWriter::ReportWriter(data::Document &document, shell::UiServices ui, ReportHost host)
-    : m_document(document), m_ui(std::move(ui)), m_host(std::move(host))
+ReportWriter::ReportWriter(data::Document &document, shell::UiServices ui, ReportProgram program, ReportPageSet &pages)
+    : m_document(document), m_ui(std::move(ui)), m_program(std::move(program)), m_pages(pages)
 {
 }
 
@@ -131,7 +128,7 @@ ReportPageInputs ReportWriter::pageInputs() const
         for (int i = 0; i < reportDayCount(set, breath); ++i)
             if (reportDay(set, breath, i).reportSelected)
                 ++(breath ? in.selectedBreathDays : in.selectedDetailDays);
-    in.clipCount = static_cast<int>(m_host.clips().files().size());
+    in.clipCount = static_cast<int>(m_program.clips.files().size());
     return in;
 }
 
@@ -180,10 +177,10 @@ QSizeF ReportWriter::printableSize() const
 bool ReportWriter::write()
 {
     m_path.clear();
-    m_host.setReportDrawing(false);
+    m_pages.setReportDrawing(false);
     const ViewsKept views(*this);
-    m_host.layOutPages();
-    m_fonts = fontsOf(m_host, m_ui);
+    m_pages.layOutForReport();
+    m_fonts = fontsOf(m_program.fonts, m_ui);
     ReportTempFolder pictures;
     if (!pictures.isValid())
         return false;
@@ -193,7 +190,6 @@ bool ReportWriter::write()
 
     ProgramIni ini(m_ui.iniPath());
     const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
-    const ReportPages pages = m_host.pages();
     const data::Patient &patient = m_document.patient();
     const QString fileName = reportFileName(folder, patient.name, patient.serialNumber);
     m_path = fileName;
@@ -217,11 +213,11 @@ bool ReportWriter::write()
         m_pageBox = layout.pageBox;
         m_pageScale = layout.scale;
         const QString report = m_ui.text(txt::REPORT);
-        const QString calendar = m_host.tabCaption(pages.calendar);
+        const QString calendar = m_pages.tabCaption(ReportPageSet::Tab::Calendar);
         const QString prefix = m_ui.messagePrefix();
         pdf.setInfo(kProgramCaption, prefix + QLatin1Char(' ') + report, prefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,
-                    m_host.tabCaption(pages.patient) + QStringLiteral(", ") + calendar + QStringLiteral(", ")
-                        + m_host.tabCaption(pages.usageProfile));
+                    m_pages.tabCaption(ReportPageSet::Tab::Patient) + QStringLiteral(", ") + calendar + QStringLiteral(", ")
+                        + m_pages.tabCaption(ReportPageSet::Tab::UsageProfile));
         int page = 0;
         if (inputs.switches.any()) {
             if (inputs.switches.summary)
@@ -262,13 +258,11 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
     // A provider field left at its caption is an empty field: the letterhead leaves it blank.
-    ProviderSettings provider = m_host.settings().provider;
-    if (m_host.settingsDefaults) {
-        const ProviderSettings blank = m_host.settingsDefaults().provider;
-        for (auto [value, caption] : {std::pair{&provider.address, blank.address}, {&provider.town, blank.town}, {&provider.tel, blank.tel}})
-            if (value->trimmed() == caption.trimmed())
-                value->clear();
-    }
+    ProviderSettings provider = m_program.settings.provider;
+    const ProviderSettings &blank = m_program.settingsDefaults.provider;
+    for (auto [value, caption] : {std::pair{&provider.address, blank.address}, {&provider.town, blank.town}, {&provider.tel, blank.tel}})
+        if (value->trimmed() == caption.trimmed())
+            value->clear();
     pdf.nextLine();
     pdf.showText(provider.name);
     pdf.nextLineShow(provider.address);
@@ -331,7 +325,7 @@ void ReportWriter::drawPlot(PdfWriter &pdf, Tsp_XYPlot *plot, float x, float y, 
 int ReportWriter::writeClipPages(PdfWriter &pdf, int lastPage)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
-    for (const QString &clip : m_host.clips().files()) {
+    for (const QString &clip : m_program.clips.files()) {
         const int page = ++lastPage;
         beginRuledPage(pdf, page);
         pdf.strokePath();

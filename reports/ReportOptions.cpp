@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "analysis/Clips.h"
+#include "shell/ThemeColours.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
@@ -76,8 +77,8 @@ public:
 
 } // namespace
 
-ReportOptions::ReportOptions(data::Document &document, shell::UiServices ui, ReportHost host)
-    : m_document(document), m_ui(std::move(ui)), m_host(std::move(host))
+ReportOptions::ReportOptions(data::Document &document, shell::UiServices ui, ReportProgram program)
+    : m_document(document), m_ui(std::move(ui)), m_program(std::move(program))
 {
 }
 
@@ -106,7 +107,7 @@ QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
-    const int minimumSeconds = m_host.minTreatmentHours() * 3600;
+    const int minimumSeconds = m_program.settings.sessions.minTreatmentHours * 3600;
     data::LoadedDataSet &set = m_document.dataSet();
     const QString dateFormat = m_ui.dateFormat();
     for (int i = 0; i < reportDayCount(set, breath); ++i) {
@@ -252,13 +253,13 @@ namespace {
 
 // The dialog's window in the theme's colours and the language's font, with a sheet for the
 // controls that the window scrolls over when it is smaller.
-QWidget *optionsSheet(const ReportHost &host, const shell::UiServices &ui, QDialog &dialog, const QString &caption)
+QWidget *optionsSheet(const ReportProgram &program, const shell::UiServices &ui, QDialog &dialog, const QString &caption)
 {
     dialog.setObjectName(QStringLiteral("ReportOptionsForm"));
     dialog.setWindowTitle(caption);
     QPalette pal = dialog.palette();
-    pal.setColor(QPalette::Window, host.windowColour());
-    pal.setColor(QPalette::WindowText, host.textColour());
+    pal.setColor(QPalette::Window, program.colours.windowColour);
+    pal.setColor(QPalette::WindowText, program.colours.textColour);
     dialog.setPalette(pal);
     // The controls take the language's font family from the start, so that they are sized in it.
     ApplyLanguageFont(&dialog, ui.languageId());
@@ -281,13 +282,13 @@ QWidget *optionsSheet(const ReportHost &host, const shell::UiServices &ui, QDial
 
 // Ten pixels a character of the longer text, and at least what the prompt and the boxes'
 // texts take in the language's font, so that none of them is cut.
-int sheetBaseWidth(const ReportHost &host, const shell::UiServices &ui, const QDialog &dialog, const QString &prompt, int widthChars, bool detailDays,
+int sheetBaseWidth(const ReportProgram &program, const shell::UiServices &ui, const QDialog &dialog, const QString &prompt, int widthChars, bool detailDays,
                    bool breathDays)
 {
     QFont textFont = dialog.font();
     textFont.setPointSize(kFontSize);
     const QFontMetrics metrics(textFont);
-    const QStyle *style = host.window()->style();
+    const QStyle *style = program.owner->style();
     const int tick = style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
     int width = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
     QStringList boxTexts{ui.text(txt::SimplifiedReport), ui.text(txt::UsageGraphs)};
@@ -363,8 +364,8 @@ void ReportOptions::addOkCancel(QDialog &dialog, QWidget &form, int width, int t
         auto *b = new platform::ColorButton(label, &form);
         b->setObjectName(QLatin1String(name));
         setFontSize(b, kFontSize);
-        b->setFaceColour(m_host.buttonFace());
-        b->setTextColour(m_host.textColour());
+        b->setFaceColour(m_program.colours.shadeColour);
+        b->setTextColour(m_program.colours.textColour);
         b->resize(60, 25);
         QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
@@ -384,7 +385,7 @@ void ReportOptions::addDetailDays(QWidget &form, int width)
     m_detailList->move(40, m_detailBox->y() + m_detailBox->height());
     m_detailList->resize(width - 80, m_detailList->height());
     sizeDayList(m_detailList, 10);
-    fitDayListToScreen(m_detailList, workArea(m_host.window()), kDetailListMargin);
+    fitDayListToScreen(m_detailList, workArea(m_program.owner), kDetailListMargin);
     if (m_detailBox->isChecked()) {
         m_detailList->show();
         resizeSheet(&form, sheetWidth(), form.height() + m_detailList->height() + 10);
@@ -405,7 +406,7 @@ void ReportOptions::addBreathDays(QWidget &form, int width)
     m_breathList->resize(width - 80, m_breathList->height());
     sizeDayList(m_breathList, 13);
     placeBreathControls();
-    fitDayListToScreen(m_breathList, workArea(m_host.window()), kBreathListMargin);
+    fitDayListToScreen(m_breathList, workArea(m_program.owner), kBreathListMargin);
     if (m_brGraphsBox->isChecked()) {
         m_breathList->show();
         resizeSheet(&form, sheetWidth(), form.height() + m_breathList->height());
@@ -426,12 +427,12 @@ void ReportOptions::addClipBox(QWidget &form, const QCheckBox *summary)
     QObject::connect(clips, &QCheckBox::clicked, &form, [this, clips] { writeSwitch(kClipImagesKey, clips->isChecked()); });
     auto *view = new platform::ColorButton(&form);
     view->setObjectName(QStringLiteral("ClipView"));
-    view->setFaceColour(m_host.buttonFace());
-    view->setIcon(m_host.toolIcon(84));
+    view->setFaceColour(m_program.colours.shadeColour);
+    view->setIcon(m_program.clipsIcon);
     const int iconWidth = view->iconSize().width();
     view->resize(iconWidth + 10, iconWidth + 10);
     view->move(clips->x() + clips->width(), clips->y() + (clips->height() - view->height()) / 2);
-    QObject::connect(view, &QPushButton::clicked, &form, [this] { m_host.clips().browse(); });
+    QObject::connect(view, &QPushButton::clicked, &form, [this] { m_program.clips.browse(); });
 }
 
 int ReportOptions::exec(const QString &caption, const QString &prompt, int widthChars)
@@ -439,14 +440,14 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     data::LoadedDataSet &set = m_document.dataSet();
     const bool breathDays = data::breathLogToRead(set);
     const bool detailDays = set.capabilityFlags.hasDetailLog && set.detailByteCount > 0 && set.detailSessionCount() > 0;
-    QDialog dialog(m_host.window(), Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QWidget &form = *optionsSheet(m_host, m_ui, dialog, caption);
-    const int W = sheetBaseWidth(m_host, m_ui, dialog, prompt, widthChars, detailDays, breathDays);
+    QDialog dialog(m_program.owner, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QWidget &form = *optionsSheet(m_program, m_ui, dialog, caption);
+    const int W = sheetBaseWidth(m_program, m_ui, dialog, prompt, widthChars, detailDays, breathDays);
     form.setProperty("baseWidth", W);
     resizeSheet(&form, W, breathDays ? 240 : detailDays ? 200 : 180);
     m_form = &form;
 
-    const QLabel *icon = addPrompt(*m_host.window(), form, prompt, W);
+    const QLabel *icon = addPrompt(*m_program.owner, form, prompt, W);
     QCheckBox *summary = optionBox(form, m_ui.text(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
     writeSwitch(kSimplifiedReportKey, true);
     summary->setChecked(true);
@@ -464,7 +465,7 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
         addDetailDays(form, W);
     if (breathDays)
         addBreathDays(form, W);
-    Clips &clips = m_host.clips();
+    Clips &clips = m_program.clips;
     if (!clips.files().isEmpty())
         addClipBox(form, summary);
     m_cancelButton->move(m_cancelButton->x(), m_okButton->y());

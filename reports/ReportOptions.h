@@ -3,7 +3,7 @@
 // draws and the clips it adds.
 #include <QString>
 
-#include "reports/ReportHost.h"
+#include "reports/ReportParts.h"
 #include "shell/core/UiServices.h"
 
 class QCheckBox;
@@ -18,7 +18,7 @@ namespace reports {
 
 class ReportOptions {
 public:
-    ReportOptions(data::Document &document, shell::UiServices ui, ReportHost host);
+    ReportOptions(data::Document &document, shell::UiServices ui, ReportProgram program);
     // Built at run time and shown modal: 1 for OK, 2 otherwise.
     int exec(const QString &caption, const QString &prompt, int widthChars);
 
@@ -38,7 +38,7 @@ private:
 
     data::Document &m_document;
     shell::UiServices m_ui;
-    ReportHost m_host;
+    ReportProgram m_program;
     // The sheet of controls (the dialog scrolls over it) and its controls, while the dialog is open.
     QWidget *m_form = nullptr;
     QCheckBox *m_detailBox = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "analysis/BreathPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
@@ -27,25 +28,10 @@ DayPageTexts ReportWriter::dayPageTexts() const
 {
     DayPageTexts t;
     t.record = [this](txt::Id record) { return m_ui.text(record); };
-    t.settingsCaption = m_host.settingsCaption();
+    t.settingsCaption = m_program.settingsCaption;
     t.dateTime = [this](double days) { return pageDateTime(days); };
     t.locale = platform::InterfaceNumbers::locale();
     return t;
-}
-
-QList<Tsp_XYPlot *> ReportWriter::shownPlots(const std::array<Tsp_XYPlot *, 4> &view)
-{
-    QList<Tsp_XYPlot *> plots{view[0], view[1]};
-    if (view[2]->isEnabled())
-        plots << view[2];
-    if (view[3]->isEnabled()) {
-        if (PlotSeries *spo2 = m_host.series().spo2) {
-            spo2->setPlot(view[3]);
-            spo2->bringToFront();
-        }
-        plots << view[3];
-    }
-    return plots;
 }
 
 void ReportWriter::drawPlotStack(PdfWriter &pdf, const QList<Tsp_XYPlot *> &plots, float top, float stretch, float controlStretch)
@@ -78,87 +64,45 @@ bool ReportWriter::wholeBreathWindow(double &start, double &end) const
     return true;
 }
 
-namespace {
-
-QList<Tsp_XYPlot *> breathTimePlots(const BreathPlots &b)
+ViewsKept::ViewsKept(const ReportWriter &report)
+    : m_report(report), m_detail(report.pages().detailPage().keptView()), m_breath(report.pages().breathPage().keptView())
 {
-    return {b.pressure, b.leak, b.breath, b.spo2, b.time};
-}
-
-} // namespace
-
-ViewsKept::ViewsKept(const ReportWriter &report) : m_report(report)
-{
-    const ReportHost &host = report.host();
-    DetailPage &detail = *host.pages().detail;
-    const BreathPlots b = host.breathPlots();
-    const analysis::TimeWindow detailShown = detail.shownWindow();
-    m_detailRange = qMakePair(detailShown.lo, detailShown.hi);
-    m_breathRange = qMakePair(b.pressure->bottomAxis().min(), b.pressure->bottomAxis().max());
-    m_detailLooks = detail.keepPlotLooks();
-    m_breathLooks = graphviews::PlotLooks({b.pressure, b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat});
-    const ReportSeries kept = host.series();
-    for (PlotSeries *s : std::initializer_list<PlotSeries *>{kept.volume, kept.breathIndex, kept.pressureCumulative, kept.spo2, kept.spo2Bars,
-                                                             kept.spo2Mean, kept.pressureP95, kept.pressureMean})
-        if (s)
-            m_series << SeriesState{s, s->plot(), s->active()};
 }
 
 ViewsKept::~ViewsKept()
 {
-    m_detailLooks.restore();
-    m_breathLooks.restore();
-    for (const SeriesState &s : std::as_const(m_series))
-        s.series->setActive(s.active);
+    m_detail.restoreLooks();
+    m_breath.restoreLooks();
+    m_detail.restoreSeriesStates();
+    m_breath.restoreSeriesStates();
     // Each view's statistics, histograms and oximetry panel again for the window it shows.
-    const ReportHost &host = m_report.host();
+    ReportPageSet &pages = m_report.pages();
     const data::LoadedDataSet &set = m_report.document().dataSet();
     if (set.detailByteCount > 0)
-        host.pages().detail->fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
+        pages.detailPage().fillPlotsForWindow(m_detail.shownFrom(), m_detail.shownTo());
     if (set.breathByteCount > 0)
-        host.fillBreathPlots(m_breathRange.first, m_breathRange.second);
+        pages.breathPage().fillPlotsForWindow(m_breath.shownFrom(), m_breath.shownTo());
     // The shared series where the view on show keeps them.
-    for (const SeriesState &s : std::as_const(m_series)) {
-        if (s.series->plot() != s.plot)
-            s.series->setPlot(s.plot);
-        s.series->setActive(s.active);
-    }
+    m_detail.restoreSeries();
+    m_breath.restoreSeries();
 }
 
 BreathStatWindow::BreathStatWindow(const ReportWriter &report, double start, double end) : m_report(report)
 {
-    const ReportHost &host = report.host();
-    for (Tsp_XYPlot *p : breathTimePlots(host.breathPlots()))
-        m_ranges << qMakePair(p->bottomAxis().min(), p->bottomAxis().max());
-    host.fillBreathPlots(start, end);
-    m_stats = host.breathWindowStats(start, end);
+    BreathPage &breath = report.pages().breathPage();
+    m_ranges = breath.timeRanges();
+    breath.fillPlotsForWindow(start, end);
+    m_stats = report.pages().breathWindowStats(start, end);
 }
 
 BreathStatWindow::~BreathStatWindow()
 {
-    const QList<Tsp_XYPlot *> plots = breathTimePlots(m_report.host().breathPlots());
-    for (int i = 0; i < plots.size(); ++i)
-        graphviews::setTimeRange(plots[i], m_ranges[i].first, m_ranges[i].second);
+    m_report.pages().breathPage().showTimeRanges(m_ranges);
 }
 
 void BreathStatWindow::showMarkers()
 {
-    const ReportSeries series = m_report.host().series();
-    if (Tsp_LineMarker *p95 = series.pressureP95) {
-        p95->setPosition(std::floor(m_stats.p95));
-        p95->setVisible(true);
-    }
-    if (Tsp_LineMarker *mean = series.pressureMean) {
-        mean->setPosition(std::floor(m_stats.meanPressure));
-        mean->setVisible(true);
-    }
-    if (PlotSeries *cumulative = series.pressureCumulative)
-        cumulative->setActive(true);
-    if (Tsp_LineMarker *leak = series.leakMean)
-        leak->setPosition(std::floor(m_stats.meanLeak));
-    if (m_report.document().dataSet().hasOximetryData())
-        if (Tsp_LineMarker *spo2 = series.spo2Mean)
-            spo2->setPosition(std::floor(m_stats.meanSpO2));
+    m_report.pages().breathPage().showReportMarkers(m_stats);
 }
 
 } // namespace reports

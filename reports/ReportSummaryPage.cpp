@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "data/PatientPage.h"
@@ -52,20 +53,16 @@ QString pairs(const PatientPage &page, std::initializer_list<std::pair<PatientPa
 void writeBreathBlock(ReportWriter &r, PdfWriter &pdf, float w)
 {
     double start = 0, end = 0;
-    const ReportHost &host = r.host();
     const bool sessions = r.wholeBreathWindow(start, end);
     analysis::WindowStats st;
     if (sessions) {
         BreathStatWindow window(r, start, end);
         st = window.stats();
         window.showMarkers();
-        const BreathPlots b = host.breathPlots();
-        for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
-            p->setFontColor(Qt::black);
-        b.pressureStat->setFieldColor(Qt::white);
         constexpr float kHistogramY = 180 - 11 * kStatLeading;
-        r.drawPlot(pdf, b.pressureStat, w - 270, kHistogramY, 120, 120);
-        r.drawPlot(pdf, b.leakStat, w - 150, kHistogramY, 120, 120);
+        r.pages().breathPage().drawSummaryHistograms([&](BreathPage::Histogram kind, Tsp_XYPlot &plot) {
+            r.drawPlot(pdf, &plot, kind == BreathPage::Histogram::Pressure ? w - 270 : w - 150, kHistogramY, 120, 120);
+        });
     }
 
     pdf.beginTextBlock();
@@ -76,14 +73,14 @@ void writeBreathBlock(ReportWriter &r, PdfWriter &pdf, float w)
     pdf.setGrey(0);
     r.useFont(pdf, FontStyle::Bold, 0);
     if (sessions)
-        pdf.drawTextPt(30, 178, 0, host.tabCaption(host.pages().breath) + QStringLiteral(": ") + r.shortDate(platform::DateTime::toDate(start))
+        pdf.drawTextPt(30, 178, 0, r.pages().tabCaption(ReportPageSet::Tab::Graphs) + QStringLiteral(": ") + r.shortDate(platform::DateTime::toDate(start))
                                        + QStringLiteral("->") + r.shortDate(platform::DateTime::toDate(end))
                                        + QLatin1Char(' ') + QString(t.text(txt::includingRamp)).replace(QStringLiteral("%s"), ramp));
 
     // One line a label: the value column keeps the same lines.
-    const QString settings = host.settingsCaption();
+    const QString settings = r.program().settingsCaption;
     const QString rampLabel = settings + QStringLiteral(" (") + ramp + QStringLiteral(" Pi/Ti)");
-    const DataSummaryPage &dataSummary = *host.pages().dataSummary;
+    const DataSummaryPage &dataSummary = r.pages().dataSummaryPage();
     const bool ardi = dataSummary.columnShown(DataSummaryPage::kArdiColumn);
     const bool ahi = dataSummary.columnShown(DataSummaryPage::kAhiColumn);
     auto roman = [&] { pdf.setGrey(0); r.useFont(pdf, FontStyle::Roman, 0); };
@@ -147,10 +144,10 @@ struct StatLines {
     QString episodes, meanLength, meanUse, maskOff, shareAboveMinimum, meanAhi;
 };
 
-StatLines statLines(const ReportHost &host, const shell::UiServices &ui)
+StatLines statLines(const CalendarPage &calendar, const shell::UiServices &ui)
 {
     const TranslatedTexts &t = ui.translated();
-    const QStringList texts = host.periodStatTexts();
+    const QStringList texts = calendar.periodStatTexts();
     // Two texts of the statistics end with their label's line break; the pages break lines themselves.
     auto v = [&texts](int i) {
         QString text = texts.value(i);
@@ -178,7 +175,7 @@ StatLines statLines(const ReportHost &host, const shell::UiServices &ui)
 // The two statistic columns from (30, top) and (315, top); the usage page starts each with a line move.
 void writeStatColumns(const ReportWriter &r, PdfWriter &pdf, float top, bool moveFirst)
 {
-    const StatLines s = statLines(r.host(), r.ui());
+    const StatLines s = statLines(r.pages().calendarPage(), r.ui());
     const device::CapabilityFlags &capabilities = r.document().dataSet().capabilityFlags;
     pdf.setLeading(kStatLeading);
     auto line = [&pdf](const QString &text, bool first, bool moveFirstLine) {
@@ -228,7 +225,7 @@ void writeStatColumns(const ReportWriter &r, PdfWriter &pdf, float top, bool mov
 
 QString periodLine(const ReportWriter &r)
 {
-    const CalendarPage::ShownPeriod p = r.host().pages().calendar->shownPeriod();
+    const CalendarPage::ShownPeriod p = r.pages().calendarPage().shownPeriod();
     return p.fromCaption + QStringLiteral("  \n") + r.shortDate(p.start) + QLatin1Char('\n') + p.toCaption + QLatin1Char('\n')
         + r.shortDate(p.end) + QStringLiteral("\n\n");
 }
@@ -276,8 +273,7 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const PageGeometry g = parsePageBox(m_pageBox);
     const float w = g.width();
     const bool breathBlock = data::breathLogToRead(m_document.dataSet());
-    const ReportPages pages = m_host.pages();
-    const PatientPage *patient = pages.patient;
+    const PatientPage *patient = &m_pages.patientPage();
     const data::Patient &p = m_document.patient();
 
     const QString birth = p.birthDate ? shortDate(*p.birthDate) : QString();
@@ -319,7 +315,7 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     pdf.setSolid();
     pdf.setGrey(0);
 
-    headerAndTitle(pdf, m_host.tabCaption(pages.patient));
+    headerAndTitle(pdf, m_pages.tabCaption(ReportPageSet::Tab::Patient));
 
     pdf.setGrey(0);
     useFont(pdf, FontStyle::Bold, 1);
@@ -336,7 +332,7 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
 
     pdf.setColour(0, 0.1f, 1);
     useFont(pdf, FontStyle::Roman, 3);
-    pdf.drawAlignedTextPt(w / 2, 340, 0, 1, m_host.tabCaption(pages.calendar));
+    pdf.drawAlignedTextPt(w / 2, 340, 0, 1, m_pages.tabCaption(ReportPageSet::Tab::Calendar));
     pdf.setGrey(0);
     useFont(pdf, FontStyle::Bold, 0);
     pdf.drawTextPt(30, 315, 0, periodLine(*this));

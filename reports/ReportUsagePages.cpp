@@ -54,7 +54,7 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
     const float w = g.width();
-    CalendarPage &c = *m_host.pages().calendar;
+    CalendarPage &c = m_pages.calendarPage();
     const bool ahiPlot = c.ahiShown();
     beginRuledPage(pdf, page);
     pdf.moveToPt(30, 676);
@@ -92,11 +92,10 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
 namespace {
 
 // The usage profile's days as the grid shows them (row d + 1 is day d; a row lower than 3 is hidden).
-QList<ProfileDay> profileDays(const ReportHost &host)
+QList<ProfileDay> profileDays(const UsageProfilePage &page)
 {
     QList<ProfileDay> days;
-    const analysis::UsageProfileDays &p = host.usageProfileDays();
-    const UsageProfilePage &page = *host.pages().usageProfile;
+    const analysis::UsageProfileDays &p = page.days();
     for (int d = 0; d < p.profileDayCount; ++d) {
         ProfileDay day;
         day.start = p.profileDayStarts.value(d);
@@ -186,8 +185,7 @@ QStringList headLines(PdfWriter &pdf, const QString &text, float room)
 void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayout &layout, const ProfileColumns &columns,
                        float pageWidth)
 {
-    const ReportHost &host = r.host();
-    const UsageProfilePage &page = *host.pages().usageProfile;
+    const UsageProfilePage &page = r.pages().usageProfilePage();
     auto gridHead = [&page](int column) { return page.columnHead(column); };
     const device::CapabilityFlags &capabilities = r.document().dataSet().capabilityFlags;
     QList<ProfileHead> heads{{55, gridHead(0), 0}};
@@ -199,7 +197,7 @@ void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayou
         heads << ProfileHead{535, gridHead(4), -1};
     heads << ProfileHead{columns.useTime, gridHead(2), -1};
     heads << ProfileHead{columns.pressure + 2, withLeakUnit(r.ui(), gridHead(3)), -1};
-    const QTime dayStart = host.settings().sessions.dayStart;
+    const QTime dayStart = r.program().settings.sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat);
     heads << ProfileHead{columns.midDayLabel, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat), 0};
     heads << ProfileHead{105, startText, 0};
@@ -258,7 +256,7 @@ int ReportWriter::writeUsagePages(PdfWriter &pdf, int lastPage)
     page += 1;
     const data::LoadedDataSet &set = m_document.dataSet();
     const ProfileColumns columns = profileColumns(set.capabilityFlags.hasPressureAndLeak, set.capabilityFlags.hasAhiSingleValue);
-    const QList<ProfileDay> days = profileDays(m_host);
+    const QList<ProfileDay> days = profileDays(m_pages.usageProfilePage());
     // The rows start under the title and the heads' three lines, not half a page lower.
     const PageGeometry g = parsePageBox(m_pageBox);
     const float top = reportTitleY(g.height()) * 72 - kProfileHeadRoom;
@@ -267,7 +265,7 @@ int ReportWriter::writeUsagePages(PdfWriter &pdf, int lastPage)
     pdf.strokePath();
     drawProfileRows(pdf, layout);
     pdf.setGrey(0);
-    headerAndTitle(pdf, m_host.tabCaption(m_host.pages().usageProfile));
+    headerAndTitle(pdf, m_pages.tabCaption(ReportPageSet::Tab::UsageProfile));
     pdf.setGrey(0);
     writeProfileHeads(*this, pdf, layout, columns, g.width());
     writeProfileRowTexts(*this, pdf, layout, days, columns);

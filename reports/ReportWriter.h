@@ -1,8 +1,8 @@
 #pragma once
 // The report: one object writes the PDF of the loaded data's pages, holding the PDF document, its
 // page box, paper, scale, page total and picture files while it writes. It reads the patient and
-// the data from the data::Document, texts and messages through shell::UiServices, and what it
-// still reads of the window (settings, the pages and their plots) through its ReportHost.
+// the data from the data::Document, texts and messages through shell::UiServices, settings, fonts
+// and clips from the ReportProgram, and the pages through the ReportPageSet and their own members.
 #include "TextRecords.h"
 #include <QColor>
 #include <QDate>
@@ -17,9 +17,10 @@
 #include <functional>
 
 #include "analysis/core/DataSummary.h"
+#include "analysis/core/GraphNavigation.h"
 #include "analysis/PlotLooks.h"
 #include "analysis/core/WindowStats.h"
-#include "reports/ReportHost.h"
+#include "reports/ReportParts.h"
 #include "reports/core/DayPageText.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/core/UiServices.h"
@@ -41,7 +42,7 @@ struct ReportFailure {
 enum class FontStyle { Roman, Italic, Bold };
 
 // The report fonts of the interface language.
-ReportFontSet fontsOf(const ReportHost &host, const shell::UiServices &ui);
+ReportFontSet fontsOf(const ReportFontSet &fonts, const shell::UiServices &ui);
 // One of the three report fonts at the base size plus step.
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step);
 // appTitle + ": " + the "Report" text: the caption of the report's messages.
@@ -61,7 +62,7 @@ using DataSummaryRows = analysis::DataSummaryRows;
 
 class ReportWriter {
 public:
-    ReportWriter(data::Document &document, shell::UiServices ui, ReportHost host);
+    ReportWriter(data::Document &document, shell::UiServices ui, ReportProgram program, ReportPageSet &pages);
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
 
@@ -74,7 +75,8 @@ public:
     QString lastSettings() const;
 
     // ---- what the page writers share ----
-    const ReportHost &host() const { return m_host; }
+    const ReportProgram &program() const { return m_program; }
+    ReportPageSet &pages() const { return m_pages; }
     const shell::UiServices &ui() const { return m_ui; }
     data::Document &document() const { return m_document; }
     void useFont(PdfWriter &pdf, FontStyle style, float step) const;
@@ -97,9 +99,6 @@ public:
     void windowLine(PdfWriter &pdf, double start, double end);
     // A plot of the window as a new picture on the current page; x, y, width, height in points.
     void drawPlot(PdfWriter &pdf, Tsp_XYPlot *plot, float x, float y, float width, float height);
-    // The plots of a view a page draws: the first two always, the third and the SpO2 plot while
-    // they are enabled (the SpO2 curve moved onto the SpO2 plot, in front).
-    QList<Tsp_XYPlot *> shownPlots(const std::array<Tsp_XYPlot *, 4> &view);
     // Plots stacked from top downwards, 550 points wide from x 20, 25 points apart, the block
     // ending 50 points above the page bottom. The last plot carries the time axis: its picture is
     // `stretch` times as high, and its control `controlStretch` times as high while it is drawn.
@@ -122,7 +121,8 @@ private:
 
     data::Document &m_document;
     shell::UiServices m_ui;
-    ReportHost m_host;
+    ReportProgram m_program;
+    ReportPageSet &m_pages;
     ReportFontSet m_fonts;
     QString m_path;
     QString m_paperBox;  // the paper of the locale
@@ -147,7 +147,7 @@ public:
 
 private:
     const ReportWriter &m_report;
-    QList<QPair<double, double>> m_ranges;
+    QList<analysis::TimeWindow> m_ranges;
     analysis::WindowStats m_stats;
 };
 
@@ -161,15 +161,8 @@ public:
     ViewsKept &operator=(const ViewsKept &) = delete;
 
 private:
-    struct SeriesState {
-        PlotSeries *series = nullptr;
-        Tsp_XYPlot *plot = nullptr;
-        bool active = true;
-    };
     const ReportWriter &m_report;
-    QPair<double, double> m_detailRange, m_breathRange;
-    graphviews::PlotLooks m_detailLooks, m_breathLooks;
-    QList<SeriesState> m_series;
+    graphviews::KeptView m_detail, m_breath;
 };
 
 } // namespace reports

@@ -133,7 +133,7 @@ bool ReportCommands::askForReport(TPeloraSMTPForm *emailWindow)
 
     const QString optionsCaption = reports::reportOptionsCaption(ui);
     const QString optionsPrompt = reports::reportOptionsPrompt(ui);
-    if (reports::ReportOptions(m_parts.document, ui, reportHost()).exec(optionsCaption, optionsPrompt, longerLength(optionsCaption, optionsPrompt)) != 1)
+    if (reports::ReportOptions(m_parts.document, ui, reportProgram()).exec(optionsCaption, optionsPrompt, longerLength(optionsCaption, optionsPrompt)) != 1)
         return false;
     const platform::IniFile ini(ui.iniPath());
     bool anyContent = false;

@@ -26,9 +26,9 @@ GuideParts guideParts(TMainForm &f)
 
 } // namespace shell
 
-reports::ReportHost reportHost(TMainForm &f)
+reports::ReportProgram reportProgram(TMainForm &f)
 {
-    return f.reportCommands->reportHost();
+    return f.reportCommands->reportProgram();
 }
 
 EmailHost emailHost(TMainForm &f)

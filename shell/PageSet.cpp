@@ -31,7 +31,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "reports/ReportHost.h"
 #include "shell/BreathPageHost.h"
 #include "shell/DetailPageHost.h"
 #include "shell/core/MainLayout.h"
@@ -180,9 +179,28 @@ void PageSet::setUpPlots()
     breath->setDefaultAxes();
 }
 
-reports::ReportPages PageSet::reportPages() const
+QString PageSet::tabCaption(Tab page) const
 {
-    return reports::ReportPages{patient, calendar, usageProfile, dataSummary, detail, graphs, breath};
+    switch (page) {
+    case Tab::Patient:
+        return caption(patient);
+    case Tab::Calendar:
+        return caption(calendar);
+    case Tab::UsageProfile:
+        return caption(usageProfile);
+    case Tab::Detail:
+        return caption(detail);
+    case Tab::Graphs:
+        return caption(graphs);
+    case Tab::BreathGraphs:
+        return caption(breath);
+    }
+    return QString();
+}
+
+void PageSet::lendSharedSeries(Tab page)
+{
+    moveSharedSeries(page == Tab::Detail ? static_cast<QWidget *>(detail) : graphs);
 }
 
 QString PageSet::caption(QWidget *page) const

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "analysis/core/WindowStats.h"
+#include "reports/ReportParts.h"
 #include "shell/core/UiServices.h"
 
 class BreathPage;
@@ -44,15 +45,11 @@ struct TreeTexts;
 namespace graphviews {
 struct TickContext;
 }
-namespace reports {
-struct ReportPages;
-}
-
 namespace shell {
 
 class RoomWatch;
 
-class PageSet {
+class PageSet : public reports::ReportPageSet {
 public:
     PageSet(data::LoadedDataSet &set, const analysis::PeriodStats &period);
     PageSet(const PageSet &) = delete;
@@ -85,8 +82,18 @@ public:
     // Each page sets up its plots (their fonts, axes, handlers and series); the breath plots on
     // their default axes.
     void setUpPlots();
-    // The pages as the report reads them.
-    reports::ReportPages reportPages() const;
+    // The pages as the report reads them, their tabs' captions and what the set does for the
+    // report (reports::ReportPageSet).
+    const PatientPage &patientPage() const override { return *patient; }
+    CalendarPage &calendarPage() override { return *calendar; }
+    const UsageProfilePage &usageProfilePage() const override { return *usageProfile; }
+    const DataSummaryPage &dataSummaryPage() const override { return *dataSummary; }
+    DetailPage &detailPage() override { return *detail; }
+    BreathPage &breathPage() override { return *breath; }
+    QString tabCaption(Tab page) const override;
+    void setReportDrawing(bool on) override { reportDrawing = on; }
+    void lendSharedSeries(Tab page) override;
+    analysis::WindowStats breathWindowStats(double start, double end) override { return windowStats(false, start, end); }
     // The caption of the tab a page stands on; empty for a page on no tab.
     QString caption(QWidget *page) const;
     // The statistics of [start, end]; with drawHistograms on, the histograms land in windowHistograms.
@@ -94,7 +101,7 @@ public:
     // The page on view (the Detail page or the Graphs page) draws the shared series on its plots.
     void moveSharedSeries(QWidget *page);
     // The shared series back on the page the page control shows.
-    void sharedSeriesBack();
+    void sharedSeriesBack() override;
     // The Detail and breath pages' series draw the decoded series of the data set; and each is
     // drawn as the decoders left it.
     void bindSeries();
@@ -111,7 +118,7 @@ public:
     void layOutShown();
     // Pages never shown have no size: every page gets the size of the one on view and is laid
     // out, so that the plots are drawn into the report as a user sees them.
-    void layOutForReport();
+    void layOutForReport() override;
     // The decoded data on the pages: the calendar's period and statistics, each log the load read
     // on its page and tab, the usage profile grid's header in the interface language, the patient
     // page in front and every page laid out for its room.

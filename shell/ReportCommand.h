@@ -1,18 +1,19 @@
 #pragma once
-// The answers to the report window and the report's writer.
+// What the report window and the report's writer are given.
 #include <QString>
 
-#include "reports/ReportHost.h"
+#include "reports/ReportParts.h"
 #include "shell/PageSet.h"
 #include "shell/WindowServices.h"
 
 class QWidget;
 class TMainForm;
 
-// Reads the page set and the parts as they are when the report window or the report's writer asks.
-reports::ReportHost reportHost(const shell::ReportParts &parts);
-// The report's host of the window's report commands.
-reports::ReportHost reportHost(TMainForm &f);
+// What the program gives the report window and the report's writer, read from the page set and
+// the parts as they are now.
+reports::ReportProgram reportProgram(const shell::ReportParts &parts);
+// The same for the window's report commands.
+reports::ReportProgram reportProgram(TMainForm &f);
 
 namespace shell {
 

@@ -15,9 +15,9 @@ ReportCommands::ReportCommands(const ReportCommandParts &parts, QObject *parent)
 {
 }
 
-reports::ReportHost ReportCommands::reportHost() const
+reports::ReportProgram ReportCommands::reportProgram() const
 {
-    return ::reportHost(m_parts.report);
+    return ::reportProgram(m_parts.report);
 }
 
 QString ReportCommands::commandCaption(const QAction *command) const

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "reports/EmailHost.h"
-#include "reports/ReportHost.h"
+#include "reports/ReportParts.h"
 #include "patients/PatientsHost.h"
 #include "shell/EmailCommand.h"
 #include "shell/PageSet.h"
@@ -74,8 +74,10 @@ public:
     // The patient database window over the owner.
     void openPatientDatabase();
 
-    // The answers of the report's writer, the e-mail window and the patient database window.
-    reports::ReportHost reportHost() const;
+    // What the program gives the report window and the report's writer (its pages are the
+    // page set's), and the answers of the e-mail window and the patient database window.
+    reports::ReportProgram reportProgram() const;
+    reports::ReportPageSet &reportPages() const { return m_parts.report.page.pages; }
     EmailHost emailHost() const;
     PatientsHost patientsHost() const;
 

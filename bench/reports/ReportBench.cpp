@@ -57,7 +57,7 @@ ReportRun writeReport(TMainForm &f, const QString &keep)
 {
     QElapsedTimer timer;
     timer.start();
-    reports::ReportWriter report(f.document, shell::uiServices(f), reportHost(f));
+    reports::ReportWriter report(f.document, shell::uiServices(f), reportProgram(f), f.pageSet);
     ReportRun run;
     run.ok = report.write();
     run.ms = timer.elapsed();

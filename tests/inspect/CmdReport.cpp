@@ -169,7 +169,7 @@ void cmdReport(InspectContext &context, const QStringList &arguments)
     if (allDays)
         tickAllDays(pages.document.dataSet(), pages.settings.sessions.minTreatmentHours);
     reports::ReportWriter report(pages.document, pages.parts.ui,
-                                 reportHost(shell::ReportParts{pages.parts, *pages.clips, pages.fonts, pages.period}));
+                                 reportProgram(shell::ReportParts{pages.parts, *pages.clips, pages.fonts, pages.period}), pages.set);
     const bool written = report.write();
     if (!shown.isEmpty())
         InspectContext::fail(shown);

@@ -214,7 +214,7 @@ TEST_F(ReportRoomTest, SummaryPageNotesAndLastSettings)
     const QString text = pdfText(f.reportPath());
     EXPECT_TRUE(text.contains("n6"));
     EXPECT_FALSE(text.contains("n7"));
-    const QString lastSettings = reports::ReportWriter(f.document(), f.ui(), f.commands->reportHost()).lastSettings();
+    const QString lastSettings = reports::ReportWriter(f.document(), f.ui(), f.commands->reportProgram(), f.commands->reportPages()).lastSettings();
     EXPECT_TRUE(lastSettings.startsWith(f.texts().text(txt::LASTPressure) + " ("));
     EXPECT_TRUE(text.contains(f.texts().text(txt::LASTPressure)));
 }
@@ -236,7 +236,7 @@ TEST_F(ReportRoomTest, TheReportWritesTheTextsAndDatesOfItsServices)
     shell::UiServices ui = f.ui();
     ui.texts = &texts;
     ui.state = &state;
-    reports::ReportWriter report(f.document(), ui, f.commands->reportHost());
+    reports::ReportWriter report(f.document(), ui, f.commands->reportProgram(), f.commands->reportPages());
     ASSERT_TRUE(report.write());
 
     EXPECT_EQ(pdfInfo(report.path()).value("Title"), "Probe: Bericht");
@@ -404,7 +404,7 @@ TEST_F(ReportRoomTest, LastSettingsInCmH2OWithTheWindowsSign)
         loadCompliance(c.model, c.mode, 60, 120);
         testing_support::ReportRoom &f = room();
         const QString expected = QString::fromUtf8(c.settings);
-        const QString lastSettings = reports::ReportWriter(f.document(), f.ui(), f.commands->reportHost()).lastSettings();
+        const QString lastSettings = reports::ReportWriter(f.document(), f.ui(), f.commands->reportProgram(), f.commands->reportPages()).lastSettings();
         EXPECT_TRUE(lastSettings.endsWith(expected)) << c.language << " " << lastSettings.toStdString();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
         ASSERT_TRUE(f.writeReport());

@@ -48,7 +48,7 @@ TEST_F(ReportRoomTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotUse
         EXPECT_EQ(d.windowTitle(), "Report contents");
         return 0;
     });
-    EXPECT_EQ(reports::ReportOptions(room().document(), room().ui(), room().commands->reportHost())
+    EXPECT_EQ(reports::ReportOptions(room().document(), room().ui(), room().commands->reportProgram())
                   .exec("Report contents", "Choose:", 30), 2);
     const platform::IniFile i = ini();
     EXPECT_EQ(iniValue(i, "SimplifiedReportOption"), "1");
@@ -95,7 +95,7 @@ TEST_F(ReportRoomTest, DetailDaysAreListedTickedAndPrinted)
         box->click();
         return 1;
     });
-    ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportHost()).exec("Report contents", "Choose:", 30), 1);
+    ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportProgram()).exec("Report contents", "Choose:", 30), 1);
     EXPECT_FALSE(reports::reportDay(f.dataSet(), false, 0).reportSelected); // cleared when listed
     EXPECT_TRUE(reports::reportDay(f.dataSet(), false, 2).reportSelected);
     EXPECT_EQ(iniValue(ini(), "DetailOption"), "1");
@@ -135,7 +135,7 @@ TEST_F(ReportRoomTest, BreathDaysAndClipsOfAK5)
         EXPECT_NE(d.findChild<QPushButton *>("ClipView"), nullptr);
         return 1;
     });
-    ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportHost()).exec("Report contents", "Choose:", 30), 1);
+    ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportProgram()).exec("Report contents", "Choose:", 30), 1);
     EXPECT_EQ(iniValue(ini(), "ClipImages"), "1");
     EXPECT_TRUE(reports::reportDay(f.dataSet(), true, 2).reportSelected);
     ASSERT_TRUE(f.writeReport());
@@ -173,7 +173,7 @@ TEST_F(ReportRoomTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
         EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
         return 2;
     });
-    EXPECT_EQ(reports::ReportOptions(room().document(), room().ui(), room().commands->reportHost())
+    EXPECT_EQ(reports::ReportOptions(room().document(), room().ui(), room().commands->reportProgram())
                   .exec("Report contents", "Choose the contents of the report:", 34), 2);
 }
 

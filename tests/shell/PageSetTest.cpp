@@ -114,34 +114,45 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
     ReportFontSet fonts;
     pages.stub.texts.setText(txt::SettingsMenu, QStringLiteral("&Réglages"));
-    const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, clips, fonts, pages.period});
+    const reports::ReportProgram program = reportProgram(shell::ReportParts{pages.parts, clips, fonts, pages.period});
+    reports::ReportPageSet &reported = set;
 
-    EXPECT_EQ(host.window(), &pages.top);
-    EXPECT_EQ(&host.clips(), &clips);
-    EXPECT_EQ(host.settingsCaption(), QStringLiteral("Réglages"));
-    EXPECT_EQ(host.tabCaption(host.pages().breathGraphs), QStringLiteral("Therapy graphs"));
-    EXPECT_EQ(host.breathPlots().leak, namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
-    // The series the report draws and marks are the pages' own.
-    const reports::ReportSeries series = host.series();
-    const std::pair<PlotSeries *, PlotSeries *> handedOut[] = {
-        {series.spo2, namedChild<PlotSeries>(*set.detail, "SpO2Line")},
-        {series.volume, namedChild<PlotSeries>(*set.detail, "Volume")},
-        {series.breathIndex, namedChild<PlotSeries>(*set.breath, "Brea")},
-        {series.pressureCumulative, namedChild<PlotSeries>(*set.breath, "PresStatCum")},
-        {series.spo2Bars, namedChild<PlotSeries>(*set.breath, "SpO2StatLine")},
-        {series.pressureP95, namedChild<PlotSeries>(*set.breath, "PresP95Mark")},
-        {series.pressureMean, namedChild<PlotSeries>(*set.breath, "presMeanMarker")},
-        {series.leakMean, namedChild<PlotSeries>(*set.breath, "LeakAMark")},
-        {series.spo2Mean, namedChild<PlotSeries>(*set.breath, "SpO2MeanMarker")}};
-    for (const auto &[given, own] : handedOut)
-        EXPECT_TRUE(own && given == own) << (own ? own->objectName().toStdString() : std::string());
+    EXPECT_EQ(program.owner, &pages.top);
+    EXPECT_EQ(&program.clips, &clips);
+    EXPECT_EQ(program.settingsCaption, QStringLiteral("Réglages"));
+    EXPECT_EQ(reported.tabCaption(reports::ReportPageSet::Tab::BreathGraphs), QStringLiteral("Therapy graphs"));
+    // The report reads the set's own pages.
+    EXPECT_EQ(&reported.breathPage(), set.breath);
+    EXPECT_EQ(&reported.detailPage(), set.detail);
+    // The breath page marks its own histograms at a window's statistics, rounded down, and the
+    // view kept before puts its series back as they were.
+    const graphviews::KeptView kept = set.breath->keptView();
+    PlotSeries *cumulative = namedChild<PlotSeries>(*set.breath, "PresStatCum");
+    ASSERT_TRUE(cumulative);
+    cumulative->setActive(false);
+    const graphviews::KeptView cumulativeOff = set.breath->keptView();
+    analysis::WindowStats stats;
+    stats.p95 = 12.7;
+    stats.meanPressure = 9.4;
+    stats.meanLeak = 23.9;
+    set.breath->showReportMarkers(stats);
+    const std::pair<const char *, double> marks[] = {{"PresP95Mark", 12}, {"presMeanMarker", 9}, {"LeakAMark", 23}};
+    for (const auto &[name, at] : marks) {
+        const Tsp_LineMarker *marker = namedChild<Tsp_LineMarker>(*set.breath, name);
+        ASSERT_TRUE(marker) << name;
+        EXPECT_EQ(marker->position(), at) << name;
+    }
+    EXPECT_TRUE(cumulative->active());
+    cumulativeOff.restoreSeries();
+    EXPECT_FALSE(cumulative->active());
+    kept.restoreSeries();
 
     // The report turns the plots' report look on; the time axes of both pages read it, with
     // the width of the window the pages stand in.
     const DetailPage::Host detailHost = detailPageHost(pages.parts);
     const BreathPage::Host breathHost = breathPageHost(pages.parts);
     EXPECT_FALSE(detailHost.tickContext().reportPlotMode);
-    host.setReportDrawing(true);
+    reported.setReportDrawing(true);
     for (const graphviews::TickContext &context : {detailHost.tickContext(), breathHost.tickContext()}) {
         EXPECT_TRUE(context.reportPlotMode);
         EXPECT_EQ(context.mainClientWidth, 900);
@@ -151,10 +162,10 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
 
     // The breath pages draw with the Detail page's series, and the page on view gets them back.
     PlotSeries *flow = namedChild<PlotSeries>(*set.detail, "FlowLine");
-    host.moveSharedSeries(host.pages().breath);
+    reported.lendSharedSeries(reports::ReportPageSet::Tab::Graphs);
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     set.pageControl->setCurrentWidget(set.detail);
-    host.sharedSeriesBack();
+    reported.sharedSeriesBack();
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
 }
 
