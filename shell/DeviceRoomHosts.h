@@ -9,7 +9,9 @@
 
 namespace shell {
 
-DeviceDownload::Host downloadHost(const DeviceRoomParts &parts);
+// The program's objects the download works with, and the prompts' and document commands' steps it runs.
+DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts);
+DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts);
 // Needs the parts' device link and download.
 TRemote::Host remoteHost(const DeviceRoomParts &parts);
 RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts);
@@ -27,7 +29,5 @@ void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBy
                const QString &identification);
 // The model an identification text (device, card or file) names becomes the loaded data's.
 void identifyModel(const DeviceRoomParts &parts, const QString &identification);
-// The power timeouts that may interrupt a download of this length, told.
-void warnPowerTimeouts(const UiServices &ui, int seconds);
 
 } // namespace shell
