@@ -98,6 +98,9 @@ public:
     // A write of the remote window keeps downloads off for a while.
     void startLockOut();
     void stopLockOut();
+    // The device's logs were erased in this run (here or in the control panel): downloaded data
+    // not saved are now the patient's only copy.
+    void noteLogsErased();
 
     QTimer *Timer1 = nullptr; // end of the erase wait
     QTimer *Timer2 = nullptr; // its count-down
@@ -117,8 +120,6 @@ private:
     void lockWindow(bool locked);
     // A port chosen in the chooser becomes the program's and the ini's: false when none was.
     bool choosePort();
-    // The device's logs were erased in this run: downloaded data not saved are the patient's only copy.
-    void noteLogsErased();
 
     data::Document &m_document;
     shell::UiServices m_ui;

@@ -178,7 +178,7 @@ void TRemote::COMButtonClick(QObject *)
     if (SerPortClick(remotePortName, shell::MessageIcon::Question, this) == 1) {
         COM1bt->setText(remotePortName);
         ConnexionBtClick(this);
-        m_host.storePort(remotePortName);
+        storePort(remotePortName);
     }
     if (!m_closing)
         Timer2->start();

@@ -96,7 +96,7 @@ void DeviceCommands::callRemote()
     if (sessionBusy() || !bindIfNeeded())
         return;
     const DeviceRoomParts &room = m_parts.room;
-    auto *remote = new TRemote(room.ui, remoteHost(room), room.window);
+    auto *remote = new TRemote(room.ui, remoteParts(room), room.window);
     if (remote->connectResult != -1) {
         if (room.window)
             remote->setWindowIcon(room.window->windowIcon());

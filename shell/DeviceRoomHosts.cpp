@@ -54,17 +54,6 @@ void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBy
     device::takeModel(set, config, minUsageLogBytes, logsErasedThisRun, text);
 }
 
-namespace {
-
-void noteLogsErased(const DeviceRoomParts &parts)
-{
-    *parts.logsErasedThisRun = true;
-    // Downloaded data not yet saved are now the patient's only copy.
-    parts.document->state().deviceLogsErased = true;
-}
-
-} // namespace
-
 void identifyModel(const DeviceRoomParts &parts, const QString &identification)
 {
     device::identifyModel(parts.document->dataSet(), *parts.config, *parts.minUsageLogBytes, *parts.logsErasedThisRun,
@@ -112,31 +101,14 @@ DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts)
     return steps;
 }
 
-TRemote::Host remoteHost(const DeviceRoomParts &parts)
+TRemote::Parts remoteParts(const DeviceRoomParts &parts)
 {
-    TRemote::Host host;
-    const UiServices ui = parts.ui;
-    ConfigState *const config = parts.config;
-    host.commandLine = [arguments = parts.commandLine] { return arguments; };
-    const ThemeColours *const colours = parts.colours;
-    host.windowColour = [colours] { return colours->windowColour; };
-    host.portName = [port = parts.serialPort] { return *port; };
-    host.storePort = [parts](const QString &port) { storeSerialPort(parts, port); };
-    BoundDeviceLink *const link = parts.deviceLink;
-    DeviceDownload *const download = parts.download;
-    host.session = [link]() -> device::DeviceSession & { return link->session(); };
-    host.sessionBusy = [link, download] { return link->callRunning() || download->eraseWaiting(); };
-    host.setMessagePrefix = [config](const QString &prefix) { config->messagePrefix = prefix; };
-    host.findCardFolder = [parts] { findCardFolder(parts); };
-    host.keepCardFolder = [config, ui](const QString &folder) {
-        config->cardFolder = folder;
-        ui.reportWrite(ProgramIni(config->iniPath).setFlashCard(folder), config->iniPath);
-    };
-    host.noteLogsErased = [parts] { noteLogsErased(parts); };
-    host.lockOutRunning = [download] { return download->Timer3->isActive(); };
-    host.startLockOut = [download] { download->startLockOut(); };
-    host.stopLockOut = [download] { download->stopLockOut(); };
-    return host;
+    return TRemote::Parts{.commandLine = parts.commandLine,
+                          .windowColour = parts.colours->windowColour,
+                          .serialPort = *parts.serialPort,
+                          .config = *parts.config,
+                          .link = *parts.deviceLink,
+                          .download = *parts.download};
 }
 
 RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)

@@ -12,8 +12,8 @@ namespace shell {
 // The program's objects the download works with, and the prompts' and document commands' steps it runs.
 DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts);
 DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts);
-// Needs the parts' device link and download.
-TRemote::Host remoteHost(const DeviceRoomParts &parts);
+// The program's objects the control panel works with; needs the parts' device link and download.
+TRemote::Parts remoteParts(const DeviceRoomParts &parts);
 RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts);
 CardWindow::Host cardWindowHost(const DeviceRoomParts &parts);
 // The password query stands over the given widget and speaks the interface language.
