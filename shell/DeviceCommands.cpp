@@ -25,14 +25,14 @@ DeviceCommands::DeviceCommands(const DeviceCommandParts &parts, QObject *parent)
     room.download = m_download;
     // A device call or the erase wait holds the link: no other work starts meanwhile.
     m_parts.work.addBusyCheck([commands = QPointer<DeviceCommands>(this)] { return commands && commands->sessionBusy(); });
-    setRemoteDialogHost(dialogHostOf(room));
+    setRemoteDialogParts(dialogPartsOf(room));
     m_link->session();
 }
 
 DeviceCommands::~DeviceCommands()
 {
-    // The dialogs keep no host once the commands have gone.
-    setRemoteDialogHost({});
+    // The dialogs keep no parts once the commands have gone.
+    setRemoteDialogParts({});
     delete m_download.data();
 }
 

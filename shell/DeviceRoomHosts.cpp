@@ -111,14 +111,10 @@ TRemote::Parts remoteParts(const DeviceRoomParts &parts)
                           .download = *parts.download};
 }
 
-RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
+RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts)
 {
-    RemoteDialogHost host(parts.ui);
-    host.owner = [window = parts.window] { return window; };
-    host.colours = [colours = parts.colours] {
-        return RemoteDialogHost::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
-    };
-    return host;
+    const ThemeColours &colours = *parts.colours;
+    return RemoteDialogParts(parts.ui, parts.window, colours.windowColour, colours.textColour, colours.shadeColour);
 }
 
 QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window)

@@ -14,7 +14,7 @@ DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts);
 DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts);
 // The program's objects the control panel works with; needs the parts' device link and download.
 TRemote::Parts remoteParts(const DeviceRoomParts &parts);
-RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts);
+RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts);
 CardWindow::Host cardWindowHost(const DeviceRoomParts &parts);
 // The password query stands over the given widget and speaks the interface language.
 QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window);
