@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QStyle>
 #include <QTimer>
 
@@ -27,12 +28,14 @@
 #include "device/LinkCallRunner.h"
 #include "device/RemoteC.h"
 #include "device/StatusWindow.h"
+#include "device/DeviceRoomState.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/DownloadMessages.h"
 #include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
+#include "device/core/PowerTimeouts.h"
 #include "device/core/SerialPortList.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -93,12 +96,34 @@ void showBox(QMessageBox *box, QSize size)
     box->raise();
 }
 
+void showName(QLabel *label, const QString &name)
+{
+    if (!label)
+        return;
+    if (name.isEmpty())
+        label->clear();
+    else
+        label->setText(name);
+}
+
+// The power-saving time-outs that may interrupt a transfer of this length, told.
+void warnPowerTimeouts(const shell::UiServices &ui, int seconds)
+{
+    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, ui.text(txt::VideoTimeOut),
+                                                    ui.text(txt::Standby), ui.text(txt::ScreenSavertimeout));
+    if (lines.isEmpty() || !ui.message)
+        return;
+    const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::INTERRUPT) + QStringLiteral(" \n") + lines;
+    ui.message(shell::notice(text, kProgramCaption, shell::MessageIcon::Warning,
+                             int(std::max(text.size() / 2, kProgramCaption.size())), 100));
+}
+
 } // namespace
 
 // The state of one run of the download command.
 class DeviceDownload::Command {
 public:
-    explicit Command(DeviceDownload &d) : d(d), h(d.m_host), ui(d.m_ui), session(d.m_link.session()) {}
+    explicit Command(DeviceDownload &d) : d(d), parts(d.m_parts), steps(d.m_steps), ui(d.m_ui), session(d.m_link.session()) {}
 
     // Steps up to a confirmed transfer; false when the command ended (its message shown).
     bool prepare();
@@ -131,6 +156,7 @@ private:
     bool fetchOptional(const std::optional<device::LogRequest> &request, QByteArray &out);
     bool bindLogEntry();
     void abandon(bool failed);
+    void showDownloaded();
     void keepDownload();
     QString eraseTickText(const QString &text, int &width) const;
     void offerErase();
@@ -139,7 +165,8 @@ private:
     void startEraseWait(const QString &caption);
 
     DeviceDownload &d;
-    const Host &h;
+    const Parts &parts;
+    const DocumentSteps &steps;
     const shell::UiServices &ui;
     device::DeviceSession &session;
     DownloadPlan plan;
@@ -154,7 +181,7 @@ private:
 
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
-    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), d.m_document.firmware(),
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), parts.serialPort, d.m_document.firmware(),
                                                  d.commandCaption()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
@@ -163,7 +190,7 @@ void DeviceDownload::Command::refusal(device::PreparationStatus status)
 bool DeviceDownload::Command::prepare()
 {
     device::DownloadPlanner planner(session);
-    device::PreparationStatus status = planner.open(h.portName());
+    device::PreparationStatus status = planner.open(parts.serialPort);
     if (status == device::PreparationStatus::Ready) {
         identify(planner.identification());
         status = planner.checkDevice(model());
@@ -185,7 +212,7 @@ bool DeviceDownload::Command::prepare()
     if (!confirm())
         return false;
     if (plan.usageSeconds + plan.detailSeconds > 0)
-        h.warnPowerTimeouts(plan.usageSeconds + plan.detailSeconds);
+        warnPowerTimeouts(ui, plan.usageSeconds + plan.detailSeconds);
     d.m_document.state().unsavedDeviceDataFlag = true;
     plan.confirmed = true;
     // The identification session closes here, after the confirmation and its warning.
@@ -197,7 +224,9 @@ void DeviceDownload::Command::identify(const QString &identification)
     data::Patient p = d.m_document.patient();
     p.firmware = identification;
     d.m_document.setPatient(p);
-    caps = h.identify(identification);
+    data::LoadedDataSet &set = d.m_document.dataSet();
+    device::identifyModel(set, parts.config, parts.minUsageLogBytes, parts.logsErasedThisRun, identification);
+    caps = set.capabilityFlags;
 }
 
 bool DeviceDownload::Command::askPatientName()
@@ -206,12 +235,12 @@ bool DeviceDownload::Command::askPatientName()
     unnamed.setBirthDate(std::nullopt);
     d.m_document.setPatient(unnamed);
     QString prompt = T(txt::download_from) + QStringLiteral(" %s");
-    prompt = substitutePlaceholders(prompt, {device::portShownName(h.portName())}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
+    prompt = substitutePlaceholders(prompt, {device::portShownName(parts.serialPort)}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
     QString name;
     shell::MessageAnswer answer;
     do
-        answer = h.askPatientName(name, d.commandCaption(), prompt);
+        answer = steps.askPatientName(name, d.commandCaption(), prompt);
     while (answer == shell::MessageAnswer::Ok && name.isEmpty());
     if (answer != shell::MessageAnswer::Ok)
         return false;
@@ -219,7 +248,7 @@ bool DeviceDownload::Command::askPatientName()
     data::Patient named = d.m_document.patient();
     named.name = data::withoutFileNameCharacters(name);
     d.m_document.setPatient(named);
-    h.showPatientName(named.name);
+    showName(parts.patientLabel, named.name);
     return true;
 }
 
@@ -228,7 +257,7 @@ void DeviceDownload::Command::showSerialNumber(const QString &serial)
     data::Patient p = d.m_document.patient();
     p.serialNumber = serial;
     d.m_document.setPatient(p);
-    h.showSerialNumber(serial);
+    showName(parts.serialLabel, serial);
 }
 
 void DeviceDownload::Command::takeSizes(const device::LogSizes &sizes)
@@ -269,7 +298,7 @@ bool DeviceDownload::Command::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const shell::MessageAnswer answer = h.askLogs(text, detailTick, breathTick, d.commandCaption(), width, breath,
+    const shell::MessageAnswer answer = steps.askLogs(text, detailTick, breathTick, d.commandCaption(), width, breath,
                                                   set.detailByteCount, set.breathByteCount);
     return answer == shell::MessageAnswer::Yes || answer == shell::MessageAnswer::No;
 }
@@ -278,7 +307,7 @@ void DeviceDownload::Command::showProgressBox()
 {
     const std::optional<device::ProgressBox> layout = device::progressBox(plan, model(), chosenSizes());
     cancelShown = layout && layout->cancel;
-    const ProgressBox p = h.progressBox();
+    const ProgressBox &p = parts.progressBox;
     if (!layout || !p.box)
         return;
     p.box->setWindowTitle(kProgramCaption);
@@ -292,7 +321,7 @@ void DeviceDownload::Command::showProgressBox()
     p.text->show();
     p.cancel->setVisible(cancelShown);
     p.cancel->setEnabled(true);
-    h.lockWindow(true);
+    d.lockWindow(true);
     showBox(p.box, layout->size);
 }
 
@@ -300,7 +329,7 @@ void DeviceDownload::Command::hideProgressBox()
 {
     if (d.statusWindow)
         d.statusWindow->finish();
-    const ProgressBox p = h.progressBox();
+    const ProgressBox &p = parts.progressBox;
     if (p.box && p.box->isVisible()) {
         p.hourGlass->hide();
         p.text->hide();
@@ -309,7 +338,7 @@ void DeviceDownload::Command::hideProgressBox()
     }
     if (p.box)
         p.box->setProperty(kDeviceProgress, false);
-    h.lockWindow(false);
+    d.lockWindow(false);
 }
 
 device::FetchResult DeviceDownload::Command::fetch(const device::LogRequest &request)
@@ -330,7 +359,7 @@ device::FetchResult DeviceDownload::Command::fetch(const device::LogRequest &req
         const qint32 inBlock = qMin(qint32(packets) * kPacketBytes, blockBytes);
         d.statusWindow->setPosition((fetchedBytes + blockOffsetBytes + inBlock) / kPacketBytes);
     });
-    const device::FetchResult result = session.fetchLog(h.portName(), request, hooks);
+    const device::FetchResult result = session.fetchLog(parts.serialPort, request, hooks);
     runner.setPollHook({});
     if (result.status == device::FetchStatus::Complete)
         fetchedBytes += request.size;
@@ -356,7 +385,7 @@ void DeviceDownload::Command::abandon(bool failed)
     hideProgressBox();
     QApplication::restoreOverrideCursor();
     // Nothing half-fetched stays behind, not even the name typed for it.
-    h.clearData();
+    steps.clear();
     d.clearToolbarIdentity();
     if (failed)
         communicationError();
@@ -368,18 +397,18 @@ void DeviceDownload::Command::abandon(bool failed)
 void DeviceDownload::Command::transfer()
 {
     data::LoadedDataSet &set = d.m_document.dataSet();
-    if (set.complianceByteCount <= h.minUsageLogBytes()) {
+    if (set.complianceByteCount <= parts.minUsageLogBytes) {
         message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory),
                 shell::MessageIcon::Information, 30);
         // An empty device leaves nothing behind, not the patient named for it either.
         d.m_document.state().unsavedDeviceDataFlag = false;
-        h.clearData();
+        steps.clear();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     showProgressBox();
     const device::TransferRequests requests = device::transferRequests(plan, model(), chosenSizes());
-    d.statusWindow->start(requests.totalBytes / kPacketBytes + 1, h.progressBox().box);
+    d.statusWindow->start(requests.totalBytes / kPacketBytes + 1, parts.progressBox.box);
     LinkCallRunner &runner = d.m_link.callRunner();
     runner.setUserInputAllowed(cancelShown);
     struct InputReset {
@@ -414,20 +443,33 @@ bool DeviceDownload::Command::fetchOptional(const std::optional<device::LogReque
     return true;
 }
 
+// The logs taken shown as a loaded file, unsaved, with the provider as the hospital when the
+// settings keep its name.
+void DeviceDownload::Command::showDownloaded()
+{
+    steps.load();
+    d.m_document.state().unsavedDeviceDataFlag = true;
+    if (parts.settings.provider.keepHospitalName) {
+        data::Patient p = d.m_document.patient();
+        p.hospital = parts.settings.provider.name;
+        d.m_document.setPatient(p);
+    }
+}
+
 // The logs taken are decoded as a file that is opened and written to a new data file; once the
 // file holds them, the device's logs may be erased.
 void DeviceDownload::Command::keepDownload()
 {
     const data::LoadedDataSet &set = d.m_document.dataSet();
     hideProgressBox();
-    h.showDownloaded();
+    showDownloaded();
 
     const QString path =
         device::downloadFileName(platform::AppPaths::programFolder(), d.m_document.patient().serialNumber, platform::Clock::now());
     d.m_document.state().deviceDataFile = path;
     d.m_document.state().downloadedFromDevice = true;
     QApplication::restoreOverrideCursor();
-    const bool written = h.writeFile(path);
+    const bool written = steps.write(path);
     // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
     const bool nothingLost = device::eraseLosesNothing(plan, model().hasDetailLog, model().hasBreathLog,
                                                        set.detailByteCount, set.breathByteCount);
@@ -463,12 +505,12 @@ void DeviceDownload::Command::offerErase()
     if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != shell::MessageAnswer::Yes)
         return;
 
-    if (!session.open(h.portName()))
+    if (!session.open(parts.serialPort))
         return;
     const device::DeviceIdentification &id = session.identify();
     if (!id.answered()) {
         session.close();
-        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(h.portName()) + QStringLiteral(". "),
+        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(parts.serialPort) + QStringLiteral(". "),
                 caption, shell::MessageIcon::Warning, 50);
         return;
     }
@@ -490,7 +532,7 @@ void DeviceDownload::Command::eraseK2(const QString &caption)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const device::EraseOutcome outcome = session.eraseK2Logs();
     if (outcome != device::EraseOutcome::SettingsInvalid)
-        h.noteLogsErased();
+        d.noteLogsErased();
     QApplication::restoreOverrideCursor();
     session.close();
     if (outcome == device::EraseOutcome::Erased)
@@ -505,16 +547,16 @@ void DeviceDownload::Command::eraseK2(const QString &caption)
 
 void DeviceDownload::Command::startEraseWait(const QString &caption)
 {
-    h.lockWindow(true);
+    d.lockWindow(true);
     d.m_eraseWait = session.startLogErase();
     // A command whose answer was lost waits too: the logs read after the wait tell.
     if (d.m_eraseWait.command != device::StepStatus::Done && d.m_eraseWait.command != device::StepStatus::Unconfirmed) {
-        h.lockWindow(false);
+        d.lockWindow(false);
         session.close();
         message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
         return;
     }
-    const ProgressBox p = h.progressBox();
+    const ProgressBox &p = parts.progressBox;
     p.box->setWindowTitle(caption);
     p.cancel->hide();
     d.m_eraseSecondsLeft = device::DeviceTimings::eraseCountdownStart;
@@ -532,9 +574,9 @@ void DeviceDownload::Command::startEraseWait(const QString &caption)
     // The erase wait keeps the session open; its end closes it.
 }
 
-DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, Host host, BoundDeviceLink &link,
-                               QWidget *window)
-    : QObject(window), m_document(document), m_ui(std::move(ui)), m_host(std::move(host)), m_link(link)
+DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, const Parts &parts, DocumentSteps steps,
+                               BoundDeviceLink &link, QWidget *window)
+    : QObject(window), m_document(document), m_ui(std::move(ui)), m_parts(parts), m_steps(std::move(steps)), m_link(link)
 {
     auto timer = [window](const char *name) {
         auto *t = new QTimer(window);
@@ -569,8 +611,37 @@ QString DeviceDownload::eraseWaitText(int seconds) const
 // The toolbar names the patient and device of the data loaded: with none loaded it names none.
 void DeviceDownload::clearToolbarIdentity()
 {
-    m_host.showPatientName(QString());
-    m_host.showSerialNumber(QString());
+    showName(m_parts.patientLabel, QString());
+    showName(m_parts.serialLabel, QString());
+}
+
+void DeviceDownload::showPatientPage()
+{
+    if (m_parts.pages)
+        m_parts.pages->setCurrentWidget(m_parts.patientPage);
+}
+
+void DeviceDownload::lockWindow(bool locked)
+{
+    for (QWidget *w : std::as_const(m_parts.lockedWhileBusy))
+        if (w)
+            w->setEnabled(!locked);
+}
+
+bool DeviceDownload::choosePort()
+{
+    QString chosen = m_parts.serialPort;
+    if (TRemote::SerPortClick(chosen, shell::MessageIcon::Question, qobject_cast<QWidget *>(parent())) != 1)
+        return false;
+    device::keepSerialPort(m_parts.serialPort, m_parts.config, m_ui, chosen);
+    return true;
+}
+
+void DeviceDownload::noteLogsErased()
+{
+    m_parts.logsErasedThisRun = true;
+    // Downloaded data not yet saved are now the patient's only copy.
+    m_document.state().deviceLogsErased = true;
 }
 
 void DeviceDownload::run()
@@ -578,24 +649,24 @@ void DeviceDownload::run()
     downloadAbortFlag = false;
     m_cancelRequested = false;
     setApplicationTitle(kProgramCaption);
-    if (!m_host.mayClearData()) {
-        m_host.showPatientPage();
+    if (!m_steps.mayClear()) {
+        showPatientPage();
         return;
     }
-    m_host.clearData();
+    m_steps.clear();
     if (!m_link.bindIfNeeded()) {
-        m_host.showPatientPage();
+        showPatientPage();
         return;
     }
     if (Timer3->isActive()) {
         const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + commandCaption();
         m_ui.message(shell::notice(m_ui.text(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
-        m_host.showPatientPage();
+        showPatientPage();
         return;
     }
     // A port set that names none is chosen first, as the control panel has it chosen.
-    if (!device::isUsablePortName(m_host.portName()) && !(m_host.choosePort && m_host.choosePort())) {
-        m_host.showPatientPage();
+    if (!device::isUsablePortName(m_parts.serialPort) && !choosePort()) {
+        showPatientPage();
         return;
     }
     Command command(*this);
@@ -606,16 +677,16 @@ void DeviceDownload::run()
         set.detailByteCount = 0;
         set.breathByteCount = 0;
         // The patient named or picked for the download that did not happen goes with it.
-        m_host.clearData();
+        m_steps.clear();
         clearToolbarIdentity();
         QApplication::restoreOverrideCursor();
-        m_host.showPatientPage();
+        showPatientPage();
         return;
     }
     command.transfer();
     if (set.complianceWords.isEmpty())
         clearToolbarIdentity();
-    m_host.showPatientPage();
+    showPatientPage();
 }
 
 void DeviceDownload::eraseWaitEnded()
@@ -626,12 +697,12 @@ void DeviceDownload::eraseWaitEnded()
     const bool verified = erased == device::StepStatus::Done;
     session.close();
     Timer2->stop();
-    const ProgressBox p = m_host.progressBox();
+    const ProgressBox &p = m_parts.progressBox;
     p.text->hide();
     p.hourGlass->hide();
     p.box->hide();
     p.box->setProperty(kDeviceProgress, false);
-    m_host.lockWindow(false);
+    lockWindow(false);
     Timer1->stop();
     m_eraseWait = device::LogEraseWait{};
     const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::memory);
@@ -650,14 +721,14 @@ void DeviceDownload::eraseWaitEnded()
 void DeviceDownload::countDown()
 {
     m_eraseSecondsLeft = std::max(0, m_eraseSecondsLeft - 1);
-    m_host.progressBox().text->setText(eraseWaitText(m_eraseSecondsLeft));
+    m_parts.progressBox.text->setText(eraseWaitText(m_eraseSecondsLeft));
 }
 
 void DeviceDownload::cancel()
 {
     // The transfer stops after the exchange under way; the button answers at once.
     std::atomic_ref<bool>(m_cancelRequested).store(true);
-    m_host.progressBox().cancel->setEnabled(false);
+    m_parts.progressBox.cancel->setEnabled(false);
 }
 
 bool DeviceDownload::eraseWaiting() const

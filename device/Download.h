@@ -1,7 +1,9 @@
 #pragma once
 // The download command: identify the device, ask for the patient's name and the logs to fetch,
 // fetch them block by block into the loaded data set and a new data file, then offer to erase
-// the device's logs. The window it stands in answers what it asks through its Host.
+// the device's logs. It fills the document itself, works with the program's objects given at
+// its construction and runs the prompts' and the document commands' steps.
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -10,13 +12,16 @@
 #include "TextRecords.h"
 #include "device/core/CapabilityFlags.h"
 #include "device/core/DeviceSteps.h"
+#include "shell/core/ConfigState.h"
 #include "shell/core/Message.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/UiServices.h"
 
 class BoundDeviceLink;
 class QLabel;
 class QMessageBox;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 class QWidget;
 class StatusWindow;
@@ -35,14 +40,34 @@ public:
         QPushButton *cancel = nullptr;
     };
 
-    // What the download asks of the window it stands in, as it is when it asks. The texts (the
-    // command's caption among them), the model's caption that heads the messages and the messages
-    // come through the UiServices, the data set and the firmware through the document.
-    struct Host {
-        // The serial port the device is on.
-        std::function<QString()> portName;
-        // The port chooser, for a port set that names none: true when a port was chosen (and kept).
-        std::function<bool()> choosePort;
+    // The program's own objects the download works with, given once and kept by reference.
+    struct Parts {
+        // The serial port the device is on: the program's setting, which the port chooser
+        // changes and the ini keeps (a failed write told).
+        QString &serialPort;
+        // The caption a model names heads the program's messages; the ini's path.
+        ConfigState &config;
+        // The least usage log worth decoding for the model named, and whether this run erased a
+        // device's logs: the program's for the whole run.
+        int &minUsageLogBytes;
+        bool &logsErasedThisRun;
+        // The provider whose name the hospital field takes when the settings say so.
+        const ProgramSettings &settings;
+        // The tool bar's names of the patient and of the device's serial number.
+        QLabel *patientLabel = nullptr;
+        QLabel *serialLabel = nullptr;
+        // The pages, which end every run on the patient page.
+        QTabWidget *pages = nullptr;
+        QWidget *patientPage = nullptr;
+        ProgressBox progressBox;
+        // Menus, tool bar and pages: they take no input while a download or the erase wait runs
+        // (the progress box is the window's own child: disabling the whole window would lock it too).
+        QList<QWidget *> lockedWhileBusy;
+    };
+
+    // The steps of the program's prompts and document commands the download runs: the themed
+    // name and logs prompts, the save offer, the clearing, the load onto the pages, the save.
+    struct DocumentSteps {
         // The patient's name with the patients of the database to choose from: Ok, else cancelled.
         std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askPatientName;
         // The logs to fetch: Yes or No go on. An unticked log's byte count is set to 0.
@@ -50,33 +75,19 @@ public:
                           const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
                           qint32 &breathBytes)>
             askLogs;
-        // The tool bar's names of the patient and of the device's serial number.
-        std::function<void(const QString &name)> showPatientName;
-        std::function<void(const QString &serial)> showSerialNumber;
-        std::function<void()> showPatientPage;
-        // The model the identification text names, taken as the loaded data's; its capabilities.
-        std::function<device::CapabilityFlags(const QString &identification)> identify;
-        // A usage log of this size or less is empty.
-        std::function<int()> minUsageLogBytes;
         // Offers to save what would be lost: false when the user cancelled.
-        std::function<bool()> mayClearData;
-        // The loaded data and the patient's fields emptied.
-        std::function<void()> clearData;
+        std::function<bool()> mayClear;
+        // The loaded data, the patient and the pages emptied.
+        std::function<void()> clear;
         // The logs taken decoded and shown as a loaded file.
-        std::function<void()> showDownloaded;
-        // The data written to path (its failure told); the window then names the file.
-        std::function<bool(const QString &path)> writeFile;
-        // The power timeouts that may interrupt a download of this length, told.
-        std::function<void(int seconds)> warnPowerTimeouts;
-        std::function<ProgressBox()> progressBox;
-        // Menus, tool bar and pages stop taking input while a download or the erase wait runs.
-        std::function<void(bool locked)> lockWindow;
-        // The device's logs were erased in this run.
-        std::function<void()> noteLogsErased;
+        std::function<void()> load;
+        // The document written to path (its failure told); the window then names the file.
+        std::function<bool(const QString &path)> write;
     };
 
     // Its timers and status window are the window's children, as the window's own were.
-    DeviceDownload(data::Document &document, shell::UiServices ui, Host host, BoundDeviceLink &link, QWidget *window);
+    DeviceDownload(data::Document &document, shell::UiServices ui, const Parts &parts, DocumentSteps steps,
+                   BoundDeviceLink &link, QWidget *window);
 
     // The command from the menu or the tool bar.
     void run();
@@ -87,6 +98,9 @@ public:
     // A write of the remote window keeps downloads off for a while.
     void startLockOut();
     void stopLockOut();
+    // The device's logs were erased in this run (here or in the control panel): downloaded data
+    // not saved are now the patient's only copy.
+    void noteLogsErased();
 
     QTimer *Timer1 = nullptr; // end of the erase wait
     QTimer *Timer2 = nullptr; // its count-down
@@ -102,10 +116,15 @@ private:
     // The command's caption in the menu and its tool tip on the tool bar, in the interface language.
     QString commandCaption() const;
     void clearToolbarIdentity();
+    void showPatientPage();
+    void lockWindow(bool locked);
+    // A port chosen in the chooser becomes the program's and the ini's: false when none was.
+    bool choosePort();
 
     data::Document &m_document;
     shell::UiServices m_ui;
-    Host m_host;
+    Parts m_parts;
+    DocumentSteps m_steps;
     BoundDeviceLink &m_link;
     bool m_cancelRequested = false;
     // The erase wait: the command as the device took it.

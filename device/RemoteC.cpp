@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "device/DeviceRoomState.h"
+#include "device/Download.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
@@ -54,11 +56,11 @@ int shadeChannel(int c, bool light)
 
 } // namespace
 
-TRemote::TRemote(const shell::UiServices &ui, Host host, QWidget *parent)
+TRemote::TRemote(const shell::UiServices &ui, const Parts &parts, QWidget *parent)
     : QDialog(parent), remoteModelCaption(therapy::remoteUnitState().modelCaption),
       deviceModelFlags(therapy::remoteUnitState().deviceModelFlags),
       onlineSessionActive(therapy::remoteUnitState().onlineSessionActive),
-      deviceMode(therapy::remoteUnitState().deviceMode), m_ui(ui), m_host(std::move(host))
+      deviceMode(therapy::remoteUnitState().deviceMode), m_ui(ui), m_parts(parts)
 {
     setObjectName(QStringLiteral("Remote"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -67,7 +69,7 @@ TRemote::TRemote(const shell::UiServices &ui, Host host, QWidget *parent)
     setMinimumSize(720, 340);
     // On the screen of the window that opens it, no larger than its free area; in the program's
     // remote-only run at the "/pos:" place from the start.
-    const QStringList arguments = m_host.commandLine();
+    const QStringList arguments = m_parts.commandLine;
     const std::optional<QPoint> place = therapy::remoteOnlyMode(arguments) ? therapy::positionOption(arguments) : std::nullopt;
     const QScreen *screen = place ? QGuiApplication::screenAt(*place) : nullptr;
     if (!screen)
@@ -175,7 +177,7 @@ QString TRemote::T(txt::Id record) const
 
 bool TRemote::remoteOnlyMode() const
 {
-    const QStringList args = m_host.commandLine();
+    const QStringList args = m_parts.commandLine;
     return !args.isEmpty() && args.first() == QLatin1String("/Remote");
 }
 
@@ -206,7 +208,7 @@ void TRemote::FormCreate(QObject *)
 
     LocalizeWindow();
     createConnectingDialog();
-    readoutPanel->createEraseWaitDialog(m_host.windowColour());
+    readoutPanel->createEraseWaitDialog(m_parts.windowColour);
     onlineView->OnlineBtn->setEnabled(false);
     settingsEditor->resetRunningWrites();
     applyTheme();
@@ -227,7 +229,7 @@ void TRemote::FormCreate(QObject *)
     resize(width(), clientHeight);
 
     openFirstReadout();
-    m_host.stopLockOut();
+    m_parts.download.stopLockOut();
 
     if (connectResult == -1) {
         connectingDialog->hide();
@@ -241,6 +243,11 @@ void TRemote::FormCreate(QObject *)
     setWaitCursor(false);
 }
 
+void TRemote::storePort(const QString &port)
+{
+    device::keepSerialPort(m_parts.serialPort, m_parts.config, m_ui, port);
+}
+
 void TRemote::createConnectingDialog()
 {
     connectingDialog = remote_panel::named(new QMessageBox(QMessageBox::Information, QString(), T(txt::connecting) + QStringLiteral("..."),
@@ -250,14 +257,14 @@ void TRemote::createConnectingDialog()
     connectingDialog->setStandardButtons(QMessageBox::NoButton);
     connectingDialog->setFixedSize(150, 80);
     QPalette pal = connectingDialog->palette();
-    pal.setColor(QPalette::Window, m_host.windowColour());
+    pal.setColor(QPalette::Window, m_parts.windowColour);
     connectingDialog->setPalette(pal);
     connectingDialog->setAutoFillBackground(true);
 }
 
 void TRemote::applyTheme()
 {
-    const QColor windowColour = m_host.windowColour();
+    const QColor windowColour = m_parts.windowColour;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, windowColour);
     setPalette(pal);
@@ -276,14 +283,14 @@ void TRemote::applyTheme()
 // The port of the ini, or one chosen first when it names none; then the first read-out.
 void TRemote::openFirstReadout()
 {
-    COM1bt->setText(m_host.portName());
+    COM1bt->setText(m_parts.serialPort);
     remotePortName = COM1bt->text();
     if (!device::isUsablePortName(remotePortName))
         connectResult = SerPortClick(remotePortName, shell::MessageIcon::Question, this);
     if (connectResult == -1)
         return;
     COM1bt->setText(remotePortName);
-    m_host.storePort(remotePortName);
+    storePort(remotePortName);
     if (GetValuesFromDevice()) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
             dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + menuCaption(MenuEntry::RemoteControl));
@@ -323,7 +330,7 @@ void TRemote::applyRemoteOnlyMode()
     // runs: the state texts right of it stand beyond the narrow window.
     for (QLabel *l : {Label5, Label2, OnOffRemote, Ramplabel})
         l->hide();
-    const QStringList args = m_host.commandLine();
+    const QStringList args = m_parts.commandLine;
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
             setApplicationTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
@@ -344,7 +351,7 @@ void TRemote::applyRemoteOnlyMode()
 
 void TRemote::FontColor()
 {
-    remoteTextColour = isLight(m_host.windowColour()) ? QColor(Qt::black) : QColor(Qt::white);
+    remoteTextColour = isLight(m_parts.windowColour) ? QColor(Qt::black) : QColor(Qt::white);
     QList<QWidget *> targets{this, Label5, Label1, Closebt, COM1bt, Connexionbt};
     targets << settingsEditor->themedTexts() << readoutPanel->themedTexts() << onlineView->themedTexts();
     if (connectingDialog)
@@ -463,7 +470,7 @@ void TRemote::ConnexionBtClick(QObject *)
 void TRemote::Timer2Timer(QObject *)
 {
     // A read-out started by another handler is still talking to the device.
-    if (m_closing || m_host.sessionBusy())
+    if (m_closing || sessionBusy())
         return;
     if (!GetValuesFromDevice()) {
         Timer2->stop();

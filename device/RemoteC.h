@@ -19,11 +19,14 @@
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/ModelTable.h"
+#include "shell/core/ConfigState.h"
 #include "shell/core/UiServices.h"
 #include "therapy/RemoteOnlineContext.h"
 #include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/RemoteLayout.h"
 
+class BoundDeviceLink;
+class DeviceDownload;
 class QCheckBox;
 class QLabel;
 class QMessageBox;
@@ -51,34 +54,28 @@ public:
     // The main window's menu entries whose captions the panel shows.
     enum class MenuEntry { RemoteControl, SerialPort, CloseFile, OpenFlashCard };
 
-    // What the panel asks of the window it stands over, as it is when it asks. The texts (the
-    // menus' captions among them), the language, the date format, the model's caption that heads
-    // the messages and the messages come through the UiServices.
-    struct Host {
+    // The program's own objects the panel works with, given once and kept by reference. The texts
+    // (the menus' captions among them), the language, the date format, the model's caption that
+    // heads the messages, the card folder as known and the messages come through the UiServices.
+    struct Parts {
         // The program's arguments, without the program name.
-        std::function<QStringList()> commandLine;
-        std::function<QColor()> windowColour;
-        // The serial port the device is on, and a port chosen: kept in the ini (a failed write told).
-        std::function<QString()> portName;
-        std::function<void(const QString &port)> storePort;
-        // The one session every device command goes through, and whether a call holds it.
-        std::function<device::DeviceSession &()> session;
-        std::function<bool()> sessionBusy;
-        // The model's caption that heads the messages, as the model identified names it.
-        std::function<void(const QString &prefix)> setMessagePrefix;
-        // The memory card's folder (as known, it comes through the UiServices): searched for on
-        // the removable drives, kept in the ini.
-        std::function<void()> findCardFolder;
-        std::function<void(const QString &folder)> keepCardFolder;
-        // The device's logs were erased in this run.
-        std::function<void()> noteLogsErased;
-        // The download's lock-out after a write to the device.
-        std::function<bool()> lockOutRunning;
-        std::function<void()> startLockOut;
-        std::function<void()> stopLockOut;
+        QStringList commandLine;
+        // The theme's window colour (the program's, which the user may change), read when the
+        // panel is dressed.
+        const QColor &windowColour;
+        // The serial port the device is on: a port chosen is the program's and the ini keeps it
+        // (a failed write told).
+        QString &serialPort;
+        // The model's caption that heads the messages, the memory card's folder, the ini.
+        ConfigState &config;
+        // The one session every device command goes through.
+        BoundDeviceLink &link;
+        // The download: its erase wait holds the session; a write here starts its lock-out; an
+        // erase here is noted in its document.
+        DeviceDownload &download;
     };
 
-    TRemote(const shell::UiServices &ui, Host host, QWidget *parent);
+    TRemote(const shell::UiServices &ui, const Parts &parts, QWidget *parent);
     ~TRemote() override;
 
     // ---- frame and lifecycle ----
@@ -279,9 +276,11 @@ private:
     void showReadout(const device::ReadoutView &view);
     bool endReadout(bool result, bool running, const device::ReadoutView *view);
     void setWaitCursor(bool on);
+    // A port chosen becomes the program's and the ini's.
+    void storePort(const QString &port);
 
     shell::UiServices m_ui;
-    Host m_host;
+    Parts m_parts;
     bool m_placing = false;
     bool m_waitCursor = false;
     bool m_closing = false;

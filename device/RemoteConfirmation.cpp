@@ -32,9 +32,9 @@ void setPointSize(QWidget *w)
 shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
                                                  shell::MessageIcon icon, int widthChars)
 {
-    const RemoteDialogHost &host = remoteDialogHost();
+    const RemoteDialogParts &parts = remoteDialogParts();
     int W = widthChars * 5 + 100;
-    QDialog dialog(host.owner ? host.owner() : nullptr);
+    QDialog dialog(parts.owner.data());
     dialog.setObjectName(QStringLiteral("TickConfirmation"));
     dressRemoteDialog(dialog, caption, QSize(W, 160), icon);
     auto *label = new QLabel(text, &dialog);
@@ -44,15 +44,15 @@ shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QStr
     auto *tick = new QCheckBox(tickCaption, &dialog);
     tick->setObjectName(QStringLiteral("ACheckBoxTit"));
     setPointSize(tick);
-    const QString yes = host.ui ? host.ui->text(txt::yes) : QStringLiteral("Yes");
-    const QString no = host.ui ? host.ui->text(txt::no) : QStringLiteral("No");
+    const QString yes = parts.ui ? parts.ui->text(txt::yes) : QStringLiteral("Yes");
+    const QString no = parts.ui ? parts.ui->text(txt::no) : QStringLiteral("No");
     platform::ColorButton *yesButton = addRemoteDialogButton(dialog, yes, kYes, QRect(), "YesButton");
     yesButton->setEnabled(false);
     platform::ColorButton *noButton = addRemoteDialogButton(dialog, no, kNo, QRect(), "NoButton");
     // Yes answers only while the box is ticked.
     QObject::connect(tick, &QCheckBox::clicked, yesButton, [tick, yesButton] { yesButton->setEnabled(tick->isChecked()); });
-    if (host.ui)
-        ApplyLanguageFont(&dialog, host.ui->languageId());
+    if (parts.ui)
+        ApplyLanguageFont(&dialog, parts.ui->languageId());
 
     // A text still too long for the widest window wraps.
     W = confirmationWidth(widthChars, *label, {tick});

@@ -3,8 +3,8 @@
 // confirmation.
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 
-#include <functional>
 #include <optional>
 
 #include "TextRecords.h"
@@ -15,28 +15,30 @@ namespace platform {
 class ColorButton;
 }
 
-// What these windows take from the main window, as it is when they open: the program's face (its
-// texts, language and messages) and its colours. The main window sets it while it exists; without
-// it they keep the style's colours and their English texts.
-struct RemoteDialogHost {
+// What these windows take from the main window while it exists: the program's face (its texts,
+// language and messages), the window the confirmation stands over and the theme's colours, kept
+// by reference (the user may change them) and read when a dialog is dressed. Without a main
+// window they keep the style's colours and their English texts.
+struct RemoteDialogParts {
     // No main window.
-    RemoteDialogHost() = default;
-    explicit RemoteDialogHost(const shell::UiServices &ui) : ui(ui) {}
+    RemoteDialogParts() = default;
+    RemoteDialogParts(const shell::UiServices &ui, QWidget *owner, const QColor &windowColour, const QColor &textColour,
+                      const QColor &shadeColour)
+        : ui(ui), owner(owner), windowColour(&windowColour), textColour(&textColour), shadeColour(&shadeColour)
+    {
+    }
 
-    struct Colours {
-        QColor window;
-        QColor text;
-        QColor shade;
-    };
     // The texts of the interface language, its language and the messages; none without a main window.
     std::optional<shell::UiServices> ui;
-    // The window the confirmation stands over.
-    std::function<QWidget *()> owner;
-    std::function<Colours()> colours;
+    QPointer<QWidget> owner;
+    // The window's, its texts' and the buttons' colours; none without a main window.
+    const QColor *windowColour = nullptr;
+    const QColor *textColour = nullptr;
+    const QColor *shadeColour = nullptr;
 };
-// An empty host stands for no main window.
-void setRemoteDialogHost(RemoteDialogHost host);
-const RemoteDialogHost &remoteDialogHost();
+// Empty parts stand for no main window.
+void setRemoteDialogParts(RemoteDialogParts host);
+const RemoteDialogParts &remoteDialogParts();
 
 // Window colour, text colour, centred on the desktop, the close box only; the icon at 10,25.
 void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, shell::MessageIcon icon);

@@ -224,7 +224,7 @@ therapy::RemoteLayoutInput TRemote::layoutInput(const therapy::RemoteControls<QW
     in.windowWidth = frameGeometry().width();
     in.model = connectedModel();
     in.onlineShown = onlineSessionActive;
-    in.arguments = m_host.commandLine();
+    in.arguments = m_parts.commandLine;
     in.editorLeft = 10;
     const QLabel *caption = settingsEditor->remainingRampTimeCaption;
     in.captionTextWidth = caption->fontMetrics().horizontalAdvance(caption->text());

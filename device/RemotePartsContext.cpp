@@ -6,11 +6,14 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "device/Download.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
+#include "shell/core/CardFolder.h"
 #include "shell/core/MenuAccelerators.h"
+#include "shell/core/ProgramIni.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/OnlineSample.h"
@@ -88,7 +91,7 @@ void TRemote::noteIdentification(int pointCount)
 {
     measurePointCount = qint16(pointCount);
     if (measurePointCount > 0)
-        m_host.setMessagePrefix(remoteModelCaption);
+        m_parts.config.messagePrefix = remoteModelCaption;
 }
 
 QString TRemote::portCaption() const { return COM1bt->text(); }
@@ -112,9 +115,9 @@ void TRemote::leaveOnlineView() { onlineView->OnlineBtnClick(this); }
 void TRemote::startWriteLockOut()
 {
     // A lock-out under way runs on from its start.
-    if (m_host.lockOutRunning())
+    if (m_parts.download.Timer3->isActive())
         return;
-    m_host.startLockOut();
+    m_parts.download.startLockOut();
 }
 
 therapy::SettingsTexts TRemote::settingsTexts() const { return therapy::SettingsTexts::from(m_ui.translated()); }
@@ -140,9 +143,13 @@ QString TRemote::cardMenuCaption() const { return menuCaption(MenuEntry::OpenFla
 
 QString TRemote::cardFolder() const { return m_ui.cardFolder(); }
 
-void TRemote::findCardFolder() { m_host.findCardFolder(); }
+void TRemote::findCardFolder()
+{
+    m_ui.reportWrite(shell::findCardFolder(m_parts.config), m_parts.config.iniPath);
+}
 
 void TRemote::keepCardFolder(const QString &folder)
 {
-    m_host.keepCardFolder(folder);
+    m_parts.config.cardFolder = folder;
+    m_ui.reportWrite(ProgramIni(m_parts.config.iniPath).setFlashCard(folder), m_parts.config.iniPath);
 }

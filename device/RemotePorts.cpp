@@ -32,42 +32,41 @@ QStyle::StandardPixmap iconPixmap(shell::MessageIcon icon)
     return pixmaps[int(icon)];
 }
 
-RemoteDialogHost &dialogHost()
+RemoteDialogParts &dialogParts()
 {
-    static RemoteDialogHost host;
-    return host;
+    static RemoteDialogParts parts;
+    return parts;
 }
 
 // A record's text in the interface language, or the English one without a main window.
 QString textOr(txt::Id record, const char *english)
 {
-    const RemoteDialogHost &host = dialogHost();
-    return host.ui ? host.ui->text(record) : QString::fromLatin1(english);
+    const RemoteDialogParts &parts = dialogParts();
+    return parts.ui ? parts.ui->text(record) : QString::fromLatin1(english);
 }
 
 } // namespace
 
-void setRemoteDialogHost(RemoteDialogHost host)
+void setRemoteDialogParts(RemoteDialogParts parts)
 {
-    dialogHost() = std::move(host);
+    dialogParts() = std::move(parts);
 }
 
-const RemoteDialogHost &remoteDialogHost()
+const RemoteDialogParts &remoteDialogParts()
 {
-    return dialogHost();
+    return dialogParts();
 }
 
 void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, shell::MessageIcon icon)
 {
-    const RemoteDialogHost &host = dialogHost();
+    const RemoteDialogParts &parts = dialogParts();
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(caption);
     dialog.setFixedSize(size);
-    if (host.colours) {
-        const RemoteDialogHost::Colours colours = host.colours();
+    if (parts.windowColour) {
         QPalette pal = dialog.palette();
-        pal.setColor(QPalette::Window, colours.window);
-        pal.setColor(QPalette::WindowText, colours.text);
+        pal.setColor(QPalette::Window, *parts.windowColour);
+        pal.setColor(QPalette::WindowText, *parts.textColour);
         dialog.setPalette(pal);
         dialog.setAutoFillBackground(true);
     }
@@ -92,10 +91,9 @@ platform::ColorButton *addRemoteDialogButton(QDialog &dialog, const QString &tex
     b->setFont(f);
     // Enter presses the focused button, or the first one while the port list has the focus.
     b->setAutoDefault(true);
-    if (const RemoteDialogHost &host = dialogHost(); host.colours) {
-        const RemoteDialogHost::Colours colours = host.colours();
-        b->setFaceColour(colours.shade);
-        b->setTextColour(colours.text);
+    if (const RemoteDialogParts &parts = dialogParts(); parts.shadeColour) {
+        b->setFaceColour(*parts.shadeColour);
+        b->setTextColour(*parts.textColour);
     }
     QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
     return b;
@@ -108,11 +106,11 @@ QStringList TRemote::GetComPorts(const QStringList &list)
 
 int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner)
 {
-    const RemoteDialogHost &host = dialogHost();
+    const RemoteDialogParts &parts = dialogParts();
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("SerPortDialog"));
     // The port command's caption in the menu.
-    const QString portCommand = host.ui ? host.ui->text(txt::setComPort) : QString();
+    const QString portCommand = parts.ui ? parts.ui->text(txt::setComPort) : QString();
     auto *label = new QLabel(portCommand, &dialog);
     QFont big = label->font();
     big.setPointSize(10);
@@ -151,7 +149,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     };
     // A text that names no port is told and the chooser stays open.
     QObject::disconnect(ok, &QPushButton::clicked, &dialog, nullptr);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, &host, portCommand] {
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, &parts, portCommand] {
         if (!chosen().isEmpty()) {
             dialog.accept();
             return;
@@ -160,8 +158,8 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
             + ports->currentText().trimmed();
         // Captioned with the command, not with the port the chooser was opened on.
         const QString caption = kProgramCaption + QStringLiteral(": ") + portCommand;
-        if (host.ui && host.ui->message)
-            host.ui->message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
+        if (parts.ui && parts.ui->message)
+            parts.ui->message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
     });
     addRemoteDialogButton(dialog, textOr(txt::cancel, "Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
@@ -178,7 +176,7 @@ void TRemote::COMButtonClick(QObject *)
     if (SerPortClick(remotePortName, shell::MessageIcon::Question, this) == 1) {
         COM1bt->setText(remotePortName);
         ConnexionBtClick(this);
-        m_host.storePort(remotePortName);
+        storePort(remotePortName);
     }
     if (!m_closing)
         Timer2->start();

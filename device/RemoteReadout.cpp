@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "device/DeviceLinkWindow.h"
+#include "device/Download.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
@@ -29,7 +31,7 @@ void TRemote::GetDeviceType()
         deviceModelFlags = device::MachineModelFlags::forModel(id.model().model);
     remoteModelCaption = id.caption();
     Label1->setText(id.text);
-    m_host.setMessagePrefix(remoteModelCaption);
+    m_parts.config.messagePrefix = remoteModelCaption;
 }
 
 QString TRemote::getSerialNoFromDevice()
@@ -47,7 +49,7 @@ void TRemote::showSerialNumber()
 
 bool TRemote::GetValuesFromDevice()
 {
-    device::DeviceSession &session = m_host.session();
+    device::DeviceSession &session = m_parts.link.session();
     startReadout();
     if (!onlineSessionActive && !session.open(linkPortText())) {
         setWindowColorOnAllValues();
@@ -174,7 +176,7 @@ void TRemote::showRemoteOnlyState(bool running)
     onlineView->OnlineBtn->hide();
     Zento8Connected->hide();
     Zento8Disconnected->hide();
-    const QStringList args = m_host.commandLine();
+    const QStringList args = m_parts.commandLine;
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
             setWindowTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
@@ -184,12 +186,12 @@ void TRemote::showRemoteOnlyState(bool running)
 
 device::DeviceSession &TRemote::session()
 {
-    return m_host.session();
+    return m_parts.link.session();
 }
 
 bool TRemote::sessionBusy() const
 {
-    return m_host.sessionBusy();
+    return m_parts.link.callRunning() || m_parts.download.eraseWaiting();
 }
 
 bool TRemote::openCommandSession(const std::function<void()> &unread)
@@ -242,12 +244,12 @@ shell::MessageAnswer TRemote::confirm(const QString &text, const QString &tickCa
 
 void TRemote::startDownloadLockOut()
 {
-    m_host.startLockOut();
+    m_parts.download.startLockOut();
 }
 
 void TRemote::noteLogsErased()
 {
-    m_host.noteLogsErased();
+    m_parts.download.noteLogsErased();
 }
 
 void TRemote::showSettingsAgain()

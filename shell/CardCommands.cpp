@@ -105,7 +105,7 @@ void CardCommands::cancelProgress()
 void CardCommands::editCardSettings()
 {
     // The offline settings window writes SETTINGS.CRD itself.
-    TOffLineForm::run(m_parts.room.ui, offLineFormHost(m_parts.room), m_parts.room.window);
+    TOffLineForm::run(m_parts.room.ui, offLineFormParts(m_parts.room), m_parts.room.window);
 }
 
 } // namespace shell

@@ -20,19 +20,19 @@ DeviceCommands::DeviceCommands(const DeviceCommandParts &parts, QObject *parent)
 {
     DeviceRoomParts &room = m_parts.room;
     m_link = new BoundDeviceLink(room.ui, m_parts.linkTable, this);
-    m_download = new DeviceDownload(*room.document, room.ui, downloadHost(room), *m_link, room.window);
+    m_download = new DeviceDownload(*room.document, room.ui, downloadParts(room), downloadSteps(room), *m_link, room.window);
     room.deviceLink = m_link;
     room.download = m_download;
     // A device call or the erase wait holds the link: no other work starts meanwhile.
     m_parts.work.addBusyCheck([commands = QPointer<DeviceCommands>(this)] { return commands && commands->sessionBusy(); });
-    setRemoteDialogHost(dialogHostOf(room));
+    setRemoteDialogParts(dialogPartsOf(room));
     m_link->session();
 }
 
 DeviceCommands::~DeviceCommands()
 {
-    // The dialogs keep no host once the commands have gone.
-    setRemoteDialogHost({});
+    // The dialogs keep no parts once the commands have gone.
+    setRemoteDialogParts({});
     delete m_download.data();
 }
 
@@ -96,7 +96,7 @@ void DeviceCommands::callRemote()
     if (sessionBusy() || !bindIfNeeded())
         return;
     const DeviceRoomParts &room = m_parts.room;
-    auto *remote = new TRemote(room.ui, remoteHost(room), room.window);
+    auto *remote = new TRemote(room.ui, remoteParts(room), room.window);
     if (remote->connectResult != -1) {
         if (room.window)
             remote->setWindowIcon(room.window->windowIcon());

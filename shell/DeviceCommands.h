@@ -37,7 +37,7 @@ class DeviceCommands : public QObject {
     Q_OBJECT
 public:
     // Makes the bound link (unbound until a command needs it) and the download, and gives the
-    // remote window's dialogs their host for as long as this object lives.
+    // remote window's dialogs their parts for as long as this object lives.
     explicit DeviceCommands(const DeviceCommandParts &parts, QObject *parent = nullptr);
     ~DeviceCommands() override;
 

@@ -23,12 +23,12 @@
 
 #include "data/PatientPage.h"
 #include "device/DeviceLinkWindow.h"
+#include "device/DeviceRoomState.h"
 #include "device/Download.h"
 #include "device/LinkCallRunner.h"
 #include "device/RemoteC.h"
 #include "device/RemoteDialogs.h"
 #include "device/core/ModelIdentification.h"
-#include "device/core/PowerTimeouts.h"
 #include "platform/ExecModal.h"
 #include "shell/LanguageFonts.h"
 #include "shell/core/CardFolder.h"
@@ -40,8 +40,7 @@ namespace shell {
 
 void storeSerialPort(const DeviceRoomParts &parts, const QString &port)
 {
-    parts.ui.reportWrite(ProgramIni(parts.config->iniPath).setComPort(port), parts.config->iniPath);
-    *parts.serialPort = port;
+    device::keepSerialPort(*parts.serialPort, *parts.config, parts.ui, port);
 }
 
 void findCardFolder(const DeviceRoomParts &parts)
@@ -52,102 +51,46 @@ void findCardFolder(const DeviceRoomParts &parts)
 void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
                const QString &text)
 {
-    const device::ModelIdentification id = device::getWhichMachine(text, logsErasedThisRun);
-    set.machineModelFlags = id.machineModelFlags;
-    set.capabilityFlags = id.capabilityFlags;
-    set.hardwareNumber = id.hardwareNumber;
-    if (!id.messagePrefix.isEmpty())
-        config.messagePrefix = id.messagePrefix;
-    if (id.minUsageLogBytes)
-        minUsageLogBytes = *id.minUsageLogBytes;
+    device::takeModel(set, config, minUsageLogBytes, logsErasedThisRun, text);
 }
-
-namespace {
-
-void noteLogsErased(const DeviceRoomParts &parts)
-{
-    *parts.logsErasedThisRun = true;
-    // Downloaded data not yet saved are now the patient's only copy.
-    parts.document->state().deviceLogsErased = true;
-}
-
-void showName(QLabel *label, const QString &name)
-{
-    if (!label)
-        return;
-    if (name.isEmpty())
-        label->clear();
-    else
-        label->setText(name);
-}
-
-} // namespace
 
 void identifyModel(const DeviceRoomParts &parts, const QString &identification)
 {
-    data::LoadedDataSet &set = parts.document->dataSet();
-    takeModel(set, *parts.config, *parts.minUsageLogBytes, *parts.logsErasedThisRun, identification);
-    set.firmwareVersionText = device::getFWversion(identification, set.machineModelFlags);
+    device::identifyModel(parts.document->dataSet(), *parts.config, *parts.minUsageLogBytes, *parts.logsErasedThisRun,
+                          identification);
 }
 
-void warnPowerTimeouts(const UiServices &ui, int seconds)
+DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts)
 {
-    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, ui.text(txt::VideoTimeOut),
-                                                    ui.text(txt::Standby), ui.text(txt::ScreenSavertimeout));
-    if (lines.isEmpty() || !ui.message)
-        return;
-    const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::INTERRUPT) + QStringLiteral(" \n") + lines;
-    ui.message(notice(text, kProgramCaption, MessageIcon::Warning, int(std::max(text.size() / 2, kProgramCaption.size())), 100));
+    return DeviceDownload::Parts{
+        .serialPort = *parts.serialPort,
+        .config = *parts.config,
+        .minUsageLogBytes = *parts.minUsageLogBytes,
+        .logsErasedThisRun = *parts.logsErasedThisRun,
+        .settings = *parts.settings,
+        .patientLabel = parts.patientLabel,
+        .serialLabel = parts.serialLabel,
+        .pages = parts.pages,
+        .patientPage = parts.patientPage,
+        .progressBox = DeviceDownload::ProgressBox{parts.progressBox, parts.hourGlass, parts.progressText,
+                                                   parts.progressCancel},
+        .lockedWhileBusy = parts.lockedWhileBusy,
+    };
 }
 
-DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
+DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts)
 {
-    DeviceDownload::Host host;
-    QString *const port = parts.serialPort;
-    data::Document *const document = parts.document;
-    host.portName = [port] { return *port; };
-    host.choosePort = [parts] {
-        QString chosen = *parts.serialPort;
-        if (TRemote::SerPortClick(chosen, MessageIcon::Question, parts.window) != 1)
-            return false;
-        storeSerialPort(parts, chosen);
-        return true;
-    };
-    const UiServices ui = parts.ui;
-    host.askPatientName = parts.views.askPatientName;
-    host.askLogs = parts.views.askLogs;
-    QLabel *const patientLabel = parts.patientLabel;
-    QLabel *const serialLabel = parts.serialLabel;
-    host.showPatientName = [patientLabel](const QString &name) { showName(patientLabel, name); };
-    host.showSerialNumber = [serialLabel](const QString &serial) { showName(serialLabel, serial); };
-    QTabWidget *const pages = parts.pages;
-    QWidget *const patientPage = parts.patientPage;
-    host.showPatientPage = [pages, patientPage] {
-        if (pages)
-            pages->setCurrentWidget(patientPage);
-    };
-    host.identify = [parts](const QString &identification) {
-        identifyModel(parts, identification);
-        return parts.document->dataSet().capabilityFlags;
-    };
-    int *const minUsageLogBytes = parts.minUsageLogBytes;
-    host.minUsageLogBytes = [minUsageLogBytes] { return *minUsageLogBytes; };
-    host.mayClearData = parts.views.mayClear;
-    host.clearData = parts.views.clear;
-    const ProgramSettings *const settings = parts.settings;
-    ConfigState *const config = parts.config;
-    host.showDownloaded = [document, settings, config, ui, load = parts.views.load] {
+    DeviceDownload::DocumentSteps steps;
+    steps.askPatientName = parts.views.askPatientName;
+    steps.askLogs = parts.views.askLogs;
+    steps.mayClear = parts.views.mayClear;
+    steps.clear = parts.views.clear;
+    steps.load = [document = parts.document, config = parts.config, ui = parts.ui, load = parts.views.load] {
         load();
-        document->state().unsavedDeviceDataFlag = true;
-        if (settings->provider.keepHospitalName) {
-            data::Patient p = document->patient();
-            p.hospital = settings->provider.name;
-            document->setPatient(p);
-        }
         if (document->state().invalidDateCount > 0)
             noteInvalidDates(*document, *config, ui.translated());
     };
-    host.writeFile = [parts](const QString &path) {
+    steps.write = [parts](const QString &path) {
         const bool written = writeDocument(*parts.document, parts.ui,
                                            tdfMessageTexts(parts.ui, parts.saveCommand, parts.saveAsCommand), parts.window, path);
         QWidget *const window = parts.window;
@@ -155,54 +98,23 @@ DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
             window->setWindowTitle(path);
         return written;
     };
-    host.warnPowerTimeouts = [ui](int seconds) { warnPowerTimeouts(ui, seconds); };
-    host.progressBox = [box = parts.progressBox, hourGlass = parts.hourGlass, text = parts.progressText,
-                        cancel = parts.progressCancel] { return DeviceDownload::ProgressBox{box, hourGlass, text, cancel}; };
-    host.lockWindow = [widgets = parts.lockedWhileBusy](bool locked) {
-        // The progress box is the window's own child: disabling the whole window would lock it too.
-        for (QWidget *w : widgets)
-            if (w)
-                w->setEnabled(!locked);
-    };
-    host.noteLogsErased = [parts] { noteLogsErased(parts); };
-    return host;
+    return steps;
 }
 
-TRemote::Host remoteHost(const DeviceRoomParts &parts)
+TRemote::Parts remoteParts(const DeviceRoomParts &parts)
 {
-    TRemote::Host host;
-    const UiServices ui = parts.ui;
-    ConfigState *const config = parts.config;
-    host.commandLine = [arguments = parts.commandLine] { return arguments; };
-    const ThemeColours *const colours = parts.colours;
-    host.windowColour = [colours] { return colours->windowColour; };
-    host.portName = [port = parts.serialPort] { return *port; };
-    host.storePort = [parts](const QString &port) { storeSerialPort(parts, port); };
-    BoundDeviceLink *const link = parts.deviceLink;
-    DeviceDownload *const download = parts.download;
-    host.session = [link]() -> device::DeviceSession & { return link->session(); };
-    host.sessionBusy = [link, download] { return link->callRunning() || download->eraseWaiting(); };
-    host.setMessagePrefix = [config](const QString &prefix) { config->messagePrefix = prefix; };
-    host.findCardFolder = [parts] { findCardFolder(parts); };
-    host.keepCardFolder = [config, ui](const QString &folder) {
-        config->cardFolder = folder;
-        ui.reportWrite(ProgramIni(config->iniPath).setFlashCard(folder), config->iniPath);
-    };
-    host.noteLogsErased = [parts] { noteLogsErased(parts); };
-    host.lockOutRunning = [download] { return download->Timer3->isActive(); };
-    host.startLockOut = [download] { download->startLockOut(); };
-    host.stopLockOut = [download] { download->stopLockOut(); };
-    return host;
+    return TRemote::Parts{.commandLine = parts.commandLine,
+                          .windowColour = parts.colours->windowColour,
+                          .serialPort = *parts.serialPort,
+                          .config = *parts.config,
+                          .link = *parts.deviceLink,
+                          .download = *parts.download};
 }
 
-RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
+RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts)
 {
-    RemoteDialogHost host(parts.ui);
-    host.owner = [window = parts.window] { return window; };
-    host.colours = [colours = parts.colours] {
-        return RemoteDialogHost::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
-    };
-    return host;
+    const ThemeColours &colours = *parts.colours;
+    return RemoteDialogParts(parts.ui, parts.window, colours.windowColour, colours.textColour, colours.shadeColour);
 }
 
 QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window)

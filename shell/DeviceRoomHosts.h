@@ -9,10 +9,12 @@
 
 namespace shell {
 
-DeviceDownload::Host downloadHost(const DeviceRoomParts &parts);
-// Needs the parts' device link and download.
-TRemote::Host remoteHost(const DeviceRoomParts &parts);
-RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts);
+// The program's objects the download works with, and the prompts' and document commands' steps it runs.
+DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts);
+DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts);
+// The program's objects the control panel works with; needs the parts' device link and download.
+TRemote::Parts remoteParts(const DeviceRoomParts &parts);
+RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts);
 CardWindow::Host cardWindowHost(const DeviceRoomParts &parts);
 // The password query stands over the given widget and speaks the interface language.
 QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window);
@@ -27,7 +29,5 @@ void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBy
                const QString &identification);
 // The model an identification text (device, card or file) names becomes the loaded data's.
 void identifyModel(const DeviceRoomParts &parts, const QString &identification);
-// The power timeouts that may interrupt a download of this length, told.
-void warnPowerTimeouts(const UiServices &ui, int seconds);
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #pragma once
-// The offline settings window's answers, from the parts of the program window it needs.
+// The offline settings window's parts, from the parts of the program window it needs.
 #include "shell/DeviceRoomParts.h"
 #include "therapy/OffLineRemote.h"
 
-TOffLineForm::Host offLineFormHost(const shell::DeviceRoomParts &parts);
+TOffLineForm::Parts offLineFormParts(const shell::DeviceRoomParts &parts);

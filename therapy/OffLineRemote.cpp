@@ -17,6 +17,7 @@
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "shell/LanguageFonts.h"
+#include "shell/core/ProgramIni.h"
 #include "therapy/CardFolderDialog.h"
 
 using therapy::OfflineChoice;
@@ -56,8 +57,8 @@ void setWrappedText(QCheckBox *box, const QString &text)
 
 } // namespace
 
-TOffLineForm::TOffLineForm(const shell::UiServices &ui, Host host, QWidget *parent)
-    : QDialog(parent), m_ui(ui), m_host(std::move(host))
+TOffLineForm::TOffLineForm(const shell::UiServices &ui, const Parts &parts, QWidget *parent)
+    : QDialog(parent), m_ui(ui), m_parts(parts)
 {
     setObjectName(QStringLiteral("OffLineForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -73,9 +74,20 @@ TOffLineForm::TOffLineForm(const shell::UiServices &ui, Host host, QWidget *pare
 
 TOffLineForm::~TOffLineForm() { FormDestroy(this); }
 
-void TOffLineForm::run(const shell::UiServices &ui, Host host, QWidget *parent)
+void TOffLineForm::keepCardFolder(const QString &folder)
 {
-    TOffLineForm window(ui, std::move(host), parent);
+    ConfigState &config = m_parts.config;
+    config.cardFolder = folder;
+    ProgramIni ini(config.iniPath);
+    // The chosen folder is used for this run even when the ini cannot keep it.
+    const bool stored = ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder)
+        && ini.setFlashCard(folder);
+    m_ui.reportWrite(stored, config.iniPath);
+}
+
+void TOffLineForm::run(const shell::UiServices &ui, const Parts &parts, QWidget *parent)
+{
+    TOffLineForm window(ui, parts, parent);
     ApplyLanguageFont(&window, ui.languageId());
     // Captioned as the main window's save-settings-to-card command is hinted.
     window.setWindowTitle(window.m_texts.saveSettingsBtnHint);
@@ -183,16 +195,15 @@ void TOffLineForm::FormDestroy(QObject *)
 void TOffLineForm::FormShow(QObject *)
 {
     const therapy::SettingsTexts &t = m_texts;
-    const Host::Colours colours = m_host.colours();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, colours.window);
-    pal.setColor(QPalette::WindowText, colours.text);
+    pal.setColor(QPalette::Window, m_parts.windowColour);
+    pal.setColor(QPalette::WindowText, m_parts.textColour);
     setPalette(pal);
     setAutoFillBackground(true);
-    const QColor face = colours.shade.isValid() ? colours.shade : QColor(0xF0, 0xF0, 0xF0);
+    const QColor face = m_parts.shadeColour.isValid() ? m_parts.shadeColour : QColor(0xF0, 0xF0, 0xF0);
     for (platform::ColorButton *b : findChildren<platform::ColorButton *>()) {
         b->setFaceColour(face);
-        b->setTextColour(colours.text);
+        b->setTextColour(m_parts.textColour);
     }
     // Worded as the patient page words its firmware and serial number.
     LblDeviceType->setText(t.productVersion + QLatin1Char(':'));
@@ -388,7 +399,7 @@ void TOffLineForm::saveSettingsOnCardClick(QObject *)
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         if (const std::optional<QString> chosen = chooseCardFolder(this, m_texts.memoryCardDrive, folder)) {
             folder = *chosen;
-            m_host.cardFolderChosen(folder);
+            keepCardFolder(folder);
         }
     }
     const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();

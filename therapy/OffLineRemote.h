@@ -6,9 +6,9 @@
 #include <QHash>
 
 #include <array>
-#include <functional>
 #include <optional>
 
+#include "shell/core/ConfigState.h"
 #include "shell/core/UiServices.h"
 #include "therapy/core/OfflineSettings.h"
 #include "therapy/core/SettingsTexts.h"
@@ -31,23 +31,25 @@ public:
     static constexpr int kClientHeight = 409;
     static constexpr int kRepeatIntervalMs = 250;
 
-    // What the window asks of the main window; its texts, the language's font and the memory
-    // card's folder as the program knows it come through the UiServices.
-    struct Host {
-        struct Colours {
-            QColor window, text, shade;
-        };
-        std::function<Colours()> colours;
-        // The user chose the card's folder: it is used for the rest of the run and kept in the settings.
-        std::function<void(const QString &folder)> cardFolderChosen;
+    // The program's own objects the window works with, kept by reference; its texts, the
+    // language's font and the memory card's folder as the program knows it come through the
+    // UiServices.
+    struct Parts {
+        // The theme's colours (the user may change them), read when the window is shown.
+        const QColor &windowColour;
+        const QColor &textColour;
+        const QColor &shadeColour;
+        // A card folder the user chooses here is its folder for the rest of the run, and the
+        // ini keeps it (a failed write told).
+        ConfigState &config;
     };
 
-    TOffLineForm(const shell::UiServices &ui, Host host, QWidget *parent);
+    TOffLineForm(const shell::UiServices &ui, const Parts &parts, QWidget *parent);
     ~TOffLineForm() override;
 
     // The main window's save-settings-to-card command: creates the window with the main
     // window's font, colours and caption, runs it modally and destroys it.
-    static void run(const shell::UiServices &ui, Host host, QWidget *parent);
+    static void run(const shell::UiServices &ui, const Parts &parts, QWidget *parent);
 
     void FormCreate(QObject *sender);
     void FormShow(QObject *sender);
@@ -102,7 +104,10 @@ private:
     therapy::SettingEdit editOfButton(QObject *button) const;
 
     shell::UiServices m_ui;
-    Host m_host;
+    // The card folder the user chose, for this run and the ini.
+    void keepCardFolder(const QString &folder);
+
+    Parts m_parts;
     therapy::SettingsTexts m_texts;
     therapy::OfflineSettings m_settings;
     QTimer *offlineRepeatTimer = nullptr;

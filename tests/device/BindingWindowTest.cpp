@@ -1,5 +1,8 @@
-// Writing, loading and binding the device-link library the program carries.
+// Writing, loading and binding the device-link library the program carries: through the main
+// window's About and its closing, and through the device commands over the device room's parts
+// without a main window (DownloadOnStub.h).
 #include "DeviceWindowFixture.h"
+#include "DownloadOnStub.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -55,7 +58,7 @@ TEST_F(DeviceWindowTest, AFileThatDiffersFromTheCarriedCopyIsReplaced)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("a library someone put there");
     }
-    TMainForm &f = mainForm();
+    DownloadOnStub f(dir.path());
     EXPECT_TRUE(f.bindDeviceLinkIfNeeded());
     EXPECT_EQ(fileBytes(path), carried());
     EXPECT_NE(f.deviceLinkTable.QLXGetStatusbarPosition, nullptr);
@@ -63,7 +66,7 @@ TEST_F(DeviceWindowTest, AFileThatDiffersFromTheCarriedCopyIsReplaced)
 
 TEST_F(DeviceWindowTest, AMissingExportIsNamedAndTheNextUseTriesAgain)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub f(dir.path());
     BoundDeviceLink::carriedResource = QStringLiteral(QLXLINK_STUB_FILE);
     {
         ModalScript script;
@@ -83,7 +86,7 @@ TEST_F(DeviceWindowTest, AMissingExportIsNamedAndTheNextUseTriesAgain)
 
 TEST_F(DeviceWindowTest, ALibraryThatDoesNotLoadIsReported)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub f(dir.path());
     BoundDeviceLink::carriedResource = QStringLiteral(":/LANGCSVFILE"); // bytes, but no library
     ModalScript script;
     script.then(expectMessage("Pelora: QlxLink.so:Specified function has not been found"));

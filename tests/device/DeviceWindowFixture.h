@@ -87,6 +87,8 @@ protected:
         EXPECT_TRUE(sim->start());
         if (form)
             form->serialPortName = port();
+        if (roomPort)
+            *roomPort = port();
         return *sim;
     }
     QString port() const { return QString::fromStdString(sim->portPath()); }
@@ -136,6 +138,8 @@ protected:
     }
 
     std::unique_ptr<devsim::DeviceSimulator> sim;
+    // The port of a device room without a main window, set as the window's is.
+    QString *roomPort = nullptr;
     std::array<int, 4> saved{};
 };
 

@@ -1,29 +1,36 @@
-// The download stands on its Host alone: with no main window, what it asks is answered by a
-// small stand-in, and what it fetches or refuses lands there.
+// The download stands on its parts alone: with no main window, its steps are answered by a small
+// stand-in, and what it fetches or refuses lands in the stand-in's document and controls.
 #include "DeviceWindowFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "common/StubDeviceRoom.h"
 #include "data/core/Document.h"
 #include "shell/DeviceRoomHosts.h"
-#include "device/core/ModelIdentification.h"
+#include "platform/core/AppPaths.h"
 
+using namespace device_test;
 using devsim::Model;
 
 namespace {
 
-// Everything the download may ask of a window, kept where the test can look.
+// Everything the download works with or asks of a window, kept where the test can look.
 struct StandInWindow {
     QWidget window;
     QMessageBox *box = nullptr;
     QLabel *hourGlass = nullptr;
     QLabel *text = nullptr;
     QPushButton *cancel = nullptr;
+    QLabel *patientLabel = nullptr;
+    QLabel *serialLabel = nullptr;
+    QTabWidget *pages = nullptr;
+    QWidget *patientPage = nullptr;
+    QWidget *lockedWhileBusy = nullptr;
     data::Document document;
     data::LoadedDataSet &set = document.dataSet();
     device::DeviceLinkTable table;
@@ -31,12 +38,10 @@ struct StandInWindow {
     QStringList messages;
     TranslatedTexts texts;
     ConfigState state;
-    QString patientShown = QStringLiteral("before");
-    QString serialShown = QStringLiteral("before");
-    int patientPageShown = 0;
+    int minUsageLogBytes = 8;
+    bool logsErasedThisRun = false;
+    ProgramSettings settings;
     int cleared = 0;
-    int portChoices = 0;
-    QList<bool> locks;
     QStringList written;
 
     StandInWindow()
@@ -45,12 +50,20 @@ struct StandInWindow {
         hourGlass = new QLabel(box);
         text = new QLabel(box);
         cancel = new QPushButton(box);
+        patientLabel = new QLabel(QStringLiteral("before"), &window);
+        serialLabel = new QLabel(QStringLiteral("before"), &window);
+        pages = new QTabWidget(&window);
+        patientPage = new QWidget;
+        pages->addTab(new QWidget, QStringLiteral("another page"));
+        pages->addTab(patientPage, QStringLiteral("patient"));
+        lockedWhileBusy = new QWidget(&window);
     }
 
     // The binding's and the download's texts, prefix and messages: every message is answered Yes.
     shell::UiServices services()
     {
         state.messagePrefix = QStringLiteral("Stand-in:");
+        state.iniPath = QDir(platform::AppPaths::programFolder()).filePath(QStringLiteral("PeloraK2.ini"));
         shell::UiServices ui;
         ui.texts = &texts;
         ui.state = &state;
@@ -62,40 +75,38 @@ struct StandInWindow {
         return ui;
     }
 
-    DeviceDownload::Host downloadHost()
+    DeviceDownload::Parts downloadParts()
     {
-        DeviceDownload::Host host;
-        host.portName = [this] { return port; };
-        host.choosePort = [this] {
-            ++portChoices;
-            return false;
-        };
-        host.askPatientName = [](QString &name, const QString &, const QString &) {
+        return DeviceDownload::Parts{.serialPort = port,
+                                     .config = state,
+                                     .minUsageLogBytes = minUsageLogBytes,
+                                     .logsErasedThisRun = logsErasedThisRun,
+                                     .settings = settings,
+                                     .patientLabel = patientLabel,
+                                     .serialLabel = serialLabel,
+                                     .pages = pages,
+                                     .patientPage = patientPage,
+                                     .progressBox = DeviceDownload::ProgressBox{box, hourGlass, text, cancel},
+                                     .lockedWhileBusy = {lockedWhileBusy}};
+    }
+
+    DeviceDownload::DocumentSteps downloadSteps()
+    {
+        DeviceDownload::DocumentSteps steps;
+        steps.askPatientName = [](QString &name, const QString &, const QString &) {
             name = QStringLiteral("Anna");
             return shell::MessageAnswer::Ok;
         };
-        host.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
-                          qint32 &) { return shell::MessageAnswer::Yes; };
-        host.showPatientName = [this](const QString &name) { patientShown = name; };
-        host.showSerialNumber = [this](const QString &serial) { serialShown = serial; };
-        host.showPatientPage = [this] { ++patientPageShown; };
-        host.identify = [this](const QString &identification) {
-            set.capabilityFlags = device::getWhichMachine(identification, false).capabilityFlags;
-            return set.capabilityFlags;
-        };
-        host.minUsageLogBytes = [] { return 8; };
-        host.mayClearData = [] { return true; };
-        host.clearData = [this] { ++cleared; };
-        host.showDownloaded = [] {};
-        host.writeFile = [this](const QString &path) {
+        steps.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
+                           qint32 &) { return shell::MessageAnswer::Yes; };
+        steps.mayClear = [] { return true; };
+        steps.clear = [this] { ++cleared; };
+        steps.load = [] {};
+        steps.write = [this](const QString &path) {
             written << path;
             return false;
         };
-        host.warnPowerTimeouts = [](int) {};
-        host.progressBox = [this] { return DeviceDownload::ProgressBox{box, hourGlass, text, cancel}; };
-        host.lockWindow = [this](bool locked) { locks << locked; };
-        host.noteLogsErased = [] {};
-        return host;
+        return steps;
     }
 };
 
@@ -103,7 +114,7 @@ struct StandInWindow {
 
 class DownloadHostTest : public DeviceWindowTest {};
 
-TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
+TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsParts)
 {
     enum class Port { WithDevice, WithoutDevice, NotThere };
     struct Case {
@@ -115,7 +126,7 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
         SCOPED_TRACE(c.name);
         StandInWindow w;
         BoundDeviceLink link(w.services(), w.table, nullptr);
-        DeviceDownload download(w.document, w.services(), w.downloadHost(), link, &w.window);
+        DeviceDownload download(w.document, w.services(), w.downloadParts(), w.downloadSteps(), link, &w.window);
         const bool deviceOnPort = c.port == Port::WithDevice;
         if (deviceOnPort)
             startDevice(Model::K2);
@@ -123,31 +134,40 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
             : c.port == Port::WithoutDevice ? QStringLiteral("COM31")
                                             : dir.filePath(QStringLiteral("no-such-port"));
 
+        w.pages->setCurrentIndex(0);
+        w.lockedWhileBusy->setEnabled(true);
+        testing_support::ModalScript script;
+        QStringList portChoices;
+        if (c.port == Port::NotThere)
+            script.then([&](QDialog &d) {
+                portChoices << d.objectName();
+                return press(d, "CancelButton");
+            });
         download.run();
 
-        // Only a port set that names none asks the host for another, here cancelled.
-        EXPECT_EQ(w.portChoices, c.port == Port::NotThere ? 1 : 0);
+        // Only a port set that names none gets the port chooser, here cancelled.
+        EXPECT_EQ(portChoices, c.port == Port::NotThere ? QStringList{"SerPortDialog"} : QStringList());
 
         EXPECT_FALSE(download.Timer1->isActive());
         EXPECT_FALSE(link.callRunning());
-        EXPECT_EQ(w.patientPageShown, 1);
+        EXPECT_EQ(w.pages->currentWidget(), w.patientPage);
         // The window is locked only while the transfer runs, and free again after it.
-        EXPECT_TRUE(w.locks.isEmpty() || !w.locks.last()) << w.locks.size();
+        EXPECT_TRUE(w.lockedWhileBusy->isEnabled());
         EXPECT_FALSE(w.box->isVisible());
         if (c.port == Port::NotThere) {
             // Cancelled: nothing opened, told or named.
             EXPECT_TRUE(w.messages.isEmpty());
             EXPECT_TRUE(w.written.isEmpty());
-            EXPECT_EQ(w.patientShown, "before");
+            EXPECT_EQ(w.patientLabel->text(), "before");
         } else if (deviceOnPort) {
             const auto usage = sim->genericLog(0);
             EXPECT_EQ(w.set.complianceByteCount, qint32(usage.size()));
             EXPECT_EQ(w.set.complianceWords.size(), qsizetype(usage.size() / 4));
             EXPECT_EQ(w.document.patient().name, "Anna");
-            EXPECT_EQ(w.patientShown, "Anna");
+            EXPECT_EQ(w.patientLabel->text(), "Anna");
             const QString serial = QString::fromStdString(sim->stringValue(0));
             EXPECT_EQ(w.document.patient().serialNumber, serial);
-            EXPECT_EQ(w.serialShown, serial);
+            EXPECT_EQ(w.serialLabel->text(), serial);
             EXPECT_TRUE(w.document.state().unsavedDeviceDataFlag);
             ASSERT_EQ(w.written.size(), 1);
             EXPECT_EQ(w.document.state().deviceDataFile, w.written.first());
@@ -157,15 +177,15 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
             EXPECT_FALSE(w.messages.isEmpty());
             EXPECT_TRUE(w.written.isEmpty());
             EXPECT_EQ(w.set.complianceByteCount, 0);
-            EXPECT_TRUE(w.patientShown.isEmpty());
-            EXPECT_TRUE(w.serialShown.isEmpty());
+            EXPECT_TRUE(w.patientLabel->text().isEmpty());
+            EXPECT_TRUE(w.serialLabel->text().isEmpty());
             EXPECT_GE(w.cleared, 2);
         }
         link.free();
     }
 }
 
-// The host the window's parts make, over a stub room (no main window): the port, the tool bar's
+// The parts and steps the window's parts make, over a stub room (no main window): the port, the tool bar's
 // names, the model and the provider's hospital reach the parts; the window's own views are asked
 // to clear and load, the file is written and told, the erase is offered only then, and the pages
 // take input again at the end.
@@ -205,7 +225,8 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     room.serialPort = port();
     device::DeviceLinkTable table;
     BoundDeviceLink link(parts.ui, table, nullptr);
-    DeviceDownload download(room.document, parts.ui, shell::downloadHost(parts), link, &room.window);
+    DeviceDownload download(room.document, parts.ui, shell::downloadParts(parts), shell::downloadSteps(parts), link,
+                            &room.window);
 
     {
         // The file holds the download: the erase is offered, and declined.

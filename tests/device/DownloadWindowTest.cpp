@@ -1,6 +1,9 @@
 // The download command end to end against the simulated device: what it refuses, what it
-// fetches into the data set and the file, and the erase it offers afterwards.
+// fetches into the data set and the file, and the erase it offers afterwards. The download runs
+// over the device room's parts without a main window (DownloadOnStub.h); the road a user takes
+// through the main window is kept for the provider's hospital name and the interface language.
 #include "DeviceWindowFixture.h"
+#include "DownloadOnStub.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -53,6 +56,28 @@ QList<qint32> words(const QByteArray &bytes)
 
 class DownloadTest : public DeviceWindowTest {
 protected:
+    void TearDown() override
+    {
+        stubRoom.reset();
+        roomPort = nullptr;
+        DeviceWindowTest::TearDown();
+    }
+    // The download over the device room's parts on a stub, its port the simulated device's.
+    DownloadOnStub &room()
+    {
+        if (!stubRoom) {
+            stubRoom = std::make_unique<DownloadOnStub>(dir.path());
+            roomPort = &stubRoom->serialPortName;
+            if (sim)
+                *roomPort = port();
+        }
+        return *stubRoom;
+    }
+    void resetRoom()
+    {
+        stubRoom.reset();
+        roomPort = nullptr;
+    }
     // The dialogs of a download up to the data file: name, confirmation, the file's message.
     void queueDownload(ModalScript &script, Model model, const QString &name = QStringLiteral("Anna"))
     {
@@ -70,7 +95,8 @@ protected:
         const QStringList files = filesBesideProgram(QStringLiteral("~*.TDF"));
         return files.size() == 1 ? dir.filePath(files.first()) : QString();
     }
-    void expectNothingKept(TMainForm &f)
+    template <typename Window>
+    void expectNothingKept(Window &f)
     {
         EXPECT_TRUE(filesBesideProgram(QStringLiteral("~*.TDF")).isEmpty());
         EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
@@ -81,13 +107,15 @@ protected:
         EXPECT_FALSE(f.deviceSessionBusy());
         EXPECT_EQ(sim->baudRate(), 9600);
     }
+
+    std::unique_ptr<DownloadOnStub> stubRoom;
 };
 
 TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
 {
     for (const Model model : {Model::K2, Model::K3, Model::K5}) {
         SCOPED_TRACE(devsim::modelName(model));
-        TMainForm &f = mainForm();
+        DownloadOnStub &f = room();
         startDevice(model, 20000, 9000);
         ModalScript script;
         queueDownload(script, model);
@@ -125,7 +153,7 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
         // Every session ended at 9600 and closed.
         EXPECT_EQ(sim->baudRate(), 9600);
         EXPECT_FALSE(f.deviceSessionBusy());
-        form.reset();
+        resetRoom();
         QFile::remove(path);
     }
 }
@@ -135,7 +163,7 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
 TEST_F(DownloadTest, RepeatedRepliesLeaveTheDownloadedFileAsAClean)
 {
     auto download = [this](const std::function<void(devsim::DeviceSimulator &)> &fault) {
-        TMainForm &f = mainForm();
+        DownloadOnStub &f = room();
         fault(startDevice(Model::K5, 20000, 9000));
         ModalScript script;
         queueDownload(script, Model::K5);
@@ -145,7 +173,7 @@ TEST_F(DownloadTest, RepeatedRepliesLeaveTheDownloadedFileAsAClean)
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         file.close();
-        form.reset();
+        resetRoom();
         file.remove();
         return bytes;
     };
@@ -186,7 +214,7 @@ TEST_F(DownloadTest, DevicesThatCannotBeDownloadedAreRefused)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TMainForm &f = mainForm();
+        DownloadOnStub &f = room();
         startDevice(c.model);
         if (c.setUp)
             c.setUp(*sim);
@@ -198,7 +226,7 @@ TEST_F(DownloadTest, DevicesThatCannotBeDownloadedAreRefused)
         EXPECT_TRUE(script.allUsed());
         expectNothingKept(f);
         EXPECT_EQ(f.PageControl1->currentWidget(), f.Tabpat);
-        form.reset();
+        resetRoom();
     }
 }
 
@@ -233,7 +261,7 @@ TEST_F(DownloadTest, ASilentDeviceIsToldUnderTheDownloadsCaptionWithItsPort)
 
 TEST_F(DownloadTest, AK2IsNeverTooNewAndCancelledNameQueryEnds)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K2).setPoint(0, 2);
     ModalScript script;
     script.thenReturn(kCancel); // the name query
@@ -245,7 +273,7 @@ TEST_F(DownloadTest, AK2IsNeverTooNewAndCancelledNameQueryEnds)
 TEST_F(DownloadTest, PortAndLockOutRefusals)
 {
     device::DeviceTimings::lockOutMs = 300; // the test waits for its end
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K3);
     {
         f.download->Timer3->start(); // the remote window has just written to the device
@@ -267,7 +295,7 @@ TEST_F(DownloadTest, PortAndLockOutRefusals)
 // downloaded from and kept.
 TEST_F(DownloadTest, APortSetThatIsNotThereGetsThePortChooser)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K3);
     const QString gone = dir.filePath(QStringLiteral("ttyUSB7"));
     f.serialPortName = gone;
@@ -298,7 +326,7 @@ TEST_F(DownloadTest, APortSetThatIsNotThereGetsThePortChooser)
 
 TEST_F(DownloadTest, ABlockThatFailsTwiceIsFetchedOnTheThirdTry)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K3).injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Refuse, 2});
     ModalScript script;
     queueDownload(script, Model::K3);
@@ -311,7 +339,7 @@ TEST_F(DownloadTest, ABlockThatFailsTwiceIsFetchedOnTheThirdTry)
 
 TEST_F(DownloadTest, ABlockThatFailsFiveTimesEndsWithTheCommunicationError)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K3).injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Refuse, -1, 1});
     ModalScript script;
     script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
@@ -325,7 +353,7 @@ TEST_F(DownloadTest, ABlockThatFailsFiveTimesEndsWithTheCommunicationError)
 
 TEST_F(DownloadTest, ADeviceThatRefuses38400IsReadAt19200)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K5).withProfile([](auto &p) { p.acceptedBaudRates = {9600, 19200}; });
     ModalScript script;
     queueDownload(script, Model::K5);
@@ -350,8 +378,8 @@ TEST_F(DownloadTest, ADownloadThatLoadsNothingLeavesNoNameOrSerialInTheToolbar)
     } cases[] = {{"confirmation cancelled", false}, {"usage log empty", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        form.reset();
-        TMainForm &f = mainForm();
+        resetRoom();
+        DownloadOnStub &f = room();
         startDevice(Model::K3);
         if (c.emptyLog)
             sim->withProfile([](auto &p) { p.genericLogs[3].bytes.clear(); });
@@ -373,7 +401,7 @@ TEST_F(DownloadTest, ADownloadThatLoadsNothingLeavesNoNameOrSerialInTheToolbar)
 
 TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K3);
     ModalScript script;
     script.then(typeNameThenEnter("Anna")).thenReturn(kNo);
@@ -391,7 +419,7 @@ TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
 
 TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K4, 80000);
     auto detailBlocks = [this] {
         int n = 0;
@@ -451,7 +479,7 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
 
 TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadEmpty)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K5);
     ModalScript script;
     queueDownload(script, Model::K5);
@@ -514,8 +542,8 @@ TEST_F(DownloadTest, EraseIsOfferedOnlyWhenEveryLogItClearsWasKeptWhole)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        form.reset();
-        TMainForm &f = mainForm();
+        resetRoom();
+        DownloadOnStub &f = room();
         startDevice(c.model, c.detailBytes, 6000);
         if (c.detailSizeRefused) // the second size query is the detail log's
             sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1, 1});
@@ -542,7 +570,7 @@ TEST_F(DownloadTest, EraseIsOfferedOnlyWhenEveryLogItClearsWasKeptWhole)
 
 TEST_F(DownloadTest, K2EraseRestoresItsSettings)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K2);
     sim->setPoint(12, 85);
     sim->setPoint(15, 45);
@@ -575,8 +603,8 @@ TEST_F(DownloadTest, AnotherDeviceOnThePortKeepsItsLogs)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.otherId);
-        form.reset(); // each case downloads into a window of its own
-        TMainForm &f = mainForm();
+        resetRoom(); // each case downloads into a window of its own
+        DownloadOnStub &f = room();
         startDevice(c.downloaded);
         ModalScript script;
         queueDownload(script, c.downloaded);
@@ -600,7 +628,7 @@ TEST_F(DownloadTest, AnotherDeviceOnThePortKeepsItsLogs)
 
 TEST_F(DownloadTest, NoEraseOfferWhenTheFileCouldNotBeWritten)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K3);
     // A folder stands where the data file would go.
     const QString serial = QString::fromStdString(sim->stringValue(0));
@@ -616,7 +644,7 @@ TEST_F(DownloadTest, NoEraseOfferWhenTheFileCouldNotBeWritten)
 TEST_F(DownloadTest, APowerSavingTimeOutShorterThanTheTransferIsWarnedOf)
 {
     device::setPowerTimeoutsSource([] { return device::PowerTimeouts{10, 0, true, 600}; });
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     startDevice(Model::K3);
     ModalScript script;
     script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));

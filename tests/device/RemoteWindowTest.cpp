@@ -574,12 +574,12 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
 // also where the width in characters the caller gives falls short; longer texts wrap.
 TEST_F(RemoteTest, TickBoxConfirmationShowsItsWholeText)
 {
-    // Over the dialog host the window's parts make, without the window.
+    // Over the dialog parts the window's parts make, without the window.
     testing_support::StubDeviceRoom room;
-    setRemoteDialogHost(shell::dialogHostOf(room.parts()));
-    struct HostGone {
-        ~HostGone() { setRemoteDialogHost({}); }
-    } hostGone;
+    setRemoteDialogParts(shell::dialogPartsOf(room.parts()));
+    struct PartsGone {
+        ~PartsGone() { setRemoteDialogParts({}); }
+    } partsGone;
     const struct {
         const char *name;
         QString text, tick;

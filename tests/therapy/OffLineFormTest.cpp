@@ -61,7 +61,7 @@ protected:
         config().cardFolder = card + "/";
         QWidget *parent = main ? static_cast<QWidget *>(main.get()) : &room.window;
         const shell::DeviceRoomParts parts = main ? shell::deviceRoomParts(*main) : room.parts();
-        form = std::make_unique<TOffLineForm>(parts.ui, offLineFormHost(parts), parent);
+        form = std::make_unique<TOffLineForm>(parts.ui, offLineFormParts(parts), parent);
         form->FormShow(form.get());
     }
     ConfigState &config() { return main ? main->configState : room.face.state; }

@@ -1,0 +1,35 @@
+// What the device room changes of the program's own state.
+#include "device/DeviceRoomState.h"
+
+#include "device/core/ModelIdentification.h"
+#include "shell/core/ProgramIni.h"
+
+namespace device {
+
+void keepSerialPort(QString &serialPort, const ConfigState &config, const shell::UiServices &ui, const QString &port)
+{
+    ui.reportWrite(ProgramIni(config.iniPath).setComPort(port), config.iniPath);
+    serialPort = port;
+}
+
+void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
+               const QString &identification)
+{
+    const ModelIdentification id = getWhichMachine(identification, logsErasedThisRun);
+    set.machineModelFlags = id.machineModelFlags;
+    set.capabilityFlags = id.capabilityFlags;
+    set.hardwareNumber = id.hardwareNumber;
+    if (!id.messagePrefix.isEmpty())
+        config.messagePrefix = id.messagePrefix;
+    if (id.minUsageLogBytes)
+        minUsageLogBytes = *id.minUsageLogBytes;
+}
+
+void identifyModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
+                   const QString &identification)
+{
+    takeModel(set, config, minUsageLogBytes, logsErasedThisRun, identification);
+    set.firmwareVersionText = getFWversion(identification, set.machineModelFlags);
+}
+
+} // namespace device

@@ -1,0 +1,106 @@
+#pragma once
+// The download as the program builds it, without a main window: the device commands over the
+// device room's parts, the pages and the document's commands on a stub face
+// (tests/shell/CommandsOnStub.h), the themed messages and prompts the program shows, the
+// progress box with its Cancel, the tool bar's two names and a menu bar that is locked while the
+// download or the erase wait runs. The program folder and its ini are the test's. The parts a
+// test reads are named as the main window names them, so that a test reads alike on either.
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <memory>
+
+#include "device/Download.h"
+#include "device/core/DeviceLinkTable.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/CommandsOnStub.h"
+#include "shell/DeviceCommands.h"
+#include "shell/ThemedMessages.h"
+#include "shell/ThemedPrompts.h"
+
+namespace device_test {
+
+struct DownloadOnStub {
+    // The program folder whose ini the commands read and keep the port in.
+    explicit DownloadOnStub(const QString &programFolder)
+    {
+        platform::AppPaths::setProgramFolder(programFolder);
+        on.stub.state.iniPath = QDir(programFolder).filePath(QStringLiteral("PeloraK2.ini"));
+        on.stub.state.errorIniPath = QDir(programFolder).filePath(QStringLiteral("PeloraK2Err.ini"));
+        // The numbers and dates of the interface language, as the program sets them at its start.
+        platform::LanguageLocale::setInterfaceLanguage(on.stub.state.uiLanguageId);
+        on.makeCommands(messages.services());
+        bar = new QMenuBar(&on.owner);
+
+        shell::DeviceRoomParts room;
+        room.document = &on.document;
+        room.ui = messages.services();
+        room.config = &on.stub.state;
+        room.colours = &on.theme;
+        room.settings = &on.settings;
+        room.serialPort = &serialPortName;
+        room.minUsageLogBytes = &on.minUsageLogBytes;
+        room.logsErasedThisRun = &logsErasedThisRun;
+        room.window = &on.owner;
+        room.saveCommand = on.save;
+        room.saveAsCommand = on.saveAs;
+        room.patientLabel = on.patientLabel;
+        room.serialLabel = on.serialLabel;
+        room.pages = on.set.pageControl;
+        room.patientPage = on.set.patient;
+        room.progressBox = on.progressBox;
+        room.hourGlass = on.hourGlass;
+        room.progressText = on.progressText;
+        room.progressCancel = on.progressCancel;
+        room.lockedWhileBusy = {bar, on.set.pageControl};
+        room.views.askPatientName = [this](QString &name, const QString &caption, const QString &prompt) {
+            return prompts.askPatientName(name, shell::MessageIcon::Question, caption, prompt);
+        };
+        room.views.askLogs = [this](const QString &text, const QString &detailTick, const QString &breathTick,
+                                    const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
+                                    qint32 &breathBytes) {
+            return prompts.askLogs(text, detailTick, breathTick, caption, shell::MessageIcon::Question, widthChars,
+                                   breathLog, detailBytes, breathBytes);
+        };
+        room.views.mayClear = [this] { return on.commands->mayClear(); };
+        room.views.clear = [this] { on.commands->clear(); };
+        room.views.load = [this] { return on.commands->loadFollowUp(); };
+        commands = std::make_unique<shell::DeviceCommands>(
+            shell::DeviceCommandParts{.room = room, .work = on.work, .linkTable = deviceLinkTable});
+        download = &commands->transfer();
+        // The progress box's Cancel during a download, as the program's card commands pass it on.
+        QObject::connect(on.progressCancel, &QPushButton::clicked, commands.get(), &shell::DeviceCommands::cancelDownload);
+    }
+    ~DownloadOnStub() { commands.reset(); }
+    DownloadOnStub(const DownloadOnStub &) = delete;
+    DownloadOnStub &operator=(const DownloadOnStub &) = delete;
+
+    // The tool bar's Download button, called as the window's handler is (with its sender).
+    void DownloadButClick(const DownloadOnStub *) { commands->download(); }
+    bool deviceSessionBusy() const { return commands->sessionBusy(); }
+    bool bindDeviceLinkIfNeeded() { return commands->bindIfNeeded(); }
+    QMenuBar *menuBar() const { return bar; }
+
+    testing_support::CommandsOnStub on;
+    shell::ThemedMessages messages{on.owner, on.theme, on.stub.texts, on.stub.state};
+    shell::ThemedPrompts prompts{on.owner, on.theme, on.stub.texts, on.stub.state, on.patientDbPath, on.document};
+    QMenuBar *bar = nullptr;
+    device::DeviceLinkTable deviceLinkTable;
+    std::unique_ptr<shell::DeviceCommands> commands;
+    QString serialPortName = QStringLiteral("COM1");
+    bool logsErasedThisRun = false;
+
+    data::LoadedDataSet &loadedDataSet = on.document.dataSet();
+    data::DocumentState &DocumentState = on.document.state();
+    PatientPage *const Tabpat = on.set.patient;
+    QTabWidget *const PageControl1 = on.set.pageControl;
+    QLabel *const Labelpat = on.patientLabel;
+    QLabel *const SernbLabel = on.serialLabel;
+    QMessageBox *const downloadProgressBox = on.progressBox;
+    QLabel *const eraselab = on.progressText;
+    QPushButton *const CancelDLD = on.progressCancel;
+    ProgramSettings &programSettings = on.settings;
+    DeviceDownload *download = nullptr;
+};
+
+} // namespace device_test
