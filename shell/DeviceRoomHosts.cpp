@@ -30,6 +30,7 @@
 #include "device/core/ModelIdentification.h"
 #include "device/core/PowerTimeouts.h"
 #include "platform/ExecModal.h"
+#include "platform/ProgressBox.h"
 #include "shell/LanguageFonts.h"
 #include "shell/core/CardFolder.h"
 #include "shell/core/MenuAccelerators.h"
@@ -158,12 +159,7 @@ DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
     host.warnPowerTimeouts = [ui](int seconds) { warnPowerTimeouts(ui, seconds); };
     host.progressBox = [box = parts.progressBox, hourGlass = parts.hourGlass, text = parts.progressText,
                         cancel = parts.progressCancel] { return DeviceDownload::ProgressBox{box, hourGlass, text, cancel}; };
-    host.lockWindow = [widgets = parts.lockedWhileBusy](bool locked) {
-        // The progress box is the window's own child: disabling the whole window would lock it too.
-        for (QWidget *w : widgets)
-            if (w)
-                w->setEnabled(!locked);
-    };
+    host.lockWindow = [widgets = parts.lockedWhileBusy](bool locked) { platform::lockWhileBusy(widgets, locked); };
     host.noteLogsErased = [parts] { noteLogsErased(parts); };
     return host;
 }
@@ -202,16 +198,6 @@ RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
     host.colours = [colours = parts.colours] {
         return RemoteDialogHost::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };
-    return host;
-}
-
-QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window)
-{
-    QueryTextHost host;
-    host.parent = [window] { return window; };
-    host.prompt = [ui] { return ui.text(txt::EMAilPSSWD); };
-    host.ok = [ui] { return ui.text(txt::ok); };
-    host.cancel = [ui] { return ui.text(txt::cancel); };
     return host;
 }
 
