@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include "data/core/Document.h"
+#include "data/core/DocumentFileNames.h"
 #include "data/core/PatientRules.h"
 #include "data/core/CardImport.h"
 #include "data/core/ComplianceDecoder.h"
@@ -16,6 +17,8 @@
 #include "data/core/TdfFormat.h"
 #include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -33,10 +36,24 @@ public:
     ~ImportRun() { QApplication::restoreOverrideCursor(); }
 };
 
+// The progress box, once shown, is hidden and the window unlocked whichever way the read ends:
+// the load hides the box itself when it shows the data.
+class ProgressShown {
+public:
+    explicit ProgressShown(const platform::ProgressBox &box) : m_box(box) {}
+    ~ProgressShown() { m_box.hide(); }
+    ProgressShown(const ProgressShown &) = delete;
+    ProgressShown &operator=(const ProgressShown &) = delete;
+
+private:
+    const platform::ProgressBox &m_box;
+};
+
 } // namespace
 
-CardWindow::CardWindow(const shell::UiServices &ui, Host host, data::Document &document)
-    : m_ui(ui), m_host(std::move(host)), m_document(document)
+CardWindow::CardWindow(data::Document &document, const shell::UiServices &ui, QWidget *owner,
+                       const shell::CardFolderSetting &cardFolder, const platform::ProgressBox &progress, Host host)
+    : m_document(document), m_ui(ui), m_owner(owner), m_cardFolder(cardFolder), m_progress(progress), m_host(std::move(host))
 {
 }
 
@@ -65,7 +82,7 @@ void CardWindow::notice(txt::Id record)
 void CardWindow::import(const QString &offered)
 {
     notice(txt::CardMessage);
-    importFolder(offered.isEmpty() ? m_host.cardFolder() : offered);
+    importFolder(offered.isEmpty() ? m_cardFolder.current() : offered);
 }
 
 void CardWindow::importFolder(const QString &given)
@@ -74,19 +91,19 @@ void CardWindow::importFolder(const QString &given)
     if (!data::findCardFiles(folder).present()) {
         // Told once a run; the folder choice follows every failed search, the only road to a
         // reader the system does not call removable.
-        if (m_host.firstFailedSearch())
+        if (m_cardFolder.firstFailedSearch())
             notice(folder.isEmpty() ? txt::nocard : txt::cardriver);
-        QFileDialog choice(m_host.window(), m_ui.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
+        QFileDialog choice(m_owner, m_ui.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
-    platform::showFileDetailsInInterfaceLanguage(choice);
+        platform::showFileDetailsInInterfaceLanguage(choice);
         choice.setFileMode(QFileDialog::Directory);
         choice.setOption(QFileDialog::ShowDirsOnly);
         if (platform::execModal(choice) != QDialog::Accepted || choice.selectedFiles().isEmpty())
             return;
         const QString chosen = choice.selectedFiles().first();
         folder = withSeparator(chosen);
-        m_host.keepCardFolder(chosen);
+        m_cardFolder.keep(chosen);
         if (!data::findCardFiles(folder).present()) {
             notice(txt::DataCopied);
             return;
@@ -114,9 +131,8 @@ void CardWindow::importFolder(const QString &given)
     while (answer == shell::MessageAnswer::Ok && name.isEmpty());
     if (answer != shell::MessageAnswer::Ok)
         return;
-    // The tool bar shows the name as the field keeps it, without the characters file names cannot hold.
+    // The name as the field keeps it, without the characters file names cannot hold.
     namePatient(&name, nullptr, nullptr);
-    m_host.patientNamed(m_document.patient().name);
     read(std::move(verdict));
 }
 
@@ -135,25 +151,30 @@ void CardWindow::read(data::CardVerdict &&verdict)
 {
     const ImportRun run;
     data::CardRead &card = verdict.card;
-    m_host.identify(card.identification);
+    const int minUsageLogBytes = m_host.identify(card.identification);
     const QString identification = card.identification, serial = card.serial;
-    const bool decode = qint64(card.complianceWords.size()) * 4 > m_host.minUsageLogBytes();
+    const bool decode = qint64(card.complianceWords.size()) * 4 > minUsageLogBytes;
     data::LoadedDataSet &set = m_document.dataSet();
     set.clearPrevInfo();
     data::moveCardIntoDataSet(std::move(card), set, decode);
 
-    if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount))
-        m_host.showProgress(caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")
+    std::optional<ProgressShown> progress;
+    if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount)) {
+        progress.emplace(m_progress);
+        m_progress.show(caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")
                             + QString::number(data::cardImportSecondsEstimate(set.detailByteCount, set.breathByteCount))
-                            + QLatin1Char(' ') + m_ui.text(txt::sec));
-    bool cancelled = false;
-    if (decode)
-        cancelled = !m_host.load();
-    else
-        m_host.hideProgress();
+                            + QLatin1Char(' ') + m_ui.text(txt::sec),
+                        QSize(350, 130));
+    }
+    const bool cancelled = decode && !m_host.load();
+    progress.reset();
     if (cancelled) {
-        m_host.hideProgress();
-        m_host.discard();
+        // Nothing of the card is kept and nothing is written.
+        m_host.clear();
+        data::DocumentState &state = m_document.state();
+        state.unsavedDeviceDataFlag = false;
+        state.currentFile.clear();
+        state.modifiedFlag = false;
         return;
     }
     // Each cut, damaged or strange file is named with what the pages now show of it.
@@ -162,8 +183,20 @@ void CardWindow::read(data::CardVerdict &&verdict)
         m_ui.message(findings);
 
     namePatient(nullptr, &identification, &serial);
-    m_host.deviceNamed(serial);
-    m_host.cardRead(decode);
+    keepCardData(decode);
+}
+
+void CardWindow::keepCardData(bool decoded)
+{
+    data::DocumentState &state = m_document.state();
+    const data::LoadedDataSet &set = m_document.dataSet();
+    state.unsavedDeviceDataFlag = true;
+    state.deviceDataFile =
+        data::deviceDataFileName(platform::AppPaths::programFolder(), m_document.patient().serialNumber, platform::Clock::now());
+    // Kept after the file name is known, so that Save As can follow the note of invalid dates to the saved file.
+    m_host.keep(set.sessionCount > 0 && decoded);
+    if (set.sessionCount == 0 && !decoded)
+        m_ui.message(shell::memoryEmptyMessage(m_ui.messagePrefix(), m_ui.translated()));
 }
 
 std::optional<QString> CardWindow::offerText(const QString &mount, const shell::UiServices &ui)

@@ -1,8 +1,11 @@
 #pragma once
 // The memory-card import: the card message, the folder check and its choice, the name prompt,
-// reading the card's logs into the data set and the offer of a card just inserted. What it needs
-// of the window comes through the program's face (texts, the card command's caption, the short
-// date, the message prefix and the messages) and its Host (the progress box, the load, the prompts), read when the import asks.
+// reading the card's logs into the data set and the offer of a card just inserted. The texts (the
+// card command's caption among them), the short date, the message prefix and the messages come
+// through the program's face; the name, the device and the card's data go into the document; the
+// card folder is the program's setting; the progress box is the window's, locked as the download
+// locks it. What is left of the window are the commands its Host runs (the name prompt, the
+// model, the load, the pages emptied, the file written).
 #include <QString>
 
 #include <functional>
@@ -10,6 +13,8 @@
 
 #include "TextRecords.h"
 #include "data/core/CardMessages.h"
+#include "platform/ProgressBox.h"
+#include "shell/core/CardFolder.h"
 #include "shell/core/Message.h"
 #include "shell/core/UiServices.h"
 
@@ -21,36 +26,24 @@ class Document;
 class CardWindow {
 public:
     struct Host {
-        // The window the import's dialogs stand over.
-        std::function<QWidget *()> window;
-        // The patient's name, with the patients of the database to choose from; 1 OK.
+        // The patient's name, with the patients of the database to choose from; Ok, else cancelled.
         std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askName;
-        // The card folder: the one the user chose, else the removable drive found now.
-        std::function<QString()> cardFolder;
-        // The folder the user chose, kept for later imports.
-        std::function<void(const QString &folder)> keepCardFolder;
-        // True the first time in a run that the search found no card.
-        std::function<bool()> firstFailedSearch;
-        // The identification text of the device that wrote the card names the model.
-        std::function<void(const QString &identification)> identify;
-        // The least usage log worth decoding, in bytes, for the model named.
-        std::function<int()> minUsageLogBytes;
-        // The progress box with the estimate's text, and its end.
-        std::function<void(const QString &text)> showProgress;
-        std::function<void()> hideProgress;
+        // The model the identification text of the device that wrote the card names becomes the
+        // data set's and the messages'; the least usage log worth decoding for it, in bytes.
+        std::function<int(const QString &identification)> identify;
         // The load's decodings and the pages; false when the user cancelled it.
         std::function<bool()> load;
-        // A cancelled import: the document back to empty, nothing kept and nothing written.
-        std::function<void()> discard;
-        // The tool bar names the patient and the device.
-        std::function<void(const QString &name)> patientNamed;
-        std::function<void(const QString &serial)> deviceNamed;
-        // The card's data are the document's now; `decoded` when its usage log was decoded.
-        std::function<void(bool decoded)> cardRead;
+        // The pages, the tool bar's names and the document emptied (a cancelled import).
+        std::function<void()> clear;
+        // The card's data kept: their invalid dates noted and, when `write`, the document written to
+        // its device data file, a failure told as the save tells it.
+        std::function<void(bool write)> keep;
     };
 
-    // The card's logs go into the document's data set; the name and device into its patient.
-    CardWindow(const shell::UiServices &ui, Host host, data::Document &document);
+    // The card's logs go into the document's data set; the name and device into its patient. The
+    // dialogs stand over `owner`.
+    CardWindow(data::Document &document, const shell::UiServices &ui, QWidget *owner, const shell::CardFolderSetting &cardFolder,
+               const platform::ProgressBox &progress, Host host);
 
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
@@ -64,6 +57,9 @@ public:
 private:
     void importFolder(const QString &folder);
     void read(data::CardVerdict &&verdict);
+    // The card's data are the document's now: unsaved, named after the device's serial number,
+    // and written to that file when their usage log was decoded into sessions.
+    void keepCardData(bool decoded);
     void notice(txt::Id record);
     data::CardMessageTexts messageTexts() const;
     QString caption() const { return commandCaption(m_ui); }
@@ -71,7 +67,10 @@ private:
     // The patient with what the card or the prompt names.
     void namePatient(const QString *name, const QString *identification, const QString *serial);
 
-    shell::UiServices m_ui;
-    Host m_host;
     data::Document &m_document;
+    shell::UiServices m_ui;
+    QWidget *m_owner;
+    const shell::CardFolderSetting &m_cardFolder;
+    const platform::ProgressBox &m_progress;
+    Host m_host;
 };

@@ -19,23 +19,24 @@ constexpr int kGap = 10;
 constexpr int kBaseWidth = 220;
 constexpr int kButtonWidth = (kBaseWidth - 2 * kMargin) / 2 - kMargin;
 
-QString textOf(const std::function<QString()> &text, const char *english)
+QString textOf(const shell::UiServices &ui, txt::Id record, const char *english)
 {
-    const QString given = text ? text() : QString();
+    const QString given = ui.text(record);
     return given.isEmpty() ? QString::fromUtf8(english) : given;
 }
 
 } // namespace
 
-bool QueryText(const QueryTextHost &host, const QString &caption, const QString &, QString &value, bool passwordMode)
+bool QueryText(QWidget *parent, const shell::UiServices &ui, const QString &caption, const QString &, QString &value,
+               bool passwordMode)
 {
-    QDialog dialog(host.parent ? host.parent() : nullptr);
+    QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("QueryText"));
     // The system's own caption for this query is not available here; the caller's stands.
     dialog.setWindowTitle(caption);
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    const QString promptText = textOf(host.prompt, "Enter password");
+    const QString promptText = textOf(ui, txt::EMAilPSSWD, "Enter password");
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1024;
     const QFontMetrics metrics(dialog.font());
@@ -56,14 +57,14 @@ bool QueryText(const QueryTextHost &host, const QString &caption, const QString 
     edit->selectAll();
     edit->setGeometry(kMargin, prompt->geometry().bottom() + 1 + kGap, width - 2 * kMargin, edit->sizeHint().height());
 
-    const QString okText = textOf(host.ok, "OK");
+    const QString okText = textOf(ui, txt::ok, "OK");
     const int buttonHeight = QFontMetrics(dialog.font()).height() + 12;
     const int buttonTop = edit->geometry().bottom() + 1 + kGap;
     auto *ok = new QPushButton(okText, &dialog);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setDefault(true);
     ok->setGeometry(width / 2 - kMargin - kButtonWidth, buttonTop, kButtonWidth, buttonHeight);
-    auto *cancel = new QPushButton(textOf(host.cancel, "Cancel"), &dialog);
+    auto *cancel = new QPushButton(textOf(ui, txt::cancel, "Cancel"), &dialog);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setGeometry(width / 2 + kMargin, buttonTop, kButtonWidth, buttonHeight);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

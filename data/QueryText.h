@@ -1,19 +1,14 @@
 #pragma once
 #include <QString>
 
-#include <functional>
+#include "shell/core/UiServices.h"
 
 class QWidget;
 
-// The text query used for passwords: a caption, the prompt "Enter password" in the interface
-// language (whatever prompt is passed), an edit that shows '*' in password mode, OK and
-// Cancel. True when confirmed; value then holds the text typed, otherwise it is unchanged.
-struct QueryTextHost {
-    // The window the query stands over; none when there is no window.
-    std::function<QWidget *()> parent;
-    // The query's prompt and its buttons' captions in the interface language; empty stands for English.
-    std::function<QString()> prompt;
-    std::function<QString()> ok;
-    std::function<QString()> cancel;
-};
-bool QueryText(const QueryTextHost &host, const QString &caption, const QString &prompt, QString &value, bool passwordMode);
+// The text query used for passwords over `parent` (none when there is no window): a caption, the
+// prompt "Enter password" in the interface language (whatever prompt is passed), an edit that
+// shows '*' in password mode, OK and Cancel, their captions from the face's texts (a text the
+// language lacks stands in English). True when confirmed; value then holds the text typed,
+// otherwise it is unchanged.
+bool QueryText(QWidget *parent, const shell::UiServices &ui, const QString &caption, const QString &prompt, QString &value,
+               bool passwordMode);

@@ -39,6 +39,7 @@
 #include "device/core/SerialPortList.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
+#include "platform/ProgressBox.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 #include "device/core/SerialPortList.h"
@@ -623,9 +624,7 @@ void DeviceDownload::showPatientPage()
 
 void DeviceDownload::lockWindow(bool locked)
 {
-    for (QWidget *w : std::as_const(m_parts.lockedWhileBusy))
-        if (w)
-            w->setEnabled(!locked);
+    platform::lockWhileBusy(m_parts.lockedWhileBusy, locked);
 }
 
 bool DeviceDownload::choosePort()

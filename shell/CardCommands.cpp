@@ -54,7 +54,7 @@ void CardCommands::importCardFrom(const QString &folder)
     const ExclusiveWork::Hold work(m_parts.work);
     if (!m_parts.documentCommands.mayClear())
         return;
-    CardWindow(m_parts.room.ui, cardWindowHost(m_parts.room), *m_parts.room.document).import(folder);
+    shell::importCard(m_parts.room, folder);
 }
 
 void CardCommands::offerInsertedCard(int event, const QString &path)

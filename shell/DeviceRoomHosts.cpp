@@ -30,6 +30,7 @@
 #include "device/RemoteDialogs.h"
 #include "device/core/ModelIdentification.h"
 #include "platform/ExecModal.h"
+#include "platform/ProgressBox.h"
 #include "shell/LanguageFonts.h"
 #include "shell/core/CardFolder.h"
 #include "shell/core/MenuAccelerators.h"
@@ -115,16 +116,6 @@ RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts)
 {
     const ThemeColours &colours = *parts.colours;
     return RemoteDialogParts(parts.ui, parts.window, colours.windowColour, colours.textColour, colours.shadeColour);
-}
-
-QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window)
-{
-    QueryTextHost host;
-    host.parent = [window] { return window; };
-    host.prompt = [ui] { return ui.text(txt::EMAilPSSWD); };
-    host.ok = [ui] { return ui.text(txt::ok); };
-    host.cancel = [ui] { return ui.text(txt::cancel); };
-    return host;
 }
 
 DeviceRoomParts deviceRoomParts(TMainForm &f)

@@ -1,7 +1,5 @@
 #pragma once
 // The device room's hosts, each built from the parts it needs of the program window.
-#include "data/CardWindow.h"
-#include "data/QueryText.h"
 #include "device/Download.h"
 #include "device/RemoteC.h"
 #include "device/RemoteDialogs.h"
@@ -15,9 +13,9 @@ DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts);
 // The program's objects the control panel works with; needs the parts' device link and download.
 TRemote::Parts remoteParts(const DeviceRoomParts &parts);
 RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts);
-CardWindow::Host cardWindowHost(const DeviceRoomParts &parts);
-// The password query stands over the given widget and speaks the interface language.
-QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window);
+// The memory card in `offered`, else in the card folder, imported into the parts' document
+// (shell/DocumentCard.cpp).
+void importCard(const DeviceRoomParts &parts, const QString &offered);
 
 // The device's port taken and kept in the ini (a failed write is told).
 void storeSerialPort(const DeviceRoomParts &parts, const QString &port);

@@ -27,7 +27,7 @@ void DocumentCommands::openEnciphered(const QString &tefPath)
     if (tefPath.isEmpty() || !info.isFile() || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)
         return;
     QString password;
-    if (!QueryText(passwordQueryHost(ui, m_parts.owner), ui.text(txt::decrypt_file), QString(), password, true))
+    if (!QueryText(m_parts.owner, ui, ui.text(txt::decrypt_file), QString(), password, true))
         return;
     // The key is made from the password's bytes in the interface's code page; a password that
     // page cannot carry would lose characters and open the file with a weaker key.

@@ -125,6 +125,9 @@ analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analys
     Q_EMIT loadHolds(true);
     wait.exec();
     worker->wait();
+    // A cancelled load shows nothing: its owner takes input again here, not when data are shown.
+    if (result.status != analysis::DataLoadStatus::Done && m_parts.owner)
+        m_parts.owner->setEnabled(true);
     Q_EMIT loadHolds(false);
     m_loadCancelled = nullptr;
     if (result.status == analysis::DataLoadStatus::Done) {

@@ -45,6 +45,7 @@
 #include "shell/ReportCommands.h"
 #include "shell/ToolBarItems.h"
 #include "platform/ExecModal.h"
+#include "platform/ProgressBox.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/InterfaceNumbers.h"
@@ -87,37 +88,6 @@ QString folderWithSeparator(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
-
-// The information box of the transfers and long loads: it keeps the size it is given, adds no
-// button of its own and stays readable while the window behind it waits.
-class ProgressBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        // A message box sizes itself again to its (empty) text at every layout request.
-        if (e->type() == QEvent::LayoutRequest)
-            return QDialog::event(e);
-        return QMessageBox::event(e);
-    }
-    void showEvent(QShowEvent *e) override
-    {
-        // Skips the message box's own showing, which adds an OK button and sizes the box.
-        QDialog::showEvent(e);
-    }
-    void changeEvent(QEvent *e) override
-    {
-        // Disabled only because the main window is: the box itself stays enabled.
-        if (e->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
-            setEnabled(true);
-        if (e->type() == QEvent::StyleChange)
-            QDialog::changeEvent(e);
-        else
-            QMessageBox::changeEvent(e);
-    }
-};
 
 // Qt's painter splits every fill taller than about a hundred rows (a page's background, a
 // scroll bar, a frame's side) into slices for the threads of the global pool, one per core.
@@ -391,7 +361,7 @@ void TMainForm::buildDocumentCommands()
 void TMainForm::buildDownloadProgressBox()
 {
     // An information box without text or buttons; the transfers fill and show it.
-    downloadProgressBox = new ProgressBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
+    downloadProgressBox = new platform::ProgressMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
     downloadProgressBox->setObjectName(QStringLiteral("downloadProgressBox"));
     downloadProgressBox->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     downloadProgressBox->setFixedSize(300, 130);

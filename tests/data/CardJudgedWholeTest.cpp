@@ -1,15 +1,15 @@
-// A memory card judged as a whole through the card command and pelora-inspect: a folder of
-// foreign files is refused, a cut, damaged or strange log file is named with what was kept of
-// it, and the pages shown after the import show the same nights.
-#include "data/DocumentRoadFixture.h"
+// A memory card judged as a whole through the card command, on the card commands over a stub,
+// and pelora-inspect: a folder of foreign files is refused, a cut, damaged or strange log file is
+// named with what was kept of it, and the pages shown after the import show the same nights.
+#include "data/CardOnStubFixture.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/BreathPage.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
 
@@ -19,8 +19,6 @@
 #include "shell/core/LanguageTable.h"
 #include "platform/core/LanguageLocale.h"
 #include "common/NamedChild.h"
-
-using testing_support::ModalScript;
 
 namespace {
 
@@ -55,21 +53,9 @@ QByteArray noise(int bytes, quint32 seed)
     return b;
 }
 
-// Presses the box's own OK button, as the user does.
-int pressOk(QDialog &d, QString &seen)
-{
-    seen = testing_support::dialogText(d);
-    auto *ok = d.findChild<QPushButton *>(QStringLiteral("OkButton"));
-    EXPECT_NE(ok, nullptr);
-    if (!ok)
-        return QDialog::Rejected;
-    ok->click();
-    return d.result();
-}
-
 } // namespace
 
-class CardJudgedWholeTest : public DocumentRoadTest {
+class CardJudgedWholeTest : public CardOnStubTest {
 protected:
     static constexpr double kSecond = 1.0 / 86400;
 
@@ -77,35 +63,34 @@ protected:
     // position at the end of its data, erased bytes after it.
     QString writeRecordingCard(const QString &name, const data::LoadedDataSet &set) const
     {
-        const QString folder = dir.filePath(name);
+        const QString folder = on().dir.filePath(name);
         QDir().mkpath(folder);
         auto crd = [](const QByteArray &log) {
             return crd_fixture::crdFile("PK5 1.20", "K5-0042", quint32(log.size()), log + QByteArray(64, '\xFF'));
         };
-        writeFileIn(folder, "EVENT.CRD", crd(wordBytes(set.complianceWords)));
-        writeFileIn(folder, "DETAIL.CRD", crd(set.detailBytes.left(set.detailByteCount)));
-        writeFileIn(folder, "BREATH.CRD", crd(set.breathBytes.left(set.breathByteCount)));
-        writeFileIn(folder, "SETTINGS.CRD", QByteArray(64, '\0'));
+        DocumentRoadTest::writeFileIn(folder, "EVENT.CRD", crd(wordBytes(set.complianceWords)));
+        DocumentRoadTest::writeFileIn(folder, "DETAIL.CRD", crd(set.detailBytes.left(set.detailByteCount)));
+        DocumentRoadTest::writeFileIn(folder, "BREATH.CRD", crd(set.breathBytes.left(set.breathByteCount)));
+        DocumentRoadTest::writeFileIn(folder, "SETTINGS.CRD", QByteArray(64, '\0'));
         return folder;
     }
 
     // A moment as the card's messages give it.
-    QString momentText(TMainForm &f, double moment) const
+    QString momentText(double moment) const
     {
-        return data::eventTimeText(moment, f.translatedTexts.languageDateFormat, platform::LanguageLocale::longTimeFormat(QLocale()));
+        return data::eventTimeText(moment, on().stub.texts.languageDateFormat, platform::LanguageLocale::longTimeFormat(QLocale()));
     }
 
     // The notice, the name, the card's findings, the temporary file's message: returns the findings.
-    QString importWithFindings(TMainForm &f, const QString &folder)
+    QString importWithFindings(const QString &folder)
     {
-        f.configState.cardFolder = folder;
-        QString findings, written;
-        ModalScript script;
-        script.thenReturn(1).then(typeName("Ida")).then(noteAndAnswer(findings, 1)).then(noteAndAnswer(written, 1));
-        f.OpenFlashCardClick(f.OpenFlashCard);
-        EXPECT_TRUE(script.allUsed());
-        EXPECT_TRUE(written.contains(f.DocumentState.deviceDataFile)) << written.toStdString();
-        return findings;
+        importFrom(folder);
+        const QStringList &told = on().stub.messages;
+        EXPECT_EQ(card->namePrompts, 1);
+        EXPECT_EQ(told.size(), 3) << told.join(QLatin1Char('|')).toStdString();
+        const QString written = told.value(2);
+        EXPECT_TRUE(written.contains(on().document.state().deviceDataFile)) << written.toStdString();
+        return told.value(1);
     }
 };
 
@@ -113,33 +98,29 @@ protected:
 // names a device, so nothing is asked, read or written, and the command says why.
 TEST_F(CardJudgedWholeTest, AFolderOfForeignFilesIsRefusedWhole)
 {
-    const QString folder = dir.filePath("foreign");
+    const QString folder = on().dir.filePath("foreign");
     QDir().mkpath(folder);
-    writeFileIn(folder, "EVENT.CRD", noise(5000, 51));
-    writeFileIn(folder, "DETAIL.CRD", LanguageTable::builtInBytes());
-    writeFileIn(folder, "BREATH.CRD", noise(3000, 52));
-    writeFileIn(folder, "SETTINGS.CRD", QByteArray(64, '\0'));
-    TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
-    QString refusal;
-    {
-        ModalScript script;
-        script.thenReturn(1).then([&refusal](QDialog &d) { return pressOk(d, refusal); });
-        f.OpenFlashCardClick(f.OpenFlashCard);
-        EXPECT_TRUE(script.allUsed());
-    }
+    DocumentRoadTest::writeFileIn(folder, "EVENT.CRD", noise(5000, 51));
+    DocumentRoadTest::writeFileIn(folder, "DETAIL.CRD", LanguageTable::builtInBytes());
+    DocumentRoadTest::writeFileIn(folder, "BREATH.CRD", noise(3000, 52));
+    DocumentRoadTest::writeFileIn(folder, "SETTINGS.CRD", QByteArray(64, '\0'));
+    importFrom(folder);
+    // The notice, then the refusal.
+    ASSERT_EQ(on().stub.messages.size(), 2) << on().stub.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(card->namePrompts, 0);
+    const QString refusal = on().stub.messages[1];
     const QString said = "Pelora: The files in " + folder + "/ were not written by a Pelora device: their headers name no device "
         "model. Nothing was imported.\nCheck that the data were copied on the memory card .";
     EXPECT_TRUE(refusal.contains(said)) << refusal.toStdString();
-    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-    EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text().isEmpty());
-    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
-    EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
-    EXPECT_EQ(QDir(dir.path()).entryList({"~*"}, QDir::Files), QStringList());
+    EXPECT_EQ(on().document.dataSet().complianceByteCount, 0);
+    EXPECT_EQ(on().document.dataSet().detailByteCount, 0);
+    EXPECT_TRUE(namedChild<QLineEdit>(*on().set.patient, "NameEdit")->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*on().set.patient, "SerialNbEdit")->text().isEmpty());
+    EXPECT_TRUE(on().document.state().deviceDataFile.isEmpty());
+    EXPECT_FALSE(on().document.state().unsavedDeviceDataFlag);
+    EXPECT_EQ(QDir(on().dir.path()).entryList({"~*"}, QDir::Files), QStringList());
 
-    const QString out = dir.filePath("inspect.tdf");
+    const QString out = on().dir.filePath("inspect.tdf");
     const InspectRun r = runCardInspect(folder, out);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
@@ -160,9 +141,8 @@ TEST_F(CardJudgedWholeTest, ACutUsageLogIsNamedAndThePagesShowTheSameNights)
     const QString event = QDir(folder).filePath("EVENT.CRD");
     ASSERT_TRUE(QFile(event).resize(512 + 16 * 4));
 
-    TMainForm &f = mainForm();
-    const QString findings = importWithFindings(f, folder);
-    const QString secondNightEnd = momentText(f, nights[1].start + 7 / 24.0);
+    const QString findings = importWithFindings(folder);
+    const QString secondNightEnd = momentText(nights[1].start + 7 / 24.0);
     const QString said = "PeloraK5: " + event + " is cut short: its data end before the place where the device writes next.\n"
         "Its data up to " + secondNightEnd + " were imported.\n"
         + QDir(folder).filePath("DETAIL.CRD") + " holds nights that the usage log lacks: they were left out, so that every "
@@ -171,23 +151,24 @@ TEST_F(CardJudgedWholeTest, ACutUsageLogIsNamedAndThePagesShowTheSameNights)
         "page shows the same nights.";
     EXPECT_TRUE(findings.contains(said)) << findings.toStdString();
 
-    const data::LoadedDataSet &set = f.loadedDataSet;
+    const data::LoadedDataSet &set = on().document.dataSet();
     EXPECT_EQ(set.sessionCount, 2);
     EXPECT_EQ(set.therapyDayCount, 2);
     ASSERT_EQ(set.detailSessions.size(), 2);
     ASSERT_EQ(set.breathSessions.size(), 2);
     // The calendar's period holds every night of the Detail and Graphs pages' trees.
-    const QDate first = namedChild<QDateEdit>(*f.Tabuse, "CompDateStart")->date(), last = namedChild<QDateEdit>(*f.Tabuse, "CompDateEnd")->date();
+    const QDate first = namedChild<QDateEdit>(*on().set.calendar, "CompDateStart")->date(),
+                last = namedChild<QDateEdit>(*on().set.calendar, "CompDateEnd")->date();
     EXPECT_EQ(first, QDate(2024, 3, 1));
     EXPECT_EQ(last, QDate(2024, 3, 3));
     for (const data::DetailSession &s : set.detailSessions) {
         const QDate d = platform::DateTime::toQDateTime(s.startTime).date();
         EXPECT_TRUE(d >= first && d <= last) << d.toString().toStdString();
     }
-    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(namedChild<QTreeWidget>(*f.Graphs, "TreeView1")->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(namedChild<QTreeWidget>(*on().set.detail, "TreeView2")->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(namedChild<QTreeWidget>(*on().set.graphs, "TreeView1")->topLevelItem(0)->childCount(), 2);
 
-    const QString out = dir.filePath("inspect.tdf");
+    const QString out = on().dir.filePath("inspect.tdf");
     const InspectRun r = runCardInspect(folder, out);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, said + "\n");
@@ -214,32 +195,32 @@ TEST_F(CardJudgedWholeTest, ACutOrDamagedDetailLogIsNamedWithWhatWasKept)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Each card on commands of their own, the ones before gone first.
+        card.reset();
+        card = std::make_unique<card_commands_alone::CardCommandsOnStub>();
         const QString folder = writeRecordingCard(QString::fromLatin1(c.name), recording);
         const QString detail = QDir(folder).filePath("DETAIL.CRD");
-        QByteArray bytes = readAll(detail);
+        QByteArray bytes = testing_support::PageSetOnStub::fileBytes(detail);
         if (c.areaBytes >= 0)
             bytes.truncate(512 + c.areaBytes);
         if (c.writePosition)
             qToLittleEndian(c.writePosition, bytes.data() + data::kCrdWritePositionOffset);
-        writeFileIn(folder, "DETAIL.CRD", bytes);
+        DocumentRoadTest::writeFileIn(folder, "DETAIL.CRD", bytes);
 
-        TMainForm &f = mainForm();
-        const QString findings = importWithFindings(f, folder);
+        const QString findings = importWithFindings(folder);
         const QString said = "PeloraK5: " + detail + c.fault + "\nIts data up to "
-            + momentText(f, start + c.keptSeconds * kSecond) + " were imported.";
+            + momentText(start + c.keptSeconds * kSecond) + " were imported.";
         EXPECT_TRUE(findings.contains(said)) << findings.toStdString();
-        ASSERT_EQ(f.loadedDataSet.detailSessions.size(), 1);
-        EXPECT_EQ(f.loadedDataSet.detailSessions[0].durationSeconds, c.keptSeconds);
-        EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
-        EXPECT_EQ(f.loadedDataSet.breathSessions.size(), 1);
+        const data::LoadedDataSet &set = on().document.dataSet();
+        ASSERT_EQ(set.detailSessions.size(), 1);
+        EXPECT_EQ(set.detailSessions[0].durationSeconds, c.keptSeconds);
+        EXPECT_EQ(set.sessionCount, 1);
+        EXPECT_EQ(set.breathSessions.size(), 1);
 
-        const QString out = dir.filePath("inspect.tdf");
-        QFile::remove(out);
+        const QString out = on().dir.filePath("inspect.tdf");
         const InspectRun r = runCardInspect(folder, out);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, said + "\n");
-        form.reset();
-        QFile::remove(deviceDataFile("K5-0042"));
     }
 }
 
@@ -250,15 +231,14 @@ TEST_F(CardJudgedWholeTest, ALogOfAnotherDeviceIsLeftOut)
     const data::LoadedDataSet recording = recording_fixture::k5Recording({{log_fixture::at(2024, 3, 1, 22), 7, 40, 10}});
     const QString folder = writeRecordingCard("mixed", recording);
     const QString detail = QDir(folder).filePath("DETAIL.CRD");
-    writeFileIn(folder, "DETAIL.CRD",
-                crd_fixture::crdFile("PK5 1.20", "K5-9999", quint32(recording.detailByteCount), recording.detailBytes));
-    TMainForm &f = mainForm();
-    const QString findings = importWithFindings(f, folder);
+    DocumentRoadTest::writeFileIn(folder, "DETAIL.CRD",
+                                  crd_fixture::crdFile("PK5 1.20", "K5-9999", quint32(recording.detailByteCount), recording.detailBytes));
+    const QString findings = importWithFindings(folder);
     const QString said = "PeloraK5: " + detail + " comes from another device: its header names another model or serial "
         "number than the usage log's (EVENT.CRD).\nThe other files of the card were imported without it.";
     EXPECT_TRUE(findings.contains(said)) << findings.toStdString();
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
-    EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-    EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
-    EXPECT_EQ(f.loadedDataSet.breathSessions.size(), 1);
+    EXPECT_EQ(namedChild<QLineEdit>(*on().set.patient, "SerialNbEdit")->text(), "K5-0042");
+    EXPECT_EQ(on().document.dataSet().detailByteCount, 0);
+    EXPECT_EQ(on().document.dataSet().sessionCount, 1);
+    EXPECT_EQ(on().document.dataSet().breathSessions.size(), 1);
 }

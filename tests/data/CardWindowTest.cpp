@@ -9,15 +9,20 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
+
 #include "common/StubDeviceRoom.h"
+#include "data/CardOnStubFixture.h"
 #include "shell/CardCommandsOnStub.h"
 #include "common/NamedChild.h"
 #include "data/CardWindow.h"
@@ -32,6 +37,26 @@ using testing_support::ModalScript;
 namespace {
 
 constexpr int kOk = 1;
+
+// Runs `seen` each time `watched` receives an event of `type`.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : QObject(watched), m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 testing_support::DialogAnswer chooseFolder(const QString &folder)
 {
@@ -109,7 +134,7 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(namedChild<QLineEdit>(*g.Tabpat, "NameEdit")->text(), "Carla");
 }
 
-// The card host stands on the window's parts alone, no main window: what the card names reaches
+// The card import stands on the window's parts alone, no main window: what the card names reaches
 // the document, the tool bar's names and the model; the device's file is written once the load
 // decoded sessions, and a cancelled load leaves the document unsaved with no file named.
 TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
@@ -137,7 +162,7 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
             steps << "clear";
             room.document.setPatient(data::Patient());
         };
-        CardWindow(room.parts().ui, shell::cardWindowHost(room.parts()), room.document).import(QString());
+        shell::importCard(room.parts(), QString());
 
         ASSERT_FALSE(room.face.messages.isEmpty());
         EXPECT_TRUE(room.face.messages[0].contains("This action downloads the data from the memory card onto your computer ."))
@@ -311,6 +336,72 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     importCard(folder, "Eve");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
+}
+
+// While a large card is imported the window locks its commands as the download does: the menu
+// bar, the tool bar and the pages take no input, the window itself stays enabled and the progress
+// box's Cancel, clicked as the user clicks it, ends the import. Afterwards every part takes input
+// again, whether the import ended whole, was cancelled or could not write its file.
+TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
+{
+    enum class End { Whole, Cancelled, WriteFails };
+    for (const End end : {End::Whole, End::Cancelled, End::WriteFails}) {
+        SCOPED_TRACE(int(end));
+        const QString folder = writeLargeCard();
+        TMainForm &f = mainForm();
+        f.show();
+        f.configState.cardFolder = folder;
+        struct Seen {
+            bool shown = false, window = false, menuBar = true, toolBar = true, pages = true, cancel = false;
+        } atShow;
+        bool clicked = false;
+        auto *watch = new EventWatch(f.downloadProgressBox, QEvent::Show, [&] {
+            atShow = {true, f.isEnabled(), f.menuBar()->isEnabled(), f.ToolBar1->isEnabled(), f.centralWidget()->isEnabled(),
+                      f.CancelDLD->isVisible() && f.CancelDLD->isEnabled()};
+        });
+        QObject::connect(f.documentCommands.get(), &shell::DocumentCommands::loadHolds, watch, [&](bool held) {
+            if (!held || end != End::Cancelled)
+                return;
+            EXPECT_TRUE(f.CancelDLD->isEnabled());
+            QTest::mouseClick(f.CancelDLD, Qt::LeftButton);
+            clicked = true;
+        });
+        if (end == End::WriteFails) {
+            ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        QString written;
+        {
+            ModalScript script;
+            script.thenReturn(kOk).then(typeName("Eve"));
+            if (end != End::Cancelled)
+                script.then(noteAndAnswer(written, kOk));
+            f.OpenFlashCardClick(f.OpenFlashCard);
+            EXPECT_TRUE(script.allUsed());
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        delete watch;
+
+        EXPECT_TRUE(atShow.shown);
+        EXPECT_TRUE(atShow.window);
+        EXPECT_FALSE(atShow.menuBar);
+        EXPECT_FALSE(atShow.toolBar);
+        EXPECT_FALSE(atShow.pages);
+        EXPECT_TRUE(atShow.cancel);
+        EXPECT_EQ(clicked, end == End::Cancelled);
+        EXPECT_FALSE(f.downloadProgressBox->isVisible());
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_TRUE(f.menuBar()->isEnabled());
+        EXPECT_TRUE(f.ToolBar1->isEnabled());
+        EXPECT_TRUE(f.centralWidget()->isEnabled());
+        EXPECT_TRUE(f.OpenFlashCard->isEnabled());
+        if (end != End::Cancelled) {
+            EXPECT_TRUE(written.contains(deviceDataFile("K5-0042"))) << written.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(deviceDataFile("K5-0042")), end == End::Whole);
+        EXPECT_EQ(f.loadedDataSet.detailByteCount, end == End::Cancelled ? 0 : 500000);
+        QFile::remove(deviceDataFile("K5-0042"));
+        form.reset();
+    }
 }
 
 // Closing the main window while a large card loads is refused without a question: the import
@@ -538,43 +629,6 @@ TEST_F(DocumentRoadTest, CardImportIsHeadedByTheMenusCaptionInEachLanguage)
     }
 }
 
-namespace {
-
-// The card commands over the document's commands on a stub, on the window tests' fixed clock;
-// the name prompt names "Carla".
-class CardOnStubTest : public testing::Test {
-protected:
-    using Card = DocumentRoadTest::Card;
-    using T = data::ComplianceEventType;
-
-    void SetUp() override
-    {
-        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
-        card = std::make_unique<card_commands_alone::CardCommandsOnStub>();
-    }
-    void TearDown() override
-    {
-        card.reset();
-        platform::Clock::setSource({});
-    }
-
-    // The card written as the folder name in the test's folder.
-    QString writeCard(const QString &name, const Card &logs) const
-    {
-        return DocumentRoadTest::writeCardIn(card->on.dir.filePath(name), logs);
-    }
-    // The card command run on the card in folder, its notice answered.
-    void importFrom(const QString &folder)
-    {
-        card->on.stub.state.cardFolder = folder;
-        card->commands->importCard();
-    }
-    testing_support::CommandsOnStub &on() const { return card->on; }
-
-    std::unique_ptr<card_commands_alone::CardCommandsOnStub> card;
-};
-
-} // namespace
 
 // Too little usage data is an empty memory: one message, no file; with enough words they
 // are decoded and the follow-up says so once.

@@ -24,6 +24,7 @@
 #include "common/PageSetOnStub.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
+#include "platform/ProgressBox.h"
 #include "platform/core/AppPaths.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ExclusiveWork.h"
@@ -39,7 +40,8 @@ struct CommandsOnStub : PageSetOnStub {
     {
         stub.messagesExpected = true;
 
-        progressBox = new QMessageBox(&owner);
+        // The program window's own kind of box, which stays enabled while its owner waits.
+        progressBox = new platform::ProgressMessageBox(&owner);
         hourGlass = new QLabel(progressBox);
         progressText = new QLabel(progressBox);
         progressCancel = new QPushButton(progressBox);
