@@ -2,6 +2,7 @@
 #include "shell/DetailPageHost.h"
 
 #include "analysis/BreathPage.h"
+#include "analysis/core/PageContexts.h"
 #include "analysis/GraphViewParts.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
@@ -20,7 +21,7 @@ PageParts pageParts(TMainForm &f)
 DetailPage::Host detailPageHost(const shell::PageParts &parts)
 {
     DetailPage::Host host;
-    host.treeTexts = [parts] { return shell::sessionTreeTexts(parts.document, parts.ui, parts.settings); };
+    host.treeTexts = [parts] { return analysis::sessionTreeTexts(parts.document, parts.ui, parts.settings); };
     host.dayStart = [&settings = parts.settings] { return settings.sessions.dayStart; };
     host.tickContext = [parts] { return parts.pages.tickContext(parts.countryName, parts.ui.dateFormat()); };
     host.spo2Histogram = [&pages = parts.pages] {

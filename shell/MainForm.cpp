@@ -51,7 +51,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
-#include "shell/BreathPageHost.h"
+#include "analysis/BreathPage.h"
 #include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
 #include "shell/PageHosts.h"

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "analysis/DetailPage.h"
+#include "analysis/core/PageContexts.h"
 #include "data/core/Document.h"
 #include "data/core/PatientRules.h"
 #include "platform/core/Clock.h"
@@ -18,35 +19,6 @@
 #include "shell/core/FontNames.h"
 
 namespace shell {
-
-MainLayout::Flags modelLayoutFlags(const data::LoadedDataSet &set)
-{
-    MainLayout::Flags flags;
-    flags.capabilityE = set.capabilityFlags.hasPressureAndLeak;
-    flags.capabilityF = set.capabilityFlags.hasAhiSingleValue;
-    flags.capabilityH = set.capabilityFlags.hasAhi;
-    flags.noAhi = set.model().recordsNoAhi();
-    flags.tidalVolume = set.model().hasTidalVolume;
-    return flags;
-}
-
-TranslationContext documentTranslationContext(const data::Document &document)
-{
-    const data::LoadedDataSet &set = document.dataSet();
-    const MainLayout::Flags flags = modelLayoutFlags(set);
-    TranslationContext context;
-    context.capabilityE = flags.capabilityE;
-    context.capabilityF = flags.capabilityF;
-    context.capabilityH = flags.capabilityH;
-    context.capabilityB = set.capabilityFlags.isBilevelGroup;
-    context.model = int(set.machineModelFlags.model());
-    // The data-set captions of the graph views survive a language change.
-    context.hasDetailData = set.detailByteCount > 0;
-    context.hasBreathData = set.breathByteCount > 0;
-    const data::Sex sex = document.patient().sex;
-    context.sexItem = sex == data::Sex::Male ? 1 : sex == data::Sex::Female ? 2 : 0;
-    return context;
-}
 
 analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &analysis, const analysis::StatsSettings &settings,
                                             const TranslatedTexts &texts, int languageId, const PatientPage &patientPage)
@@ -119,7 +91,7 @@ UsageProfilePage::Host usageProfileHost(const data::Document &document, const Pr
                                         const ThemeColours &colours)
 {
     UsageProfilePage::Host host;
-    host.layoutFlags = [&document] { return shell::modelLayoutFlags(document.dataSet()); };
+    host.layoutFlags = [&document] { return analysis::modelLayoutFlags(document.dataSet()); };
     host.dayStart = [&settings] { return settings.sessions.dayStart; };
     host.headerColours = [&colours] { return std::pair{colours.shadeColour, colours.textColour}; };
     return host;
@@ -131,7 +103,7 @@ CalendarPage::Host calendarHost(const CalendarParts &parts)
     CalendarPage::Host host;
     host.texts = [&texts = parts.texts]() -> TranslatedTexts & { return texts; };
     // The calendar's captions read the model's capabilities alone.
-    host.translationContext = [&document] { return shell::documentTranslationContext(document); };
+    host.translationContext = [&document] { return analysis::translationContext(document); };
     host.settings = [&settings = parts.settings] { return settings.sessions; };
     host.eventLog = [&log = parts.eventLog] { return log.toPlainText(); };
     host.eventLogWritten = [&files = parts.eventLogFiles](const QString &path) { files << path; };

@@ -26,11 +26,6 @@ struct LoadedDataSet;
 
 namespace shell {
 
-// The model of the loaded data as the layout reads it; all clear before data are loaded.
-MainLayout::Flags modelLayoutFlags(const data::LoadedDataSet &set);
-// What the document's data and patient add to a translation; the breath view's choice of what
-// its leak plot shows is the view's to add.
-TranslationContext documentTranslationContext(const data::Document &document);
 // What the Data Summary page's rows are built from: the period statistics, the day settings, the
 // texts of the interface language and the patient page's caption of the mask.
 analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &analysis, const analysis::StatsSettings &settings,

@@ -32,7 +32,7 @@
 #include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/ReportHost.h"
-#include "shell/BreathPageHost.h"
+#include "analysis/GraphViewParts.h"
 #include "shell/DetailPageHost.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/ProgramSettings.h"
@@ -327,35 +327,19 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
     set.graphsControl = new QTabWidget(set.graphs);
     set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
-    set.breath = new BreathPage(document, ui, breathPageHost(parts.page), set.graphsControl);
+    set.breath = new BreathPage(document, ui, settings, theme, parts.period.stats,
+                                graphviews::TickSource{parts.page.countryName, set.reportDrawing}, *set.detail, set.graphsControl);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
     set.dataSummary = new DataSummaryPage(document, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));
+    // The breath tree's days and the Data Summary's rows follow each other.
     QObject::connect(set.dataSummary, &DataSummaryPage::daysChosen, set.breath, &BreathPage::chooseDays);
+    QObject::connect(set.breath, &BreathPage::daysSelected, set.dataSummary, &DataSummaryPage::showSelection);
+    QObject::connect(set.breath, &BreathPage::lastDayChosen, set.dataSummary, &DataSummaryPage::copyDayToSelectedRow);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
     for (QWidget *scrolled : std::initializer_list<QWidget *>{set.patient, set.calendar, set.detail, set.breath, set.dataSummary})
         platform::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
     set.patient->buildPanel();
-}
-
-TranslationContext translationContext(const data::Document &document, bool leakPlotShowsFlow)
-{
-    TranslationContext context = documentTranslationContext(document);
-    context.leakPlotShowsFlow = leakPlotShowsFlow;
-    return context;
-}
-
-data::TreeTexts sessionTreeTexts(const data::Document &document, const UiServices &ui, const ProgramSettings &settings)
-{
-    data::TreeTexts t;
-    t.patientName = document.patient().name;
-    t.record = [ui](txt::Id record) { return ui.text(record); };
-    t.dateFormat = ui.dateFormat();
-    // The long time format without its time-zone part, as the event log shows times.
-    t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
-    t.minSessionMinutes = settings.sessions.minSessionMinutes;
-    t.minTreatmentHours = settings.sessions.minTreatmentHours;
-    return t;
 }
 
 QString englishCountryName()

@@ -4,8 +4,8 @@
 // Data Summary. The set owns what the pages share beyond their own controls: the series the
 // Detail page lends to the breath plots (every view's series are found under the page control),
 // the statistics of a window of the breath log with their histograms, the layout of the pages for
-// their room, and whether the plots draw for the report. The hosts of the Detail and breath
-// pages and the report's host are built from the set and the named parts they read, never from
+// their room, and whether the plots draw for the report. The Detail page's host and the report's
+// host are built from the set and the named parts they read, never from
 // the window that shows the pages.
 #include <QString>
 
@@ -145,13 +145,7 @@ private:
     RoomWatch *m_rooms = nullptr;
 };
 
-// What the loaded data add to a translation (model, capabilities, sex item, the captions of the
-// graph views); leakPlotShowsFlow: the breath view's leak plot also carries the flow curve.
-TranslationContext translationContext(const data::Document &document, bool leakPlotShowsFlow);
-// What the session trees' lines are written with.
-data::TreeTexts sessionTreeTexts(const data::Document &document, const UiServices &ui, const ProgramSettings &settings);
-
-// What the Detail and breath pages' hosts read besides the set. The parts are read when a page asks.
+// What the Detail page's and the report's hosts read besides the set. The parts are read when a page asks.
 struct PageParts {
     PageSet &pages;
     const data::Document &document;
@@ -186,7 +180,8 @@ struct PageBuildParts {
 
 // Makes the page control under parent with the patient, calendar, usage profile, Detail and Graphs
 // pages on its tabs, and on the Graphs page the inner control with the breath view and the Data
-// Summary, each page over its host built from the parts; they stand in the set. The Data Summary's
+// Summary, each page over the parts it reads; they stand in the set. The breath view reads the
+// Detail page's curves, and tells the Data Summary the days its tree chose. The Data Summary's
 // days chosen go to the breath view; pages laid out for a given room scroll in a smaller window.
 // The pages' controls are buildControls'.
 void buildPages(const PageBuildParts &parts, QWidget *parent);

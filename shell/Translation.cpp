@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTranslator>
 
+#include "analysis/core/PageContexts.h"
 #include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
@@ -227,7 +228,7 @@ void TMainForm::LingoClick(QObject *Sender)
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    return shell::translationContext(document, DetGraphs->leakPlotShowsFlow());
+    return analysis::translationContext(document, DetGraphs->leakPlotShowsFlow());
 }
 
 void TMainForm::Translation(const QString &columnKey)

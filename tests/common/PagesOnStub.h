@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "analysis/BreathPage.h"
+#include "analysis/core/PageContexts.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DetailPage.h"
@@ -84,7 +85,7 @@ public:
         input.treatMinDur = settings.sessions.minTreatmentHours;
         translateTexts(stub.texts, table, input);
         ApplyLanguageFont(&owner, languageId);
-        set.retranslate(stub.texts, shell::translationContext(document, set.breath->leakPlotShowsFlow()));
+        set.retranslate(stub.texts, analysis::translationContext(document, set.breath->leakPlotShowsFlow()));
         set.patient->showPatient();
     }
 

@@ -23,7 +23,6 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_LineMarker.h"
-#include "shell/BreathPageHost.h"
 #include "shell/DetailPageHost.h"
 #include "shell/PageSet.h"
 #include "shell/ReportCommand.h"
@@ -55,7 +54,8 @@ struct StandalonePages {
         set.graphs = new QWidget(set.pageControl);
         set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
         set.graphsControl = new QTabWidget(set.graphs);
-        set.breath = new BreathPage(document, parts.ui, breathPageHost(parts), set.graphsControl);
+        set.breath = new BreathPage(document, parts.ui, settings, theme, period.stats, graphviews::TickSource{country, set.reportDrawing},
+                                    *set.detail, set.graphsControl);
         set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
         set.detail->buildControls();
         set.breath->buildControls(set.graphs);
@@ -139,10 +139,9 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     // The report turns the plots' report look on; the time axes of both pages read it, with
     // the width of the window the pages stand in.
     const DetailPage::Host detailHost = detailPageHost(pages.parts);
-    const BreathPage::Host breathHost = breathPageHost(pages.parts);
     EXPECT_FALSE(detailHost.tickContext().reportPlotMode);
     host.setReportDrawing(true);
-    for (const graphviews::TickContext &context : {detailHost.tickContext(), breathHost.tickContext()}) {
+    for (const graphviews::TickContext &context : {detailHost.tickContext(), set.breath->tickContext()}) {
         EXPECT_TRUE(context.reportPlotMode);
         EXPECT_EQ(context.mainClientWidth, 900);
         EXPECT_EQ(context.countryName, QStringLiteral("France"));
