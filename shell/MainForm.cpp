@@ -52,7 +52,6 @@
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
 #include "analysis/BreathPage.h"
-#include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
 #include "shell/PageHosts.h"
 #include "shell/WindowServices.h"
@@ -70,6 +69,11 @@ namespace shell {
 UiServices uiServices(TMainForm &f)
 {
     return f.themedMessages.services();
+}
+
+PageParts pageParts(TMainForm &f)
+{
+    return PageParts{f.pageSet, f.document, uiServices(f), f.programSettings, f.themeColours, f.userCountryName};
 }
 
 } // namespace shell

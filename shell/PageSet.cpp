@@ -33,7 +33,6 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/ReportHost.h"
 #include "analysis/GraphViewParts.h"
-#include "shell/DetailPageHost.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/ProgramSettings.h"
 
@@ -276,16 +275,6 @@ void PageSet::layOutForReport()
     layOut();
 }
 
-graphviews::TickContext PageSet::tickContext(const QString &countryName, const QString &dateFormat) const
-{
-    graphviews::TickContext context;
-    context.countryName = countryName;
-    context.mainClientWidth = pageControl->window()->width();
-    context.reportPlotMode = reportDrawing;
-    context.shortDateFormat = dateFormat;
-    return context;
-}
-
 ProgramSettings PageSet::settingsDefaults() const
 {
     ProgramSettings d;
@@ -320,7 +309,8 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
                                     set.pageControl);
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
     set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));
-    set.detail = new DetailPage(document, ui, detailPageHost(parts.page), set.pageControl);
+    const graphviews::TickSource ticks{parts.page.countryName, set.reportDrawing};
+    set.detail = new DetailPage(document, ui, settings, ticks, set.pageControl);
     set.pageControl->addTab(set.detail, QStringLiteral(" Detail"));
     set.graphs = new QWidget(set.pageControl);
     set.graphs->setObjectName(QStringLiteral("Graphs"));
@@ -328,7 +318,8 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.graphsControl = new QTabWidget(set.graphs);
     set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
     set.breath = new BreathPage(document, ui, settings, theme, parts.period.stats,
-                                graphviews::TickSource{parts.page.countryName, set.reportDrawing}, *set.detail, set.graphsControl);
+                                ticks, *set.detail, set.graphsControl);
+    set.detail->borrowSpo2Histogram(*set.breath);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
     set.dataSummary = new DataSummaryPage(document, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));

@@ -128,8 +128,6 @@ public:
     // label colour on the patient page's captions and the calendar's values; the legends keep
     // their own colours. Gives the label colour.
     QColor showTextColours(ThemeColours &theme);
-    // What the time axes' tick labels read: the user's country (English name), the short date.
-    graphviews::TickContext tickContext(const QString &countryName, const QString &dateFormat) const;
     // What the settings hold before the user types anything: the provider's address, town and
     // telephone are the patient page's captions.
     ProgramSettings settingsDefaults() const;
