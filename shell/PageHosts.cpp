@@ -43,37 +43,6 @@ analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &anal
     return in;
 }
 
-analysis::ClipboardSummaryInput patientSummary(const data::Document &document, const TranslatedTexts &texts,
-                                               const PatientPage &p)
-{
-    const data::Patient &patient = document.patient();
-    using F = PatientPage::Field;
-    const auto line = [&p](F field, const QString &value) { return analysis::ClipboardLine{p.captionText(field), value}; };
-    const std::optional<double> bmi = patient.bodyMassIndex();
-    const QString sex = patient.sex == data::Sex::Male ? QStringLiteral("M") : patient.sex == data::Sex::Female ? QStringLiteral("F") : QString();
-    const QString birth = patient.birthDate ? patient.birthDate->toString(texts.languageDateFormat) : QString();
-    analysis::ClipboardSummaryInput in;
-    in.patient = {line(F::Name, patient.name),
-                  line(F::FirstName, patient.firstName),
-                  line(F::SocialSecurityNumber, patient.socialSecurityNumber),
-                  line(F::BirthDate, birth),
-                  line(F::Address, patient.address),
-                  line(F::City, patient.city),
-                  line(F::Phone1, patient.phone1),
-                  line(F::Phone2, patient.phone2),
-                  line(F::Age, patient.ageText(platform::Clock::now().date())),
-                  line(F::Sex, analysis::sexWord(sex, texts)),
-                  line(F::Height, patient.heightText()),
-                  line(F::Weight, patient.weightText()),
-                  line(F::BodyMassIndex, bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString())};
-    in.administrative = {line(F::Insurance, patient.insurance), line(F::InsuranceNumber, patient.insuranceNumber),
-                         line(F::Physician, patient.physician),  line(F::Hospital, patient.hospital),
-                         line(F::Employer, patient.employer),    line(F::AdminNotes, patient.adminNotes)};
-    in.device = {line(F::Firmware, patient.firmware), line(F::SerialNumber, patient.serialNumber),
-                 line(F::Mask, patient.mask)};
-    return in;
-}
-
 } // namespace shell
 
 DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,
@@ -94,25 +63,6 @@ UsageProfilePage::Host usageProfileHost(const data::Document &document, const Pr
     host.layoutFlags = [&document] { return analysis::modelLayoutFlags(document.dataSet()); };
     host.dayStart = [&settings] { return settings.sessions.dayStart; };
     host.headerColours = [&colours] { return std::pair{colours.shadeColour, colours.textColour}; };
-    return host;
-}
-
-CalendarPage::Host calendarHost(const CalendarParts &parts)
-{
-    const data::Document &document = parts.document;
-    CalendarPage::Host host;
-    host.texts = [&texts = parts.texts]() -> TranslatedTexts & { return texts; };
-    // The calendar's captions read the model's capabilities alone.
-    host.translationContext = [&document] { return analysis::translationContext(document); };
-    host.settings = [&settings = parts.settings] { return settings.sessions; };
-    host.eventLog = [&log = parts.eventLog] { return log.toPlainText(); };
-    host.eventLogWritten = [&files = parts.eventLogFiles](const QString &path) { files << path; };
-    // The profile sets itself up once, before the first rows.
-    host.prepareProfile = [&profile = parts.usageProfile] { profile.setUp(); };
-    host.showProfile = [&profile = parts.usageProfile] { profile.showRows(); };
-    host.patientSummary = [&document, &texts = parts.texts, &page = parts.patientPage] {
-        return shell::patientSummary(document, texts, page);
-    };
     return host;
 }
 

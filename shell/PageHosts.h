@@ -30,10 +30,6 @@ namespace shell {
 // texts of the interface language and the patient page's caption of the mask.
 analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &analysis, const analysis::StatsSettings &settings,
                                             const TranslatedTexts &texts, int languageId, const PatientPage &patientPage);
-// The patient page's lines of the clipboard summary: each caption with the document's value as shown.
-analysis::ClipboardSummaryInput patientSummary(const data::Document &document, const TranslatedTexts &texts,
-                                               const PatientPage &patientPage);
-
 } // namespace shell
 
 // The Data Summary page reads the statistics, the day settings and the colours as they are when it asks.
@@ -44,23 +40,6 @@ DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, 
 // asks.
 UsageProfilePage::Host usageProfileHost(const data::Document &document, const ProgramSettings &settings,
                                         const ThemeColours &colours);
-
-// What the calendar reads besides what its own document and face give, each read when it asks.
-struct CalendarParts {
-    // The model's capabilities its captions read and the patient of the clipboard summary.
-    const data::Document &document;
-    // The texts of the interface language; the statistics compose their treated-day captions into them.
-    TranslatedTexts &texts;
-    const ProgramSettings &settings;
-    // The page whose captions head the patient's lines of the clipboard summary.
-    const PatientPage &patientPage;
-    // Made ready before each run of the statistics and showing its rows after.
-    UsageProfilePage &usageProfile;
-    // The event log of the loaded data, and the list of the files it was written to for the text editor.
-    const QPlainTextEdit &eventLog;
-    QStringList &eventLogFiles;
-};
-CalendarPage::Host calendarHost(const CalendarParts &parts);
 
 // What the clips read: the window's pages (the breath tab's inner pages, the detail page whose
 // tree a picture leaves out) and its colour.

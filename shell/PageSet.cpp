@@ -298,15 +298,8 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
     // The usage profile is made first: the calendar shows its rows.
     set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, usageProfileHost(document, settings, theme), set.pageControl);
-    set.calendar = new CalendarPage(document, ui, parts.period,
-                                    calendarHost({.document = document,
-                                                  .texts = parts.texts,
-                                                  .settings = settings,
-                                                  .patientPage = *set.patient,
-                                                  .usageProfile = *set.usageProfile,
-                                                  .eventLog = parts.eventLog,
-                                                  .eventLogFiles = parts.eventLogFiles}),
-                                    set.pageControl);
+    set.calendar = new CalendarPage(document, ui, parts.period, parts.texts, settings, *set.patient, parts.eventLog, set.pageControl);
+    followCalendar(*set.calendar, *set.usageProfile, parts.eventLogFiles);
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
     set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));
     const graphviews::TickSource ticks{parts.page.countryName, set.reportDrawing};
@@ -331,6 +324,14 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     for (QWidget *scrolled : std::initializer_list<QWidget *>{set.patient, set.calendar, set.detail, set.breath, set.dataSummary})
         platform::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
     set.patient->buildPanel();
+}
+
+void followCalendar(CalendarPage &calendar, UsageProfilePage &usageProfile, QStringList &eventLogFiles)
+{
+    // The profile sets itself up once, before the first rows.
+    QObject::connect(&calendar, &CalendarPage::statisticsStarting, &usageProfile, &UsageProfilePage::setUp);
+    QObject::connect(&calendar, &CalendarPage::statisticsShown, &usageProfile, &UsageProfilePage::showRows);
+    QObject::connect(&calendar, &CalendarPage::eventLogWritten, &calendar, [&eventLogFiles](const QString &path) { eventLogFiles << path; });
 }
 
 QString englishCountryName()

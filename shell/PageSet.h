@@ -184,6 +184,10 @@ struct PageBuildParts {
 // The pages' controls are buildControls'.
 void buildPages(const PageBuildParts &parts, QWidget *parent);
 
+// The usage profile made ready before each run of the calendar's statistics and its rows shown
+// after; the files the calendar's event log was written to listed for the text editor.
+void followCalendar(CalendarPage &calendar, UsageProfilePage &usageProfile, QStringList &eventLogFiles);
+
 // The English name of the user's country, at most 32 characters; empty when unknown. The time
 // axes of the Detail and breath views read it once a log of theirs is loaded.
 QString englishCountryName();
