@@ -56,16 +56,6 @@ DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, 
     return host;
 }
 
-UsageProfilePage::Host usageProfileHost(const data::Document &document, const ProgramSettings &settings,
-                                        const ThemeColours &colours)
-{
-    UsageProfilePage::Host host;
-    host.layoutFlags = [&document] { return analysis::modelLayoutFlags(document.dataSet()); };
-    host.dayStart = [&settings] { return settings.sessions.dayStart; };
-    host.headerColours = [&colours] { return std::pair{colours.shadeColour, colours.textColour}; };
-    return host;
-}
-
 Clips::Host clipsHost(const ClipsParts &parts)
 {
     Clips::Host host;

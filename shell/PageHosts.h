@@ -36,11 +36,6 @@ analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &anal
 DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,
                                       const shell::UiServices &ui, const PatientPage &patientPage, const ThemeColours &colours);
 
-// The usage profile reads the document's model, the settings and colours as they are when it
-// asks.
-UsageProfilePage::Host usageProfileHost(const data::Document &document, const ProgramSettings &settings,
-                                        const ThemeColours &colours);
-
 // What the clips read: the window's pages (the breath tab's inner pages, the detail page whose
 // tree a picture leaves out) and its colour.
 struct ClipsParts {

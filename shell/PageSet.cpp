@@ -297,7 +297,7 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.patient = new PatientPage(document, ui, set.pageControl);
     set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
     // The usage profile is made first: the calendar shows its rows.
-    set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, usageProfileHost(document, settings, theme), set.pageControl);
+    set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, settings, theme, set.pageControl);
     set.calendar = new CalendarPage(document, ui, parts.period, parts.texts, settings, *set.patient, parts.eventLog, set.pageControl);
     followCalendar(*set.calendar, *set.usageProfile, parts.eventLogFiles);
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));

@@ -59,7 +59,7 @@ protected:
     CalendarPage &build()
     {
         const shell::UiServices ui = face.services();
-        profile = std::make_unique<UsageProfilePage>(document, ui, analysis.profile, usageProfileHost(document, settings, colours), nullptr);
+        profile = std::make_unique<UsageProfilePage>(document, ui, analysis.profile, settings, colours, nullptr);
         profile->buildControls();
         calendar = std::make_unique<CalendarPage>(document, ui, analysis, face.texts, settings, *page, eventLog, nullptr);
         shell::followCalendar(*calendar, *profile, eventLogFiles);
