@@ -26,15 +26,7 @@ struct LoadedDataSet;
 
 namespace shell {
 
-// What the Data Summary page's rows are built from: the period statistics, the day settings, the
-// texts of the interface language and the patient page's caption of the mask.
-analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &analysis, const analysis::StatsSettings &settings,
-                                            const TranslatedTexts &texts, int languageId, const PatientPage &patientPage);
 } // namespace shell
-
-// The Data Summary page reads the statistics, the day settings and the colours as they are when it asks.
-DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,
-                                      const shell::UiServices &ui, const PatientPage &patientPage, const ThemeColours &colours);
 
 // What the clips read: the window's pages (the breath tab's inner pages, the detail page whose
 // tree a picture leaves out) and its colour.

@@ -314,7 +314,7 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
                                 ticks, *set.detail, set.graphsControl);
     set.detail->borrowSpo2Histogram(*set.breath);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
-    set.dataSummary = new DataSummaryPage(document, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
+    set.dataSummary = new DataSummaryPage(document, ui, parts.period, settings, *set.patient, theme, set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));
     // The breath tree's days and the Data Summary's rows follow each other.
     QObject::connect(set.dataSummary, &DataSummaryPage::daysChosen, set.breath, &BreathPage::chooseDays);
