@@ -1,6 +1,12 @@
 // The window's pages as one set: what they share, their layout and their captions.
 #include "shell/PageSet.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 
 #include <algorithm>
 #include <functional>
@@ -177,6 +183,11 @@ void PageSet::setUpPlots()
     breath->setUpPlots();
     QObject::connect(graphsControl, &QTabWidget::currentChanged, breath, &BreathPage::pageControlChanged);
     breath->setDefaultAxes();
+}
+
+Clips::Pages PageSet::clipPages() const
+{
+    return Clips::Pages{pageControl, graphs, graphsControl, detail};
 }
 
 reports::ReportPages PageSet::reportPages() const

@@ -9,6 +9,7 @@
 // the window that shows the pages.
 #include <QString>
 
+#include "analysis/Clips.h"
 #include "analysis/core/WindowStats.h"
 #include "shell/core/UiServices.h"
 
@@ -16,7 +17,6 @@ class BreathPage;
 class QColor;
 class QIcon;
 class CalendarPage;
-class Clips;
 class DataSummaryPage;
 class DetailPage;
 class PatientPage;
@@ -85,6 +85,8 @@ public:
     // Each page sets up its plots (their fonts, axes, handlers and series); the breath plots on
     // their default axes.
     void setUpPlots();
+    // The pages the clips are taken of.
+    Clips::Pages clipPages() const;
     // The pages as the report reads them.
     reports::ReportPages reportPages() const;
     // The caption of the tab a page stands on; empty for a page on no tab.

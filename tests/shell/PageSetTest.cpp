@@ -112,7 +112,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     StandalonePages pages;
     shell::PageSet &set = pages.set;
     pages.top.resize(900, 600);
-    Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
+    Clips clips(pages.parts.ui, pages.theme, {}, &pages.top);
     ReportFontSet fonts;
     pages.stub.texts.setText(txt::SettingsMenu, QStringLiteral("&Réglages"));
     const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, clips, fonts, pages.period});
