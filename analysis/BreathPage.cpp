@@ -9,12 +9,15 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <cmath>
 #include <tuple>
 
+#include "analysis/DetailPage.h"
 #include "analysis/PlotSetup.h"
+#include "analysis/core/PageContexts.h"
 #include "analysis/core/Readouts.h"
 #include "data/SessionTreeView.h"
 #include "data/core/AhiText.h"
@@ -28,7 +31,9 @@
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/PageScroll.h"
 #include "platform/ControlColours.h"
+#include "shell/ThemeColours.h"
 #include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 
 using namespace graphviews;
@@ -45,8 +50,10 @@ bool isShortMark(int overlay)
 
 } // namespace
 
-BreathPage::BreathPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
-    : QWidget(parent), m_set(document.dataSet()), m_ui(std::move(ui)), m_host(std::move(host))
+BreathPage::BreathPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, const ThemeColours &theme,
+                       const analysis::PeriodStats &period, graphviews::TickSource ticks, const DetailPage &detail, QWidget *parent)
+    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_settings(settings), m_theme(theme),
+      m_period(period), m_ticks(ticks), m_detail(detail)
 {
     setObjectName(QStringLiteral("DetGraphs"));
 }
@@ -157,13 +164,13 @@ void BreathPage::setUpAxes()
         p->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &) { dragZoom(a, lo, hi); };
     // The flow rates are the Detail page's series, lent to the leak plot.
     LeakPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) {
-        const SharedCurves shared = m_host.sharedCurves();
+        const SharedCurves shared = m_detail.sharedCurves();
         chooseFlowRate(shared.flow, shared.flowMean, &plot);
     };
     // One tick-label rule for the time axes; the time strip keeps its own place for the right-hand text.
     for (auto [plot, kind] : {std::pair{LeakPlot, analysis::TimeAxisPlot::Breath}, std::pair{BreaPlot, analysis::TimeAxisPlot::Breath},
                               std::pair{SpO2Plot, analysis::TimeAxisPlot::Breath}, std::pair{TimePlot, analysis::TimeAxisPlot::TimeStrip}})
-        plot->OnGetTickLabel = [this, kind](Tsp_Axis &a, int i, double v, QString &l) { labelTimeTick(m_host.tickContext(), kind, a, i, v, l); };
+        plot->OnGetTickLabel = [this, kind](Tsp_Axis &a, int i, double v, QString &l) { labelTimeTick(tickContext(), kind, a, i, v, l); };
     // Room beside the value axes for a caption's second line, as the detail view's plots have.
     for (Tsp_XYPlot *p : {PresPlot, LeakPlot, BreaPlot, SpO2Plot})
         p->leftAxis().setMargin(kTwoLineCaptionMargin);
@@ -209,9 +216,23 @@ void BreathPage::alignFields()
         m_aligner->alignTimeStrip();
 }
 
+bool BreathPage::onView() const
+{
+    // The nearest page control above the page is the one it stands on.
+    for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(w))
+            return tabs->currentWidget() == this;
+    return false;
+}
+
+graphviews::TickContext BreathPage::tickContext() const
+{
+    return graphviews::tickContext(m_ticks, *this, m_ui.dateFormat());
+}
+
 void BreathPage::pageControlChanged()
 {
-    if (breathPageHidden && m_host.onView())
+    if (breathPageHidden && onView())
         hide();
 }
 
@@ -219,7 +240,7 @@ void BreathPage::pageControlChanged()
 
 void BreathPage::regroupDays()
 {
-    data::breathDays(m_set, m_host.dayStart(), platform::DateTime::now());
+    data::breathDays(m_set, m_settings.sessions.dayStart, platform::DateTime::now());
     showDays();
 }
 
@@ -252,7 +273,7 @@ void BreathPage::prepareTree()
 void BreathPage::fillTree()
 {
     prepareTree();
-    breathTreeLines = data::breathTreeLines(m_set, m_host.treeTexts());
+    breathTreeLines = data::breathTreeLines(m_set, analysis::sessionTreeTexts(m_document, m_ui, m_settings));
     fillSessionTree(*TreeView1, breathTreeLines);
     const int last = int(breathTreeLines.size()) - 1;
     selectSessionTreeLine(*TreeView1, last);
@@ -280,7 +301,7 @@ void BreathPage::retranslate()
 {
     if (!ZoomInBreath)
         return;
-    const BreathTexts t = m_host.pageTexts();
+    const BreathTexts t = breathTexts(m_ui.translated(), analysis::translationContext(m_document, m_leakPlotShowsFlow));
     const QList<QRadioButton *> buttons = windowButtons();
     for (qsizetype i = 0; i < t.windowButtons.size() && i < buttons.size(); ++i)
         buttons[i]->setText(t.windowButtons[i]);
@@ -305,7 +326,7 @@ void BreathPage::retranslate()
 void BreathPage::takeSharedSeries(bool oximetry)
 {
     // The shared series are the Detail page's; the page's own leak curve comes to the front.
-    const SharedCurves shared = m_host.sharedCurves();
+    const SharedCurves shared = m_detail.sharedCurves();
     lendSeries(shared.flow, LeakPlot);
     lendSeries(shared.flowMean, LeakPlot);
     drawOnTop(series(*this, "Leak"));
@@ -338,7 +359,7 @@ void BreathPage::showPage(bool shown)
     breathPageHidden = !shown;
     if (!shown)
         hide();
-    else if (m_host.onView())
+    else if (onView())
         show();
 }
 
@@ -424,7 +445,7 @@ void BreathPage::showTreeSelection()
     }
     if (q >= 0 && s >= 0) {
         const bool whole = p == set.firstBreathSession && r == set.lastBreathSession && q == 0 && s == set.breathDayCount() - 1;
-        m_host.showSummarySelection(q, s, whole);
+        Q_EMIT daysSelected(q, s, whole);
     }
     // The read-out of the span shown before (of this data set or the one loaded before) goes.
     for (Tsp_XYPlot *plot : {PresPlot, TimePlot, LeakPlot, BreaPlot, SpO2Plot})
@@ -456,7 +477,7 @@ void BreathPage::chooseDays(int first, int last)
     if (platform::DateTime::equal(PresPlot->bottomAxis().min(), m_set.breathDays[first].dayStart)
         && platform::DateTime::equal(PresPlot->bottomAxis().max(), m_set.breathDays[last].dayEnd))
         return;
-    m_host.copySummaryDay(last);
+    Q_EMIT lastDayChosen(last);
     // The view takes the days from the tree's new selection (its handler shows them on the page).
     emit TreeView1->itemSelectionChanged();
 }
@@ -466,7 +487,7 @@ void BreathPage::chooseDays(int first, int last)
 void BreathPage::updateIndicesHistograms(bool noBreathIndex)
 {
     for (Tsp_XYPlot *p : {BreaPlot, PresStat})
-        setPlotEnabledLook(p, !noBreathIndex, m_host.textColour());
+        setPlotEnabledLook(p, !noBreathIndex, m_theme.textColour);
     for (const char *name : {"Brea", "PresStatCum"})
         if (PlotSeries *s = series(*this, name))
             s->setActive(!noBreathIndex);
@@ -514,7 +535,7 @@ void BreathPage::drawStatistics()
     }
     const analysis::TimeWindow w = timeRange(PresPlot);
     analysis::WindowHistograms h;
-    const analysis::WindowStats st = m_host.windowStats(w.lo, w.hi, h);
+    const analysis::WindowStats st = analysis::calcWindowStats(m_set, m_period, w.lo, w.hi, &h);
     for (const QPointF &pt : h.pressureCumulative)
         cumulative->append(pt.x(), pt.y());
     double leakMax = 0;
@@ -841,7 +862,7 @@ void BreathPage::drawPlotsForReport(double start, double end, std::optional<bool
     if (BreaPlot->isEnabled())
         plots << BreaPlot;
     if (SpO2Plot->isEnabled()) {
-        if (PlotSeries *spo2 = m_host.sharedCurves().spo2) {
+        if (PlotSeries *spo2 = m_detail.sharedCurves().spo2) {
             spo2->setPlot(SpO2Plot);
             spo2->bringToFront();
         }

@@ -22,6 +22,12 @@ namespace data {
 class Document;
 struct LoadedDataSet;
 }
+namespace analysis {
+struct PeriodStats;
+}
+struct ProgramSettings;
+struct ThemeColours;
+class DetailPage;
 
 class QAction;
 class QColor;
@@ -42,35 +48,13 @@ class FieldAligner;
 class BreathPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in besides the document and the program's face
-    // (UiServices: the texts of the interface language).
-    struct Host {
-        // What the session tree's lines are written with.
-        std::function<data::TreeTexts()> treeTexts;
-        // The therapy day's start, by which the breath sessions are grouped into days.
-        std::function<QTime()> dayStart;
-        // What the time axes' tick labels read of the window.
-        std::function<graphviews::TickContext()> tickContext;
-        // The window statistics of [start, end] with their histograms.
-        std::function<analysis::WindowStats(double start, double end, analysis::WindowHistograms &histograms)> windowStats;
-        // The page's control texts in the interface language, for the loaded data set.
-        std::function<BreathTexts()> pageTexts;
-        // The Data Summary page shows the days first .. last as chosen (`whole`: the whole log).
-        std::function<void(int first, int last, bool whole)> showSummarySelection;
-        // The Data Summary page takes the chosen last day into its selected row.
-        std::function<void(int day)> copySummaryDay;
-        // The page is the one its page control shows.
-        std::function<bool()> onView;
-        // The text colour of the window's theme, for a plot shown enabled.
-        std::function<QColor()> textColour;
-        // The Detail page's curves lent to this page's plots: the flow rates, the leak limit, the
-        // pressure limits and SpO2.
-        std::function<graphviews::SharedCurves()> sharedCurves;
-    };
-
     // The page itself (object name DetGraphs) over the document's data set; its controls come
-    // with buildControls().
-    BreathPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
+    // with buildControls(). It groups and words its sessions by the settings, colours a plot
+    // shown enabled with the theme's text colour, draws the statistics of the range on view from
+    // the period's, labels its time axes from the tick source and borrows the Detail page's
+    // curves (flow rates, leak limit, pressure limits, SpO2) for its plots.
+    BreathPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, const ThemeColours &theme,
+               const analysis::PeriodStats &period, graphviews::TickSource ticks, const DetailPage &detail, QWidget *parent);
 
     // The plots, labels, scroll bar and buttons in the page's scrolled content, and the breath
     // tree on `treeParent` (the tab that holds the tree beside this page's page control).
@@ -182,6 +166,16 @@ public:
     bool leakPlotShowsFlow() const { return m_leakPlotShowsFlow; }
     // The length of the last free zoom in seconds; 0 none.
     int freeZoomSeconds() const { return breathZoomWidth; }
+    // The page is the one its page control shows (a too-short selection keeps it hidden there).
+    bool onView() const;
+    // What the time axes' tick labels read now.
+    graphviews::TickContext tickContext() const;
+
+Q_SIGNALS:
+    // The tree chose the days first .. last (`whole`: the whole log), for the Data Summary to show.
+    void daysSelected(int first, int last, bool whole);
+    // A Data Summary click chose days up to `day`, which its selected row takes.
+    void lastDayChosen(int day);
 
 private:
     QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
@@ -209,9 +203,14 @@ private:
     void scaleLeakToFit();
     analysis::NavigationView view() const;
 
+    const data::Document &m_document;
     data::LoadedDataSet &m_set;
     shell::UiServices m_ui;
-    Host m_host;
+    const ProgramSettings &m_settings;
+    const ThemeColours &m_theme;
+    const analysis::PeriodStats &m_period;
+    graphviews::TickSource m_ticks;
+    const DetailPage &m_detail;
     graphviews::FieldAligner *m_aligner = nullptr;
     // The page's curves and session marks with the decoded series each draws.
     QList<graphviews::BoundSeries> m_bound;

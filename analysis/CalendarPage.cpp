@@ -11,11 +11,18 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryFile>
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/PlotSetup.h"
+#include "analysis/core/PageContexts.h"
+#include "data/PatientPage.h"
+#include "data/core/PatientRules.h"
+#include "platform/core/Clock.h"
+#include "platform/core/InterfaceNumbers.h"
+#include "shell/core/ProgramSettings.h"
 #include "analysis/core/CalendarRules.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
@@ -69,10 +76,11 @@ void setValueRange(Tsp_XYPlot *plot, double min, double max, int ticks = 0)
 
 } // namespace
 
-CalendarPage::CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, Host host,
+CalendarPage::CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, TranslatedTexts &texts,
+                           const ProgramSettings &settings, const PatientPage &patientPage, const QPlainTextEdit &eventLog,
                            QWidget *parent)
-    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_analysis(analysis),
-      m_host(std::move(host))
+    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_analysis(analysis), m_texts(texts),
+      m_settings(settings), m_patientPage(patientPage), m_eventLog(eventLog)
 {
     setObjectName(QStringLiteral("Tabuse"));
 }
@@ -281,7 +289,7 @@ void CalendarPage::redrawDays()
         s->clear();
         s->setActive(false);
     }
-    const analysis::StatsSettings settings = m_host.settings();
+    const analysis::StatsSettings settings = m_settings.sessions;
     for (const analysis::DayRecord &day : std::as_const(m_analysis.dayRecords)) {
         const double x = analysis::calendarBarTime(day.dayStart, settings.dayStart);
         m_pressureBars->append(x, day.meanPressure * 0.1);
@@ -372,7 +380,7 @@ void CalendarPage::drawLegend(QPainter &painter)
     if (rows.isEmpty())
         return;
     const QFontMetrics metrics = painter.fontMetrics();
-    const QString minTime = m_host.texts().text(txt::min_time);
+    const QString minTime = m_texts.text(txt::min_time);
     int widest = metrics.horizontalAdvance(minTime);
     for (PlotSeries *s : rows)
         widest = std::max(widest, metrics.horizontalAdvance(s->legendText()));
@@ -467,16 +475,16 @@ void CalendarPage::showLoaded(analysis::DataLoadResult &load)
     valueLabelsOff();
     PickerGuard guard(m_pickersBusy);
     setResetPeriod(load.reset);
-    m_host.prepareProfile();
+    Q_EMIT statisticsStarting();
     m_analysis = std::move(load.statistics);
     showPeriodStatistics(load.period);
 }
 
 void CalendarPage::runStatistics()
 {
-    m_host.prepareProfile();
+    Q_EMIT statisticsStarting();
     m_analysis.profile.clear();
-    showPeriodStatistics(analysis::StatsService(m_analysis, m_set, m_host.settings(), m_start->date(), m_end->date(), DateTime::now()));
+    showPeriodStatistics(analysis::StatsService(m_analysis, m_set, m_settings.sessions, m_start->date(), m_end->date(), DateTime::now()));
 }
 
 void CalendarPage::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
@@ -489,7 +497,7 @@ void CalendarPage::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
     if (m_outcome.endDate > last)
         setPickerDate(m_end, m_outcome.endDate);
 
-    m_host.showProfile();
+    Q_EMIT statisticsShown();
 
     fillStatisticsLabels();
     // Each run of the statistics puts the period with a day's margin on each side on the time axes.
@@ -508,7 +516,7 @@ void CalendarPage::setResetPeriod(const analysis::PeriodDates &dates)
 
 void CalendarPage::resetPeriodStatistics()
 {
-    setResetPeriod(analysis::resetPeriodDates(m_set, m_host.settings().dayStart, DateTime::now()));
+    setResetPeriod(analysis::resetPeriodDates(m_set, m_settings.sessions.dayStart, DateTime::now()));
     runStatistics();
 }
 
@@ -529,9 +537,9 @@ void CalendarPage::clearStatistics()
 void CalendarPage::fillStatisticsLabels()
 {
     // The treated-day captions follow the minimum treatment the statistics used.
-    TranslatedTexts &texts = m_host.texts();
-    texts.composeUsageDaysTexts(m_host.settings().minTreatmentHours);
-    const CalendarTexts captions = calendarTexts(texts, m_host.translationContext());
+    TranslatedTexts &texts = m_texts;
+    texts.composeUsageDaysTexts(m_settings.sessions.minTreatmentHours);
+    const CalendarTexts captions = calendarTexts(texts, analysis::translationContext(m_document));
     m_label1Stat->setText(captions.label1Stat);
     m_daysOfUsage->setText(captions.daysOfUsage);
 
@@ -554,7 +562,7 @@ void CalendarPage::fillStatisticsLabels()
 
 void CalendarPage::retranslate()
 {
-    const CalendarTexts t = calendarTexts(m_host.texts(), m_host.translationContext());
+    const CalendarTexts t = calendarTexts(m_texts, analysis::translationContext(m_document));
     const std::pair<QLabel *, QString> captions[] = {
         {m_dataLabel, t.dataLabel},          {m_auLabel, t.auLabel},           {m_useUnit, t.useUnit},
         {m_useTitle, t.useTitle},            {m_pressureTitle, t.pressureTitle}, {m_pressureUnit, t.pressureUnit},
@@ -655,10 +663,41 @@ void CalendarPage::layOut()
 
 // ---- the clipboard and the event log ----
 
+analysis::ClipboardSummaryInput CalendarPage::patientLines() const
+{
+    const data::Patient &patient = m_document.patient();
+    const PatientPage &p = m_patientPage;
+    using F = PatientPage::Field;
+    const auto line = [&p](F field, const QString &value) { return analysis::ClipboardLine{p.captionText(field), value}; };
+    const std::optional<double> bmi = patient.bodyMassIndex();
+    const QString sex = patient.sex == data::Sex::Male ? QStringLiteral("M") : patient.sex == data::Sex::Female ? QStringLiteral("F") : QString();
+    const QString birth = patient.birthDate ? patient.birthDate->toString(m_texts.languageDateFormat) : QString();
+    analysis::ClipboardSummaryInput in;
+    in.patient = {line(F::Name, patient.name),
+                  line(F::FirstName, patient.firstName),
+                  line(F::SocialSecurityNumber, patient.socialSecurityNumber),
+                  line(F::BirthDate, birth),
+                  line(F::Address, patient.address),
+                  line(F::City, patient.city),
+                  line(F::Phone1, patient.phone1),
+                  line(F::Phone2, patient.phone2),
+                  line(F::Age, patient.ageText(platform::Clock::now().date())),
+                  line(F::Sex, analysis::sexWord(sex, m_texts)),
+                  line(F::Height, patient.heightText()),
+                  line(F::Weight, patient.weightText()),
+                  line(F::BodyMassIndex, bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString())};
+    in.administrative = {line(F::Insurance, patient.insurance), line(F::InsuranceNumber, patient.insuranceNumber),
+                         line(F::Physician, patient.physician),  line(F::Hospital, patient.hospital),
+                         line(F::Employer, patient.employer),    line(F::AdminNotes, patient.adminNotes)};
+    in.device = {line(F::Firmware, patient.firmware), line(F::SerialNumber, patient.serialNumber),
+                 line(F::Mask, patient.mask)};
+    return in;
+}
+
 analysis::ClipboardSummaryInput CalendarPage::clipboardSummaryInput() const
 {
     const QString format = m_ui.dateFormat();
-    analysis::ClipboardSummaryInput in = m_host.patientSummary();
+    analysis::ClipboardSummaryInput in = patientLines();
     in.period = analysis::ClipboardLine{m_dataLabel->text(), m_start->date().toString(format) + QLatin1Char(' ') + m_auLabel->text()
                                                                  + QLatin1Char(' ') + m_end->date().toString(format)};
     return in;
@@ -666,7 +705,7 @@ analysis::ClipboardSummaryInput CalendarPage::clipboardSummaryInput() const
 
 void CalendarPage::copySummary()
 {
-    const QString text = analysis::clipboardSummaryText(clipboardSummaryInput(), m_analysis.stats, m_host.texts());
+    const QString text = analysis::clipboardSummaryText(clipboardSummaryInput(), m_analysis.stats, m_texts);
     if (QClipboard *clipboard = QApplication::clipboard())
         clipboard->setText(text);
 }
@@ -678,7 +717,7 @@ void CalendarPage::exportEventLog()
     // The log holds patient data: a private temporary file, opened only once it is written whole.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/~XXXXXX.TXT"));
     file.setAutoRemove(false);
-    QString lines = m_host.eventLog();
+    QString lines = m_eventLog.toPlainText();
     if (!lines.isEmpty())
         lines += QLatin1Char('\n');
     lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -695,6 +734,6 @@ void CalendarPage::exportEventLog()
         m_ui.reportWrite(false, file.fileName().isEmpty() ? file.fileTemplate() : file.fileName());
         return;
     }
-    m_host.eventLogWritten(file.fileName());
+    Q_EMIT eventLogWritten(file.fileName());
     platform::openWithAssociatedProgram(file.fileName());
 }

@@ -2,7 +2,7 @@
 // The calendar page: the period pickers and their reset, the period's statistics in their
 // labels, and the day bars of use, mask-off time, pressure and AHI in three plots that pan and
 // zoom together and move the period with them. The page runs the period statistics, shows the
-// usage profile's rows through its host, exports the event log beside the data file and puts
+// usage profile's rows through its signals, exports the event log beside the data file and puts
 // the summary of the patient and the period on the clipboard.
 #include <QDate>
 #include <QList>
@@ -16,8 +16,11 @@
 #include "shell/core/CalendarTexts.h"
 #include "shell/core/UiServices.h"
 
+class PatientPage;
 class QColor;
 class QDateEdit;
+class QPlainTextEdit;
+struct ProgramSettings;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -37,30 +40,14 @@ class FieldAligner;
 class CalendarPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in besides the document and the program's face
-    // (UiServices: the short date, the interface language the exported event log is written in,
-    // the report of a write that failed), as it is when the page asks.
-    struct Host {
-        // The texts of the interface language; the statistics compose their treated-day
-        // captions into them.
-        std::function<TranslatedTexts &()> texts;
-        // What the loaded data set adds to a translation.
-        std::function<TranslationContext()> translationContext;
-        std::function<analysis::StatsSettings()> settings;
-        // The event log of the loaded data, and the file it was written to for the text editor.
-        std::function<QString()> eventLog;
-        std::function<void(const QString &path)> eventLogWritten;
-        // The usage profile made ready before a run of the statistics, and its rows shown after.
-        std::function<void()> prepareProfile;
-        std::function<void()> showProfile;
-        // The patient's, administrative and device lines of the clipboard summary.
-        std::function<analysis::ClipboardSummaryInput()> patientSummary;
-    };
-
     // The page itself (object name Tabuse) over the document's data set; its controls come with
     // buildControls(). The event log is written beside the document's current file. The
-    // statistics land in `analysis`, which the usage profile and the reports read too.
-    CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, Host host, QWidget *parent);
+    // statistics land in `analysis`, which the usage profile and the reports read too; they run
+    // by the settings' day rules and compose their treated-day captions into `texts`, the texts
+    // of the interface language. The clipboard summary heads the patient's lines with the patient
+    // page's captions; the exported event log is the text of `eventLog`.
+    CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, TranslatedTexts &texts,
+                 const ProgramSettings &settings, const PatientPage &patientPage, const QPlainTextEdit &eventLog, QWidget *parent);
 
     // The pickers, labels, plots and legend in the page's scrolled content.
     void buildControls();
@@ -140,7 +127,18 @@ public:
     // the pressure and, while it is on, the AHI plot go to `draw` in that order.
     void drawPlotsForReport(const std::function<void(Tsp_XYPlot &plot)> &draw);
 
+Q_SIGNALS:
+    // A run of the statistics begins (the usage profile makes itself ready for new rows), and
+    // its statistics stand (the profile's rows can be shown).
+    void statisticsStarting();
+    void statisticsShown();
+    // The event log was written to `path` and handed to the text editor.
+    void eventLogWritten(const QString &path);
+
 private:
+    // The patient's, administrative and device lines of the clipboard summary.
+    analysis::ClipboardSummaryInput patientLines() const;
+
     // noOfEpisodes, averageDuration, averageUsage, averageMaskOff, meanAHI, daysOfUsage.
     QList<QLabel *> statisticsRows() const;
     // The plots, each under its title: use, pressure, AHI.
@@ -166,7 +164,10 @@ private:
     data::LoadedDataSet &m_set;
     shell::UiServices m_ui;
     analysis::PeriodAnalysis &m_analysis;
-    Host m_host;
+    TranslatedTexts &m_texts;
+    const ProgramSettings &m_settings;
+    const PatientPage &m_patientPage;
+    const QPlainTextEdit &m_eventLog;
     analysis::PeriodOutcome m_outcome; // where the last run put the period and the time axes
     double m_lastResetStart = 0;
     double m_lastResetEnd = 0;

@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QTabWidget>
 #include <QWidget>
 
 #include "analysis/ClipBrowser.h"
 #include "analysis/ClipPicture.h"
+#include "analysis/DetailPage.h"
 #include "platform/ExecModal.h"
 #include "platform/core/TempFile.h"
 #include "reports/core/JpegFile.h"
+#include "shell/ThemeColours.h"
 
 namespace {
 
@@ -18,15 +21,25 @@ constexpr int kClipQuality = 75;
 
 } // namespace
 
-Clips::Clips(shell::UiServices ui, Host host, QWidget *window)
-    : QObject(window), m_ui(std::move(ui)), m_host(std::move(host)), m_window(window)
+Clips::Clips(shell::UiServices ui, const ThemeColours &theme, const Pages &pages, QWidget *window)
+    : QObject(window), m_ui(std::move(ui)), m_theme(theme), m_pages(pages), m_window(window)
 {
     setObjectName(QStringLiteral("ClipList"));
 }
 
+Clips::Shown Clips::pageOnView() const
+{
+    QWidget *page = m_pages.pages ? m_pages.pages->currentWidget() : nullptr;
+    if (!page || !page->isVisible())
+        return {};
+    if (page == m_pages.graphs && m_pages.graphsPages)
+        page = m_pages.graphsPages->currentWidget();
+    return {page, m_pages.detail && page == m_pages.detail ? m_pages.detail->clipLeftCut() : 0};
+}
+
 void Clips::take()
 {
-    const Host::Page onView = m_host.pageOnView();
+    const Shown onView = pageOnView();
     QWidget *page = onView.page;
     if (!page)
         return;
@@ -34,7 +47,7 @@ void Clips::take()
     QWidget *focused = QApplication::focusWidget();
     if (focused)
         focused->clearFocus();
-    const QImage picture = clipPicture(*page, m_host.windowColour(), onView.cut);
+    const QImage picture = clipPicture(*page, m_theme.windowColour, onView.cut);
     if (focused)
         focused->setFocus();
     if (picture.isNull())
@@ -62,7 +75,7 @@ void Clips::browse()
     TClipForm browser(m_files, m_window);
     browser.setWindowIcon(m_window->windowIcon());
     QPalette palette = browser.palette();
-    palette.setColor(QPalette::Window, m_host.windowColour());
+    palette.setColor(QPalette::Window, m_theme.windowColour);
     browser.setPalette(palette);
     platform::execModal(browser);
 }

@@ -5,31 +5,30 @@
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
-
 #include "shell/core/UiServices.h"
 
+class DetailPage;
+class QTabWidget;
 class QWidget;
+struct ThemeColours;
 
 class Clips : public QObject {
     Q_OBJECT
 public:
-    // What the clips ask of the window they stand in besides the program's face (UiServices: the
-    // report of a write that failed), as it is when they ask.
-    struct Host {
-        // The page on view and how many pixels of its left part a picture of it leaves out;
-        // no page when none is on view.
-        struct Page {
-            QWidget *page = nullptr;
-            int cut = 0;
-        };
-        std::function<Page()> pageOnView;
-        // The window's colour: its pixels turn white in a clip, and the browser takes it.
-        std::function<QColor()> windowColour;
+    // The pages a clip is taken of: the page on view of the page control, on the Graphs page the
+    // page on view of its inner control, and the Detail page, whose session tree a picture of it
+    // leaves out. None given: no page is on view.
+    struct Pages {
+        const QTabWidget *pages = nullptr;
+        const QWidget *graphs = nullptr;
+        const QTabWidget *graphsPages = nullptr;
+        const DetailPage *detail = nullptr;
     };
 
-    // The list (object name ClipList) starts empty; `window` is the browser's parent.
-    Clips(shell::UiServices ui, Host host, QWidget *window);
+    // The list (object name ClipList) starts empty; `window` is the browser's parent. The
+    // theme's window colour turns white in a clip, and the browser takes it; a write that failed
+    // is told through the UiServices.
+    Clips(shell::UiServices ui, const ThemeColours &theme, const Pages &pages, QWidget *window);
 
     // A picture of the page on view written to a new file at the end of the list; a picture
     // that cannot be written is not kept, and the user is told.
@@ -44,8 +43,17 @@ public:
     void add(const QString &path) { m_files << path; }
 
 private:
+    // The page on view and how many pixels of its left part a picture of it leaves out; no page
+    // when none is on view.
+    struct Shown {
+        QWidget *page = nullptr;
+        int cut = 0;
+    };
+    Shown pageOnView() const;
+
     shell::UiServices m_ui;
-    Host m_host;
+    const ThemeColours &m_theme;
+    Pages m_pages;
     QWidget *m_window;
     QStringList m_files;
 };

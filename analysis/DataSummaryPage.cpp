@@ -9,13 +9,19 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "TextRecords.h"
 #include "analysis/core/DataSummaryLayout.h"
+#include "data/PatientPage.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/IniFile.h"
 #include "platform/ControlColours.h"
 #include "platform/PageScroll.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/FontNames.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace {
 
@@ -71,8 +77,38 @@ private:
     const DataSummaryPage &m_page;
 };
 
-DataSummaryPage::DataSummaryPage(const data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
-    : QWidget(parent), m_set(document.dataSet()), m_ui(std::move(ui)), m_host(std::move(host))
+namespace analysis {
+
+DataSummaryInput dataSummaryInput(const PeriodAnalysis &analysis, const StatsSettings &settings,
+                                            const TranslatedTexts &texts, int languageId, const PatientPage &patientPage)
+{
+    DataSummaryInput in;
+    in.dayRecords = &analysis.dayRecords;
+    in.period = &analysis.stats;
+    in.minSessionMinutes = settings.minSessionMinutes;
+    DataSummaryTexts &t = in.texts;
+    t.dateFormat = texts.languageDateFormat;
+    t.date = texts.text(txt::date);
+    const std::optional<PatientPage::Caption> mask = patientPage.caption(PatientPage::Field::Mask);
+    t.maskCaption = mask ? mask->text : texts.text(txt::mask) + QLatin1Char(':');
+    t.pmax = texts.text(txt::PMax);
+    t.pmin = texts.text(txt::PMin);
+    t.abnormalResp = texts.text(txt::response);
+    t.leakage = texts.text(txt::leakage);
+    t.ahi = texts.text(txt::index);
+    t.session = texts.text(txt::sessions);
+    t.day = texts.text(txt::day_abbreviation);
+    t.codePage932 = CodePageOfLocale(languageId) == 932;
+    return in;
+}
+
+} // namespace analysis
+
+DataSummaryPage::DataSummaryPage(const data::Document &document, shell::UiServices ui, const analysis::PeriodAnalysis &analysis,
+                                 const ProgramSettings &settings, const PatientPage &patientPage, const ThemeColours &theme,
+                                 QWidget *parent)
+    : QWidget(parent), m_set(document.dataSet()), m_ui(std::move(ui)), m_analysis(analysis), m_settings(settings),
+      m_patientPage(patientPage), m_theme(theme)
 {
     setObjectName(QStringLiteral("DataSum"));
 }
@@ -200,7 +236,7 @@ void DataSummaryPage::retranslate()
 
 void DataSummaryPage::fill()
 {
-    showRows(analysis::buildDataSummary(m_set, m_host.input()));
+    showRows(analysis::buildDataSummary(m_set, input()));
 }
 
 void DataSummaryPage::fill(const analysis::DataSummaryTable &table)
@@ -210,14 +246,14 @@ void DataSummaryPage::fill(const analysis::DataSummaryTable &table)
 
 analysis::DataSummaryInput DataSummaryPage::input() const
 {
-    return m_host.input();
+    return analysis::dataSummaryInput(m_analysis, m_settings.sessions, m_ui.translated(), m_ui.languageId(), m_patientPage);
 }
 
 void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
 {
     m_textWidths.clear(); // the texts of the load before need no room
     setUpGrid();
-    const analysis::DataSummaryInput input = m_host.input();
+    const analysis::DataSummaryInput input = DataSummaryPage::input();
     const int n = int(table.days.size());
     m_grid->setRowCount(n + 1);
     m_grid->setColumnCount(analysis::kDataSummaryColumns);
@@ -354,7 +390,8 @@ void DataSummaryPage::drawCell(int col, int row, const QRect &rect, QPainter &pa
         painter.setPen(Qt::black);
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
     } else if (row == 0) {
-        const auto [shade, textColour] = m_host.headerColours();
+        const QColor &shade = m_theme.shadeColour;
+        const QColor &textColour = m_theme.textColour;
         painter.fillRect(rect, shade.isValid() ? shade : QColor(Qt::lightGray));
         painter.setPen(textColour.isValid() ? textColour : QColor(Qt::black));
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
@@ -368,7 +405,7 @@ bool DataSummaryPage::coversCell(int row) const
         return true;
     if (row != 0)
         return false;
-    const QColor shade = m_host.headerColours().first;
+    const QColor shade = m_theme.shadeColour;
     return !shade.isValid() || shade.alpha() == 255;
 }
 
@@ -420,7 +457,7 @@ void DataSummaryPage::fillSelectedRow()
     const int first = ranges.first().topRow() - 1, last = ranges.last().bottomRow() - 1;
     m_grid->setEnabled(false);
     bool enable = false;
-    const QStringList cells = analysis::selectedDaysRow(m_set, m_host.input(), first, last, enable);
+    const QStringList cells = analysis::selectedDaysRow(m_set, input(), first, last, enable);
     writeRow(m_grid, m_grid->rowCount() - 2, cells);
     cellsWritten();
     fitShownColumns();

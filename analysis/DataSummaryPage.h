@@ -8,10 +8,8 @@
 #include <QList>
 #include <QWidget>
 
-#include <functional>
-#include <utility>
-
 #include "analysis/core/DataSummary.h"
+#include "analysis/core/StatsService.h"
 #include "shell/core/UiServices.h"
 
 namespace data {
@@ -19,30 +17,36 @@ class Document;
 struct LoadedDataSet;
 }
 
+class PatientPage;
 class QCheckBox;
 class QTableWidget;
+struct ProgramSettings;
+struct ThemeColours;
+struct TranslatedTexts;
+
+namespace analysis {
+// What the Data Summary page's rows are built from: the period statistics, the day settings, the
+// texts of the interface language and the patient page's caption of the mask.
+DataSummaryInput dataSummaryInput(const PeriodAnalysis &analysis, const StatsSettings &settings, const TranslatedTexts &texts,
+                                  int languageId, const PatientPage &patientPage);
+} // namespace analysis
 
 class DataSummaryPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in besides the document and the program's face
-    // (UiServices: the grid's hint, the program ini where the boxes' states are kept, the report
-    // of a write to it that failed).
-    struct Host {
-        // The statistics and texts the rows are built from, as they are now.
-        std::function<analysis::DataSummaryInput()> input;
-        // The header row's fill and text colours; an invalid colour stands for the default.
-        std::function<std::pair<QColor, QColor>()> headerColours;
-    };
-
     // The columns the boxes show or hide, in the boxes' order (R, L, P95, P90, P85, P80, ARDI, AHI).
     static constexpr int kFirstOptionalColumn = 8;
     static constexpr int kArdiColumn = 14;
     static constexpr int kAhiColumn = 15;
 
     // The page itself (object name DataSum) over the document's data set; its controls come with
-    // buildControls().
-    DataSummaryPage(const data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
+    // buildControls(). Its rows are built from the period statistics, the settings' session
+    // length and the patient page's caption of the mask (`dataSummaryInput`); its header row and
+    // its grid's statistics rows take the theme's shade and text colour. The grid's hint, the
+    // program ini where the boxes' states are kept and the report of a write to it that failed
+    // come through the UiServices.
+    DataSummaryPage(const data::Document &document, shell::UiServices ui, const analysis::PeriodAnalysis &analysis,
+                    const ProgramSettings &settings, const PatientPage &patientPage, const ThemeColours &theme, QWidget *parent);
 
     // The grid and the boxes, all on, in the page's scrolled content.
     void buildControls();
@@ -106,7 +110,10 @@ private:
 
     const data::LoadedDataSet &m_set;
     shell::UiServices m_ui;
-    Host m_host;
+    const analysis::PeriodAnalysis &m_analysis;
+    const ProgramSettings &m_settings;
+    const PatientPage &m_patientPage;
+    const ThemeColours &m_theme;
     QWidget *m_content = nullptr;
     QTableWidget *m_grid = nullptr;
     QList<QCheckBox *> m_boxes;

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "analysis/BreathPage.h"
 #include "analysis/PlotSetup.h"
+#include "analysis/core/PageContexts.h"
 #include "analysis/core/Readouts.h"
 #include "analysis/core/WindowStats.h"
 #include "data/SessionTreeView.h"
@@ -29,14 +31,26 @@
 #include "platform/PageScroll.h"
 #include "platform/ControlColours.h"
 #include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 
 using namespace graphviews;
 
-DetailPage::DetailPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
-    : QWidget(parent), m_set(document.dataSet()), m_ui(std::move(ui)), m_host(std::move(host))
+DetailPage::DetailPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, graphviews::TickSource ticks,
+                       QWidget *parent)
+    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_settings(settings), m_ticks(ticks)
 {
     setObjectName(QStringLiteral("DetailMEM"));
+}
+
+graphviews::TickContext DetailPage::tickContext() const
+{
+    return graphviews::tickContext(m_ticks, *this, m_ui.dateFormat());
+}
+
+DetailPage::Spo2Histogram DetailPage::spo2Histogram() const
+{
+    return m_breath ? Spo2Histogram{m_breath->spo2Bars(), m_breath->spo2Mean()} : Spo2Histogram{};
 }
 
 void DetailPage::buildControls()
@@ -114,7 +128,7 @@ void DetailPage::setUpPlots()
     // The pressure plot never shows time labels; its default labels stay.
     for (Tsp_XYPlot *p : {RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
         p->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) {
-            labelTimeTick(m_host.tickContext(), analysis::TimeAxisPlot::Detail, a, i, v, l);
+            labelTimeTick(tickContext(), analysis::TimeAxisPlot::Detail, a, i, v, l);
         };
     Tsp_Axis &a = DetailedSpO2Stat->bottomAxis();
     a.setMinMax(70, 100);
@@ -200,7 +214,7 @@ void DetailPage::fill()
 
 void DetailPage::regroupDays()
 {
-    data::detailedDays(m_set, m_host.dayStart(), platform::DateTime::now());
+    data::detailedDays(m_set, m_settings.sessions.dayStart, platform::DateTime::now());
     takeRecordingSpan(m_set.recordingStart, m_set.recordingEnd);
     showDays();
     fillTree();
@@ -248,7 +262,7 @@ void DetailPage::prepareTree()
 void DetailPage::fillTree()
 {
     prepareTree();
-    detailTreeLines = data::detailTreeLines(m_set, m_host.treeTexts());
+    detailTreeLines = data::detailTreeLines(m_set, analysis::sessionTreeTexts(m_document, m_ui, m_settings));
     fillSessionTree(*TreeView2, detailTreeLines);
     selectSessionTreeLine(*TreeView2, 0);
     applyTreeSelection(data::detailTreeSelection(m_set, detailTreeLines, 0, 0));
@@ -456,7 +470,7 @@ void DetailPage::updateOximetryPanel(bool show)
             p->setEnabled(false);
             p->hide();
         }
-        if (auto *mean = m_host.spo2Histogram().mean; mean && mean->plot() == DetailedSpO2Stat)
+        if (auto *mean = spo2Histogram().mean; mean && mean->plot() == DetailedSpO2Stat)
             mean->setPosition(0);
         for (QLabel *l : oximetryLabels()) {
             l->setEnabled(false);
@@ -474,7 +488,7 @@ void DetailPage::updateOximetryPanel(bool show)
 void DetailPage::drawOximetryStat()
 {
     // The SpO2 histogram and its mean marker are the breath view's, lent to this page.
-    const Spo2Histogram histogram = m_host.spo2Histogram();
+    const Spo2Histogram histogram = spo2Histogram();
     Tsp_SpectrLines *bars = histogram.bars;
     Tsp_LineMarker *mean = histogram.mean;
     if (!bars || !mean)

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 #include "TextRecords.h"
 #include "analysis/GraphViewParts.h"
@@ -37,6 +36,9 @@ namespace graphviews {
 class FieldAligner;
 }
 
+class BreathPage;
+struct ProgramSettings;
+
 class DetailPage : public QWidget {
     Q_OBJECT
 public:
@@ -45,22 +47,13 @@ public:
         Tsp_SpectrLines *bars = nullptr;
         Tsp_LineMarker *mean = nullptr;
     };
-    // What the page asks of the window it stands in besides the document and the program's face
-    // (UiServices: the texts of the interface language).
-    struct Host {
-        // What the session tree's lines are written with.
-        std::function<data::TreeTexts()> treeTexts;
-        // The therapy day's start, by which the detail sessions are grouped into days.
-        std::function<QTime()> dayStart;
-        // What the time axes' tick labels read of the window.
-        std::function<graphviews::TickContext()> tickContext;
-        // The breath view's SpO2 histogram, lent to the oximetry panel while it draws.
-        std::function<Spo2Histogram()> spo2Histogram;
-    };
-
     // The page itself (object name DetailMEM) over the document's data set; its controls come
-    // with buildControls().
-    DetailPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
+    // with buildControls(). It groups and words its sessions by the settings and labels its time
+    // axes from the tick source.
+    DetailPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, graphviews::TickSource ticks,
+               QWidget *parent);
+    // The breath view whose SpO2 histogram the oximetry panel borrows while it draws; none before.
+    void borrowSpo2Histogram(const BreathPage &breath) { m_breath = &breath; }
 
     // The tree, the plots, the labels, the scroll bar and the buttons in the page's scrolled
     // content; the oximetry panel hidden.
@@ -127,6 +120,8 @@ public:
     graphviews::SharedCurves sharedCurves() const;
     // How much of the page's left a picture of it leaves out: the session tree and its margin.
     int clipLeftCut() const;
+    // What the time axes' tick labels read now.
+    graphviews::TickContext tickContext() const;
 
     // ---- what the report asks of the page ----
     // The time range the plots show.
@@ -180,9 +175,15 @@ private:
     // The page's control texts in the interface language, for the loaded model.
     analysis::DetailPageTexts pageTexts() const;
 
+    // The breath view's SpO2 histogram; none without the breath view.
+    Spo2Histogram spo2Histogram() const;
+
+    const data::Document &m_document;
     data::LoadedDataSet &m_set;
     shell::UiServices m_ui;
-    Host m_host;
+    const ProgramSettings &m_settings;
+    graphviews::TickSource m_ticks;
+    const BreathPage *m_breath = nullptr;
     graphviews::FieldAligner *m_aligner = nullptr;
     bool m_treePrepared = false;
     QTimer *m_flowAhead = nullptr;

@@ -298,6 +298,16 @@ void chooseFlowRate(PlotSeries *full, PlotSeries *reduced, Tsp_XYPlot *plot)
     reduced->setActive(!fullRate);
 }
 
+TickContext tickContext(const TickSource &source, const QWidget &page, const QString &dateFormat)
+{
+    TickContext context;
+    context.countryName = source.countryName;
+    context.mainClientWidth = page.window()->width();
+    context.reportPlotMode = source.reportDrawing;
+    context.shortDateFormat = dateFormat;
+    return context;
+}
+
 void labelTimeTick(const TickContext &context, analysis::TimeAxisPlot kind, Tsp_Axis &axis, int index, double value, QString &label)
 {
     Tsp_XYPlot &plot = axis.plot();

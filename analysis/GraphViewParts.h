@@ -160,6 +160,16 @@ struct TickContext {
     bool reportPlotMode = false;
     QString shortDateFormat;
 };
+// What the time axes' labels read that neither the document nor the texts give: the English name
+// of the user's country ("United States" orders the month first) and whether the plots draw for
+// the report; both read as a label is drawn.
+struct TickSource {
+    const QString &countryName;
+    const bool &reportDrawing;
+};
+// The context of the time axes of a page: the source's values, the short date and the width of
+// the window the page stands in.
+TickContext tickContext(const TickSource &source, const QWidget &page, const QString &dateFormat);
 // A tick label of a time axis, with the axis' end texts written onto the plot.
 void labelTimeTick(const TickContext &context, analysis::TimeAxisPlot kind, Tsp_Axis &axis, int index, double value, QString &label);
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "analysis/core/PageContexts.h"
 #include "analysis/core/StatsFormat.h"
 #include "analysis/core/UsageProfileBars.h"
 #include "analysis/core/UsageProfileRows.h"
@@ -25,6 +26,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/ControlColours.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/UsageProfileTexts.h"
 
@@ -108,8 +111,9 @@ private:
 };
 
 UsageProfilePage::UsageProfilePage(const data::Document &document, shell::UiServices ui, analysis::UsageProfileDays &days,
-                                   Host host, QWidget *parent)
-    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_days(days), m_host(std::move(host))
+                                   const ProgramSettings &settings, const ThemeColours &theme, QWidget *parent)
+    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_days(days), m_settings(settings),
+      m_theme(theme)
 {
     setObjectName(QStringLiteral("Tabserv"));
     auto legend = [this](const char *name, const QString &text) {
@@ -272,7 +276,7 @@ void UsageProfilePage::sizeColumns()
 {
     if (!m_grid)
         return;
-    const MainLayout::Flags flags = m_host.layoutFlags();
+    const MainLayout::Flags flags = analysis::modelLayoutFlags(m_set);
     // A grid not yet shown has not laid out its viewport: its client width then comes from its own.
     int clientWidth = m_grid->viewport()->width();
     if (!m_grid->isVisible() || m_grid->viewport()->testAttribute(Qt::WA_PendingResizeEvent)) {
@@ -351,14 +355,15 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
     painter.save();
     const QColor base = m_grid->palette().color(QPalette::Base);
     if (row == 0) {
-        const auto [shade, textColour] = m_host.headerColours();
+        const QColor &shade = m_theme.shadeColour;
+        const QColor &textColour = m_theme.textColour;
         const QColor fixed = shade.isValid() ? shade : kDefaultFixedColour;
         painter.fillRect(rect, fixed);
         painter.setPen(fixed == kDefaultFixedColour ? QColor(Qt::white) : textColour);
         const QTableWidgetItem *item = m_grid->item(0, col);
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, item ? item->text() : QString());
         if (col == 1) {
-            const QTime start = m_host.dayStart();
+            const QTime start = m_settings.sessions.dayStart;
             const QString format = platform::LanguageLocale::longTimeFormat(QLocale());
             painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, start.addSecs(12 * 3600).toString(format));
             const QString edge = start.toString(format) + QLatin1Char(' ');

@@ -6,15 +6,14 @@
 #include <QTime>
 #include <QWidget>
 
-#include <functional>
-#include <utility>
-
 #include "analysis/core/UsageProfileDays.h"
 #include "analysis/core/UsageProfileTips.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/UiServices.h"
 
 class QLabel;
+struct ProgramSettings;
+struct ThemeColours;
 class QTableWidget;
 class QTextEdit;
 struct TranslatedTexts;
@@ -28,23 +27,13 @@ struct LoadedDataSet;
 class UsageProfilePage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in besides the document and the program's face
-    // (UiServices: the short date of the rows, the texts of the tips), as it is when the page asks.
-    struct Host {
-        // The model of the loaded data as the layout reads it.
-        std::function<MainLayout::Flags()> layoutFlags;
-        // The hour the profile's days start at.
-        std::function<QTime()> dayStart;
-        // The header row's fill and text colours; an invalid fill stands for the default.
-        std::function<std::pair<QColor, QColor>()> headerColours;
-    };
-
     static constexpr int kRowHeight = 13;
 
     // The page itself (object name Tabserv) over the document's data set and its legend's labels,
-    // hidden; the painting keeps its hit rectangles in `days`.
-    UsageProfilePage(const data::Document &document, shell::UiServices ui, analysis::UsageProfileDays &days, Host host,
-                     QWidget *parent);
+    // hidden; the painting keeps its hit rectangles in `days`. Its header row reads the hour the
+    // settings start a day at and takes the theme's shade and text colour.
+    UsageProfilePage(const data::Document &document, shell::UiServices ui, analysis::UsageProfileDays &days,
+                     const ProgramSettings &settings, const ThemeColours &theme, QWidget *parent);
 
     // The grid, and the legend that takes the three colour labels.
     void buildControls();
@@ -101,7 +90,8 @@ private:
     const data::LoadedDataSet &m_set;
     shell::UiServices m_ui;
     analysis::UsageProfileDays &m_days;
-    Host m_host;
+    const ProgramSettings &m_settings;
+    const ThemeColours &m_theme;
     QTableWidget *m_grid = nullptr;
     QWidget *m_legendPanel = nullptr;
     QList<QLabel *> m_legend; // ramp, session, alert

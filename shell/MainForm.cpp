@@ -52,10 +52,15 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
-#include "shell/BreathPageHost.h"
-#include "shell/DetailPageHost.h"
+#include "analysis/BreathPage.h"
 #include "shell/MenuKeys.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CardFolder.h"
@@ -71,6 +76,11 @@ namespace shell {
 UiServices uiServices(TMainForm &f)
 {
     return f.themedMessages.services();
+}
+
+PageParts pageParts(TMainForm &f)
+{
+    return PageParts{f.pageSet, f.document, uiServices(f), f.programSettings, f.themeColours, f.userCountryName};
 }
 
 } // namespace shell
@@ -118,13 +128,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
     eventLogMemo->hide();
     buildPages();
-    ClipList = new Clips(shell::uiServices(*this),
-                         clipsHost({.colours = themeColours,
-                                    .pages = *PageControl1,
-                                    .graphsPage = Graphs,
-                                    .graphsPages = PageControl2,
-                                    .detailPage = DetailMEM}),
-                         this);
+    ClipList = new Clips(shell::uiServices(*this), themeColours, pageSet.clipPages(), this);
     buildDownloadProgressBox();
     buildDocumentCommands();
     buildReportCommands();

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QToolButton>
 
-#include "shell/DetailPageHost.h"
+#include "analysis/DetailPage.h"
+#include "shell/PageSet.h"
+#include "shell/WindowServices.h"
 #include "shell/ReportCommand.h"
 #include "shell/ReportCommands.h"
 #include "shell/UserGuide.h"

@@ -1,6 +1,12 @@
 // The window's pages as one set: what they share, their layout and their captions.
 #include "shell/PageSet.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 
 #include <algorithm>
 #include <functional>
@@ -31,8 +37,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/BreathPageHost.h"
-#include "shell/DetailPageHost.h"
+#include "analysis/GraphViewParts.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/ProgramSettings.h"
 
@@ -179,6 +184,11 @@ void PageSet::setUpPlots()
     breath->setDefaultAxes();
 }
 
+Clips::Pages PageSet::clipPages() const
+{
+    return Clips::Pages{pageControl, graphs, graphsControl, detail};
+}
+
 QString PageSet::tabCaption(Tab page) const
 {
     switch (page) {
@@ -294,16 +304,6 @@ void PageSet::layOutForReport()
     layOut();
 }
 
-graphviews::TickContext PageSet::tickContext(const QString &countryName, const QString &dateFormat) const
-{
-    graphviews::TickContext context;
-    context.countryName = countryName;
-    context.mainClientWidth = pageControl->window()->width();
-    context.reportPlotMode = reportDrawing;
-    context.shortDateFormat = dateFormat;
-    return context;
-}
-
 ProgramSettings PageSet::settingsDefaults() const
 {
     ProgramSettings d;
@@ -326,54 +326,41 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.patient = new PatientPage(document, ui, set.pageControl);
     set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
     // The usage profile is made first: the calendar shows its rows.
-    set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, usageProfileHost(document, settings, theme), set.pageControl);
-    set.calendar = new CalendarPage(document, ui, parts.period,
-                                    calendarHost({.document = document,
-                                                  .texts = parts.texts,
-                                                  .settings = settings,
-                                                  .patientPage = *set.patient,
-                                                  .usageProfile = *set.usageProfile,
-                                                  .eventLog = parts.eventLog,
-                                                  .eventLogFiles = parts.eventLogFiles}),
-                                    set.pageControl);
+    set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, settings, theme, set.pageControl);
+    set.calendar = new CalendarPage(document, ui, parts.period, parts.texts, settings, *set.patient, parts.eventLog, set.pageControl);
+    followCalendar(*set.calendar, *set.usageProfile, parts.eventLogFiles);
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
     set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));
-    set.detail = new DetailPage(document, ui, detailPageHost(parts.page), set.pageControl);
+    const graphviews::TickSource ticks{parts.page.countryName, set.reportDrawing};
+    set.detail = new DetailPage(document, ui, settings, ticks, set.pageControl);
     set.pageControl->addTab(set.detail, QStringLiteral(" Detail"));
     set.graphs = new QWidget(set.pageControl);
     set.graphs->setObjectName(QStringLiteral("Graphs"));
     set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
     set.graphsControl = new QTabWidget(set.graphs);
     set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
-    set.breath = new BreathPage(document, ui, breathPageHost(parts.page), set.graphsControl);
+    set.breath = new BreathPage(document, ui, settings, theme, parts.period.stats,
+                                ticks, *set.detail, set.graphsControl);
+    set.detail->borrowSpo2Histogram(*set.breath);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
-    set.dataSummary = new DataSummaryPage(document, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
+    set.dataSummary = new DataSummaryPage(document, ui, parts.period, settings, *set.patient, theme, set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));
+    // The breath tree's days and the Data Summary's rows follow each other.
     QObject::connect(set.dataSummary, &DataSummaryPage::daysChosen, set.breath, &BreathPage::chooseDays);
+    QObject::connect(set.breath, &BreathPage::daysSelected, set.dataSummary, &DataSummaryPage::showSelection);
+    QObject::connect(set.breath, &BreathPage::lastDayChosen, set.dataSummary, &DataSummaryPage::copyDayToSelectedRow);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
     for (QWidget *scrolled : std::initializer_list<QWidget *>{set.patient, set.calendar, set.detail, set.breath, set.dataSummary})
         platform::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
     set.patient->buildPanel();
 }
 
-TranslationContext translationContext(const data::Document &document, bool leakPlotShowsFlow)
+void followCalendar(CalendarPage &calendar, UsageProfilePage &usageProfile, QStringList &eventLogFiles)
 {
-    TranslationContext context = documentTranslationContext(document);
-    context.leakPlotShowsFlow = leakPlotShowsFlow;
-    return context;
-}
-
-data::TreeTexts sessionTreeTexts(const data::Document &document, const UiServices &ui, const ProgramSettings &settings)
-{
-    data::TreeTexts t;
-    t.patientName = document.patient().name;
-    t.record = [ui](txt::Id record) { return ui.text(record); };
-    t.dateFormat = ui.dateFormat();
-    // The long time format without its time-zone part, as the event log shows times.
-    t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
-    t.minSessionMinutes = settings.sessions.minSessionMinutes;
-    t.minTreatmentHours = settings.sessions.minTreatmentHours;
-    return t;
+    // The profile sets itself up once, before the first rows.
+    QObject::connect(&calendar, &CalendarPage::statisticsStarting, &usageProfile, &UsageProfilePage::setUp);
+    QObject::connect(&calendar, &CalendarPage::statisticsShown, &usageProfile, &UsageProfilePage::showRows);
+    QObject::connect(&calendar, &CalendarPage::eventLogWritten, &calendar, [&eventLogFiles](const QString &path) { eventLogFiles << path; });
 }
 
 QString englishCountryName()

@@ -4,11 +4,12 @@
 // Data Summary. The set owns what the pages share beyond their own controls: the series the
 // Detail page lends to the breath plots (every view's series are found under the page control),
 // the statistics of a window of the breath log with their histograms, the layout of the pages for
-// their room, and whether the plots draw for the report. The hosts of the Detail and breath
-// pages and the report's host are built from the set and the named parts they read, never from
+// their room, and whether the plots draw for the report. The Detail page's host and the report's
+// host are built from the set and the named parts they read, never from
 // the window that shows the pages.
 #include <QString>
 
+#include "analysis/Clips.h"
 #include "analysis/core/WindowStats.h"
 #include "reports/ReportParts.h"
 #include "shell/core/UiServices.h"
@@ -17,7 +18,6 @@ class BreathPage;
 class QColor;
 class QIcon;
 class CalendarPage;
-class Clips;
 class DataSummaryPage;
 class DetailPage;
 class PatientPage;
@@ -94,6 +94,8 @@ public:
     void setReportDrawing(bool on) override { reportDrawing = on; }
     void lendSharedSeries(Tab page) override;
     analysis::WindowStats breathWindowStats(double start, double end) override { return windowStats(false, start, end); }
+    // The pages the clips are taken of.
+    Clips::Pages clipPages() const;
     // The caption of the tab a page stands on; empty for a page on no tab.
     QString caption(QWidget *page) const;
     // The statistics of [start, end]; with drawHistograms on, the histograms land in windowHistograms.
@@ -135,8 +137,6 @@ public:
     // label colour on the patient page's captions and the calendar's values; the legends keep
     // their own colours. Gives the label colour.
     QColor showTextColours(ThemeColours &theme);
-    // What the time axes' tick labels read: the user's country (English name), the short date.
-    graphviews::TickContext tickContext(const QString &countryName, const QString &dateFormat) const;
     // What the settings hold before the user types anything: the provider's address, town and
     // telephone are the patient page's captions.
     ProgramSettings settingsDefaults() const;
@@ -152,13 +152,7 @@ private:
     RoomWatch *m_rooms = nullptr;
 };
 
-// What the loaded data add to a translation (model, capabilities, sex item, the captions of the
-// graph views); leakPlotShowsFlow: the breath view's leak plot also carries the flow curve.
-TranslationContext translationContext(const data::Document &document, bool leakPlotShowsFlow);
-// What the session trees' lines are written with.
-data::TreeTexts sessionTreeTexts(const data::Document &document, const UiServices &ui, const ProgramSettings &settings);
-
-// What the Detail and breath pages' hosts read besides the set. The parts are read when a page asks.
+// What the Detail page's and the report's hosts read besides the set. The parts are read when a page asks.
 struct PageParts {
     PageSet &pages;
     const data::Document &document;
@@ -193,10 +187,15 @@ struct PageBuildParts {
 
 // Makes the page control under parent with the patient, calendar, usage profile, Detail and Graphs
 // pages on its tabs, and on the Graphs page the inner control with the breath view and the Data
-// Summary, each page over its host built from the parts; they stand in the set. The Data Summary's
+// Summary, each page over the parts it reads; they stand in the set. The breath view reads the
+// Detail page's curves, and tells the Data Summary the days its tree chose. The Data Summary's
 // days chosen go to the breath view; pages laid out for a given room scroll in a smaller window.
 // The pages' controls are buildControls'.
 void buildPages(const PageBuildParts &parts, QWidget *parent);
+
+// The usage profile made ready before each run of the calendar's statistics and its rows shown
+// after; the files the calendar's event log was written to listed for the text editor.
+void followCalendar(CalendarPage &calendar, UsageProfilePage &usageProfile, QStringList &eventLogFiles);
 
 // The English name of the user's country, at most 32 characters; empty when unknown. The time
 // axes of the Detail and breath views read it once a log of theirs is loaded.

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTranslator>
 
+#include "analysis/core/PageContexts.h"
 #include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
@@ -27,7 +28,13 @@
 #include "shell/MainForm.h"
 #include "shell/WindowServices.h"
 #include "shell/MenuKeys.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
@@ -227,7 +234,7 @@ void TMainForm::LingoClick(QObject *Sender)
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    return shell::translationContext(document, DetGraphs->leakPlotShowsFlow());
+    return analysis::translationContext(document, DetGraphs->leakPlotShowsFlow());
 }
 
 void TMainForm::Translation(const QString &columnKey)

@@ -59,17 +59,10 @@ protected:
     CalendarPage &build()
     {
         const shell::UiServices ui = face.services();
-        profile = std::make_unique<UsageProfilePage>(document, ui, analysis.profile, usageProfileHost(document, settings, colours), nullptr);
+        profile = std::make_unique<UsageProfilePage>(document, ui, analysis.profile, settings, colours, nullptr);
         profile->buildControls();
-        calendar = std::make_unique<CalendarPage>(document, ui, analysis,
-                                                  calendarHost({.document = document,
-                                                                .texts = face.texts,
-                                                                .settings = settings,
-                                                                .patientPage = *page,
-                                                                .usageProfile = *profile,
-                                                                .eventLog = eventLog,
-                                                                .eventLogFiles = eventLogFiles}),
-                                                  nullptr);
+        calendar = std::make_unique<CalendarPage>(document, ui, analysis, face.texts, settings, *page, eventLog, nullptr);
+        shell::followCalendar(*calendar, *profile, eventLogFiles);
         calendar->buildControls();
         calendar->setUpPlots();
         return *calendar;

@@ -9,7 +9,10 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "common/StubUiServices.h"
+#include "data/PatientPage.h"
 #include "data/core/Document.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/ProgramSettings.h"
 #include "platform/core/IniFile.h"
 #include "common/NamedChild.h"
 
@@ -20,15 +23,15 @@ TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiv
     QTemporaryDir dir;
     StubUiServices face;
     face.texts.setText(txt::Main_hint_317, QStringLiteral("Click a day to see it"));
-    const data::Document document;
+    data::Document document;
+    const analysis::PeriodAnalysis analysis;
+    const ProgramSettings settings;
+    const ThemeColours theme;
+    const PatientPage patientPage(document, face.services(), nullptr);
     // The face reads the ini's path when asked.
     QString &iniPath = face.state.iniPath;
     iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
-    DataSummaryPage::Host host;
-    host.input = [] { return analysis::DataSummaryInput{}; };
-    host.headerColours = [] { return std::pair{QColor(), QColor()}; };
-
-    DataSummaryPage page(document, face.services(), host, nullptr);
+    DataSummaryPage page(document, face.services(), analysis, settings, patientPage, theme, nullptr);
     page.buildControls();
     page.resize(900, 500);
     page.fill();

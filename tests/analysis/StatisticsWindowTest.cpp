@@ -34,7 +34,13 @@
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/UsageProfileBars.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/Sett.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ProgramIni.h"
@@ -382,7 +388,7 @@ TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
     // The breath view hands its tree's days on: their rows and the selected days' statistics.
     f.set.dataSummary->showSelection(0, 1, false);
     bool enable = false;
-    EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.document.dataSet(), shell::dataSummaryInput(f.period, f.settings.sessions, f.stub.texts, f.stub.state.uiLanguageId, *f.set.patient), 0, 1, enable));
+    EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.document.dataSet(), analysis::dataSummaryInput(f.period, f.settings.sessions, f.stub.texts, f.stub.state.uiLanguageId, *f.set.patient), 0, 1, enable));
     EXPECT_EQ(rowOf(g, 8)[0], QStringLiteral("2 S/2 D"));
     EXPECT_EQ(g->selectedRanges().first().topRow(), 1);
     EXPECT_EQ(g->selectedRanges().first().bottomRow(), 2);

@@ -15,7 +15,13 @@
 #include "data/core/Document.h"
 #include "platform/core/AppPaths.h"
 #include "shell/DocumentCommands.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/PageSet.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/ProgramSettings.h"
@@ -72,13 +78,7 @@ struct PageSetOnStub {
     // The clips of the page on view, deleted with the data as the program's are.
     void makeClips()
     {
-        clips = new Clips(stub.services(),
-                          clipsHost({.colours = theme,
-                                     .pages = *set.pageControl,
-                                     .graphsPage = set.graphs,
-                                     .graphsPages = set.graphsControl,
-                                     .detailPage = set.detail}),
-                          &owner);
+        clips = new Clips(stub.services(), theme, set.clipPages(), &owner);
     }
 
     // A data file written into the program folder under name.

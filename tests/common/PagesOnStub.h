@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "analysis/BreathPage.h"
+#include "analysis/core/PageContexts.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DetailPage.h"
@@ -21,7 +22,13 @@
 #include "data/PatientPage.h"
 #include "shell/DocumentCommands.h"
 #include "shell/LanguageFonts.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/WindowServices.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramIni.h"
@@ -84,7 +91,7 @@ public:
         input.treatMinDur = settings.sessions.minTreatmentHours;
         translateTexts(stub.texts, table, input);
         ApplyLanguageFont(&owner, languageId);
-        set.retranslate(stub.texts, shell::translationContext(document, set.breath->leakPlotShowsFlow()));
+        set.retranslate(stub.texts, analysis::translationContext(document, set.breath->leakPlotShowsFlow()));
         set.patient->showPatient();
     }
 

@@ -14,7 +14,13 @@
 #include "data/core/Document.h"
 #include "platform/core/Clock.h"
 #include "platform/core/InterfaceNumbers.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 
 namespace testing_support {

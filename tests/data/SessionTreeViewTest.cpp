@@ -1,4 +1,5 @@
 #include "analysis/BreathPage.h"
+#include "analysis/core/PageContexts.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewsFixture.h"
 
@@ -284,7 +285,7 @@ TEST_F(SessionTreePagesTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
     EXPECT_EQ(f.document.dataSet().detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
     ASSERT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->childCount(), 3);
     EXPECT_TRUE(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(2)->text(0).startsWith(
-        QDate(2024, 3, 4).toString(shell::sessionTreeTexts(f.document, f.stub.services(), f.settings).dateFormat) + "<<"));
+        QDate(2024, 3, 4).toString(analysis::sessionTreeTexts(f.document, f.stub.services(), f.settings).dateFormat) + "<<"));
 
     // A new minimum session time changes only the breath tree.
     const QString detailDay = namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0)->text(0);

@@ -32,7 +32,13 @@
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/LanguageFonts.h"
-#include "shell/PageHosts.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/PageSet.h"
 #include "shell/ReportCommand.h"
 #include "shell/ThemeColours.h"
@@ -105,10 +111,7 @@ struct ReportPages {
 
         shell::buildPages({parts, document, period, texts, eventLog, eventLogFiles}, &window);
         set.pageControl->setGeometry(kReportPageRoom);
-        clips = new Clips(parts.ui,
-                          clipsHost({.colours = theme, .pages = *set.pageControl, .graphsPage = set.graphs,
-                                     .graphsPages = set.graphsControl, .detailPage = set.detail}),
-                          &window);
+        clips = new Clips(parts.ui, theme, set.clipPages(), &window);
         set.buildControls();
         set.setUpPlots();
         showPagesAtStart(set, document, texts, config, theme, settings, window);

@@ -14,6 +14,7 @@
 #include "TextRecords.h"
 #include "analysis/UsageProfilePage.h"
 #include "analysis/BreathPage.h"
+#include "analysis/core/PageContexts.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "platform/core/AppPaths.h"
@@ -71,7 +72,7 @@ inline void startLanguageAndColour(TranslatedTexts &texts, ConfigState &config, 
 inline void showPagesAtStart(shell::PageSet &set, const data::Document &document, const TranslatedTexts &texts,
                              const ConfigState &config, ThemeColours &theme, ProgramSettings &settings, QWidget &window)
 {
-    set.retranslate(texts, shell::translationContext(document, set.breath->leakPlotShowsFlow()));
+    set.retranslate(texts, analysis::translationContext(document, set.breath->leakPlotShowsFlow()));
     ApplyLanguageFont(&window, config.uiLanguageId);
     set.showBackground(theme);
     set.showTextColours(theme);

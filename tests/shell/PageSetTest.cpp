@@ -23,8 +23,6 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_LineMarker.h"
-#include "shell/BreathPageHost.h"
-#include "shell/DetailPageHost.h"
 #include "shell/PageSet.h"
 #include "shell/ReportCommand.h"
 #include "shell/ThemeColours.h"
@@ -44,18 +42,21 @@ struct StandalonePages {
     QString country = QStringLiteral("France");
     shell::PageSet set{document.dataSet(), period.stats};
     shell::PageParts parts{set, document, stub.services(), settings, theme, country};
+    const graphviews::TickSource ticks{country, set.reportDrawing};
     QWidget top;
 
     StandalonePages()
     {
         stub.texts.languageDateFormat = QStringLiteral("dd.MM.yyyy");
         set.pageControl = new QTabWidget(&top);
-        set.detail = new DetailPage(document, parts.ui, detailPageHost(parts), set.pageControl);
+        set.detail = new DetailPage(document, parts.ui, settings, ticks, set.pageControl);
         set.pageControl->addTab(set.detail, QStringLiteral("Detail"));
         set.graphs = new QWidget(set.pageControl);
         set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
         set.graphsControl = new QTabWidget(set.graphs);
-        set.breath = new BreathPage(document, parts.ui, breathPageHost(parts), set.graphsControl);
+        set.breath = new BreathPage(document, parts.ui, settings, theme, period.stats, ticks, *set.detail,
+                                    set.graphsControl);
+        set.detail->borrowSpo2Histogram(*set.breath);
         set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
         set.detail->buildControls();
         set.breath->buildControls(set.graphs);
@@ -111,7 +112,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     StandalonePages pages;
     shell::PageSet &set = pages.set;
     pages.top.resize(900, 600);
-    Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
+    Clips clips(pages.parts.ui, pages.theme, {}, &pages.top);
     ReportFontSet fonts;
     pages.stub.texts.setText(txt::SettingsMenu, QStringLiteral("&Réglages"));
     const reports::ReportProgram program = reportProgram(shell::ReportParts{pages.parts, clips, fonts, pages.period});
@@ -149,11 +150,9 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
 
     // The report turns the plots' report look on; the time axes of both pages read it, with
     // the width of the window the pages stand in.
-    const DetailPage::Host detailHost = detailPageHost(pages.parts);
-    const BreathPage::Host breathHost = breathPageHost(pages.parts);
-    EXPECT_FALSE(detailHost.tickContext().reportPlotMode);
+    EXPECT_FALSE(set.detail->tickContext().reportPlotMode);
     reported.setReportDrawing(true);
-    for (const graphviews::TickContext &context : {detailHost.tickContext(), breathHost.tickContext()}) {
+    for (const graphviews::TickContext &context : {set.detail->tickContext(), set.breath->tickContext()}) {
         EXPECT_TRUE(context.reportPlotMode);
         EXPECT_EQ(context.mainClientWidth, 900);
         EXPECT_EQ(context.countryName, QStringLiteral("France"));
