@@ -17,15 +17,22 @@ float calcODI(const quint8 *samples, int count, float &meanDesaturationSeconds)
     qint64 durationSum = 0;
     bool open = false;
     int startIndex = 0;
+    // A fall starts at i where the samples i, i + 2 and i + 5 fall (the last not below 41); all
+    // three lie before the end this scan keeps back.
+    const int scanEnd = count - kLookAhead;
+    const auto fallStarts = [samples](int i) {
+        const int a = samples[i], b = samples[i + 2], c = samples[i + 5];
+        return a > b && b >= c && c > 40;
+    };
     int i = 0;
-    while (i < count - kLookAhead) {
+    while (i < scanEnd) {
         if (open) {
             if (s(i) > 0) {
                 ++events;
                 durationSum += i - startIndex;
             }
             open = false;
-        } else if (s(i) > 40 && s(i + 2) > 40 && s(i + 5) > 40 && s(i) > s(i + 2) && s(i + 2) >= s(i + 5)) {
+        } else if (fallStarts(i)) {
             startIndex = i;
             const float threshold = 0.96f * float(s(i));
             i += 5;
