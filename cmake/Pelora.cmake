@@ -199,11 +199,15 @@ function(pelora_test_support name)
   pelora_sanitize(${name})
 endfunction()
 
-# pelora_gtest(<name> [GUI] [LABELS l...] SOURCES s... [LIBS l...])
+# pelora_gtest(<name> [GUI] [COST c] [LABELS l...] SOURCES s... [LIBS l...])
 # One test executable with our main (QCoreApplication, or QApplication with GUI)
 # and the execModal seam that fails on an unexpected dialog.
+# COST: ctest starts tests of higher cost first. Where ctest has no times of an earlier run (a
+# fresh build folder, as the full check of a fresh clone has), it starts them in the order they
+# were declared; a program whose tests run for half a minute is given a cost, so that they do not
+# start last and run on alone at the end.
 function(pelora_gtest name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "COST" "SOURCES;LIBS;LABELS" ${ARGN})
   if(T_GUI AND NOT PELORA_GUI)
     return()
   endif()
@@ -245,11 +249,15 @@ function(pelora_gtest name)
   else()
     set(labels core)
   endif()
+  set(cost "")
+  if(T_COST)
+    set(cost COST ${T_COST})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS "${labels}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS "${labels}" ${cost})
 endfunction()
 
 # pelora_scaled_gtest(<name> <target> <filter>)
