@@ -10,9 +10,7 @@
 #include <QObject>
 #include <QString>
 
-#include "reports/EmailHost.h"
 #include "reports/ReportHost.h"
-#include "patients/PatientsHost.h"
 #include "shell/EmailCommand.h"
 #include "shell/PageSet.h"
 #include "shell/PatientDatabaseCommand.h"
@@ -74,10 +72,8 @@ public:
     // The patient database window over the owner.
     void openPatientDatabase();
 
-    // The answers of the report's writer, the e-mail window and the patient database window.
+    // The answers of the report's writer.
     reports::ReportHost reportHost() const;
-    EmailHost emailHost() const;
-    PatientsHost patientsHost() const;
 
 Q_SIGNALS:
     // A report was drawn and the plots draw for the screen again: the owner gives the pages and its
