@@ -103,8 +103,8 @@ void FindFolderAnimation::paintEvent(QPaintEvent *)
 
 // ---- the progress window ----
 
-TDiskScanPanel::TDiskScanPanel(QWidget *owner, shell::UiServices ui, PatientsHost host, bool skipNetwork)
-    : QDialog(owner), skipNetworkDrives(skipNetwork), m_ui(std::move(ui)), m_host(std::move(host))
+TDiskScanPanel::TDiskScanPanel(QWidget *owner, shell::UiServices ui, QString databasePath, bool skipNetwork)
+    : QDialog(owner), skipNetworkDrives(skipNetwork), m_ui(std::move(ui)), m_databasePath(std::move(databasePath))
 {
     DiskScanPanel = this;
     setObjectName(QStringLiteral("DiskScanPanel"));
@@ -218,14 +218,14 @@ void TDiskScanPanel::registerPendingHits(bool last)
     m_batchTimer->stop();
     if (m_pendingHits.isEmpty())
         return;
-    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_ui, m_host.databasePath(), m_pendingHits);
+    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_ui, m_databasePath, m_pendingHits);
     // Another instance may hold the file a moment: the hits wait for the next batch, and only
     // the scan's last batch tells the user that they could not be stored.
     if (TPeloraPatDBForm::failed(added) && !last)
         return;
     m_pendingHits.clear();
     if (TPeloraPatDBForm::failed(added))
-        m_ui.reportWrite(false, m_host.databasePath());
+        m_ui.reportWrite(false, m_databasePath);
 }
 
 void TDiskScanPanel::stopWorker()
@@ -296,7 +296,7 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
     const int before = PatientDatabase::countRows(m_dbPath);
     int found = 0;
     {
-        TDiskScanPanel panel(this, m_ui, m_host, !FindNetChkBox->isChecked());
+        TDiskScanPanel panel(this, m_ui, m_dbPath, !FindNetChkBox->isChecked());
         QPalette pal = panel.palette();
         pal.setColor(QPalette::Window, palette().color(QPalette::Window));
         panel.setPalette(pal);
@@ -308,9 +308,10 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
         found = panel.filesFound();
     }
     const int after = PatientDatabase::countRows(m_dbPath);
-    // Files found, then how many of them the database did not have yet.
+    // Files found, then how many of them the database did not have yet, under the name of the
+    // main window's patient database command.
     m_ui.message(shell::notice(QString::number(found) + QLatin1Char(' ') + m_ui.text(txt::files_found)
-                                           + QLatin1Char('\n') + m_host.databaseCommand() + QStringLiteral(": +")
+                                           + QLatin1Char('\n') + m_ui.text(txt::windows_explorer) + QStringLiteral(": +")
                                            + QString::number(after - before),
                                        windowTitle(), shell::MessageIcon::Information, 40));
     if (after > 0) {

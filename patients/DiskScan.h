@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "patients/PatientsHost.h"
 #include "shell/core/UiServices.h"
 
 class QLabel;
@@ -38,9 +37,9 @@ private:
 class TDiskScanPanel : public QDialog {
     Q_OBJECT
 public:
-    // The texts, messages and failed writes come through ui; the database file and the captions
-    // it repeats through host.
-    TDiskScanPanel(QWidget *owner, shell::UiServices ui, PatientsHost host, bool skipNetwork);
+    // The texts, messages and failed writes come through ui; the files found go into the
+    // database file at databasePath.
+    TDiskScanPanel(QWidget *owner, shell::UiServices ui, QString databasePath, bool skipNetwork);
     ~TDiskScanPanel() override;
 
     void FormCreate(QObject *sender);
@@ -82,7 +81,7 @@ private:
     void showFilesFound(int count);
 
     shell::UiServices m_ui;
-    PatientsHost m_host;
+    QString m_databasePath;
     bool m_ended = false;
     int m_found = 0;
     QStringList m_pendingHits; // found, in order, not yet in the database

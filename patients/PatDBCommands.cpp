@@ -1,5 +1,5 @@
 // Commands that change the database file or leave the window's data: sorting by a column,
-// removing a row by its key, removing all rows, and copying the patient to the main window.
+// removing a row by its key, removing all rows, and copying the patient into the document.
 #include <QComboBox>
 #include "TextRecords.h"
 #include <QDateEdit>
@@ -13,6 +13,7 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientKey.h"
+#include "data/core/Document.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/ProgramCaption.h"
 
@@ -111,27 +112,14 @@ void TPeloraPatDBForm::SelectPatClick(QObject *)
     if (!fileNodeSelected())
         return;
     m_ui.message(shell::notice(hint(SelectPat), kProgramCaption, kInformation, 40));
-    ChosenPatient patient;
-    patient.name = NameBox->text();
-    patient.firstName = FirstNameBox->text();
-    patient.age = Age->text();
-    // The date the record holds, not its text: a two-digit-year format would lose the century.
-    patient.birthDate = pickerValue();
-    patient.bmi = IMCEdit->text();
-    patient.phone1 = Phone1->text();
-    patient.phone2 = Phone2->text();
-    patient.sex = Sex->text();
-    patient.height = HeightEdit->text();
-    patient.ssNumber = SSNb->text();
-    patient.address = Adress->text();
-    patient.city = City->text();
-    patient.weight = WeightEdit->text();
-    patient.employer = Employ->text();
-    patient.hospital = Hospital->text();
-    patient.insurance = InsCy->text();
-    patient.insuranceNumber = InsNb->text();
-    patient.physician = Physician->text();
-    patient.adminNotes = NotesAdmMemo->toPlainText();
-    patient.mask = MaskField->text();
-    m_host.takePatient(patient);
+    // The record becomes the document's patient, as the user's change; the device and the notes
+    // of the data loaded stay.
+    data::PatientHeader h = recordHeader();
+    h.sex = Sex->text();
+    data::Patient patient = data::Patient::fromHeader(h, m_ui.dateFormat());
+    const data::Patient &held = m_document.patient();
+    patient.firmware = held.firmware;
+    patient.serialNumber = held.serialNumber;
+    patient.notes = held.notes;
+    m_document.editPatient(patient);
 }

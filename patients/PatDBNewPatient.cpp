@@ -159,19 +159,19 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     leaveEditMode();
 }
 
-bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
+data::PatientHeader TPeloraPatDBForm::recordHeader() const
 {
-    const QString caption = kProgramCaption + QStringLiteral(": ") + hint(btnAddPat);
     data::PatientHeader h;
+    h.patientName = NameBox->text();
     h.firstName = FirstNameBox->text();
     h.socialSecurityNumber = SSNb->text();
+    // The date the record holds, not its text: a two-digit-year format would lose the century.
     h.birthDate = data::birthDateHeaderText(pickerValue());
     h.address = Adress->text();
     h.city = City->text();
     h.phone1 = Phone1->text();
     h.phone2 = Phone2->text();
     h.age = Age->text();
-    h.sex = data::sexTextForItem(SexEdit->currentIndex());
     h.height = HeightEdit->text();
     h.weight = WeightEdit->text();
     h.insurance = InsCy->text();
@@ -180,9 +180,16 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
     h.physician = Physician->text();
     h.hospital = Hospital->text();
     h.adminNotes = NotesAdmMemo->toPlainText();
-    h.firmware = Firmware->text();
-    h.patientName = NameBox->text();
     h.mask = MaskField->text();
+    return h;
+}
+
+bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
+{
+    const QString caption = kProgramCaption + QStringLiteral(": ") + hint(btnAddPat);
+    data::PatientHeader h = recordHeader();
+    h.sex = data::sexTextForItem(SexEdit->currentIndex());
+    h.firmware = Firmware->text();
     h.serialNumber = SerialNb->text();
 
     // As wide as the longer of the caption and the prefixed path.
@@ -198,7 +205,8 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
         m_ui.message(pathMessage(text, kError));
         return false;
     }
-    const QString saveAs = shell::plainCaption(m_host.saveAsCaption());
+    // Said as the main window's Save As command names it.
+    const QString saveAs = shell::plainMenuCaption(m_ui.text(txt::save_as));
     m_ui.message(pathMessage(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, kInformation));
     return true;
 }

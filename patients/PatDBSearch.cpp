@@ -15,6 +15,7 @@
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "shell/LanguageFonts.h"
+#include "shell/ThemeColours.h"
 #include "shell/core/ProgramCaption.h"
 
 namespace {
@@ -89,9 +90,8 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
         b->setObjectName(QLatin1String(name));
         b->setGeometry(left, buttonTop, W / 2 - 10, kButtonHeight);
         setPoints(b, kDialogPoints);
-        const auto [face, text] = m_host.buttonColours();
-        b->setFaceColour(face);
-        b->setTextColour(text);
+        b->setFaceColour(m_colours.shadeColour);
+        b->setTextColour(m_colours.textColour);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;

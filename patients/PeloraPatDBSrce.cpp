@@ -302,8 +302,9 @@ private:
 
 // ---- construction ----
 
-TPeloraPatDBForm::TPeloraPatDBForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *parent)
-    : QDialog(parent), m_ui(ui), m_document(document), m_host(std::move(host))
+TPeloraPatDBForm::TPeloraPatDBForm(const shell::UiServices &ui, data::Document &document, const PatientPage &patientPage,
+                                   const ThemeColours &colours, QWidget *parent)
+    : QDialog(parent), m_ui(ui), m_document(document), m_patientPage(patientPage), m_colours(colours)
 {
     PeloraPatDBForm = this;
     setObjectName(QStringLiteral("PeloraPatDBForm"));
@@ -311,7 +312,7 @@ TPeloraPatDBForm::TPeloraPatDBForm(const shell::UiServices &ui, const data::Docu
                    | Qt::WindowCloseButtonHint);
     resize(kStartSize);
     setMinimumSize(kMinimumSize);
-    m_dbPath = m_host.databasePath();
+    m_dbPath = m_ui.state ? m_ui.state->patientDbPath : QString();
     buildToolBar();
     buildViews();
     buildInfoPanel();
@@ -551,7 +552,7 @@ void TPeloraPatDBForm::FormCreate(QObject *)
     m_gridHeader->setArrow(sortColumn, sortDescBitmap);
 
     // Labels and group boxes read as those of the main window's patient panel.
-    const PatientPage *page = m_host.patientPage();
+    const PatientPage *page = &m_patientPage;
     using F = PatientPage::Field;
     using B = PatientPage::Box;
     const QList<std::pair<QGroupBox *, B>> boxes = {
@@ -609,11 +610,11 @@ void TPeloraPatDBForm::applySymbolFont()
 {
     // The symbol font draws "M" and "F" as the signs of the sexes.
     QFont symbol = SexEdit->font();
-    if (const QString family = m_host.symbolFontName(); !family.isEmpty())
+    if (const QString family = m_ui.state ? m_ui.state->symbolFontName : QString(); !family.isEmpty())
         symbol.setFamilies({family});
     symbol.setPointSize(kSexEditPoints);
     SexEdit->setFont(symbol);
-    if (const std::optional<QFont> pageSex = m_host.patientPage()->sexChoiceFont())
+    if (const std::optional<QFont> pageSex = m_patientPage.sexChoiceFont())
         symbol.setPointSize(std::max(1, pageSex->pointSize()));
     Sex->setFont(symbol);
 }
@@ -755,7 +756,7 @@ void TPeloraPatDBForm::InfoPanelResize(QObject *)
 void TPeloraPatDBForm::LocalizeWindow()
 {
     const auto text = [this](txt::Id record) { return m_ui.text(record); };
-    const PatientPage *page = m_host.patientPage();
+    const PatientPage *page = &m_patientPage;
     const auto pageHint = [page](PatientPage::Field field) { return page->hint(field); };
     const QList<std::pair<QWidget *, QString>> hints = {
         {btnClose, text(txt::quit)},
@@ -825,7 +826,8 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
                                                            BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
             w->setEnabled(rows);
     }
-    QStringList captions{QStringLiteral("#"), shell::plainCaption(m_host.fileMenuTitle())};
+    // The file column is headed as the main window's File menu.
+    QStringList captions{QStringLiteral("#"), shell::plainMenuCaption(m_ui.text(txt::FileMenu))};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
                       PhysicianLabel, HospitalLabel, NotesAdmMemoLabel, FirmwareLabel, MaskFieldLabel, SerialNbLabel})

@@ -11,7 +11,6 @@
 
 #include <functional>
 
-#include "patients/PatientsHost.h"
 #include "patients/core/PatientHeaderField.h"
 #include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
@@ -35,21 +34,26 @@ class QTreeWidgetItem;
 struct PatientDbResult;
 class PatientGridModel;
 class SortArrowHeader;
+class PatientPage;
+struct ThemeColours;
 namespace platform {
 class ColorButton;
 }
 namespace data {
 class Document;
+struct PatientHeader;
 }
 
 class TPeloraPatDBForm : public QDialog {
     Q_OBJECT
 public:
-    using Host = PatientsHost;
-
-    // The texts, the language, messages and failed writes come through ui; whether a document
-    // is open from the document; the database file, looks and the patient page through host.
-    TPeloraPatDBForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *parent);
+    // The texts, the language, messages and failed writes come through ui, with the database
+    // file and the symbol font of its configuration and the captions the window repeats of the
+    // main window's commands. The record chosen becomes the document's patient, as the user's
+    // change; the captions, their fonts and the hints of the fields are those of the patient
+    // page that shows it; the buttons' face and text colours are read from colours when used.
+    TPeloraPatDBForm(const shell::UiServices &ui, data::Document &document, const PatientPage &patientPage,
+                     const ThemeColours &colours, QWidget *parent);
     ~TPeloraPatDBForm() override;
 
     // ---- database operations that need no window ----
@@ -175,7 +179,6 @@ public:
     // State image of tree node i (0 the root): 0 no search, 1 match, 2 no match.
     int stateImage(int node) const;
     const QString &databasePath() const { return m_dbPath; }
-    const Host &host() const { return m_host; }
     int codePage() const;
     QString hint(QWidget *control) const;
 
@@ -303,6 +306,9 @@ private:
     void navigateTo(int index);
     int selectedNodeIndex() const;
     double pickerValue() const;
+    // The record's fields as a data file's header holds them: all but the sex and the device,
+    // which edit mode and the record show in controls of their own.
+    data::PatientHeader recordHeader() const;
     void setPickerValue(double days);
     QString shortDateFormat() const;
     // The one place this window turns a date into its short text (grid, record).
@@ -310,8 +316,9 @@ private:
     void showHandlerError(const QString &text);
 
     shell::UiServices m_ui;
-    const data::Document &m_document;
-    Host m_host;
+    data::Document &m_document;
+    const PatientPage &m_patientPage;
+    const ThemeColours &m_colours;
     class QAction *m_findNetAction = nullptr;
     QString m_dbPath;
     PatientRows m_snapshot; // the rows shown, as last loaded

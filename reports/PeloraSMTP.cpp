@@ -33,6 +33,8 @@
 #include "reports/core/EmailRecipients.h"
 #include "reports/core/EmailSentLog.h"
 #include "reports/core/EmailSettings.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ThemeColours.h"
 #include "shell/core/MenuAccelerators.h"
@@ -96,8 +98,9 @@ private:
 
 } // namespace
 
-TPeloraSMTPForm::TPeloraSMTPForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *owner)
-    : QDialog(owner), m_ui(ui), m_document(document), m_host(std::move(host))
+TPeloraSMTPForm::TPeloraSMTPForm(const shell::UiServices &ui, const data::Document &document, const ThemeColours &colours,
+                                 QWidget *owner)
+    : QDialog(owner), m_ui(ui), m_document(document), m_colours(colours)
 {
     setObjectName(QStringLiteral("PeloraSMTPForm"));
     buildLayout();
@@ -323,13 +326,15 @@ void TPeloraSMTPForm::LocalizeWindow()
     CloseBtn->setToolTip(text(txt::exit_question));
     Label_Mail_From->setText(text(txt::FromEmail));
     Label_Mail_Subject->setText(text(txt::subject));
-    Label_Mail_Body->setText(m_host.notesCaption());
+    // The message body is headed as the patient's notes are on the patient page.
+    Label_Mail_Body->setText(text(txt::comments));
     EmailLog_SG->setToolTip(text(txt::history));
     C1->setText(text(txt::delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
     importWord = text(txt::import);
     GroupBox1->setTitle(text(txt::EmailMessage));
-    CloseBtn->setText(shell::plainCaption(m_host.closeCaption()));
-    SettingsBtn->setText(shell::plainCaption(m_host.settingsCaption()));
+    // The captions of the main window's Close command and Settings menu.
+    CloseBtn->setText(shell::plainMenuCaption(text(txt::close)));
+    SettingsBtn->setText(shell::plainMenuCaption(text(txt::SettingsMenu)));
     EmailDirBtn->setToolTip(text(txt::Adress_book));
     Label_Mail_Attach->setText(text(txt::EmailDocs));
     SendSMTPBtn->setText(text(txt::SendEmail));
@@ -433,7 +438,8 @@ QStringList TPeloraSMTPForm::messageLines(const QStringList &templateLines) cons
 bool TPeloraSMTPForm::isDefaultBody(const QStringList &lines) const
 {
     const QString body = lines.join(QLatin1Char('\n'));
-    return body == text(txt::edtBodyMemo) || (m_host.textInEveryLanguage && m_host.textInEveryLanguage(txt::edtBodyMemo).contains(body));
+    return body == text(txt::edtBodyMemo)
+        || LanguageTable::textInEveryLanguage(LanguageTable::programTablePath(), txt::edtBodyMemo).contains(body);
 }
 
 void TPeloraSMTPForm::fillBody(const QStringList &templateLines)

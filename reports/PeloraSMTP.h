@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include "reports/EmailHost.h"
 #include "reports/core/MailAttachment.h"
 #include "shell/core/Message.h"
 #include "shell/core/UiServices.h"
@@ -24,6 +23,7 @@ class QStatusBar;
 class QTableWidget;
 class QTimer;
 class EmailSend;
+struct ThemeColours;
 
 namespace platform {
 class ColorButton;
@@ -41,12 +41,12 @@ public:
     static constexpr int kClientWidth = 742;
     static constexpr int kClientHeight = 446;
 
-    using Host = EmailHost;
-
-    // The texts, the language, the ini, messages and failed writes come through ui; the files of
-    // the document that travel under its patient's file name from the document; colours and the
-    // captions the window repeats through host.
-    TPeloraSMTPForm(const shell::UiServices &ui, const data::Document &document, Host host, QWidget *owner);
+    // The texts, the language, the ini, messages and failed writes come through ui, with the
+    // captions the window repeats of the main window's commands and of the patient's notes; the
+    // files of the document that travel under its patient's file name from the document; the
+    // window's background and its buttons' face from colours, read when used.
+    TPeloraSMTPForm(const shell::UiServices &ui, const data::Document &document, const ThemeColours &colours,
+                    QWidget *owner);
     ~TPeloraSMTPForm() override;
 
     // FormShow, the modal loop, FormClose: what showing the window modally runs.
@@ -170,7 +170,7 @@ private:
 
     shell::UiServices m_ui;
     const data::Document &m_document;
-    Host m_host;
+    const ThemeColours &m_colours;
     EmailSend *m_send = nullptr;
     QString m_filledBody;
     QPixmap m_statusPictures[3];

@@ -17,6 +17,7 @@
 #include <QStyle>
 
 #include "platform/ColorButton.h"
+#include "shell/ThemeColours.h"
 #include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -92,7 +93,7 @@ platform::ColorButton *TPeloraSMTPForm::addDialogButton(QDialog &dialog, const Q
 {
     auto *b = new platform::ColorButton(caption, &dialog);
     b->setObjectName(QLatin1String(name));
-    b->setFaceColour(m_host.buttonFace());
+    b->setFaceColour(m_colours.shadeColour);
     b->setTextColour(palette().color(QPalette::WindowText));
     // Enter presses the focused button, or the first one while a field has the focus.
     b->setAutoDefault(true);
@@ -270,7 +271,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     const QString clientsText = reports::mailClientsText(clients);
     auto *import = new platform::ColorButton(importWord + QStringLiteral(" «« ") + clientsText, &dialog);
     import->setObjectName(QStringLiteral("ImportButton"));
-    import->setFaceColour(m_host.buttonFace());
+    import->setFaceColour(m_colours.shadeColour);
     import->setTextColour(palette().color(QPalette::WindowText));
     import->setAutoDefault(false);
     addressOkButton = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
@@ -354,7 +355,7 @@ shell::MessageAnswer TPeloraSMTPForm::InputQueryCol(QString &value, const QStrin
     dialog.setWindowTitle(text(txt::encrypting));
     dialog.setFixedSize(W, kPasswordHeight);
     QPalette pal = dialog.palette();
-    pal.setColor(QPalette::Window, m_host.windowColour());
+    pal.setColor(QPalette::Window, m_colours.windowColour);
     pal.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
     dialog.setPalette(pal);
     dialog.setAutoFillBackground(true);

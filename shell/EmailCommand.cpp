@@ -1,6 +1,5 @@
 // The report commands' e-mail command (shell/ReportCommands.h): save what needs saving, offer the
-// report, then the e-mail window with the data file and the report as its attachments; and the
-// e-mail window's answers, built from the parts of the program it reads.
+// report, then the e-mail window with the data file and the report as its attachments.
 #include "shell/EmailCommand.h"
 
 #include <QAction>
@@ -29,36 +28,10 @@
 #include "shell/ThemedMessages.h"
 #include "shell/ReportCommand.h"
 #include "shell/WindowServices.h"
-#include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
 
-EmailHost emailHost(const EmailParts &parts)
-{
-    EmailHost host;
-    host.windowColour = [&colours = parts.colours] { return colours.windowColour; };
-    host.buttonFace = [&colours = parts.colours] { return colours.shadeColour; };
-    host.notesCaption = [&page = parts.patientPage] { return page.captionText(PatientPage::Box::Notes); };
-    host.closeCaption = [close = parts.closeCommand] { return close ? close->text() : QString(); };
-    host.settingsCaption = [menu = parts.settingsMenu] { return menu ? menu->title() : QString(); };
-    host.textInEveryLanguage = [&tablePath = parts.languageTablePath](txt::Id record) {
-        LanguageTable table;
-        QStringList texts;
-        if (!table.load(tablePath, false))
-            return texts;
-        for (const int id : table.languageIds())
-            texts << table.text(record, table.columnOf(LanguageTable::columnKeyOf(id)));
-        return texts;
-    };
-    return host;
-}
-
 namespace shell {
-
-EmailHost ReportCommands::emailHost() const
-{
-    return ::emailHost(m_parts.email);
-}
 
 bool ReportCommands::answerSaveQuestion(MessageAnswer answer, bool &flagToClear)
 {
@@ -99,7 +72,7 @@ void ReportCommands::sendByEmail()
     if (!goOn)
         return;
 
-    TPeloraSMTPForm form(m_parts.email.ui, m_parts.email.document, emailHost(), m_parts.owner);
+    TPeloraSMTPForm form(m_parts.email.ui, m_parts.email.document, m_parts.email.colours, m_parts.owner);
     if (m_parts.owner)
         form.setWindowIcon(m_parts.owner->windowIcon());
     QPalette pal = form.palette();

@@ -82,7 +82,8 @@ public:
     // Member groups.
     ConfigState configState;
     QString serialPortName;
-    QString patientDbPath;
+    // The patient database file, as the configuration holds it for the windows that read it.
+    QString &patientDbPath = configState.patientDbPath;
     QString reportPath;
     ThemeColours themeColours;
     DeviceLinkTable deviceLinkTable;
@@ -209,7 +210,8 @@ public:
     QString languageTablePath;
     QList<QAction *> languageMenu;  // one item per language column, Tag in data()
     QString symbolFontPath;
-    QString symbolFontName;
+    // The symbol font's name, as the configuration holds it for the windows that read it.
+    QString &symbolFontName = configState.symbolFontName;
 Q_SIGNALS:
     // After a language change has re-translated the main window: other windows re-label here.
     void languageChanged();

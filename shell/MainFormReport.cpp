@@ -1,6 +1,6 @@
 // The window's report, e-mail and patient database commands: its menu items and buttons trigger
-// the report commands (shell/ReportCommands.h), and its method names and hosts that callers and
-// tests use are forwards to them.
+// the report commands (shell/ReportCommands.h), and its method names and the report's host that
+// callers and tests use are forwards to them.
 #include "shell/MainForm.h"
 
 #include <QAction>
@@ -33,16 +33,6 @@ reports::ReportProgram reportProgram(TMainForm &f)
     return f.reportCommands->reportProgram();
 }
 
-EmailHost emailHost(TMainForm &f)
-{
-    return f.reportCommands->emailHost();
-}
-
-PatientsHost patientsHost(TMainForm &f)
-{
-    return f.reportCommands->patientsHost();
-}
-
 void TMainForm::buildReportCommands()
 {
     reportCommands = std::make_unique<shell::ReportCommands>(shell::ReportCommandParts{
@@ -50,23 +40,12 @@ void TMainForm::buildReportCommands()
         .ui = shell::uiServices(*this),
         .messages = themedMessages,
         .report = shell::ReportParts{shell::pageParts(*this), *ClipList, reportFontSet, periodAnalysis, Edition1},
-        .email = EmailParts{.document = document,
-                            .ui = shell::uiServices(*this),
-                            .patientPage = *Tabpat,
-                            .colours = themeColours,
-                            .closeCommand = CloseFile,
-                            .settingsMenu = Edition1,
-                            .languageTablePath = languageTablePath},
+        .email = EmailParts{.document = document, .ui = shell::uiServices(*this), .colours = themeColours},
         .patients = PatientsParts{.document = document,
                                   .ui = shell::uiServices(*this),
                                   .patientPage = *Tabpat,
                                   .patientLabel = Labelpat,
-                                  .databasePath = patientDbPath,
-                                  .symbolFontName = symbolFontName,
-                                  .colours = themeColours,
-                                  .databaseButton = DBPatientButt,
-                                  .fileMenu = Fichier1,
-                                  .saveAs = SaveAs1},
+                                  .colours = themeColours},
         .documentCommands = *documentCommands,
         .work = exclusiveWork,
         .reportPath = reportPath,

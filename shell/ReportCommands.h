@@ -10,9 +10,7 @@
 #include <QObject>
 #include <QString>
 
-#include "reports/EmailHost.h"
 #include "reports/ReportParts.h"
-#include "patients/PatientsHost.h"
 #include "shell/EmailCommand.h"
 #include "shell/PageSet.h"
 #include "shell/PatientDatabaseCommand.h"
@@ -75,11 +73,9 @@ public:
     void openPatientDatabase();
 
     // What the program gives the report window and the report's writer (its pages are the
-    // page set's), and the answers of the e-mail window and the patient database window.
+    // page set's).
     reports::ReportProgram reportProgram() const;
     reports::ReportPageSet &reportPages() const { return m_parts.report.page.pages; }
-    EmailHost emailHost() const;
-    PatientsHost patientsHost() const;
 
 Q_SIGNALS:
     // A report was drawn and the plots draw for the screen again: the owner gives the pages and its

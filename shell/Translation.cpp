@@ -121,7 +121,7 @@ void TMainForm::WriteLanguageTable()
     // English until the first translation, so no message of the start-up shows an empty text.
     if (translatedTexts.text(txt::readFromCPAP).isEmpty())
         InitMainTexts(translatedTexts);
-    languageTablePath = QDir(platform::AppPaths::programFolder()).filePath(LanguageTable::fileName());
+    languageTablePath = LanguageTable::programTablePath();
     // A folder that cannot take the file leaves the carried table to be read directly.
     LanguageTable::writeBuiltInIfMissing(languageTablePath);
 }

@@ -12,4 +12,8 @@ struct ConfigState {
     bool cardFolderPrompted = false;
     int uiLanguageId = 0x0009;
     QString messagePrefix = QStringLiteral("Pelora:");
+    // The patient database file, found at start, and the font that draws the signs of the sexes
+    // (empty when none is installed), found by each translation.
+    QString patientDbPath;
+    QString symbolFontName;
 };

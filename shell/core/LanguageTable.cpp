@@ -1,9 +1,11 @@
 #include "shell/core/LanguageTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/core/AppPaths.h"
 #include "platform/core/CodePage.h"
 #include "shell/core/FontNames.h"
 
@@ -183,4 +185,20 @@ QString LanguageTable::text(txt::Id id, int field) const
     if (raw.isEmpty())
         return QString();
     return platform::CodePage::toUnicode(codePageOfColumn(column), raw);
+}
+
+QString LanguageTable::programTablePath()
+{
+    return QDir(platform::AppPaths::programFolder()).filePath(fileName());
+}
+
+QStringList LanguageTable::textInEveryLanguage(const QString &path, txt::Id record)
+{
+    LanguageTable table;
+    QStringList texts;
+    if (!table.load(path, false))
+        return texts;
+    for (const int id : table.languageIds())
+        texts << table.text(record, table.columnOf(columnKeyOf(id)));
+    return texts;
 }

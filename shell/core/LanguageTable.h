@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,6 +26,11 @@ public:
 
     static QString fileName() { return QStringLiteral("PeloraLng.csv"); }
     static QString resourcePath() { return QStringLiteral(":/LANGCSVFILE"); }
+    // The table beside the program, which the program writes and reads.
+    static QString programTablePath();
+    // A record's text in every language of the table at path, in column order; none when the
+    // table cannot be read.
+    static QStringList textInEveryLanguage(const QString &path, txt::Id record);
     // The table the program carries; empty when the resource is not linked in.
     static QByteArray builtInBytes();
     // Writes the built-in table to path unless a file is already there; an existing

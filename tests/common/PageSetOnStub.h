@@ -37,6 +37,7 @@ struct PageSetOnStub {
         InitMainTexts(stub.texts);
         stub.state.iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
         stub.state.errorIniPath = dir.filePath(QStringLiteral("PeloraK2Err.ini"));
+        patientDbPath = dir.filePath(QStringLiteral("PeloraPatDB.csv"));
         owner.resize(size);
         eventLog = new QPlainTextEdit(&owner);
         shell::buildPages({pageParts, document, period, stub.texts, *eventLog, eventLogFiles}, &owner);
@@ -106,7 +107,8 @@ struct PageSetOnStub {
     ThemeColours theme{QColor(Qt::white), QColor(Qt::black), QColor(Qt::gray)};
     QString country;
     QString reportPath;
-    QString patientDbPath = dir.filePath(QStringLiteral("PeloraPatDB.csv"));
+    // The patient database file, as the stub's configuration holds it.
+    QString &patientDbPath = stub.state.patientDbPath;
     int minUsageLogBytes = 8;
     QStringList eventLogFiles;
     QWidget owner;

@@ -40,7 +40,6 @@ protected:
         PatientPageOnStub::SetUp();
         face.state.iniPath = dir.filePath("PeloraK2.ini");
         databasePath = dir.filePath("PeloraPatDB.csv");
-        databaseButton.setToolTip(QStringLiteral("Patient database"));
     }
     void TearDown() override
     {
@@ -70,24 +69,11 @@ protected:
         ASSERT_TRUE(saveToFile(t, databasePath));
     }
 
-    PatientsHost host()
-    {
-        return patientsHost(PatientsParts{.document = document,
-                                          .ui = face.services(),
-                                          .patientPage = *page,
-                                          .patientLabel = &patientLabel,
-                                          .databasePath = databasePath,
-                                          .symbolFontName = symbolFontName,
-                                          .colours = colours,
-                                          .databaseButton = &databaseButton});
-    }
-
     QTemporaryDir dir;
-    QString databasePath;
-    QString symbolFontName;
+    // The database file, as the face's configuration holds it.
+    QString &databasePath = face.state.patientDbPath;
     ThemeColours colours;
     QLabel patientLabel;
-    QToolButton databaseButton;
 };
 
 } // namespace
@@ -106,7 +92,8 @@ TEST_F(PatientWindowAloneTest, TheChosenRecordBecomesTheDocumentsPatientAndTheDe
     document.state().modifiedFlag = false;
     face.messagesExpected = true;
 
-    TPeloraPatDBForm window(face.services(), document, host(), nullptr);
+    TPeloraPatDBForm window(face.services(), document, *page, colours, nullptr);
+    followChosenPatient(document, &patientLabel, window);
     window.show();
     QTreeWidgetItem *smith = nullptr;
     for (int r = 1; r <= window.gridRowCount(); ++r)

@@ -194,7 +194,9 @@ protected:
 
     TPeloraPatDBForm &openWindow()
     {
-        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, patientsHost(*main), main.get());
+        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, *main->Tabpat,
+                                                    main->themeColours, main.get());
+        followChosenPatient(main->document, main->Labelpat, *window);
         window->setWindowTitle(QStringLiteral("Patients"));
         window->show();
         return *window;

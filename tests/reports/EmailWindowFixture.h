@@ -132,7 +132,7 @@ protected:
     std::unique_ptr<TPeloraSMTPForm> makeEmailWindow() override
     {
         TMainForm &f = mainForm();
-        return std::make_unique<TPeloraSMTPForm>(shell::uiServices(f), f.document, emailHost(f), &f);
+        return std::make_unique<TPeloraSMTPForm>(shell::uiServices(f), f.document, f.themeColours, &f);
     }
 };
 
@@ -164,7 +164,7 @@ protected:
     std::unique_ptr<TPeloraSMTPForm> makeEmailWindow() override
     {
         testing_support::ReportRoom &r = room();
-        return std::make_unique<TPeloraSMTPForm>(r.messages.services(), r.document(), r.commands->emailHost(), &r.on.owner);
+        return std::make_unique<TPeloraSMTPForm>(r.messages.services(), r.document(), r.on.theme, &r.on.owner);
     }
 
     std::unique_ptr<testing_support::ReportRoom> roomMade;

@@ -36,19 +36,11 @@ struct ReportCommandsOnStub {
             .ui = ui,
             .messages = messages,
             .report = shell::ReportParts{on.pageParts, *clips, fonts, on.period, settingsMenu},
-            .email = EmailParts{.document = on.document,
-                                .ui = ui,
-                                .patientPage = *on.set.patient,
-                                .colours = on.theme,
-                                .closeCommand = on.close,
-                                .settingsMenu = settingsMenu,
-                                .languageTablePath = languageTablePath},
+            .email = EmailParts{.document = on.document, .ui = ui, .colours = on.theme},
             .patients = PatientsParts{.document = on.document,
                                       .ui = ui,
                                       .patientPage = *on.set.patient,
                                       .patientLabel = on.patientLabel,
-                                      .databasePath = on.patientDbPath,
-                                      .symbolFontName = symbolFontName,
                                       .colours = on.theme},
             .documentCommands = *on.commands,
             .work = on.work,
@@ -77,8 +69,6 @@ struct ReportCommandsOnStub {
     // The clips of the pages, which the document's commands delete with the data.
     Clips *clips = on.clips;
     ReportFontSet fonts = reportFontSetFor(1252);
-    QString languageTablePath;
-    QString symbolFontName;
     QAction *send = on.sendByEmail;
     // The menu whose caption the report's settings line and the e-mail window's settings button repeat.
     QMenu *settingsMenu = nullptr;
