@@ -1,6 +1,7 @@
 // The progress box's showing and the window's lock around it.
 #include "platform/ProgressBox.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
