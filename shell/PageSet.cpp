@@ -223,10 +223,9 @@ QString PageSet::caption(QWidget *page) const
     return QString();
 }
 
-analysis::WindowStats PageSet::windowStats(bool drawHistograms, double start, double end)
+analysis::WindowStats PageSet::breathWindowStats(double start, double end)
 {
-    windowHistograms = {};
-    return analysis::calcWindowStats(m_set, m_period, start, end, drawHistograms ? &windowHistograms : nullptr);
+    return analysis::calcWindowStats(m_set, m_period, start, end, nullptr);
 }
 
 void PageSet::moveSharedSeries(QWidget *page)

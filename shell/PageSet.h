@@ -69,8 +69,6 @@ public:
     // The plots draw for the report (black texts, the report's time labels) from when a report
     // page turns it on until the command that ran the report ends.
     bool reportDrawing = false;
-    // The histograms of the last window statistics drawn.
-    analysis::WindowHistograms windowHistograms;
 
     // Every page's controls, the breath tree beside the Graphs page's inner control (its tabs on
     // the left), the calendar's time axes on the coming day until data are loaded. From then on a
@@ -93,13 +91,11 @@ public:
     QString tabCaption(Tab page) const override;
     void setReportDrawing(bool on) override { reportDrawing = on; }
     void lendSharedSeries(Tab page) override;
-    analysis::WindowStats breathWindowStats(double start, double end) override { return windowStats(false, start, end); }
+    analysis::WindowStats breathWindowStats(double start, double end) override;
     // The pages the clips are taken of.
     Clips::Pages clipPages() const;
     // The caption of the tab a page stands on; empty for a page on no tab.
     QString caption(QWidget *page) const;
-    // The statistics of [start, end]; with drawHistograms on, the histograms land in windowHistograms.
-    analysis::WindowStats windowStats(bool drawHistograms, double start, double end);
     // The page on view (the Detail page or the Graphs page) draws the shared series on its plots.
     void moveSharedSeries(QWidget *page);
     // The shared series back on the page the page control shows.

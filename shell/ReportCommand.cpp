@@ -12,16 +12,13 @@
 
 #include <algorithm>
 
-#include "analysis/BreathPage.h"
 #include "analysis/Clips.h"
-#include "analysis/core/StatsService.h"
 #include "shell/core/MenuAccelerators.h"
 #include "platform/ShellOpen.h"
 #include "platform/core/IniFile.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
 #include "reports/core/ReportFrame.h"
-#include "analysis/DetailPage.h"
 #include "shell/PageSet.h"
 #include "shell/WindowServices.h"
 #include "shell/ExclusiveWork.h"
