@@ -331,12 +331,7 @@ void DeviceDownload::Command::hideProgressBox()
     if (d.statusWindow)
         d.statusWindow->finish();
     const ProgressBox &p = parts.progressBox;
-    if (p.box && p.box->isVisible()) {
-        p.hourGlass->hide();
-        p.text->hide();
-        p.cancel->hide();
-        p.box->hide();
-    }
+    p.hide();
     if (p.box)
         p.box->setProperty(kDeviceProgress, false);
     d.lockWindow(false);

@@ -12,6 +12,7 @@
 #include "TextRecords.h"
 #include "device/core/CapabilityFlags.h"
 #include "device/core/DeviceSteps.h"
+#include "platform/ProgressBox.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/Message.h"
 #include "shell/core/ProgramSettings.h"
@@ -32,13 +33,9 @@ class Document;
 class DeviceDownload : public QObject {
     Q_OBJECT
 public:
-    // The window's progress box, which the card import and the file load show too.
-    struct ProgressBox {
-        QMessageBox *box = nullptr;
-        QLabel *hourGlass = nullptr;
-        QLabel *text = nullptr;
-        QPushButton *cancel = nullptr;
-    };
+    // The window's progress box, which the card import and the file load show too (the download
+    // locks its own list of widgets, `Parts::lockedWhileBusy`).
+    using ProgressBox = platform::ProgressBox;
 
     // The program's own objects the download works with, given once and kept by reference.
     struct Parts {

@@ -73,8 +73,8 @@ DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts)
         .serialLabel = parts.serialLabel,
         .pages = parts.pages,
         .patientPage = parts.patientPage,
-        .progressBox = DeviceDownload::ProgressBox{parts.progressBox, parts.hourGlass, parts.progressText,
-                                                   parts.progressCancel},
+        .progressBox = DeviceDownload::ProgressBox{.box = parts.progressBox, .hourGlass = parts.hourGlass,
+                                                   .text = parts.progressText, .cancel = parts.progressCancel, .lockedWhileBusy = {}},
         .lockedWhileBusy = parts.lockedWhileBusy,
     };
 }

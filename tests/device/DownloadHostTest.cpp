@@ -86,7 +86,7 @@ struct StandInWindow {
                                      .serialLabel = serialLabel,
                                      .pages = pages,
                                      .patientPage = patientPage,
-                                     .progressBox = DeviceDownload::ProgressBox{box, hourGlass, text, cancel},
+                                     .progressBox = DeviceDownload::ProgressBox{.box = box, .hourGlass = hourGlass, .text = text, .cancel = cancel, .lockedWhileBusy = {}},
                                      .lockedWhileBusy = {lockedWhileBusy}};
     }
 
