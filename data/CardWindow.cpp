@@ -52,8 +52,10 @@ private:
 } // namespace
 
 CardWindow::CardWindow(data::Document &document, const shell::UiServices &ui, QWidget *owner,
-                       const shell::CardFolderSetting &cardFolder, const platform::ProgressBox &progress, Host host)
-    : m_document(document), m_ui(ui), m_owner(owner), m_cardFolder(cardFolder), m_progress(progress), m_host(std::move(host))
+                       const shell::CardFolderSetting &cardFolder, const platform::ProgressBox &progress,
+                       shell::DocumentPrompts &prompts, shell::DocumentSteps &steps)
+    : m_document(document), m_ui(ui), m_owner(owner), m_cardFolder(cardFolder), m_progress(progress), m_prompts(prompts),
+      m_steps(steps)
 {
 }
 
@@ -127,7 +129,7 @@ void CardWindow::importFolder(const QString &given)
     QString name;
     shell::MessageAnswer answer;
     do
-        answer = m_host.askName(name, title, prompt);
+        answer = m_prompts.askPatientName(name, title, prompt);
     while (answer == shell::MessageAnswer::Ok && name.isEmpty());
     if (answer != shell::MessageAnswer::Ok)
         return;
@@ -151,7 +153,7 @@ void CardWindow::read(data::CardVerdict &&verdict)
 {
     const ImportRun run;
     data::CardRead &card = verdict.card;
-    const int minUsageLogBytes = m_host.identify(card.identification);
+    const int minUsageLogBytes = m_steps.identifyModel(card.identification);
     const QString identification = card.identification, serial = card.serial;
     const bool decode = qint64(card.complianceWords.size()) * 4 > minUsageLogBytes;
     data::LoadedDataSet &set = m_document.dataSet();
@@ -166,11 +168,11 @@ void CardWindow::read(data::CardVerdict &&verdict)
                             + QLatin1Char(' ') + m_ui.text(txt::sec),
                         QSize(350, 130));
     }
-    const bool cancelled = decode && !m_host.load();
+    const bool cancelled = decode && !m_steps.decodeOntoPages();
     progress.reset();
     if (cancelled) {
         // Nothing of the card is kept and nothing is written.
-        m_host.clear();
+        m_steps.clear();
         data::DocumentState &state = m_document.state();
         state.unsavedDeviceDataFlag = false;
         state.currentFile.clear();
@@ -193,8 +195,10 @@ void CardWindow::keepCardData(bool decoded)
     state.unsavedDeviceDataFlag = true;
     state.deviceDataFile =
         data::deviceDataFileName(platform::AppPaths::programFolder(), m_document.patient().serialNumber, platform::Clock::now());
-    // Kept after the file name is known, so that Save As can follow the note of invalid dates to the saved file.
-    m_host.keep(set.sessionCount > 0 && decoded);
+    // Noted once the file name is known, so that Save As can follow the note of invalid dates to the saved file.
+    m_steps.noteInvalidDatesFound();
+    if (set.sessionCount > 0 && decoded)
+        m_steps.writeDeviceData(state.deviceDataFile);
     if (set.sessionCount == 0 && !decoded)
         m_ui.message(shell::memoryEmptyMessage(m_ui.messagePrefix(), m_ui.translated()));
 }

@@ -4,17 +4,18 @@
 // card command's caption among them), the short date, the message prefix and the messages come
 // through the program's face; the name, the device and the card's data go into the document; the
 // card folder is the program's setting; the progress box is the window's, locked as the download
-// locks it. What is left of the window are the commands its Host runs (the name prompt, the
-// model, the load, the pages emptied, the file written).
+// locks it. What is left of the window are the prompt and the document's steps it runs
+// (shell/core/DocumentSteps.h: the name prompt, the model, the load, the pages emptied, the file
+// written).
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 #include "TextRecords.h"
 #include "data/core/CardMessages.h"
 #include "platform/ProgressBox.h"
 #include "shell/core/CardFolder.h"
+#include "shell/core/DocumentSteps.h"
 #include "shell/core/Message.h"
 #include "shell/core/UiServices.h"
 
@@ -25,25 +26,11 @@ class Document;
 
 class CardWindow {
 public:
-    struct Host {
-        // The patient's name, with the patients of the database to choose from; Ok, else cancelled.
-        std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askName;
-        // The model the identification text of the device that wrote the card names becomes the
-        // data set's and the messages'; the least usage log worth decoding for it, in bytes.
-        std::function<int(const QString &identification)> identify;
-        // The load's decodings and the pages; false when the user cancelled it.
-        std::function<bool()> load;
-        // The pages, the tool bar's names and the document emptied (a cancelled import).
-        std::function<void()> clear;
-        // The card's data kept: their invalid dates noted and, when `write`, the document written to
-        // its device data file, a failure told as the save tells it.
-        std::function<void(bool write)> keep;
-    };
-
     // The card's logs go into the document's data set; the name and device into its patient. The
-    // dialogs stand over `owner`.
+    // dialogs stand over `owner`. The name prompt and the document's steps (the model, the load,
+    // the clearing, the note of invalid dates and the file's writing) are the program's.
     CardWindow(data::Document &document, const shell::UiServices &ui, QWidget *owner, const shell::CardFolderSetting &cardFolder,
-               const platform::ProgressBox &progress, Host host);
+               const platform::ProgressBox &progress, shell::DocumentPrompts &prompts, shell::DocumentSteps &steps);
 
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
@@ -72,5 +59,6 @@ private:
     QWidget *m_owner;
     const shell::CardFolderSetting &m_cardFolder;
     const platform::ProgressBox &m_progress;
-    Host m_host;
+    shell::DocumentPrompts &m_prompts;
+    shell::DocumentSteps &m_steps;
 };

@@ -124,7 +124,10 @@ void warnPowerTimeouts(const shell::UiServices &ui, int seconds)
 // The state of one run of the download command.
 class DeviceDownload::Command {
 public:
-    explicit Command(DeviceDownload &d) : d(d), parts(d.m_parts), steps(d.m_steps), ui(d.m_ui), session(d.m_link.session()) {}
+    explicit Command(DeviceDownload &d)
+        : d(d), parts(d.m_parts), prompts(d.m_prompts), steps(d.m_steps), ui(d.m_ui), session(d.m_link.session())
+    {
+    }
 
     // Steps up to a confirmed transfer; false when the command ended (its message shown).
     bool prepare();
@@ -167,7 +170,8 @@ private:
 
     DeviceDownload &d;
     const Parts &parts;
-    const DocumentSteps &steps;
+    shell::DocumentPrompts &prompts;
+    shell::DocumentSteps &steps;
     const shell::UiServices &ui;
     device::DeviceSession &session;
     DownloadPlan plan;
@@ -241,7 +245,7 @@ bool DeviceDownload::Command::askPatientName()
     QString name;
     shell::MessageAnswer answer;
     do
-        answer = steps.askPatientName(name, d.commandCaption(), prompt);
+        answer = prompts.askPatientName(name, d.commandCaption(), prompt);
     while (answer == shell::MessageAnswer::Ok && name.isEmpty());
     if (answer != shell::MessageAnswer::Ok)
         return false;
@@ -299,8 +303,8 @@ bool DeviceDownload::Command::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const shell::MessageAnswer answer = steps.askLogs(text, detailTick, breathTick, d.commandCaption(), width, breath,
-                                                  set.detailByteCount, set.breathByteCount);
+    const shell::MessageAnswer answer = prompts.askLogs(text, detailTick, breathTick, d.commandCaption(), width, breath,
+                                                        set.detailByteCount, set.breathByteCount);
     return answer == shell::MessageAnswer::Yes || answer == shell::MessageAnswer::No;
 }
 
@@ -443,7 +447,8 @@ bool DeviceDownload::Command::fetchOptional(const std::optional<device::LogReque
 // settings keep its name.
 void DeviceDownload::Command::showDownloaded()
 {
-    steps.load();
+    steps.decodeOntoPages();
+    steps.noteInvalidDatesFound();
     d.m_document.state().unsavedDeviceDataFlag = true;
     if (parts.settings.provider.keepHospitalName) {
         data::Patient p = d.m_document.patient();
@@ -465,7 +470,9 @@ void DeviceDownload::Command::keepDownload()
     d.m_document.state().deviceDataFile = path;
     d.m_document.state().downloadedFromDevice = true;
     QApplication::restoreOverrideCursor();
-    const bool written = steps.write(path);
+    const bool written = steps.writeDeviceData(path);
+    if (written)
+        d.nameWindow(path);
     // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
     const bool nothingLost = device::eraseLosesNothing(plan, model().hasDetailLog, model().hasBreathLog,
                                                        set.detailByteCount, set.breathByteCount);
@@ -570,9 +577,11 @@ void DeviceDownload::Command::startEraseWait(const QString &caption)
     // The erase wait keeps the session open; its end closes it.
 }
 
-DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, const Parts &parts, DocumentSteps steps,
-                               BoundDeviceLink &link, QWidget *window)
-    : QObject(window), m_document(document), m_ui(std::move(ui)), m_parts(parts), m_steps(std::move(steps)), m_link(link)
+DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, const Parts &parts,
+                               shell::DocumentPrompts &prompts, shell::DocumentSteps &steps, BoundDeviceLink &link,
+                               QWidget *window)
+    : QObject(window), m_document(document), m_ui(std::move(ui)), m_parts(parts), m_prompts(prompts), m_steps(steps),
+      m_link(link)
 {
     auto timer = [window](const char *name) {
         auto *t = new QTimer(window);
@@ -609,6 +618,12 @@ void DeviceDownload::clearToolbarIdentity()
 {
     showName(m_parts.patientLabel, QString());
     showName(m_parts.serialLabel, QString());
+}
+
+void DeviceDownload::nameWindow(const QString &path)
+{
+    if (auto *window = qobject_cast<QWidget *>(parent()))
+        window->setWindowTitle(path);
 }
 
 void DeviceDownload::showPatientPage()

@@ -2,18 +2,17 @@
 // The download command: identify the device, ask for the patient's name and the logs to fetch,
 // fetch them block by block into the loaded data set and a new data file, then offer to erase
 // the device's logs. It fills the document itself, works with the program's objects given at
-// its construction and runs the prompts' and the document commands' steps.
+// its construction and runs the program's prompts and document steps (shell/core/DocumentSteps.h).
 #include <QList>
 #include <QObject>
 #include <QString>
-
-#include <functional>
 
 #include "TextRecords.h"
 #include "device/core/CapabilityFlags.h"
 #include "device/core/DeviceSteps.h"
 #include "platform/ProgressBox.h"
 #include "shell/core/ConfigState.h"
+#include "shell/core/DocumentSteps.h"
 #include "shell/core/Message.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/UiServices.h"
@@ -62,29 +61,12 @@ public:
         QList<QWidget *> lockedWhileBusy;
     };
 
-    // The steps of the program's prompts and document commands the download runs: the themed
-    // name and logs prompts, the save offer, the clearing, the load onto the pages, the save.
-    struct DocumentSteps {
-        // The patient's name with the patients of the database to choose from: Ok, else cancelled.
-        std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askPatientName;
-        // The logs to fetch: Yes or No go on. An unticked log's byte count is set to 0.
-        std::function<shell::MessageAnswer(const QString &text, const QString &detailTick, const QString &breathTick,
-                          const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
-                          qint32 &breathBytes)>
-            askLogs;
-        // Offers to save what would be lost: false when the user cancelled.
-        std::function<bool()> mayClear;
-        // The loaded data, the patient and the pages emptied.
-        std::function<void()> clear;
-        // The logs taken decoded and shown as a loaded file.
-        std::function<void()> load;
-        // The document written to path (its failure told); the window then names the file.
-        std::function<bool(const QString &path)> write;
-    };
-
-    // Its timers and status window are the window's children, as the window's own were.
-    DeviceDownload(data::Document &document, shell::UiServices ui, const Parts &parts, DocumentSteps steps,
-                   BoundDeviceLink &link, QWidget *window);
+    // Its timers and status window are the window's children, as the window's own were; the
+    // window's title names the file the download wrote. The prompts and the document's steps
+    // (the save offer, the clearing, the load onto the pages, the note of invalid dates and the
+    // file's writing) are the program's, kept by reference.
+    DeviceDownload(data::Document &document, shell::UiServices ui, const Parts &parts, shell::DocumentPrompts &prompts,
+                   shell::DocumentSteps &steps, BoundDeviceLink &link, QWidget *window);
 
     // The command from the menu or the tool bar.
     void run();
@@ -113,6 +95,8 @@ private:
     // The command's caption in the menu and its tool tip on the tool bar, in the interface language.
     QString commandCaption() const;
     void clearToolbarIdentity();
+    // The window's title names the file the download wrote.
+    void nameWindow(const QString &path);
     void showPatientPage();
     void lockWindow(bool locked);
     // A port chosen in the chooser becomes the program's and the ini's: false when none was.
@@ -121,7 +105,8 @@ private:
     data::Document &m_document;
     shell::UiServices m_ui;
     Parts m_parts;
-    DocumentSteps m_steps;
+    shell::DocumentPrompts &m_prompts;
+    shell::DocumentSteps &m_steps;
     BoundDeviceLink &m_link;
     bool m_cancelRequested = false;
     // The erase wait: the command as the device took it.

@@ -20,7 +20,8 @@ DeviceCommands::DeviceCommands(const DeviceCommandParts &parts, QObject *parent)
 {
     DeviceRoomParts &room = m_parts.room;
     m_link = new BoundDeviceLink(room.ui, m_parts.linkTable, this);
-    m_download = new DeviceDownload(*room.document, room.ui, downloadParts(room), downloadSteps(room), *m_link, room.window);
+    m_download = new DeviceDownload(*room.document, room.ui, downloadParts(room), *room.prompts, *room.steps, *m_link,
+                                    room.window);
     room.deviceLink = m_link;
     room.download = m_download;
     // A device call or the erase wait holds the link: no other work starts meanwhile.

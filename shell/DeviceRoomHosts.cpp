@@ -5,7 +5,6 @@
 #include "shell/DeviceRoomHosts.h"
 #include "shell/DeviceCommands.h"
 #include "shell/DocumentCommands.h"
-#include "shell/DocumentSave.h"
 #include "shell/WindowServices.h"
 #include "TextRecords.h"
 
@@ -55,12 +54,6 @@ void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBy
     device::takeModel(set, config, minUsageLogBytes, logsErasedThisRun, text);
 }
 
-void identifyModel(const DeviceRoomParts &parts, const QString &identification)
-{
-    device::identifyModel(parts.document->dataSet(), *parts.config, *parts.minUsageLogBytes, *parts.logsErasedThisRun,
-                          identification);
-}
-
 DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts)
 {
     return DeviceDownload::Parts{
@@ -77,29 +70,6 @@ DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts)
                                                    .text = parts.progressText, .cancel = parts.progressCancel, .lockedWhileBusy = {}},
         .lockedWhileBusy = parts.lockedWhileBusy,
     };
-}
-
-DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts)
-{
-    DeviceDownload::DocumentSteps steps;
-    steps.askPatientName = parts.views.askPatientName;
-    steps.askLogs = parts.views.askLogs;
-    steps.mayClear = parts.views.mayClear;
-    steps.clear = parts.views.clear;
-    steps.load = [document = parts.document, config = parts.config, ui = parts.ui, load = parts.views.load] {
-        load();
-        if (document->state().invalidDateCount > 0)
-            noteInvalidDates(*document, *config, ui.translated());
-    };
-    steps.write = [parts](const QString &path) {
-        const bool written = writeDocument(*parts.document, parts.ui,
-                                           tdfMessageTexts(parts.ui, parts.saveCommand, parts.saveAsCommand), parts.window, path);
-        QWidget *const window = parts.window;
-        if (written && window)
-            window->setWindowTitle(path);
-        return written;
-    };
-    return steps;
 }
 
 TRemote::Parts remoteParts(const DeviceRoomParts &parts)
@@ -152,23 +122,10 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
         parts.deviceLink = &f.deviceCommands->link();
         parts.download = &f.deviceCommands->transfer();
     }
-    // The themed prompts and the document's commands (the save offer, the clearing and the load's
-    // follow-up), each an object of its own.
-    DocumentViews &views = parts.views;
-    const ThemedPrompts *const prompts = &f.themedPrompts;
-    views.askPatientName = [prompts](QString &name, const QString &caption, const QString &prompt) {
-        return prompts->askPatientName(name, MessageIcon::Question, caption, prompt);
-    };
-    views.askLogs = [prompts](const QString &text, const QString &detailTick, const QString &breathTick,
-                              const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
-                              qint32 &breathBytes) {
-        return prompts->askLogs(text, detailTick, breathTick, caption, MessageIcon::Question, widthChars, breathLog,
-                                detailBytes, breathBytes);
-    };
-    shell::DocumentCommands *const commands = f.documentCommands.get();
-    views.mayClear = [commands] { return commands->mayClear(); };
-    views.clear = [commands] { commands->clear(); };
-    views.load = [commands] { return commands->loadFollowUp(); };
+    // The themed prompts and the document's commands (the save offer, the clearing, the load's
+    // follow-up and the file's writing), each an object of its own.
+    parts.prompts = &f.themedPrompts;
+    parts.steps = f.documentCommands.get();
     return parts;
 }
 

@@ -7,9 +7,8 @@
 
 namespace shell {
 
-// The program's objects the download works with, and the prompts' and document commands' steps it runs.
+// The program's objects the download works with.
 DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts);
-DeviceDownload::DocumentSteps downloadSteps(const DeviceRoomParts &parts);
 // The program's objects the control panel works with; needs the parts' device link and download.
 TRemote::Parts remoteParts(const DeviceRoomParts &parts);
 RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts);
@@ -25,7 +24,5 @@ void findCardFolder(const DeviceRoomParts &parts);
 // usage log follow it.
 void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
                const QString &identification);
-// The model an identification text (device, card or file) names becomes the loaded data's.
-void identifyModel(const DeviceRoomParts &parts, const QString &identification);
 
 } // namespace shell

@@ -2,16 +2,15 @@
 // What the device room's windows (the download, the control panel and its dialogs, the card
 // import, the offline settings window) take of the program window, part by
 // part: the document, the face (UiServices), the settings and holders they read and keep, the
-// controls whose captions or names they show, and the few operations on the pages and prompts.
+// controls whose captions or names they show, and the prompts and document steps they run.
 // Each host is built from these parts, so none of them holds the window.
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 #include "data/core/Document.h"
 #include "shell/core/ConfigState.h"
+#include "shell/core/DocumentSteps.h"
 #include "shell/core/Message.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/UiServices.h"
@@ -31,25 +30,6 @@ struct ThemeColours;
 class TMainForm;
 
 namespace shell {
-
-// The operations on the pages and prompts that the download and the card import run at their
-// steps: the themed prompts' and the document commands'; the window gives them all, a test the
-// ones its road reaches.
-struct DocumentViews {
-    // The patient's name with the patients of the database to choose from: Ok, else cancelled.
-    std::function<MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askPatientName;
-    // The logs to fetch: Yes or No go on; an unticked log's byte count is set to 0.
-    std::function<MessageAnswer(const QString &text, const QString &detailTick, const QString &breathTick,
-                                const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
-                                qint32 &breathBytes)>
-        askLogs;
-    // Offers to save what would be lost, then empties the pages: false when the user cancelled.
-    std::function<bool()> mayClear;
-    // The pages, the tool bar's names and the document's data emptied.
-    std::function<void()> clear;
-    // The data set decoded onto the pages; false when the user cancelled the load.
-    std::function<bool()> load;
-};
 
 struct DeviceRoomParts {
     data::Document *document = nullptr;
@@ -96,7 +76,10 @@ struct DeviceRoomParts {
     BoundDeviceLink *deviceLink = nullptr;
     DeviceDownload *download = nullptr;
 
-    DocumentViews views;
+    // The prompts and the document's steps the download and the card import run: the window's
+    // themed prompts and document commands; a test gives its own.
+    DocumentPrompts *prompts = nullptr;
+    DocumentSteps *steps = nullptr;
 };
 
 // The parts of the program window, read once; its pointers and holders stay the window's.

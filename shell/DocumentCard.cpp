@@ -1,40 +1,15 @@
 // The card window in the program: built from the device room's parts (the document, the face,
-// the card folder setting, the progress box and the window's lock), with the program's own
-// commands it runs. The commands that run it are the card commands' (shell/CardCommands.h).
+// the card folder setting, the progress box and the window's lock), with the program's prompts
+// and document steps it runs. The commands that run it are the card commands' (shell/CardCommands.h).
 #include <QLabel>
 #include <QObject>
 
-#include <utility>
-
 #include "data/CardWindow.h"
 #include "shell/DeviceRoomHosts.h"
-#include "shell/DocumentSave.h"
 
 namespace shell {
 
 namespace {
-
-// The card window's Host: the name prompt, the model, the load, the clearing and the file's writing.
-CardWindow::Host cardWindowHost(const DeviceRoomParts &parts)
-{
-    CardWindow::Host host;
-    host.askName = parts.views.askPatientName;
-    host.identify = [parts](const QString &identification) {
-        identifyModel(parts, identification);
-        return *parts.minUsageLogBytes;
-    };
-    host.load = parts.views.load;
-    host.clear = parts.views.clear;
-    host.keep = [parts](bool write) {
-        data::Document &document = *parts.document;
-        if (document.state().invalidDateCount > 0)
-            noteInvalidDates(document, *parts.config, parts.ui.translated());
-        if (write)
-            writeDocument(document, parts.ui, tdfMessageTexts(parts.ui, parts.saveCommand, parts.saveAsCommand), parts.window,
-                          document.state().deviceDataFile);
-    };
-    return host;
-}
 
 // The tool bar names the patient and the device as the import names them in the document: each
 // label follows its own field while the import runs, until the window's clearing, which empties
@@ -66,20 +41,36 @@ private:
     QMetaObject::Connection m_followed;
 };
 
+// The document's steps of the card import, the tool bar's names left as the clearing empties them.
+class StepsStoppingNames final : public DocumentSteps {
+public:
+    StepsStoppingNames(DocumentSteps &steps, ToolBarNames &names) : m_steps(steps), m_names(names) {}
+    bool mayClear() override { return m_steps.mayClear(); }
+    void clear() override
+    {
+        m_names.stop();
+        m_steps.clear();
+    }
+    int identifyModel(const QString &identification) override { return m_steps.identifyModel(identification); }
+    bool decodeOntoPages() override { return m_steps.decodeOntoPages(); }
+    void noteInvalidDatesFound() override { m_steps.noteInvalidDatesFound(); }
+    bool writeDeviceData(const QString &path) override { return m_steps.writeDeviceData(path); }
+
+private:
+    DocumentSteps &m_steps;
+    ToolBarNames &m_names;
+};
+
 } // namespace
 
 void importCard(const DeviceRoomParts &parts, const QString &offered)
 {
     ToolBarNames names(parts);
-    CardWindow::Host host = cardWindowHost(parts);
-    host.clear = [&names, clear = std::move(host.clear)] {
-        names.stop();
-        clear();
-    };
+    StepsStoppingNames steps(*parts.steps, names);
     const CardFolderSetting cardFolder(*parts.config, parts.ui);
     const platform::ProgressBox progress{parts.progressBox, parts.hourGlass, parts.progressText, parts.progressCancel,
                                          parts.lockedWhileBusy};
-    CardWindow(*parts.document, parts.ui, parts.window, cardFolder, progress, std::move(host)).import(offered);
+    CardWindow(*parts.document, parts.ui, parts.window, cardFolder, progress, *parts.prompts, steps).import(offered);
 }
 
 } // namespace shell

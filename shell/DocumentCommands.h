@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "analysis/core/DataLoad.h"
+#include "shell/core/DocumentSteps.h"
 #include "shell/core/UiServices.h"
 
 class Clips;
@@ -94,7 +95,7 @@ struct DocumentParts {
     const bool *logsErasedThisRun = nullptr;
 };
 
-class DocumentCommands : public QObject {
+class DocumentCommands : public QObject, public DocumentSteps {
     Q_OBJECT
 public:
     explicit DocumentCommands(const DocumentParts &parts, QObject *parent = nullptr);
@@ -119,9 +120,9 @@ public:
 
     // Offers to save what would be lost, then clears the document and the pages: true when the
     // caller may go on, false when the user cancelled or the chosen save did not happen.
-    bool mayClear();
+    bool mayClear() override;
     // The pages, the tool bar's names and the document's data emptied.
-    void clear();
+    void clear() override;
     // The patient emptied and the tool bar's names with it.
     void clearPatient();
     // Removes the document's temporary copies (device data, deciphered file) and forgets them;
@@ -160,6 +161,13 @@ public:
 
     // The texts of the reader's and writer's messages, with the captions of Save and Save As.
     data::TdfMessageTexts tdfMessageTexts() const;
+
+    // The steps the download and the card import run (shell/DocumentDeviceSteps.cpp): the model
+    // the device names, the load's follow-up, the note of invalid dates and the write to path.
+    int identifyModel(const QString &identification) override;
+    bool decodeOntoPages() override;
+    void noteInvalidDatesFound() override;
+    bool writeDeviceData(const QString &path) override;
 
 Q_SIGNALS:
     // A load runs behind the progress box (held) or has ended: drive notifications wait meanwhile.

@@ -711,6 +711,19 @@ ThemedPrompts::ThemedPrompts(QWidget &owner, const ThemeColours &colours, const 
 {
 }
 
+MessageAnswer ThemedPrompts::askPatientName(QString &name, const QString &caption, const QString &prompt)
+{
+    return askPatientName(name, MessageIcon::Question, caption, prompt);
+}
+
+MessageAnswer ThemedPrompts::askLogs(const QString &text, const QString &detailTick, const QString &breathTick,
+                                     const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
+                                     qint32 &breathBytes)
+{
+    return askLogs(text, detailTick, breathTick, caption, MessageIcon::Question, widthChars, breathLog, detailBytes,
+                   breathBytes);
+}
+
 MessageAnswer ThemedPrompts::askLogs(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
                                      const QString &caption, MessageIcon icon, int widthChars, bool breathMemory,
                                      qint32 &detailByteCount, qint32 &breathByteCount) const

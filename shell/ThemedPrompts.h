@@ -6,6 +6,7 @@
 // takes them never takes the window.
 #include <QString>
 
+#include "shell/core/DocumentSteps.h"
 #include "shell/core/Message.h"
 
 class QWidget;
@@ -19,7 +20,7 @@ class Document;
 
 namespace shell {
 
-class ThemedPrompts {
+class ThemedPrompts final : public DocumentPrompts {
 public:
     ThemedPrompts(QWidget &owner, const ThemeColours &colours, const TranslatedTexts &texts, const ConfigState &state,
                   const QString &patientDbPath, data::Document &document);
@@ -32,6 +33,11 @@ public:
     MessageAnswer askLogs(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
                           const QString &caption, MessageIcon icon, int widthChars, bool breathMemory,
                           qint32 &detailByteCount, qint32 &breathByteCount) const;
+
+    // The download's and the card import's prompts, with the question's icon.
+    MessageAnswer askPatientName(QString &name, const QString &caption, const QString &prompt) override;
+    MessageAnswer askLogs(const QString &text, const QString &detailTick, const QString &breathTick, const QString &caption,
+                          int widthChars, bool breathLog, qint32 &detailBytes, qint32 &breathBytes) override;
 
 private:
     QWidget &m_owner;

@@ -147,18 +147,18 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
         room.face.state.cardFolder = folder;
         room.face.state.iniPath = dir.filePath("PeloraK2.ini");
         QStringList steps;
-        room.views.askPatientName = [&](QString &name, const QString &, const QString &) {
+        room.views.nameAnswer = [&](QString &name, const QString &, const QString &) {
             steps << "name";
             name = "Carla";
             return shell::MessageAnswer::Ok;
         };
-        room.views.load = [&] {
+        room.views.onLoad = [&] {
             steps << "load";
             // The pages' load decoded the card's night.
             room.document.dataSet().sessionCount = 1;
             return !cancelLoad;
         };
-        room.views.clear = [&] {
+        room.views.onClear = [&] {
             steps << "clear";
             room.document.setPatient(data::Patient());
         };

@@ -31,19 +31,19 @@ struct DeviceCommandsOnStub {
         remoteButton = new QToolButton(&room.window);
         downloadCommand = new QAction(QStringLiteral("&Download"), &room.window);
         remoteCommand = new QAction(QStringLiteral("&Remote control"), &room.window);
-        room.views.askPatientName = [this, whileAskingName](QString &name, const QString &, const QString &) {
+        room.views.nameAnswer = [this, whileAskingName](QString &name, const QString &, const QString &) {
             ++nameQueries;
             if (whileAskingName)
                 whileAskingName();
             name = QStringLiteral("Anna");
             return shell::MessageAnswer::Ok;
         };
-        room.views.mayClear = [this] {
+        room.views.onMayClear = [this] {
             ++saveOffers;
             return true;
         };
-        room.views.clear = [this] { ++clears; };
-        room.views.load = [this] {
+        room.views.onClear = [this] { ++clears; };
+        room.views.onLoad = [this] {
             ++loads;
             return true;
         };

@@ -19,8 +19,10 @@ using devsim::Model;
 
 namespace {
 
-// Everything the download works with or asks of a window, kept where the test can look.
-struct StandInWindow {
+// Everything the download works with or asks of a window, kept where the test can look: its
+// prompts name Anna and take every log, its steps count the clearings and note the files written
+// without writing them.
+struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
     QWidget window;
     QMessageBox *box = nullptr;
     QLabel *hourGlass = nullptr;
@@ -90,23 +92,25 @@ struct StandInWindow {
                                      .lockedWhileBusy = {lockedWhileBusy}};
     }
 
-    DeviceDownload::DocumentSteps downloadSteps()
+    shell::MessageAnswer askPatientName(QString &name, const QString &, const QString &) override
     {
-        DeviceDownload::DocumentSteps steps;
-        steps.askPatientName = [](QString &name, const QString &, const QString &) {
-            name = QStringLiteral("Anna");
-            return shell::MessageAnswer::Ok;
-        };
-        steps.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
-                           qint32 &) { return shell::MessageAnswer::Yes; };
-        steps.mayClear = [] { return true; };
-        steps.clear = [this] { ++cleared; };
-        steps.load = [] {};
-        steps.write = [this](const QString &path) {
-            written << path;
-            return false;
-        };
-        return steps;
+        name = QStringLiteral("Anna");
+        return shell::MessageAnswer::Ok;
+    }
+    shell::MessageAnswer askLogs(const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
+                                 qint32 &) override
+    {
+        return shell::MessageAnswer::Yes;
+    }
+    bool mayClear() override { return true; }
+    void clear() override { ++cleared; }
+    int identifyModel(const QString &) override { return minUsageLogBytes; }
+    bool decodeOntoPages() override { return true; }
+    void noteInvalidDatesFound() override {}
+    bool writeDeviceData(const QString &path) override
+    {
+        written << path;
+        return false;
     }
 };
 
@@ -126,7 +130,7 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsParts)
         SCOPED_TRACE(c.name);
         StandInWindow w;
         BoundDeviceLink link(w.services(), w.table, nullptr);
-        DeviceDownload download(w.document, w.services(), w.downloadParts(), w.downloadSteps(), link, &w.window);
+        DeviceDownload download(w.document, w.services(), w.downloadParts(), w, w, link, &w.window);
         const bool deviceOnPort = c.port == Port::WithDevice;
         if (deviceOnPort)
             startDevice(Model::K2);
@@ -199,18 +203,18 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     room.settings.provider.name = QStringLiteral("Sleep Clinic");
     QWidget pagesAndMenus;
     QStringList steps;
-    room.views.askPatientName = [&](QString &name, const QString &, const QString &) {
+    room.views.nameAnswer = [&](QString &name, const QString &, const QString &) {
         name = QStringLiteral("Anna");
         return shell::MessageAnswer::Ok;
     };
-    room.views.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
+    room.views.logsAnswer = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
                             qint32 &) { return shell::MessageAnswer::Yes; };
-    room.views.mayClear = [&] {
+    room.views.onMayClear = [&] {
         steps << "mayClear";
         return true;
     };
-    room.views.clear = [&] { steps << "clear"; };
-    room.views.load = [&] {
+    room.views.onClear = [&] { steps << "clear"; };
+    room.views.onLoad = [&] {
         steps << "load";
         return true;
     };
@@ -225,7 +229,7 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     room.serialPort = port();
     device::DeviceLinkTable table;
     BoundDeviceLink link(parts.ui, table, nullptr);
-    DeviceDownload download(room.document, parts.ui, shell::downloadParts(parts), shell::downloadSteps(parts), link,
+    DeviceDownload download(room.document, parts.ui, shell::downloadParts(parts), *parts.prompts, *parts.steps, link,
                             &room.window);
 
     {

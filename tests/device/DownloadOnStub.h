@@ -53,18 +53,8 @@ struct DownloadOnStub {
         room.progressText = on.progressText;
         room.progressCancel = on.progressCancel;
         room.lockedWhileBusy = {bar, on.set.pageControl};
-        room.views.askPatientName = [this](QString &name, const QString &caption, const QString &prompt) {
-            return prompts.askPatientName(name, shell::MessageIcon::Question, caption, prompt);
-        };
-        room.views.askLogs = [this](const QString &text, const QString &detailTick, const QString &breathTick,
-                                    const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
-                                    qint32 &breathBytes) {
-            return prompts.askLogs(text, detailTick, breathTick, caption, shell::MessageIcon::Question, widthChars,
-                                   breathLog, detailBytes, breathBytes);
-        };
-        room.views.mayClear = [this] { return on.commands->mayClear(); };
-        room.views.clear = [this] { on.commands->clear(); };
-        room.views.load = [this] { return on.commands->loadFollowUp(); };
+        room.prompts = &prompts;
+        room.steps = on.commands.get();
         commands = std::make_unique<shell::DeviceCommands>(
             shell::DeviceCommandParts{.room = room, .work = on.work, .linkTable = deviceLinkTable});
         download = &commands->transfer();

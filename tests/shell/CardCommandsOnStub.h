@@ -55,7 +55,7 @@ inline void writeCard(const QString &folder, int detailBytes = 64)
 
 // The card commands over the document's commands on a stub, with the device room's parts the
 // card window reads; the name prompt names "Carla", the download's cancel is counted.
-struct CardCommandsOnStub {
+struct CardCommandsOnStub final : shell::DocumentPrompts {
     CardCommandsOnStub()
     {
         // No drive of the test machine takes part: an empty mount table unless a test writes one.
@@ -83,15 +83,8 @@ struct CardCommandsOnStub {
         room.hourGlass = on.hourGlass;
         room.progressText = on.progressText;
         room.progressCancel = on.progressCancel;
-        room.views.askPatientName = [this](QString &name, const QString &, const QString &) {
-            ++namePrompts;
-            name = QStringLiteral("Carla");
-            return shell::MessageAnswer::Ok;
-        };
-        shell::DocumentCommands *const document = on.commands.get();
-        room.views.mayClear = [document] { return document->mayClear(); };
-        room.views.clear = [document] { document->clear(); };
-        room.views.load = [document] { return document->loadFollowUp(); };
+        room.prompts = this;
+        room.steps = on.commands.get();
         commands = std::make_unique<shell::CardCommands>(shell::CardCommandParts{.room = room,
                                                                                  .documentCommands = *on.commands,
                                                                                  .work = on.work,
@@ -103,6 +96,22 @@ struct CardCommandsOnStub {
     {
         commands.reset();
         platform::DriveWatch::setSystemFiles(QString(), QString());
+    }
+    CardCommandsOnStub(const CardCommandsOnStub &) = delete;
+    CardCommandsOnStub &operator=(const CardCommandsOnStub &) = delete;
+
+    shell::MessageAnswer askPatientName(QString &name, const QString &, const QString &) override
+    {
+        ++namePrompts;
+        name = QStringLiteral("Carla");
+        return shell::MessageAnswer::Ok;
+    }
+    // A card's logs are all read: none is asked for.
+    shell::MessageAnswer askLogs(const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
+                                 qint32 &) override
+    {
+        ADD_FAILURE() << "the card import asked for the logs to fetch";
+        return shell::MessageAnswer::Cancel;
     }
 
     // The mount point is a removable drive in the mount table.

@@ -1,0 +1,35 @@
+// The document's steps that the download and the card import run, as the document commands
+// take them: the model a device names, the load onto the pages, the note of invalid dates and
+// the device's data written to their file.
+#include "shell/DocumentCommands.h"
+
+#include "data/core/Document.h"
+#include "device/DeviceRoomState.h"
+#include "shell/DocumentSave.h"
+
+namespace shell {
+
+int DocumentCommands::identifyModel(const QString &identification)
+{
+    device::identifyModel(m_parts.document.dataSet(), m_parts.config, m_parts.minUsageLogBytes,
+                          m_parts.logsErasedThisRun && *m_parts.logsErasedThisRun, identification);
+    return m_parts.minUsageLogBytes;
+}
+
+bool DocumentCommands::decodeOntoPages()
+{
+    return loadFollowUp();
+}
+
+void DocumentCommands::noteInvalidDatesFound()
+{
+    if (m_parts.document.state().invalidDateCount > 0)
+        noteInvalidDates(m_parts.document, m_parts.config, m_parts.ui.translated());
+}
+
+bool DocumentCommands::writeDeviceData(const QString &path)
+{
+    return write(path);
+}
+
+} // namespace shell
