@@ -1,7 +1,9 @@
 // A download's data file is the patient's data: declining to save it deletes it only while the
 // device still holds its logs, after a question that says so; once the logs were erased the file
-// is kept and the user is told where.
-#include "DeviceWindowFixture.h"
+// is kept and the user is told where. The erase and the close after it are the user's road
+// through the main window; the question while the device holds its logs is asked over the
+// download's parts on a stub (DownloadOnStub.h).
+#include "DownloadOnStubTest.h"
 
 #include <QFile>
 #include <QToolButton>
@@ -12,11 +14,12 @@ using testing_support::ModalScript;
 
 namespace {
 
-class DownloadFileKeptTest : public DeviceWindowTest {
+class DownloadFileKeptTest : public DownloadOnStubTest {
 protected:
     // A K2 downloaded for Anna: the name, the transfer's time, the file's message, then the
     // erase offer answered with `erase`.
-    QString downloadK2(TMainForm &f, bool erase)
+    template <typename Window>
+    QString downloadK2(Window &f, bool erase)
     {
         startDevice(Model::K2);
         ModalScript script;
@@ -65,7 +68,7 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseNoKeepsTheFileAndSaysWhere)
 
 TEST_F(DownloadFileKeptTest, WhileTheDeviceHoldsItsLogsNoDiscardsTheFileAfterSayingSo)
 {
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     const QString file = downloadK2(f, false);
     ASSERT_FALSE(file.isEmpty());
     ModalScript script;
@@ -74,7 +77,7 @@ TEST_F(DownloadFileKeptTest, WhileTheDeviceHoldsItsLogsNoDiscardsTheFileAfterSay
         question = testing_support::dialogText(d);
         return kNo;
     });
-    f.CloseFileButt->click();
+    f.on.commands->close();
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(question.contains("Do you want to save the data?")) << question.toStdString();
     EXPECT_TRUE(question.contains("The device still holds its logs")) << question.toStdString();

@@ -2,8 +2,7 @@
 // fetches into the data set and the file, and the erase it offers afterwards. The download runs
 // over the device room's parts without a main window (DownloadOnStub.h); the road a user takes
 // through the main window is kept for the provider's hospital name and the interface language.
-#include "DeviceWindowFixture.h"
-#include "DownloadOnStub.h"
+#include "DownloadOnStubTest.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -54,30 +53,8 @@ QList<qint32> words(const QByteArray &bytes)
 
 } // namespace
 
-class DownloadTest : public DeviceWindowTest {
+class DownloadTest : public DownloadOnStubTest {
 protected:
-    void TearDown() override
-    {
-        stubRoom.reset();
-        roomPort = nullptr;
-        DeviceWindowTest::TearDown();
-    }
-    // The download over the device room's parts on a stub, its port the simulated device's.
-    DownloadOnStub &room()
-    {
-        if (!stubRoom) {
-            stubRoom = std::make_unique<DownloadOnStub>(dir.path());
-            roomPort = &stubRoom->serialPortName;
-            if (sim)
-                *roomPort = port();
-        }
-        return *stubRoom;
-    }
-    void resetRoom()
-    {
-        stubRoom.reset();
-        roomPort = nullptr;
-    }
     // The dialogs of a download up to the data file: name, confirmation, the file's message.
     void queueDownload(ModalScript &script, Model model, const QString &name = QStringLiteral("Anna"))
     {
@@ -107,8 +84,6 @@ protected:
         EXPECT_FALSE(f.deviceSessionBusy());
         EXPECT_EQ(sim->baudRate(), 9600);
     }
-
-    std::unique_ptr<DownloadOnStub> stubRoom;
 };
 
 TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
