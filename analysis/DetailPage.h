@@ -42,11 +42,6 @@ struct ProgramSettings;
 class DetailPage : public QWidget {
     Q_OBJECT
 public:
-    // The breath view's SpO2 histogram bars and mean marker.
-    struct Spo2Histogram {
-        Tsp_SpectrLines *bars = nullptr;
-        Tsp_LineMarker *mean = nullptr;
-    };
     // The page itself (object name DetailMEM) over the document's data set; its controls come
     // with buildControls(). It groups and words its sessions by the settings and labels its time
     // axes from the tick source.
@@ -147,6 +142,11 @@ public:
     int freeZoomSeconds() const { return detailWindowSeconds; }
 
 private:
+    // The breath view's SpO2 histogram bars and mean marker.
+    struct Spo2Histogram {
+        Tsp_SpectrLines *bars = nullptr;
+        Tsp_LineMarker *mean = nullptr;
+    };
     QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
     data::TreeSelection detailTreeSelection; // the last selection handed to the page
     int detailWindowSeconds = 0;             // length of the last free zoom; 0 none

@@ -36,19 +36,6 @@ public:
     ~ImportRun() { QApplication::restoreOverrideCursor(); }
 };
 
-// The progress box, once shown, is hidden and the window unlocked whichever way the read ends:
-// the load hides the box itself when it shows the data.
-class ProgressShown {
-public:
-    explicit ProgressShown(const platform::ProgressBox &box) : m_box(box) {}
-    ~ProgressShown() { m_box.hide(); }
-    ProgressShown(const ProgressShown &) = delete;
-    ProgressShown &operator=(const ProgressShown &) = delete;
-
-private:
-    const platform::ProgressBox &m_box;
-};
-
 } // namespace
 
 CardWindow::CardWindow(data::Document &document, const shell::UiServices &ui, QWidget *owner,
@@ -160,7 +147,9 @@ void CardWindow::read(data::CardVerdict &&verdict)
     set.clearPrevInfo();
     data::moveCardIntoDataSet(std::move(card), set, decode);
 
-    std::optional<ProgressShown> progress;
+    // Once shown, the box is hidden and the window unlocked whichever way the read ends: the load
+    // hides the box itself when it shows the data.
+    std::optional<platform::ProgressShown> progress;
     if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount)) {
         progress.emplace(m_progress);
         m_progress.show(caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <utility>
+
 namespace platform {
 
 bool ProgressMessageBox::event(QEvent *e)
@@ -42,7 +44,7 @@ void lockWhileBusy(const QList<QWidget *> &widgets, bool locked)
             w->setEnabled(!locked);
 }
 
-void ProgressBox::show(const QString &shownText, QSize size) const
+void ProgressBox::show(const QString &shownText, QSize size, bool withCancel) const
 {
     if (!box)
         return;
@@ -50,7 +52,9 @@ void ProgressBox::show(const QString &shownText, QSize size) const
     text->setText(shownText);
     text->adjustSize();
     hourGlass->show();
-    cancel->show();
+    // A Cancel the last download's cancel greyed answers again.
+    cancel->setEnabled(true);
+    cancel->setVisible(withCancel);
     text->show();
     lockWhileBusy(lockedWhileBusy, true);
     box->show();
@@ -65,6 +69,16 @@ void ProgressBox::hide() const
         box->hide();
     }
     lockWhileBusy(lockedWhileBusy, false);
+}
+
+ProgressShown::ProgressShown(ProgressBox box) : m_box(std::move(box))
+{
+    lockWhileBusy(m_box.lockedWhileBusy, true);
+}
+
+ProgressShown::~ProgressShown()
+{
+    m_box.hide();
 }
 
 } // namespace platform

@@ -37,10 +37,24 @@ struct ProgressBox {
     // Menus, tool bar and pages, locked while the box shows.
     QList<QWidget *> lockedWhileBusy;
 
-    // The box at `size` with the hour glass, `text` and Cancel; the window locked.
-    void show(const QString &shownText, QSize size) const;
+    // The box at `size` with the hour glass, `text` and Cancel (none when the work cannot be
+    // cancelled); the window locked.
+    void show(const QString &shownText, QSize size, bool withCancel = true) const;
     // The box hidden and the window unlocked, also when the box was not shown.
     void hide() const;
+};
+
+// The window locked for as long as the guard lives; then the box hidden and the window unlocked,
+// however the work it guards ends (whole, cancelled, failed or left by an exception).
+class ProgressShown {
+public:
+    explicit ProgressShown(ProgressBox box);
+    ~ProgressShown();
+    ProgressShown(const ProgressShown &) = delete;
+    ProgressShown &operator=(const ProgressShown &) = delete;
+
+private:
+    ProgressBox m_box;
 };
 
 } // namespace platform

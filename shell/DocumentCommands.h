@@ -4,9 +4,9 @@
 // new data replace the document, the save and the save under another name, the clearing of the
 // pages and the document, the load's follow-up behind the progress box and the recent files. It
 // is built from the parts it reads (the document, the page set, the face, the settings, the
-// program's exclusive work, the progress box, the commands it enables and the widget that owns it
-// for its title and input), never from the program window, so that the download, the card import
-// and a test run it without one.
+// program's exclusive work, the progress box with the parts it locks, the commands it enables and
+// the widget that owns it for its title), never from the program window, so that the download,
+// the card import and a test run it without one.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +31,9 @@ class QWidget;
 struct ProgramSettings;
 namespace analysis {
 struct PeriodAnalysis;
+}
+namespace platform {
+struct ProgressBox;
 }
 namespace data {
 class Document;
@@ -70,6 +73,9 @@ struct DocumentParts {
     QLabel *hourGlass = nullptr;
     QLabel *progressText = nullptr;
     QPushButton *progressCancel = nullptr;
+    // The menus, the tool bar and the pages: no input while a load runs behind the progress box,
+    // which (the owner's own child) keeps taking it.
+    QList<QWidget *> lockedWhileBusy;
 
     // The commands whose captions the questions repeat.
     QAction *saveCommand = nullptr;
@@ -84,8 +90,7 @@ struct DocumentParts {
     QMenu *fileMenu = nullptr;
     QList<QAction *> *recentItems = nullptr;
 
-    // The widget the dialogs stand over, whose title names the file and which takes no input
-    // while a load runs behind the progress box.
+    // The widget the dialogs stand over and whose title names the file.
     QWidget *owner = nullptr;
 
     // The program's exclusive work: an open starts only when none runs, and holds it while the
@@ -186,6 +191,8 @@ private:
     // Shows the loading text for a page in the progress box.
     void setLoadProgressText(QWidget *page);
     analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input);
+    // The progress box's widgets with the parts it locks.
+    platform::ProgressBox loadBox() const;
     QWidget *pageOfStep(analysis::DataLoadStep step) const;
     // Yes saves first and goes on only when the save happened; No drops the data; anything
     // else cancels.

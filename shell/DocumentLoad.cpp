@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
@@ -22,6 +23,7 @@
 #include "data/PatientPage.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/Document.h"
+#include "platform/ProgressBox.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/PageSet.h"
@@ -63,7 +65,11 @@ bool DocumentCommands::loadFollowUp(bool announceEmpty)
     if (m_parts.pages.dataSummary && data::breathLogToRead(m_parts.document.dataSet()))
         input.dataSummary = m_parts.pages.dataSummary->input();
     analysis::DataLoadResult load;
+    // Behind the box the commands are locked until the load ends, however it ends; the data's
+    // showing hides the box and unlocks them before its messages.
+    std::optional<platform::ProgressShown> boxShown;
     if (m_progressBox && m_progressBox->isVisible()) {
+        boxShown.emplace(loadBox());
         load = runLoadBehindProgressBox(input);
     } else {
         // Short loads and a download's (whose box has closed) run at once: nothing else runs meanwhile.
@@ -118,16 +124,11 @@ analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analys
     connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
     // Started from the loop, after the events already waiting (a click on Cancel among them).
     QTimer::singleShot(0, worker.get(), [&worker] { worker->start(); });
-    // The owner is disabled and refuses to close until the load ends, so only the box takes
-    // input; drive notifications wait for the end as well.
-    if (m_parts.owner)
-        m_parts.owner->setEnabled(false);
+    // The commands are locked (the caller's guard) and the owner refuses to close until the load
+    // ends, so only the box takes input; drive notifications wait for the end as well.
     Q_EMIT loadHolds(true);
     wait.exec();
     worker->wait();
-    // A cancelled load shows nothing: its owner takes input again here, not when data are shown.
-    if (result.status != analysis::DataLoadStatus::Done && m_parts.owner)
-        m_parts.owner->setEnabled(true);
     Q_EMIT loadHolds(false);
     m_loadCancelled = nullptr;
     if (result.status == analysis::DataLoadStatus::Done) {
@@ -137,6 +138,12 @@ analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analys
         loaded = std::move(set);
     }
     return result;
+}
+
+platform::ProgressBox DocumentCommands::loadBox() const
+{
+    return platform::ProgressBox{m_progressBox.data(), m_parts.hourGlass, m_parts.progressText, m_parts.progressCancel,
+                                 m_parts.lockedWhileBusy};
 }
 
 void DocumentCommands::cancelLoad()
@@ -161,14 +168,8 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
 
     m_parts.pages.showLoaded(load, texts);
 
-    if (m_progressBox && m_progressBox->isVisible()) {
-        m_parts.hourGlass->hide();
-        m_parts.progressText->hide();
-        m_parts.progressCancel->hide();
-        m_progressBox->hide();
-        if (m_parts.owner)
-            m_parts.owner->setEnabled(true);
-    }
+    if (m_progressBox && m_progressBox->isVisible())
+        loadBox().hide();
 
     if (announceEmpty && set.sessionCount == 0 && set.alarmCount == 0)
         m_parts.ui.message(memoryEmptyMessage(m_parts.ui.messagePrefix(), texts));

@@ -19,6 +19,7 @@
 #include "data/core/TdfMessage.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
+#include "platform/ProgressBox.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
 #include "device/core/ModelIdentification.h"
@@ -135,19 +136,9 @@ int shell::DocumentCommands::read(const QString &path)
         return 1;
     }
 
-    if (loadingBox && m_progressBox) {
-        m_progressBox->setFixedSize(300, 130);
-        if (m_parts.progressText) {
-            m_parts.progressText->setText(data::tdfLoadingText(modelTexts));
-            m_parts.progressText->adjustSize();
-            m_parts.progressText->show();
-        }
-        if (m_parts.hourGlass)
-            m_parts.hourGlass->show();
-        if (m_parts.owner)
-            m_parts.owner->setEnabled(false);
-        m_progressBox->show();
-    }
+    // A file's load is not cancelled: the box shows no Cancel. The load hides it.
+    if (loadingBox)
+        loadBox().show(data::tdfLoadingText(modelTexts), QSize(300, 130), false);
 
     // The file's row in the patient database waits on the disk (its lock, a synced write): it is
     // added while the logs are decoded, and told of where it was told before.

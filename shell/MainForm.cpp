@@ -339,6 +339,7 @@ void TMainForm::buildDocumentCommands()
         .hourGlass = HourGlass,
         .progressText = eraselab,
         .progressCancel = CancelDLD,
+        .lockedWhileBusy = {menuBar(), ToolBar1, centralWidget()},
         .saveCommand = Save1,
         .saveAsCommand = SaveAs1,
         .serialLabel = SernbLabel,
@@ -586,7 +587,10 @@ void TMainForm::QuitButtonClick(QObject *)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A download or an erase wait holds the device link until it ends, a load the data set.
+    // A download or an erase wait holds the device link until it ends, a load behind the progress
+    // box the data set and the pages (its thread decodes into them): the close is refused, with no
+    // question, and the window stays as it is. The box shows the work running; its Cancel, where
+    // the work may be cancelled, ends it, and the window closes after as ever.
     if (!m_closing && (deviceSessionBusy() || loadRunning())) {
         event->ignore();
         return;

@@ -71,6 +71,7 @@ struct PageSetOnStub {
                                     .clips = clips,
                                     .eventLogFiles = eventLogFiles,
                                     .eventLog = eventLog,
+                                    .lockedWhileBusy = {},
                                     .loadedDataCommands = {},
                                     .loadedDataWidgets = {},
                                     .owner = &owner};

@@ -304,14 +304,15 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     const QString folder = writeLargeCard();
     TMainForm &f = mainForm();
     f.configState.cardFolder = folder;
-    bool boxShown = false, windowDisabled = false;
+    bool boxShown = false, windowEnabled = false, commandsLocked = false;
     QString boxText;
     {
         ModalScript script;
         script.thenReturn(kOk).then([&](QDialog &d) {
             QTimer::singleShot(0, &f, [&] {
                 boxShown = f.downloadProgressBox->isVisible() && f.CancelDLD->isVisible();
-                windowDisabled = !f.isEnabled();
+                windowEnabled = f.isEnabled();
+                commandsLocked = !f.menuBar()->isEnabled() && !f.ToolBar1->isEnabled();
                 boxText = f.eraselab->text();
                 f.CancelDLD->click();
             });
@@ -320,7 +321,8 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
         f.OpenFlashCardClick(f.OpenFlashCard);
     }
     EXPECT_TRUE(boxShown);
-    EXPECT_TRUE(windowDisabled);
+    EXPECT_TRUE(windowEnabled);
+    EXPECT_TRUE(commandsLocked);
     EXPECT_EQ(boxText, "Load data from memory card:\nDownload Time:max: ~6 s");
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.isEnabled());
@@ -339,9 +341,10 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
 }
 
 // While a large card is imported the window locks its commands as the download does: the menu
-// bar, the tool bar and the pages take no input, the window itself stays enabled and the progress
-// box's Cancel, clicked as the user clicks it, ends the import. Afterwards every part takes input
-// again, whether the import ended whole, was cancelled or could not write its file.
+// bar, the tool bar and the pages take no input, the window itself stays enabled, from the box's
+// showing through the load's decoding behind it, and the progress box's Cancel, clicked as the
+// user clicks it, ends the import. Afterwards every part takes input again, whether the import
+// ended whole, was cancelled or could not write its file.
 TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
 {
     enum class End { Whole, Cancelled, WriteFails };
@@ -353,13 +356,17 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
         f.configState.cardFolder = folder;
         struct Seen {
             bool shown = false, window = false, menuBar = true, toolBar = true, pages = true, cancel = false;
-        } atShow;
+        } atShow, atLoad;
         bool clicked = false;
-        auto *watch = new EventWatch(f.downloadProgressBox, QEvent::Show, [&] {
-            atShow = {true, f.isEnabled(), f.menuBar()->isEnabled(), f.ToolBar1->isEnabled(), f.centralWidget()->isEnabled(),
-                      f.CancelDLD->isVisible() && f.CancelDLD->isEnabled()};
-        });
+        const auto look = [&f] {
+            return Seen{f.downloadProgressBox->isVisible() && f.downloadProgressBox->isEnabled(), f.isEnabled(),
+                        f.menuBar()->isEnabled(), f.ToolBar1->isEnabled(), f.centralWidget()->isEnabled(),
+                        f.CancelDLD->isVisible() && f.CancelDLD->isEnabled()};
+        };
+        auto *watch = new EventWatch(f.downloadProgressBox, QEvent::Show, [&] { atShow = look(); });
         QObject::connect(f.documentCommands.get(), &shell::DocumentCommands::loadHolds, watch, [&](bool held) {
+            if (held)
+                atLoad = look();
             if (!held || end != End::Cancelled)
                 return;
             EXPECT_TRUE(f.CancelDLD->isEnabled());
@@ -381,12 +388,14 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         delete watch;
 
-        EXPECT_TRUE(atShow.shown);
-        EXPECT_TRUE(atShow.window);
-        EXPECT_FALSE(atShow.menuBar);
-        EXPECT_FALSE(atShow.toolBar);
-        EXPECT_FALSE(atShow.pages);
-        EXPECT_TRUE(atShow.cancel);
+        for (const Seen &seen : {atShow, atLoad}) {
+            EXPECT_TRUE(seen.shown);
+            EXPECT_TRUE(seen.window);
+            EXPECT_FALSE(seen.menuBar);
+            EXPECT_FALSE(seen.toolBar);
+            EXPECT_FALSE(seen.pages);
+            EXPECT_TRUE(seen.cancel);
+        }
         EXPECT_EQ(clicked, end == End::Cancelled);
         EXPECT_FALSE(f.downloadProgressBox->isVisible());
         EXPECT_TRUE(f.isEnabled());

@@ -3,8 +3,9 @@
 // device room's parts, the pages and the document's commands on a stub face
 // (tests/shell/CommandsOnStub.h), the themed messages and prompts the program shows, the
 // progress box with its Cancel, the tool bar's two names and a menu bar that is locked while the
-// download or the erase wait runs. The program folder and its ini are the test's. The parts a
-// test reads are named as the main window names them, so that a test reads alike on either.
+// download or the erase wait runs; beside them the card import over the same room. The program
+// folder and its ini are the test's. The parts a test reads are named as the main window names
+// them, so that a test reads alike on either.
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -13,6 +14,7 @@
 #include "device/Download.h"
 #include "device/core/DeviceLinkTable.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/CardCommands.h"
 #include "shell/CommandsOnStub.h"
 #include "shell/DeviceCommands.h"
 #include "shell/ThemedMessages.h"
@@ -60,16 +62,28 @@ struct DownloadOnStub {
         download = &commands->transfer();
         // The progress box's Cancel during a download, as the program's card commands pass it on.
         QObject::connect(on.progressCancel, &QPushButton::clicked, commands.get(), &shell::DeviceCommands::cancelDownload);
+        // The card import over the same room; its command is called, not connected.
+        cards = std::make_unique<shell::CardCommands>(
+            shell::CardCommandParts{.room = room, .documentCommands = *on.commands, .work = on.work, .cancelDownload = {}});
     }
-    ~DownloadOnStub() { commands.reset(); }
+    ~DownloadOnStub()
+    {
+        cards.reset();
+        commands.reset();
+    }
     DownloadOnStub(const DownloadOnStub &) = delete;
     DownloadOnStub &operator=(const DownloadOnStub &) = delete;
 
     // The tool bar's Download button, called as the window's handler is (with its sender).
     void DownloadButClick(const DownloadOnStub *) { commands->download(); }
+    // The control panel's command, called as the window's handler is.
+    void CallRemote(const DownloadOnStub *) { commands->callRemote(); }
     bool deviceSessionBusy() const { return commands->sessionBusy(); }
     bool bindDeviceLinkIfNeeded() { return commands->bindIfNeeded(); }
     QMenuBar *menuBar() const { return bar; }
+    // The card command and the reading of a data file, called as the window's are.
+    void OpenFlashCardClick(const QAction *) { cards->importCard(); }
+    int ReadTdf(const QString &path) { return on.commands->read(path); }
 
     testing_support::CommandsOnStub on;
     shell::ThemedMessages messages{on.owner, on.theme, on.stub.texts, on.stub.state};
@@ -77,6 +91,7 @@ struct DownloadOnStub {
     QMenuBar *bar = nullptr;
     device::DeviceLinkTable deviceLinkTable;
     std::unique_ptr<shell::DeviceCommands> commands;
+    std::unique_ptr<shell::CardCommands> cards;
     QString serialPortName = QStringLiteral("COM1");
     bool logsErasedThisRun = false;
 
@@ -90,6 +105,9 @@ struct DownloadOnStub {
     QLabel *const eraselab = on.progressText;
     QPushButton *const CancelDLD = on.progressCancel;
     ProgramSettings &programSettings = on.settings;
+    ConfigState &configState = on.stub.state;
+    const QString &patientDbPath = on.patientDbPath;
+    QAction *const OpenFlashCard = nullptr;
     DeviceDownload *download = nullptr;
 };
 

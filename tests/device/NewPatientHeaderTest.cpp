@@ -1,6 +1,9 @@
 // A new patient's file carries only what the user typed and what the device or card says:
-// every road into a new file, after every road out of the one before.
+// every road into a new file, after every road out of the one before, over the device room's
+// parts without a main window (DownloadOnStub.h); one road through the main window as the user
+// takes it.
 #include "DeviceWindowFixture.h"
+#include "DownloadOnStub.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,11 +54,31 @@ void expectNoneOfLefebvre(const data::PatientHeader &h)
         EXPECT_TRUE(field.isEmpty()) << field.toStdString();
 }
 
+// The road out of the data shown before, and the road into a new patient's file.
+enum class Out { Cancel, EmptyDevice, Failure, OtherFile };
+enum class In { Download, Card };
+
 } // namespace
 
 class NewPatientHeaderTest : public DeviceWindowTest {
 protected:
-    void writeDatabase(TMainForm &f)
+    void TearDown() override
+    {
+        stubRoom.reset();
+        roomPort = nullptr;
+        DeviceWindowTest::TearDown();
+    }
+    // A fresh device room over the stubs, its port the simulated device's once one runs.
+    DownloadOnStub &freshRoom()
+    {
+        stubRoom.reset();
+        stubRoom = std::make_unique<DownloadOnStub>(dir.path());
+        roomPort = &stubRoom->serialPortName;
+        return *stubRoom;
+    }
+
+    template <typename Window>
+    void writeDatabase(Window &f)
     {
         QList<QByteArray> header{"NO", "1", "PI_LASTNAME", "PI_NAME", "PI_DATE_OF_BIRTH", "PI_ID", "PI_STREET", "PI_CITY",
                                  "PI_PHONE1", "PI_PHONE2", "PI_AGE", "PI_SEX", "PI_HEIGHT", "PI_WEIGHT",
@@ -88,7 +111,8 @@ protected:
     }
 
     // A file of another patient, opened and left open.
-    void openOtherFile(TMainForm &f)
+    template <typename Window>
+    void openOtherFile(Window &f)
     {
         using Tag = data::PatientHeaderTag;
         const data::PatientHeader h = usage_log_file::header({{Tag::FirstName, "Hélène"},
@@ -110,12 +134,75 @@ protected:
         EXPECT_EQ(f.ReadTdf(path), 0);
         EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Hélène");
     }
+
+    // The road out on the window, with Lefebvre in its patient database and a K3 on its port,
+    // then the road into a new patient's file with the name typed: nothing of Lefebvre's in it.
+    template <typename Window>
+    void takeRoads(Window &f, Out out, In in)
+    {
+        writeDatabase(f);
+        startDevice(Model::K3, 4000);
+
+        // The road out.
+        if (out == Out::OtherFile) {
+            openOtherFile(f);
+        } else {
+            if (out == Out::EmptyDevice)
+                sim->withProfile([](auto &p) { p.genericLogs[3].bytes.clear(); });
+            if (out == Out::Failure)
+                sim->injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Refuse, -1, 1});
+            ModalScript script;
+            script.then(pickLefebvre);
+            if (out == Out::Cancel) {
+                script.then([](QDialog &d) { return press(d, "CancelButton"); });
+            } else if (out == Out::EmptyDevice) {
+                script.then([](QDialog &d) { return press(d, "NoButton"); });
+                script.then(expectMessage("Empty"));
+            } else {
+                script.then([](QDialog &d) {
+                    tick(d, "confirmDetailBox");
+                    return press(d, "confirmYesButton");
+                });
+                script.then(expectMessage("A communication error"));
+            }
+            f.DownloadButClick(&f);
+            EXPECT_TRUE(script.allUsed());
+            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
+            startDevice(Model::K3, 4000);
+        }
+
+        // The road into a new patient's file, the name typed.
+        ModalScript script;
+        if (in == In::Download) {
+            script.then(typeName("Testperson"));
+            script.then([](QDialog &d) {
+                tick(d, "confirmDetailBox");
+                return press(d, "confirmYesButton");
+            });
+            script.then(expectMessage(dir.path()));
+            script.thenReturn(kNo); // keep the device's logs
+            f.DownloadButClick(&f);
+        } else {
+            f.configState.cardFolder = writeCard();
+            script.thenReturn(kOk).then(typeName("Testperson")).then(expectMessage(dir.path()));
+            f.OpenFlashCardClick(f.OpenFlashCard);
+        }
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AdressEdit")->text(), "");
+        EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "");
+        const QStringList files = filesBesideProgram("~*.TDF");
+        ASSERT_EQ(files.size(), 1);
+        const data::TdfReadResult r = data::readTdfFile(dir.filePath(files.first()), true);
+        ASSERT_EQ(r.status, data::TdfStatus::Ok);
+        expectNoneOfLefebvre(r.header);
+    }
+
+    std::unique_ptr<DownloadOnStub> stubRoom;
 };
 
 TEST_F(NewPatientHeaderTest, NoIdentityPassesIntoTheNextNewPatientsFile)
 {
-    enum class Out { Cancel, EmptyDevice, Failure, OtherFile };
-    enum class In { Download, Card };
     const struct {
         const char *name;
         Out out;
@@ -126,66 +213,16 @@ TEST_F(NewPatientHeaderTest, NoIdentityPassesIntoTheNextNewPatientsFile)
     for (const auto &out : outs) {
         for (const In in : {In::Download, In::Card}) {
             SCOPED_TRACE(std::string(out.name) + (in == In::Download ? " then download" : " then card"));
-            form.reset();
             for (const QString &old : filesBesideProgram("~*.TDF"))
                 QFile::remove(dir.filePath(old));
-            TMainForm &f = mainForm();
-            writeDatabase(f);
-            startDevice(Model::K3, 4000);
-
-            // The road out.
-            if (out.out == Out::OtherFile) {
-                openOtherFile(f);
-            } else {
-                if (out.out == Out::EmptyDevice)
-                    sim->withProfile([](auto &p) { p.genericLogs[3].bytes.clear(); });
-                if (out.out == Out::Failure)
-                    sim->injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Refuse, -1, 1});
-                ModalScript script;
-                script.then(pickLefebvre);
-                if (out.out == Out::Cancel) {
-                    script.then([](QDialog &d) { return press(d, "CancelButton"); });
-                } else if (out.out == Out::EmptyDevice) {
-                    script.then([](QDialog &d) { return press(d, "NoButton"); });
-                    script.then(expectMessage("Empty"));
-                } else {
-                    script.then([](QDialog &d) {
-                        tick(d, "confirmDetailBox");
-                        return press(d, "confirmYesButton");
-                    });
-                    script.then(expectMessage("A communication error"));
-                }
-                f.DownloadButClick(&f);
-                EXPECT_TRUE(script.allUsed());
-                EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
-                startDevice(Model::K3, 4000);
-            }
-
-            // The road into a new patient's file, the name typed.
-            ModalScript script;
-            if (in == In::Download) {
-                script.then(typeName("Testperson"));
-                script.then([](QDialog &d) {
-                    tick(d, "confirmDetailBox");
-                    return press(d, "confirmYesButton");
-                });
-                script.then(expectMessage(dir.path()));
-                script.thenReturn(kNo); // keep the device's logs
-                f.DownloadButClick(&f);
-            } else {
-                f.configState.cardFolder = writeCard();
-                script.thenReturn(kOk).then(typeName("Testperson")).then(expectMessage(dir.path()));
-                f.OpenFlashCardClick(f.OpenFlashCard);
-            }
-            EXPECT_TRUE(script.allUsed());
-            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
-            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AdressEdit")->text(), "");
-            EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "");
-            const QStringList files = filesBesideProgram("~*.TDF");
-            ASSERT_EQ(files.size(), 1);
-            const data::TdfReadResult r = data::readTdfFile(dir.filePath(files.first()), true);
-            ASSERT_EQ(r.status, data::TdfStatus::Ok);
-            expectNoneOfLefebvre(r.header);
+            takeRoads(freshRoom(), out.out, in);
         }
     }
+}
+
+// The user's road: another patient's file open in the main window, then a download from its tool
+// bar's button.
+TEST_F(NewPatientHeaderTest, NoIdentityPassesFromAnOpenFileIntoADownloadInTheWindow)
+{
+    takeRoads(mainForm(), Out::OtherFile, In::Download);
 }

@@ -1,6 +1,9 @@
 // The remote window end to end against the simulated device: its read-out of every family,
-// the clock, the patient counter, the log erase, the port chooser and the remote-only start.
+// the clock, the patient counter, the log erase, the port chooser and the remote-only start. The
+// panel opens over the device room's parts without a main window (DownloadOnStub.h); the main
+// window's own roads to it (its command, the command line, its port menu) take the window.
 #include "DeviceWindowFixture.h"
+#include "DownloadOnStub.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,7 +60,34 @@ protected:
             return 0;
         });
     }
+    void TearDown() override
+    {
+        resetRoom();
+        DeviceWindowTest::TearDown();
+    }
+    // The device room over the stubs, its port the simulated device's.
+    DownloadOnStub &room()
+    {
+        if (!stubRoom) {
+            stubRoom = std::make_unique<DownloadOnStub>(dir.path());
+            roomPort = &stubRoom->serialPortName;
+        }
+        return *stubRoom;
+    }
+    void resetRoom()
+    {
+        stubRoom.reset();
+        roomPort = nullptr;
+    }
+    // The control panel over the device room without a main window.
     void openRemote()
+    {
+        DownloadOnStub &f = room();
+        f.serialPortName = port();
+        f.CallRemote(&f);
+    }
+    // The control panel as the user opens it: the main window's command.
+    void openRemoteInTheWindow()
     {
         TMainForm &f = mainForm();
         f.serialPortName = port();
@@ -78,6 +108,8 @@ protected:
         const int point = devsim::familyOf(sim->withProfile([](auto &p) { return p.model; })) == devsim::Family::K2 ? 16 : 35;
         return *device::decodeDevicePackedDateTime(quint32(sim->point(point)));
     }
+
+    std::unique_ptr<DownloadOnStub> stubRoom;
 };
 
 TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
@@ -151,7 +183,7 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
             },
             script);
         EXPECT_EQ(sim->baudRate(), 9600);
-        form.reset();
+        resetRoom();
     }
 }
 
@@ -260,7 +292,7 @@ TEST_F(RemoteTest, SettingTheClock)
             r.readoutPanel->SetDateTime->click();
             EXPECT_EQ(base(r.readoutPanel->ADatePick), kMoneyGreen);
             // A write to a K3 to K7 keeps downloads away for a while.
-            EXPECT_EQ(TMainForm::instance()->download->Timer3->isActive(), c.written && c.model != Model::K2);
+            EXPECT_EQ(stubRoom->download->Timer3->isActive(), c.written && c.model != Model::K2);
             if (c.written) {
                 EXPECT_EQ(r.readoutPanel->Label3->text(), device::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
             }
@@ -270,7 +302,7 @@ TEST_F(RemoteTest, SettingTheClock)
         if (c.asked)
             script.then(expectMessage("This action will modify the dates", kYes));
         openRemote();
-        form.reset();
+        resetRoom();
         const quint32 after = quint32(sim->point(c.model == Model::K2 ? 16 : 35));
         if (c.written)
             EXPECT_EQ(after, device::encodeDevicePackedDateTime(c.picked));
@@ -318,7 +350,7 @@ TEST_F(RemoteTest, ClearingThePatientCounter)
         openRemote();
         EXPECT_EQ(tickText, "Patient: 830 h");
         EXPECT_EQ(sim->point(patientPoint), 0);
-        form.reset();
+        resetRoom();
     }
 }
 
@@ -368,16 +400,17 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK2GivesItsSettingsBack)
     EXPECT_EQ(sim->point(25), 40);
     EXPECT_EQ(sim->point(24), 10);
     EXPECT_EQ(sim->point(26), 1);
-    EXPECT_TRUE(form->logsErasedThisRun);
+    EXPECT_TRUE(stubRoom->logsErasedThisRun);
 }
 
+// Opened by the main window's command, as the user opens it.
 TEST_F(RemoteTest, AnEmptyLogIsNotErased)
 {
     startDevice(Model::K3).withProfile([](auto &p) { p.genericLogs[3].bytes.assign(8, 0); });
     ModalScript script;
     queueRemote(script, [](TRemote &r) { r.readoutPanel->EraseMembt->click(); });
     script.then(expectMessage("PeloraK3:Memory Empty"));
-    openRemote();
+    openRemoteInTheWindow();
     EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
 }
 
@@ -468,7 +501,7 @@ TEST_F(RemoteTest, ThePortChooserListsThePortsThatOpen)
 TEST_F(RemoteTest, AnUnusablePortNameAsksForAPortFirst)
 {
     startDevice(Model::K3);
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     for (const char *name : {"COMX", "LPT1"}) {
         f.serialPortName = QString::fromLatin1(name);
         ModalScript script;
@@ -484,7 +517,7 @@ TEST_F(RemoteTest, AnUnusablePortNameAsksForAPortFirst)
 TEST_F(RemoteTest, APortSetThatIsNotThereGetsThePortChooser)
 {
     startDevice(Model::K5);
-    TMainForm &f = mainForm();
+    DownloadOnStub &f = room();
     const QString gone = dir.filePath(QStringLiteral("ttyUSB7"));
     auto chooser = [&](QDialog &d) {
         EXPECT_EQ(d.objectName(), "SerPortDialog") << testing_support::dialogText(d).toStdString();
@@ -729,7 +762,7 @@ TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
         }
         openRemote();
         EXPECT_TRUE(script.allUsed());
-        form.reset();
+        resetRoom();
     }
 }
 

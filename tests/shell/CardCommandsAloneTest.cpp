@@ -222,17 +222,21 @@ TEST(CardCommandsAlone, TheProgressBoxCancelEndsALoadElseTheDownload)
     const QString folder = on.dir.filePath(QStringLiteral("card"));
     writeCard(folder, 500000);
     on.stub.state.cardFolder = folder;
-    bool boxShown = false;
+    bool boxShown = false, cancelEnabled = false;
     QObject::connect(on.commands.get(), &shell::DocumentCommands::loadHolds, [&](bool held) {
         if (!held)
             return;
         boxShown = on.progressBox->isVisible();
+        cancelEnabled = on.progressCancel->isEnabled();
         on.progressCancel->click();
     });
+    // A download cancelled before leaves the button grey; the import's box gives it back.
+    on.progressCancel->setEnabled(false);
 
     card.commands->importCard();
 
     EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(cancelEnabled);
     EXPECT_EQ(card.namePrompts, 1);
     EXPECT_EQ(card.downloadCancels, 0);
     EXPECT_FALSE(on.progressBox->isVisible());

@@ -71,6 +71,8 @@ struct CommandsOnStub : PageSetOnStub {
         parts.hourGlass = hourGlass;
         parts.progressText = progressText;
         parts.progressCancel = progressCancel;
+        // The pages stand for the window's parts a load locks.
+        parts.lockedWhileBusy = {set.pageControl};
         parts.saveCommand = save;
         parts.saveAsCommand = saveAs;
         parts.serialLabel = serialLabel;

@@ -119,9 +119,10 @@ TEST(DocumentCommandsAlone, TheSaveOfferKeepsADownloadWhoseLogsWereErased)
     }
 }
 
-// A load behind the shown progress box: the owner takes no input and drive notifications are
-// held while it runs; then the box is hidden, the loaded pages are on their tabs with the patient
-// page in front, and the loaded data's commands are there.
+// A load behind the shown progress box: the parts it locks (here the pages) take no input while
+// the owner and the box stay enabled, and drive notifications are held while it runs; then the
+// box is hidden, everything takes input, the loaded pages are on their tabs with the patient page
+// in front, and the loaded data's commands are there.
 TEST(DocumentCommandsAlone, ALoadBehindTheProgressBoxShowsItsPages)
 {
     CommandsOnStub on;
@@ -130,16 +131,22 @@ TEST(DocumentCommandsAlone, ALoadBehindTheProgressBoxShowsItsPages)
     QSignalSpy held(on.commands.get(), &shell::DocumentCommands::loadHolds);
     QSignalSpy laidOut(on.commands.get(), &shell::DocumentCommands::layOutRequested);
     QSignalSpy loaded(&on.document, &data::Document::loaded);
-    bool ownerEnabledDuringLoad = true;
+    bool ownerEnabledDuringLoad = false, boxEnabledDuringLoad = false, pagesEnabledDuringLoad = true;
     QObject::connect(on.commands.get(), &shell::DocumentCommands::loadHolds, [&](bool isHeld) {
-        if (isHeld)
-            ownerEnabledDuringLoad = on.owner.isEnabled();
+        if (!isHeld)
+            return;
+        ownerEnabledDuringLoad = on.owner.isEnabled();
+        boxEnabledDuringLoad = on.progressBox->isEnabled();
+        pagesEnabledDuringLoad = on.set.pageControl->isEnabled();
     });
     on.progressBox->show();
 
     EXPECT_TRUE(on.commands->loadFollowUp());
 
-    EXPECT_FALSE(ownerEnabledDuringLoad);
+    EXPECT_TRUE(ownerEnabledDuringLoad);
+    EXPECT_TRUE(boxEnabledDuringLoad);
+    EXPECT_FALSE(pagesEnabledDuringLoad);
+    EXPECT_TRUE(on.set.pageControl->isEnabled());
     ASSERT_EQ(held.size(), 2);
     EXPECT_TRUE(held[0][0].toBool());
     EXPECT_FALSE(held[1][0].toBool());

@@ -1,15 +1,24 @@
-// The box shown while a large data file loads: its size, its one readable line and no button.
+// The box shown while a large data file loads: its size, its one readable line and no button; the
+// window's lock while it shows.
 #include <QAbstractButton>
 #include "TextRecords.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
+#include <QWindow>
 
 #include "MainWindowFixture.h"
+#include "common/ModalScript.h"
 #include "data_core/RecordingFixture.h"
+#include "shell/DocumentCommands.h"
+
+using testing_support::ModalScript;
 
 TEST_F(MainWindowTest, LoadingBoxOfALargeFileShowsItsTextWhole)
 {
@@ -68,4 +77,88 @@ TEST_F(MainWindowTest, LoadingBoxOfALargeFileShowsItsTextWhole)
     EXPECT_TRUE(seen.buttons.isEmpty()) << "buttons: " << seen.buttons.join(',').toStdString();
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.isEnabled());
+}
+
+// While the largest recording a K5 holds loads behind the progress box the window locks its
+// commands as the card import and the download do: the menu bar, the tool bar and the pages take
+// no input, while the window and the box stay enabled (the box, with no Cancel for a file, as
+// readable as ever). The window's close, taken by its own close event as the title bar's button
+// sends it, is refused without a question while the load runs. Afterwards every part takes input
+// again, and a file refused as damaged leaves everything as it was.
+TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
+{
+    using log_fixture::at;
+    QList<recording_fixture::Night> nights;
+    for (int n = 0; n < 78; ++n)
+        nights.append({at(2024, 3, 1, 22) + n, 7, 2517, 418});
+    const QByteArray whole = recording_fixture::k5File(nights);
+    const struct Case {
+        const char *name;
+        QByteArray bytes;
+        int read;
+    } cases[] = {
+        {"the whole file", whole, 0},
+        {"a file cut short", whole.left(whole.size() / 2), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("k5-78.tdf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+
+        TMainForm &f = mainForm();
+        f.show();
+        QApplication::processEvents();
+        struct Seen {
+            bool held = false, window = false, box = false, menuBar = true, toolBar = true, pages = true, cancel = true;
+            bool closed = true, visibleAfterClose = false;
+        } seen;
+        QObject::connect(f.documentCommands.get(), &shell::DocumentCommands::loadHolds, &f, [&](bool held) {
+            if (!held)
+                return;
+            seen = {true,
+                    f.isEnabled(),
+                    f.downloadProgressBox->isVisible() && f.downloadProgressBox->isEnabled(),
+                    f.menuBar()->isEnabled(),
+                    f.ToolBar1->isEnabled(),
+                    f.centralWidget()->isEnabled(),
+                    f.CancelDLD->isVisible()};
+            // A picture for a person to look at when PELORA_SCREENSHOTS names a folder.
+            if (const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS"); !folder.isEmpty())
+                f.downloadProgressBox->grab().save(QDir(folder).filePath(QStringLiteral("loadingbox-78-nights.png")));
+            seen.closed = f.windowHandle()->close();
+            seen.visibleAfterClose = f.isVisible();
+        });
+        {
+            // The damaged file's message only: the close asks nothing.
+            ModalScript script;
+            if (c.read != 0)
+                script.thenReturn(QMessageBox::Ok);
+            EXPECT_EQ(f.ReadTdf(path), c.read);
+        }
+
+        EXPECT_EQ(seen.held, c.read == 0);
+        if (seen.held) {
+            EXPECT_TRUE(seen.window);
+            EXPECT_TRUE(seen.box);
+            EXPECT_FALSE(seen.menuBar);
+            EXPECT_FALSE(seen.toolBar);
+            EXPECT_FALSE(seen.pages);
+            EXPECT_FALSE(seen.cancel);
+            EXPECT_FALSE(seen.closed);
+            EXPECT_TRUE(seen.visibleAfterClose);
+        }
+        EXPECT_FALSE(f.downloadProgressBox->isVisible());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_TRUE(f.menuBar()->isEnabled());
+        EXPECT_TRUE(f.ToolBar1->isEnabled());
+        EXPECT_TRUE(f.centralWidget()->isEnabled());
+        if (c.read == 0) {
+            EXPECT_GT(f.loadedDataSet.detailByteCount, 0);
+        }
+        form.reset();
+    }
 }
