@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "TextRecords.h"
@@ -18,6 +17,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/ControlColours.h"
 #include "platform/PageScroll.h"
+#include "platform/StyledTextCells.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/ProgramSettings.h"
@@ -62,14 +62,15 @@ void writeRow(QTableWidget *grid, int row, const QStringList &cells)
 
 } // namespace
 
-class DataSummaryPage::Delegate : public QStyledItemDelegate {
+// The day rows' figures as the style paints them, each distinct text laid out once.
+class DataSummaryPage::Delegate : public platform::StyledTextCells {
 public:
-    Delegate(const DataSummaryPage &page, QObject *parent) : QStyledItemDelegate(parent), m_page(page) {}
+    Delegate(const DataSummaryPage &page, QObject *parent) : StyledTextCells(parent), m_page(page) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         // The style's item (its text laid out and drawn) would be painted over.
         if (!m_page.coversCell(index.row()))
-            QStyledItemDelegate::paint(painter, option, index);
+            StyledTextCells::paint(painter, option, index);
         m_page.drawCell(index.column(), index.row(), option.rect, *painter);
     }
 
@@ -213,7 +214,8 @@ void DataSummaryPage::setUpGrid()
     if (m_ready)
         return;
     m_ready = true;
-    m_grid->setItemDelegate(new Delegate(*this, m_grid));
+    m_delegate = new Delegate(*this, m_grid);
+    m_grid->setItemDelegate(m_delegate);
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setMinimumSectionSize(0);
@@ -253,6 +255,7 @@ void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
 {
     m_textWidths.clear(); // the texts of the load before need no room
     setUpGrid();
+    m_delegate->forgetTexts(); // nor their layouts
     const analysis::DataSummaryInput input = DataSummaryPage::input();
     const int n = int(table.days.size());
     m_grid->setRowCount(n + 1);

@@ -107,6 +107,7 @@ private:
     // Whether drawCell paints the row's cells whole, with an opaque fill under its text.
     bool coversCell(int row) const;
     class Delegate;
+    Delegate *m_delegate = nullptr;
 
     const data::LoadedDataSet &m_set;
     shell::UiServices m_ui;

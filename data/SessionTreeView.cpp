@@ -102,7 +102,10 @@ QSize SessionTreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    SizeKey key{opt.text, opt.font, opt.decorationSize, opt.rect, int(opt.features), int(opt.decorationPosition),
+    // A line that does not wrap takes its size whatever its room: the view asks with the column's
+    // width of the moment while it fits that width to the lines, and one size serves them all.
+    const QRect room = opt.features & QStyleOptionViewItem::WrapText ? opt.rect : QRect();
+    SizeKey key{opt.text, opt.font, opt.decorationSize, room, int(opt.features), int(opt.decorationPosition),
                 int(opt.displayAlignment), style};
     const auto known = m_sizes.constFind(key);
     if (known != m_sizes.constEnd())

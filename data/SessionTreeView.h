@@ -45,8 +45,9 @@ public:
     explicit SessionTreeDelegate(bool breathTree, QObject *parent = nullptr);
 
     // The size of an item as the style measures it, taken from the sizes measured before for
-    // the same text, font and decoration: the tree's width follows its widest line, and the view
-    // asks again after every change of its rows, its size or its scroll position.
+    // the same text, font and decoration (and room, for a line that wraps): the tree's width
+    // follows its widest line, and the view asks again after every change of its rows, its size or
+    // its scroll position, each time in the column's width of the moment.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Forgets the sizes measured (the lines change with each fill).
     void forgetSizes() const { m_sizes.clear(); }

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include "analysis/DataSummaryPage.h"
 #include "common/StubUiServices.h"
@@ -15,6 +19,7 @@
 #include "shell/core/ProgramSettings.h"
 #include "platform/core/IniFile.h"
 #include "common/NamedChild.h"
+#include "analysis/GraphViewsFixture.h"
 
 using testing_support::StubUiServices;
 
@@ -49,4 +54,73 @@ TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiv
     iniPath = dir.filePath(QStringLiteral("gone/PeloraK2.ini"));
     ardi->click();
     EXPECT_EQ(face.failedWrites, QStringList{iniPath});
+}
+
+namespace {
+
+// The style's own item on the day rows, the page's painting on the others (its header and
+// statistics rows): the grid as the page painted it before it kept its texts' layouts.
+class StyleItemOnDayRows : public QStyledItemDelegate {
+public:
+    StyleItemOnDayRows(QAbstractItemDelegate &page, const QTableWidget &grid) : m_page(page), m_grid(grid) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.row() >= 1 && index.row() < m_grid.rowCount() - 2)
+            QStyledItemDelegate::paint(painter, option, index);
+        else
+            m_page.paint(painter, option, index);
+    }
+
+private:
+    QAbstractItemDelegate &m_page;
+    const QTableWidget &m_grid;
+};
+
+} // namespace
+
+class DataSummaryPicturesTest : public GraphViewsTest {};
+
+// The day rows' figures, painted from the layouts the page keeps of its texts, are the pixels the
+// style's own item paints: as loaded, with days chosen, with the focus on a cell, disabled, in a
+// column too narrow for its dates (elided) and with a text of two lines.
+TEST_F(DataSummaryPicturesTest, DayRowsArePaintedAsTheStylePaintsThem)
+{
+    QList<recording_fixture::Night> nights;
+    for (int n = 0; n < 30; ++n)
+        nights.append({log_fixture::at(2024, 3, 1, 22) + n, 7 + n % 3, 120 + n, 60 - n});
+    const QByteArray month = *data::encodeTdf(recording_fixture::k5Header(), recording_fixture::k5Recording(nights));
+    const struct {
+        const char *what;
+        std::function<void(DataSummaryPage &, QTableWidget &)> change;
+    } cases[] = {
+        {"as loaded", [](DataSummaryPage &, QTableWidget &) {}},
+        {"days chosen", [](DataSummaryPage &page, QTableWidget &) { page.showSelection(2, 6, false); }},
+        {"a cell with the focus",
+         [](DataSummaryPage &, QTableWidget &grid) {
+             grid.setFocus();
+             grid.setCurrentCell(3, 2);
+         }},
+        {"disabled", [](DataSummaryPage &, QTableWidget &grid) { grid.setEnabled(false); }},
+        {"a narrow date column", [](DataSummaryPage &, QTableWidget &grid) { grid.setColumnWidth(0, 30); }},
+        {"two lines", [](DataSummaryPage &, QTableWidget &grid) { grid.item(4, 1)->setText(QStringLiteral("07:00\n08:00")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PagesOnStub &f = pagesOnStub(testing_support::pageRoomOf(QSize(1024, 740)));
+        ASSERT_EQ(f.read(QStringLiteral("month.tdf"), month), 0);
+        f.show(f.set.dataSummary);
+        QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GT(grid->rowCount(), 20);
+        c.change(*f.set.dataSummary, *grid);
+        settle();
+        const QImage kept = grid->viewport()->grab().toImage();
+        QAbstractItemDelegate *page = grid->itemDelegate();
+        StyleItemOnDayRows style(*page, *grid);
+        grid->setItemDelegate(&style);
+        const QImage styled = grid->viewport()->grab().toImage();
+        grid->setItemDelegate(page);
+        ASSERT_EQ(kept.size(), styled.size());
+        EXPECT_TRUE(kept == styled) << "the day rows differ from the style's item";
+    }
 }
