@@ -16,6 +16,7 @@ set(PELORA_CORE_LIBS "" CACHE INTERNAL "")
 # Each core library with its source folders, for the check of its links: "name=dir,dir".
 set(PELORA_CORE_FOLDERS "" CACHE INTERNAL "")
 include(UnityAlone OPTIONAL)
+include(TestGroups)
 set(PELORA_UI_SOURCES "" CACHE INTERNAL "")
 
 function(pelora_sanitize target)
@@ -199,15 +200,16 @@ function(pelora_test_support name)
   pelora_sanitize(${name})
 endfunction()
 
-# pelora_gtest(<name> [GUI] [COST c] [LABELS l...] SOURCES s... [LIBS l...])
+# pelora_gtest(<name> [GUI] [COST c] [SPLIT n] [ALONE regex...] [LABELS l...] SOURCES s... [LIBS l...])
 # One test executable with our main (QCoreApplication, or QApplication with GUI)
-# and the execModal seam that fails on an unexpected dialog.
+# and the execModal seam that fails on an unexpected dialog. Its ctest tests are its test suites,
+# each run in one process (pelora_test_groups, cmake/TestGroups.cmake, says SPLIT and ALONE).
 # COST: ctest starts tests of higher cost first. Where ctest has no times of an earlier run (a
 # fresh build folder, as the full check of a fresh clone has), it starts them in the order they
 # were declared; a program whose tests run for half a minute is given a cost, so that they do not
 # start last and run on alone at the end.
 function(pelora_gtest name)
-  cmake_parse_arguments(T "GUI" "COST" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "COST;SPLIT" "SOURCES;LIBS;LABELS;ALONE" ${ARGN})
   if(T_GUI AND NOT PELORA_GUI)
     return()
   endif()
@@ -238,7 +240,7 @@ function(pelora_gtest name)
     target_link_libraries(${name} PRIVATE pelora_test_main)
   endif()
   pelora_sanitize(${name})
-  # One label per test: a list would be split into further properties by gtest_discover_tests.
+  # One label per test: a list would be split into further properties.
   if(T_LABELS)
     list(GET T_LABELS 0 labels)
     if(labels STREQUAL "asan")
@@ -253,11 +255,8 @@ function(pelora_gtest name)
   if(T_COST)
     set(cost COST ${T_COST})
   endif()
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS "${labels}" ${cost})
+  pelora_test_groups(${name} SPLIT "${T_SPLIT}" ALONE ${T_ALONE}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}" ${cost})
 endfunction()
 
 # pelora_scaled_gtest(<name> <target> <filter>)
