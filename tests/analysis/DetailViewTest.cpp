@@ -17,6 +17,8 @@
 #include "data/core/DetailDecoder.h"
 #include "platform/plot/PointSeries.h"
 
+namespace detail_view_test {
+
 namespace {
 
 using log_fixture::at;
@@ -368,3 +370,5 @@ TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
     click(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail"));
     expectWindow(f, kNight1, wholeEnd);
 }
+
+} // namespace detail_view_test

@@ -3,6 +3,8 @@
 #include "analysis/core/CalendarRules.h"
 #include "platform/core/DateTime.h"
 
+namespace calendar_rules_test {
+
 namespace {
 
 double day(int d, int hour = 12)
@@ -51,3 +53,5 @@ TEST(CalendarRules, BarsAndPeriods)
     // The period inside the one-day margins.
     EXPECT_EQ(analysis::calendarPeriodOfAxis(day(2), day(8)), (analysis::CalendarPeriod{QDate(2024, 3, 3), QDate(2024, 3, 7)}));
 }
+
+} // namespace calendar_rules_test

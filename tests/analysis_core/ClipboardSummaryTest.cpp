@@ -6,6 +6,8 @@
 #include "analysis/core/ClipboardSummary.h"
 #include "shell/core/TranslatedTexts.h"
 
+namespace clipboard_summary_test {
+
 using namespace analysis;
 
 namespace {
@@ -116,3 +118,5 @@ TEST(ClipboardSummary, SexWords)
     EXPECT_EQ(sexWord("x", t), QLatin1String("x"));
     EXPECT_EQ(sexWord("", t), QString());
 }
+
+} // namespace clipboard_summary_test

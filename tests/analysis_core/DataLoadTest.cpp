@@ -10,6 +10,8 @@
 #include "data/core/LoadedDataSet.h"
 #include "data_core/RecordingFixture.h"
 
+namespace data_load_test {
+
 using analysis::DataLoadStatus;
 using analysis::DataLoadStep;
 
@@ -213,3 +215,5 @@ TEST(DataLoad, TheDataSummaryBuiltBesideTheDetailLogIsThePagesTable)
     hooks.cancelled = [&started] { return started == 2; };
     EXPECT_FALSE(analysis::runDataLoad(cancelled, in, hooks).dataSummary.has_value());
 }
+
+} // namespace data_load_test

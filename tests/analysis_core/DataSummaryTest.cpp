@@ -4,6 +4,8 @@
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/DataSummaryLayout.h"
 
+namespace data_summary_test {
+
 using namespace analysis;
 using log_fixture::at;
 
@@ -262,3 +264,5 @@ TEST(DataSummary, PlacesOfTheGridAndTheBoxes)
     EXPECT_EQ(p.boxes[1], QRect(95, 370, 50, 20));
     EXPECT_EQ(p.boxes[7], QRect(455, 370, 50, 20));
 }
+
+} // namespace data_summary_test

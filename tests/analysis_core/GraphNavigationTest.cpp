@@ -4,6 +4,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/SeriesData.h"
 
+namespace graph_navigation_test {
+
 using analysis::NavigationView;
 using analysis::ScrollBarState;
 using analysis::TimeWindow;
@@ -204,3 +206,5 @@ TEST(GraphNavigation, FullRateFlowUnderFiveMinutes)
     EXPECT_TRUE(analysis::fullRateFlowShown(after(0), after(299)));
     EXPECT_FALSE(analysis::fullRateFlowShown(after(0), after(300)));
 }
+
+} // namespace graph_navigation_test

@@ -9,6 +9,8 @@
 #include "data_core/RecordingFixture.h"
 #include "device_core/NewModelRow.h"
 
+namespace new_model_test {
+
 namespace {
 
 using device::DeviceModel;
@@ -66,3 +68,5 @@ TEST(NewModel, aK5FamilyRowDecodesAndCountsAsTheK5)
 }
 
 } // namespace
+
+} // namespace new_model_test

@@ -4,6 +4,8 @@
 #include "data/core/GraphSeries.h"
 #include "platform/core/DateTime.h"
 
+namespace readouts_test {
+
 using analysis::ReadoutBox;
 using analysis::ReadoutPlot;
 
@@ -170,3 +172,5 @@ TEST(Readouts, NumbersTakeTheInterfacesDecimalSign)
     analysis::BreathReadoutInput breath;
     EXPECT_EQ(texts(analysis::breathReadout(b, breath, dutch)).value(0), " Druk:09,5 cmH2O");
 }
+
+} // namespace readouts_test

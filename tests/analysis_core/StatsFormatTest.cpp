@@ -3,6 +3,8 @@
 #include "analysis/core/StatsFormat.h"
 #include "platform/core/InterfaceNumbers.h"
 
+namespace stats_format_test {
+
 using namespace analysis;
 
 TEST(StatsFormat, UseTimeRoundsMinutesHalfUpWithCarry)
@@ -59,3 +61,4 @@ TEST(StatsFormat, StatisticsFiguresTakeTheLanguagesSign)
     platform::InterfaceNumbers::reset();
 }
 
+} // namespace stats_format_test

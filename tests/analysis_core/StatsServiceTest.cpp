@@ -3,6 +3,8 @@
 #include "StatsTestData.h"
 #include "analysis/core/StatsService.h"
 
+namespace stats_service_test {
+
 using namespace analysis;
 using namespace stats_fixture;
 using device::DeviceModel;
@@ -248,3 +250,5 @@ TEST(StatsService, TreatedDaysNeedMoreThanBothMinimums)
     shortDay.useSeconds = 1800;
     EXPECT_EQ(countTreatedDays({shortDay}, settings), 0); // not above the minimum session either
 }
+
+} // namespace stats_service_test

@@ -4,6 +4,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 
+namespace time_axis_labels_test {
+
 using analysis::PlacedText;
 using analysis::TimeAxisPlot;
 using analysis::TimeAxisTick;
@@ -116,3 +118,5 @@ TEST(TimeAxisLabels, ReportDrawingMovesOnlyTheDetailRightText)
         EXPECT_EQ(timeAxisTickLabel(strip, kUk).drawn.value(0).x, longSpan ? 570 : 540) << longSpan;
     }
 }
+
+} // namespace time_axis_labels_test

@@ -7,6 +7,8 @@
 #include "analysis/core/UsageProfileTips.h"
 #include "data/core/SessionTree.h"
 
+namespace usage_profile_test {
+
 using namespace analysis;
 using namespace stats_fixture;
 using device::DeviceModel;
@@ -174,3 +176,5 @@ TEST(UsageProfileTips, RampAndAlertTips)
     EXPECT_EQ(data::velviSettingText(3, c.record), QString());
     EXPECT_EQ(data::velviLevelText(4, c.record), QStringLiteral("4"));
 }
+
+} // namespace usage_profile_test

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace window_stats_test {
+
 using namespace analysis;
 using log_fixture::at;
 using platform::DateTime;
@@ -343,3 +345,5 @@ TEST(WindowStats, OximetryRangeAndPresence)
     EXPECT_FALSE(isInOximetryRange(set, t0, t0 + 1));
     EXPECT_EQ(calcSpO2Stats(set, t0, t0 + 1).spo2SampleCount, 0);
 }
+
+} // namespace window_stats_test

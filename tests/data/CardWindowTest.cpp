@@ -32,6 +32,8 @@
 #include "data/core/TdfCodec.h"
 #include "shell/core/ProgramIni.h"
 
+namespace card_window_test {
+
 using testing_support::ModalScript;
 
 namespace {
@@ -789,3 +791,5 @@ TEST_F(CardOnStubTest, EmptyOrCutCardLogFilesAreNamed)
         }
     }
 }
+
+} // namespace card_window_test

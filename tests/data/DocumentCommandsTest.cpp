@@ -24,6 +24,8 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "common/NamedChild.h"
 
+namespace document_commands_test {
+
 using testing_support::ModalScript;
 
 namespace {
@@ -339,3 +341,5 @@ TEST(CardImportOnStub, SaveAsOntoTheTemporaryFileKeepsIt)
         EXPECT_TRUE(QFile::exists(target));
     }
 }
+
+} // namespace document_commands_test

@@ -19,6 +19,8 @@
 
 #include <QTest>
 
+namespace file_commands_test {
+
 using testing_support::ModalScript;
 using testing_support::chooseFile;
 
@@ -278,3 +280,5 @@ TEST_F(TdfOnStubTest, SaveAsProposesANameWithinTheFileSystemsLimit)
     EXPECT_TRUE(state.savedFlag);
     EXPECT_TRUE(QFile::exists(state.currentFile));
 }
+
+} // namespace file_commands_test

@@ -15,6 +15,8 @@
 #include "patients/core/PatientDatabase.h"
 #include "shell/core/Mlb2.h"
 
+namespace one_save_test {
+
 using testing_support::ModalScript;
 
 namespace {
@@ -272,3 +274,5 @@ TEST_F(DocumentRoadTest, TheFirstSavedFileOfAFreshInstallationIsInTheDatabase)
         registered = registered || getCell(table, 2, r) == "Nova_K5-0042.TDF";
     EXPECT_TRUE(registered);
 }
+
+} // namespace one_save_test

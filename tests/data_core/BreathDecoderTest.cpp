@@ -5,6 +5,8 @@
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/DetailDecoder.h"
 
+namespace breath_decoder_test {
+
 using namespace log_fixture;
 using device::DeviceModel;
 using platform::DateTime;
@@ -313,3 +315,5 @@ TEST(BreathDecoder, PaddingIsBoundedByTheLog)
     EXPECT_LE(set.graphSeries.Pres->count(), 1 + 3 + 5 + 1);
     EXPECT_EQ(set.graphSeries.Pres->lastY(), -1);
 }
+
+} // namespace breath_decoder_test

@@ -14,6 +14,8 @@
 #include "data/core/CrdLogFile.h"
 #include "data/core/LoadedDataSet.h"
 
+namespace card_import_test {
+
 using namespace data;
 using namespace tdf_fixture;
 using crd_fixture::crdFile;
@@ -262,3 +264,5 @@ TEST(CardImport, FilesLargerThanTheirLogAreRefusedUnread)
         ASSERT_TRUE(f.resize(512 + 64));
     }
 }
+
+} // namespace card_import_test

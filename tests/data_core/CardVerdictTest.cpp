@@ -10,6 +10,8 @@
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 
+namespace card_verdict_test {
+
 using namespace data;
 using crd_fixture::crdFile;
 
@@ -250,3 +252,5 @@ TEST(CardVerdict, MessagesNameTheFileAndWhatWasKept)
     const QString wide = QString(60, QChar(0x30C7));
     EXPECT_EQ(cardRefusalMessage(v = {CardOutcome::ForeignFolder, wide, {}, {}}, t).widthChars, 110);
 }
+
+} // namespace card_verdict_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace compliance_decoder_test {
+
 using namespace data;
 using tdf_fixture::timeWord;
 using tdf_fixture::valueWord;
@@ -425,3 +427,5 @@ TEST(SessionModes, predicatesFollowTheModel)
 }
 
 } // namespace
+
+} // namespace compliance_decoder_test

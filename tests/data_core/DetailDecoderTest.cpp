@@ -4,6 +4,8 @@
 #include "data/core/DetailDecoder.h"
 #include "data/core/Oximetry.h"
 
+namespace detail_decoder_test {
+
 using namespace log_fixture;
 using device::DeviceModel;
 using platform::DateTime;
@@ -475,3 +477,5 @@ TEST(DetailDecoder, ANewDecodingOrAClearedSetNeverShowsTheFlowOfTheLogBefore)
     EXPECT_EQ(shown->count(), 0);
     EXPECT_FALSE(shown->isDeferred());
 }
+
+} // namespace detail_decoder_test

@@ -2,6 +2,8 @@
 
 #include "data/core/DocumentFileNames.h"
 
+namespace document_file_names_test {
+
 using namespace data;
 
 TEST(DocumentFileNames, SerialNumbersAreCutToSafeCharacters)
@@ -35,3 +37,5 @@ TEST(DocumentFileNames, NamesOfTheFilesMadeForADocument)
     EXPECT_EQ(saveAsProposedName("../up/Smith", "x y"), ".._up_Smith_xy");
     EXPECT_EQ(saveAsProposedName("A:B*C?<D>|\"E\\F", "K5"), "A_B_C__D___E_F_K5");
 }
+
+} // namespace document_file_names_test

@@ -11,6 +11,8 @@
 #include "data/core/FileStamp.h"
 #include "data/core/TdfCodec.h"
 
+namespace document_test {
+
 using data::Document;
 
 namespace {
@@ -195,3 +197,5 @@ TEST(DocumentPatient, TheUsersChangeModifiesTheProgramsFillDoesNot)
     doc.announceLoaded();
     EXPECT_EQ(loaded, 1);
 }
+
+} // namespace document_test

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace downloaded_logs_test {
+
 using namespace data;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(DownloadedLogs, OnlyAFileThatReadsBackAsTheLogsHoldsTheDownload)
     EXPECT_FALSE(fileHoldsDownload(path, set)) << "cut short";
     EXPECT_FALSE(fileHoldsDownload(dir.filePath(QStringLiteral("none.TDF")), set));
 }
+
+} // namespace downloaded_logs_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace loaded_data_set_test {
+
 using namespace data;
 
 namespace {
@@ -109,3 +111,5 @@ TEST(LoadedDataSet, oximetryNeedsTheCapabilityAndDetailVersion)
 }
 
 } // namespace
+
+} // namespace loaded_data_set_test

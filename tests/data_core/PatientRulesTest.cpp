@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace patient_rules_test {
+
 using namespace data;
 using platform::DateTime;
 
@@ -151,3 +153,5 @@ TEST(PatientRules, NotesKeepTheirLineEndsAndNewLinesTakeCrLf)
                   QString::fromUtf8(c.stored))
             << c.asRead << " / " << c.shown;
 }
+
+} // namespace patient_rules_test

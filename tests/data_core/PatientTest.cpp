@@ -4,6 +4,8 @@
 #include "data/core/Patient.h"
 #include "platform/core/DateTime.h"
 
+namespace patient_test {
+
 using namespace data;
 
 TEST(TypedPatientValues, WholeNumbersAreTakenOrRefusedAsWhatTheyAreNot)
@@ -123,3 +125,5 @@ TEST(PatientFromHeader, TypedValuesReplaceWhatTheFileHeld)
     EXPECT_TRUE(p.toHeader(QDate(2026, 12, 13)).weight.isEmpty());
     EXPECT_FALSE(p.bodyMassIndex());
 }
+
+} // namespace patient_test

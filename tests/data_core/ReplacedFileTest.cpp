@@ -4,6 +4,8 @@
 
 #include "shell/core/TranslatedTexts.h"
 
+namespace replaced_file_test {
+
 using namespace data;
 
 TEST(ReplacedFile, TheReplaceQuestionNamesWhatTheFileWouldLoseAndAnswersNoToEnter)
@@ -55,3 +57,5 @@ TEST(ReplacedFile, TheReplaceQuestionNamesWhatTheFileWouldLoseAndAnswersNoToEnte
         EXPECT_EQ(m.extraHeight, c.extraHeight);
     }
 }
+
+} // namespace replaced_file_test

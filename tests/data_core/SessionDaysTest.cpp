@@ -3,6 +3,8 @@
 #include "LogBuilder.h"
 #include "data/core/SessionDays.h"
 
+namespace session_days_test {
+
 using namespace log_fixture;
 using device::DeviceModel;
 using platform::DateTime;
@@ -234,3 +236,5 @@ TEST(BreathDays, ContinuationsAndTheRecording)
     EXPECT_EQ(again.recordingAhi, 7.0f);
     EXPECT_EQ(again.recordingStart, kNow);
 }
+
+} // namespace session_days_test

@@ -8,6 +8,8 @@
 #include "data/core/SessionDays.h"
 #include "data/core/SessionTree.h"
 
+namespace session_tree_test {
+
 using namespace log_fixture;
 using device::DeviceModel;
 using platform::DateTime;
@@ -369,3 +371,5 @@ TEST(SessionTree, SelectionChoosesSessionsDaysAndSpan)
     ASSERT_EQ(rootOnly.size(), 1);
     EXPECT_FALSE(data::detailTreeSelection(empty, rootOnly, 0, 0).hasSpan());
 }
+
+} // namespace session_tree_test

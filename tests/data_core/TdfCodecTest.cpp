@@ -11,6 +11,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace tdf_codec_test {
+
 using namespace data;
 using namespace tdf_fixture;
 
@@ -514,3 +516,5 @@ TEST(TdfReader, fileFarBeyondAnyDeviceLogIsNotLoaded)
 }
 
 } // namespace
+
+} // namespace tdf_codec_test

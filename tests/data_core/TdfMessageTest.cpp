@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tdf_message_test {
+
 using namespace data;
 
 namespace {
@@ -78,3 +80,5 @@ TEST(TdfMessages, endWordWarningAndLoadingText)
 }
 
 } // namespace
+
+} // namespace tdf_message_test

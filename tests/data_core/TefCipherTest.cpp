@@ -15,6 +15,8 @@
 #include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
 
+namespace tef_cipher_test {
+
 using namespace data;
 using namespace tdf_fixture;
 
@@ -292,3 +294,5 @@ TEST(TefCipher, OnlyAWholeTdfFileReadsAsWhole)
             EXPECT_FALSE(data::isWholeTdf(c.bytes.left(n), c.detailModel)) << c.name << " cut to " << n;
     }
 }
+
+} // namespace tef_cipher_test

@@ -4,6 +4,8 @@
 
 #include "shell/core/TranslatedTexts.h"
 
+namespace tef_message_test {
+
 using namespace data;
 
 TEST(TefMessages, RefusalsAndTheReplaceQuestionSpeakUnderTheDecipherCaption)
@@ -42,3 +44,5 @@ TEST(TefMessages, RefusalsAndTheReplaceQuestionSpeakUnderTheDecipherCaption)
         EXPECT_EQ(c.built.extraHeight, c.extraHeight);
     }
 }
+
+} // namespace tef_message_test

@@ -8,6 +8,8 @@
 #include "device/core/LogDownload.h"
 #include "device/core/MeasurePointCatalogue.h"
 
+namespace device_core_tables_test {
+
 using namespace device;
 
 TEST(MeasurePointCatalogue, NumbersByMeaningAndFamily)
@@ -293,3 +295,5 @@ TEST(DownloadDecisions, TheEraseOfferNamesEveryLogTheEraseClears)
     for (const auto &c : cases)
         EXPECT_EQ(eraseFill(c.plan, row(c.model), c.usageBytes), c.fill) << row(c.model).code;
 }
+
+} // namespace device_core_tables_test

@@ -6,6 +6,8 @@
 
 #include "device/core/DeviceLinkBinding.h"
 
+namespace device_link_binding_test {
+
 using namespace device;
 
 namespace {
@@ -89,3 +91,5 @@ TEST(DeviceLinkBinding, LoadsOnlyByAbsolutePath)
     EXPECT_EQ(loadLibraryFile(QStringLiteral("/nonexistent/QlxLink.so"), &error), nullptr);
     EXPECT_EQ(lookupExport(nullptr, "QLXInit"), nullptr);
 }
+
+} // namespace device_link_binding_test

@@ -23,6 +23,8 @@
 #include "device/core/LogErase.h"
 #include "device/core/ModelIdentification.h"
 
+namespace device_link_core_test {
+
 using namespace device;
 using devsim::Fault;
 using devsim::FaultKind;
@@ -849,3 +851,5 @@ TEST_F(LinkCoreTest, ANewRowOfTheK5FamilyIsPlannedAsTheK5)
     EXPECT_TRUE(row == k5);
     EXPECT_EQ(std::get<3>(row), std::get<3>(k5));
 }
+
+} // namespace device_link_core_test

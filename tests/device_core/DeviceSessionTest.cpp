@@ -11,6 +11,8 @@
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/DeviceSession.h"
 
+namespace device_session_test {
+
 using namespace device;
 using devsim::Fault;
 using devsim::FaultKind;
@@ -230,3 +232,5 @@ TEST_F(DeviceSessionTest, SerialNumberAndSettingsVersion)
     sim->refuseNthRead(1);
     EXPECT_FALSE(session->readSettingsVersion());
 }
+
+} // namespace device_session_test

@@ -6,6 +6,8 @@
 #include "device/core/DownloadMessages.h"
 #include "device/core/SerialPortList.h"
 
+namespace download_messages_test {
+
 using namespace device;
 using platform::Message;
 using platform::MessageIcon;
@@ -86,3 +88,5 @@ TEST(DownloadMessages, AnEmptyLogIsAWarningUnderTheGivenCaption)
     EXPECT_EQ(m.widthChars, int(m.text.size()));
     EXPECT_EQ(m.extraHeight, 40);
 }
+
+} // namespace download_messages_test

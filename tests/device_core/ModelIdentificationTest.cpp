@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace model_identification_test {
+
 using namespace device;
 
 namespace {
@@ -95,3 +97,5 @@ TEST(ModelIdentification, earlierCodeInTableWinsAndCaptionFallsBack)
 }
 
 } // namespace
+
+} // namespace model_identification_test

@@ -6,6 +6,8 @@
 #include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
 
+namespace model_table_test {
+
 using namespace device;
 
 TEST(ModelTable, everyRowIsFoundByItsModelAndItsCode)
@@ -75,3 +77,5 @@ TEST(ModelTable, aNewRowOfTheK5FamilyIsDownloadedAsTheK5)
     plan.breathDeviceBytes = 500;
     EXPECT_FALSE(eraseLosesNothing(plan, row.hasDetailLog, row.hasBreathLog, 0, 0));
 }
+
+} // namespace model_table_test

@@ -8,6 +8,8 @@
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/FamilyReadout.h"
 
+namespace panel_readout_test {
+
 using namespace device;
 
 namespace {
@@ -210,3 +212,5 @@ TEST(PanelReadout, TheRampAndWhatARunningDeviceOffers)
     EXPECT_EQ(locked.onlineOffered, false);
     EXPECT_EQ(locked.humidifierCanSwitchOn, true);
 }
+
+} // namespace panel_readout_test

@@ -6,6 +6,8 @@
 #include "device/core/PowerTimeouts.h"
 #include "device/core/RemoteUnitStatics.h"
 
+namespace remote_texts_test {
+
 using namespace device;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(PowerTimeouts, OnlyTimeOutsShorterThanTheTransfer)
     for (const auto &c : cases)
         EXPECT_EQ(powerTimeoutLines(c.t, c.seconds, "Video", "Standby", "Saver"), QString::fromLatin1(c.lines));
 }
+
+} // namespace remote_texts_test

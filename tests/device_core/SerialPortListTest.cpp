@@ -12,6 +12,8 @@
 
 #include "device/core/SerialPortList.h"
 
+namespace serial_port_list_test {
+
 using namespace device;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(SerialPortList, TypedPortNames)
     ::close(slave);
     ::close(master);
 }
+
+} // namespace serial_port_list_test
