@@ -2,8 +2,7 @@
 // the clock, the patient counter, the log erase, the port chooser and the remote-only start. The
 // panel opens over the device room's parts without a main window (DownloadOnStub.h); the main
 // window's own roads to it (its command, the command line, its port menu) take the window.
-#include "DeviceWindowFixture.h"
-#include "DownloadOnStub.h"
+#include "DownloadOnStubTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,7 +45,7 @@ QColor base(const QWidget *w) { return w->palette().color(QPalette::Base); }
 
 } // namespace
 
-class RemoteTest : public DeviceWindowTest {
+class RemoteTest : public DownloadOnStubTest {
 protected:
     // The remote window's turn in the script: inside runs while it is shown. Answers for
     // the dialogs that inside opens are queued after this one.
@@ -59,25 +58,6 @@ protected:
                 inside(*remote);
             return 0;
         });
-    }
-    void TearDown() override
-    {
-        resetRoom();
-        DeviceWindowTest::TearDown();
-    }
-    // The device room over the stubs, its port the simulated device's.
-    DownloadOnStub &room()
-    {
-        if (!stubRoom) {
-            stubRoom = std::make_unique<DownloadOnStub>(dir.path());
-            roomPort = &stubRoom->serialPortName;
-        }
-        return *stubRoom;
-    }
-    void resetRoom()
-    {
-        stubRoom.reset();
-        roomPort = nullptr;
     }
     // The control panel over the device room without a main window.
     void openRemote()
@@ -108,8 +88,6 @@ protected:
         const int point = devsim::familyOf(sim->withProfile([](auto &p) { return p.model; })) == devsim::Family::K2 ? 16 : 35;
         return *device::decodeDevicePackedDateTime(quint32(sim->point(point)));
     }
-
-    std::unique_ptr<DownloadOnStub> stubRoom;
 };
 
 TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
