@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTableWidget>
+
+#include <future>
 
 #include "TextRecords.h"
 #include "analysis/core/DataSummaryLayout.h"
@@ -25,10 +28,12 @@
 
 namespace {
 
+QString stateText(bool checked);
+
 // How the settings file stores a data summary box.
 QString boxStateText(const QCheckBox *box)
 {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return stateText(box->isChecked());
 }
 
 constexpr int kHeaderRowHeight = 16;
@@ -58,6 +63,21 @@ void writeRow(QTableWidget *grid, int row, const QStringList &cells)
     for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
         if (!cells[c].isNull())
             setCell(grid, row, c, cells[c]);
+}
+
+// A box's state after a fill from what the ini holds: column 8 starts hidden after every
+// rebuild, the others as stored (shown when nothing is).
+bool filledBoxState(qsizetype box, const QString &stored)
+{
+    int value = 1;
+    if (!platform::IniFile::parseInteger(stored, &value))
+        value = 1;
+    return box != 0 && value != 0;
+}
+
+QString stateText(bool checked)
+{
+    return checked ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -251,6 +271,40 @@ analysis::DataSummaryInput DataSummaryPage::input() const
     return analysis::dataSummaryInput(m_analysis, m_settings.sessions, m_ui.translated(), m_ui.languageId(), m_patientPage);
 }
 
+DataSummaryPage::StoredBoxes DataSummaryPage::storeFilledBoxStates(const QString &iniPath, const QStringList &names)
+{
+    platform::IniFile ini(iniPath);
+    StoredBoxes boxes;
+    boxes.stored = ini.readStrings(kSection, names, QString());
+    QList<QPair<QString, QString>> changed;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString state = stateText(filledBoxState(i, boxes.stored[i]));
+        if (boxes.stored[i] != state)
+            changed.append({names[i], state});
+    }
+    boxes.written = ini.writeStrings(kSection, changed);
+    return boxes;
+}
+
+void DataSummaryPage::storeBoxesAhead()
+{
+    if (m_boxes.isEmpty())
+        return;
+    takeStoreAhead(); // one store at a time, in the order they were asked for
+    QStringList names;
+    for (QCheckBox *b : std::as_const(m_boxes))
+        names << b->objectName();
+    m_storingPath = m_ui.iniPath();
+    m_storing = std::async(std::launch::async, storeFilledBoxStates, m_storingPath, names);
+}
+
+std::optional<DataSummaryPage::StoredBoxes> DataSummaryPage::takeStoreAhead()
+{
+    if (!m_storing.valid())
+        return std::nullopt;
+    return m_storing.get();
+}
+
 void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
 {
     m_textWidths.clear(); // the texts of the load before need no room
@@ -261,15 +315,21 @@ void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
     m_grid->setRowCount(n + 1);
     m_grid->setColumnCount(analysis::kDataSummaryColumns);
     m_grid->setEnabled(false);
-    for (int i = 0; i < n; ++i) {
-        const analysis::DataSummaryDayRow &row = table.days[i];
-        // A hidden day keeps whatever its cells held.
-        m_grid->setRowHeight(i + 1, row.shown ? kDayRowHeight : 0);
-        if (row.shown)
-            writeRow(m_grid, i + 1, row.cells);
+    {
+        // The view learns of the rows' texts once, when they are all written.
+        const QSignalBlocker quiet(m_grid->model());
+        for (int i = 0; i < n; ++i) {
+            const analysis::DataSummaryDayRow &row = table.days[i];
+            // A hidden day keeps whatever its cells held.
+            m_grid->setRowHeight(i + 1, row.shown ? kDayRowHeight : 0);
+            if (row.shown)
+                writeRow(m_grid, i + 1, row.cells);
+        }
+        writeRow(m_grid, 0, table.header);
     }
+    QAbstractItemModel *model = m_grid->model();
+    Q_EMIT model->dataChanged(model->index(0, 0), model->index(n, analysis::kDataSummaryColumns - 1));
     m_grid->setToolTip(m_ui.text(txt::Main_hint_317));
-    writeRow(m_grid, 0, table.header);
     m_grid->setRowHeight(0, kHeaderRowHeight);
     box(kFirstOptionalColumn)->setText(table.header[kFirstOptionalColumn]);
     box(kFirstOptionalColumn + 1)->setText(table.header[kFirstOptionalColumn + 1]);
@@ -284,28 +344,21 @@ void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
     cellsWritten();
     fitColumns(-1);
 
+    // The states were stored while the load ran when it started the store; else here.
     const QString iniPath = m_ui.iniPath();
-    platform::IniFile ini(iniPath);
-    QList<QPair<QString, QString>> changed;
-    QStringList names;
-    for (QCheckBox *b : std::as_const(m_boxes))
-        names << b->objectName();
-    // One read of the file for every box: each load comes here.
-    const QStringList storedStates = ini.readStrings(kSection, names, QString());
+    std::optional<StoredBoxes> boxes = takeStoreAhead();
+    if (!boxes || m_storingPath != iniPath) {
+        QStringList names;
+        for (QCheckBox *b : std::as_const(m_boxes))
+            names << b->objectName();
+        boxes = storeFilledBoxStates(iniPath, names);
+    }
     for (qsizetype i = 0; i < m_boxes.size(); ++i) {
         QCheckBox *b = m_boxes[i];
-        const QString &stored = storedStates[i];
-        int value = 1;
-        if (!platform::IniFile::parseInteger(stored, &value))
-            value = 1;
-        // Column 8 starts hidden after every rebuild.
-        b->setChecked(i != 0 && value != 0);
+        b->setChecked(filledBoxState(i, boxes->stored[i]));
         showColumnOfBox(b, true);
-        // Every load stores the boxes; one whose state is stored already leaves the file alone.
-        if (stored != boxStateText(b))
-            changed.append({b->objectName(), boxStateText(b)});
     }
-    m_ui.reportWrite(ini.writeStrings(kSection, changed), iniPath);
+    m_ui.reportWrite(boxes->written, iniPath);
 }
 
 void DataSummaryPage::clear()
@@ -332,21 +385,33 @@ const QList<int> &DataSummaryPage::textNeeds()
     if (m_grid->font() != m_widthsFont) {
         m_widthsFont = m_grid->font();
         m_textWidths.clear();
-        m_textNeeds.clear();
+        cellsWritten();
     }
-    if (m_textNeeds.size() == m_grid->columnCount() && m_textNeedsRows == m_grid->rowCount())
+    const int rows = m_grid->rowCount(), columns = m_grid->columnCount();
+    if (m_textNeeds.size() == columns && m_rowWidths.size() == rows)
         return m_textNeeds;
-    m_textNeeds = QList<int>(m_grid->columnCount(), 1);
-    m_textNeedsRows = m_grid->rowCount();
-    for (int c = 0; c < m_grid->columnCount(); ++c)
-        for (int r = 0; r < m_grid->rowCount(); ++r)
-            m_textNeeds[c] = std::max(m_textNeeds[c], textWidth(cellText(m_grid, r, c)));
+    m_rowWidths.resize(rows);
+    m_textNeeds = QList<int>(columns, 1);
+    for (int r = 0; r < rows; ++r) {
+        QList<int> &widths = m_rowWidths[r];
+        if (widths.size() != columns) {
+            widths.resize(columns);
+            for (int c = 0; c < columns; ++c)
+                widths[c] = textWidth(cellText(m_grid, r, c));
+        }
+        for (int c = 0; c < columns; ++c)
+            m_textNeeds[c] = std::max(m_textNeeds[c], widths[c]);
+    }
     return m_textNeeds;
 }
 
-void DataSummaryPage::cellsWritten()
+void DataSummaryPage::cellsWritten(int row)
 {
     m_textNeeds.clear();
+    if (row < 0)
+        m_rowWidths.clear();
+    else if (row < m_rowWidths.size())
+        m_rowWidths[row].clear();
 }
 
 void DataSummaryPage::fitColumns(int column, bool shownOnly)
@@ -370,6 +435,8 @@ void DataSummaryPage::fitColumns(int column, bool shownOnly)
 
 void DataSummaryPage::boxClicked(QCheckBox *b)
 {
+    // The user's choice is stored after the load's store, and at once.
+    takeStoreAhead();
     showColumnOfBox(b);
     const QString iniPath = m_ui.iniPath();
     m_ui.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
@@ -429,7 +496,7 @@ void DataSummaryPage::copyDayToSelectedRow(int day)
     const int selectedRow = m_grid->rowCount() - 2;
     for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
         setCell(m_grid, selectedRow, c, cellText(m_grid, day + 1, c));
-    cellsWritten();
+    cellsWritten(selectedRow);
     fitShownColumns();
 }
 
@@ -447,7 +514,7 @@ void DataSummaryPage::showSelection(int firstDay, int lastDay, bool wholeRecordi
     const int selectedRow = n + 1;
     for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
         setCell(m_grid, selectedRow, c, QString());
-    cellsWritten();
+    cellsWritten(selectedRow);
     if (!wholeRecording)
         fillSelectedRow();
 }
@@ -462,7 +529,7 @@ void DataSummaryPage::fillSelectedRow()
     bool enable = false;
     const QStringList cells = analysis::selectedDaysRow(m_set, input(), first, last, enable);
     writeRow(m_grid, m_grid->rowCount() - 2, cells);
-    cellsWritten();
+    cellsWritten(m_grid->rowCount() - 2);
     fitShownColumns();
     if (enable)
         m_grid->setEnabled(true);

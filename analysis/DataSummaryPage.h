@@ -8,6 +8,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <future>
+#include <optional>
+
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
 #include "shell/core/UiServices.h"
@@ -58,6 +61,12 @@ public:
     void fill(const analysis::DataSummaryTable &table);
     // What the rows are built from, as the page reads it when it fills.
     analysis::DataSummaryInput input() const;
+    // A load that fills the page has started: the boxes' states a fill stores (column 8 off, the
+    // others as stored) go into the ini on a thread of their own meanwhile; the fill takes what
+    // the ini held from there and tells a failed write as it would have. What is stored is what
+    // the fill would store, whatever the load gives (a load cancelled or failed leaves the same
+    // states a next fill would store), and a box the user clicks is stored after it.
+    void storeBoxesAhead();
     // A new language: the grid built again in it, once it has been filled.
     void retranslate();
     // The data closed: every cell empty.
@@ -94,14 +103,26 @@ private:
     // fitted: the column's width was just measured with every other one.
     void showColumnOfBox(QCheckBox *box, bool fitted = false);
     void boxClicked(QCheckBox *box);
+    // What the ini holds of the boxes, and whether the states a fill stores were written.
+    struct StoredBoxes {
+        QStringList stored;
+        bool written = true;
+    };
+    // One read of the file for every box, and one write of the states a fill gives them that
+    // differ from those stored: every fill stores the boxes, and one whose state is stored
+    // already leaves the file alone. Reads and writes nothing of the page: runs on any thread.
+    static StoredBoxes storeFilledBoxStates(const QString &iniPath, const QStringList &names);
+    // Waits for a store that storeBoxesAhead started; nothing when none runs.
+    std::optional<StoredBoxes> takeStoreAhead();
     void fitShownColumns();
     void fitColumns(int column, bool shownOnly = false);
     // A cell text's width in the grid's font, measured once, and the width each column's texts
-    // need, measured again only after the cells were written: the columns are fitted at every
+    // need, measured again only for the rows written since: the columns are fitted at every
     // layout and every change of the selected days.
     int textWidth(const QString &text);
     const QList<int> &textNeeds();
-    void cellsWritten();
+    // row -1: every row.
+    void cellsWritten(int row = -1);
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
     // Whether drawCell paints the row's cells whole, with an opaque fill under its text.
@@ -122,5 +143,7 @@ private:
     QFont m_widthsFont;
     QHash<QString, int> m_textWidths;
     QList<int> m_textNeeds; // empty while to be measured
-    int m_textNeedsRows = 0;
+    QList<QList<int>> m_rowWidths; // each row's texts' widths; empty while to be measured
+    std::future<StoredBoxes> m_storing;
+    QString m_storingPath;
 };

@@ -62,8 +62,11 @@ bool DocumentCommands::loadFollowUp(bool announceEmpty)
     input.dateFormat = m_parts.ui.dateFormat();
     input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     // The Data Summary of a breath log is built beside the detail log's decoding.
-    if (m_parts.pages.dataSummary && data::breathLogToRead(m_parts.document.dataSet()))
+    // Its boxes' states go into the ini meanwhile, off the window's thread.
+    if (m_parts.pages.dataSummary && data::breathLogToRead(m_parts.document.dataSet())) {
         input.dataSummary = m_parts.pages.dataSummary->input();
+        m_parts.pages.dataSummary->storeBoxesAhead();
+    }
     analysis::DataLoadResult load;
     // Behind the box the commands are locked until the load ends, however it ends; the data's
     // showing hides the box and unlocks them before its messages.

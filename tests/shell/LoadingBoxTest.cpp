@@ -1,19 +1,23 @@
 // The box shown while a large data file loads: its size, its one readable line and no button; the
-// window's lock while it shows.
+// window's lock while it shows; what the load stores in the ini meanwhile.
 #include <QAbstractButton>
 #include "TextRecords.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
 #include "MainWindowFixture.h"
+#include "analysis/DataSummaryPage.h"
+#include "common/NamedChild.h"
 #include "common/ModalScript.h"
 #include "data_core/RecordingFixture.h"
 #include "shell/DocumentCommands.h"
@@ -160,5 +164,60 @@ TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
             EXPECT_GT(f.loadedDataSet.detailByteCount, 0);
         }
         form.reset();
+    }
+}
+
+// The Data Summary's boxes as a load and the user's clicks store them in the ini: the states a
+// load gives them (column 8 off, the others as stored) are in the file when the read returns,
+// whether the load ran behind the box on a thread or at once; a box the user clicks is in the
+// file the moment the click is taken, before any event more, and a later load of another file
+// keeps it; a window closed right after a click leaves it stored.
+TEST_F(MainWindowTest, TheDataSummaryBoxesAreInTheIniWhenTheLoadOrTheClickReturns)
+{
+    using log_fixture::at;
+    QList<recording_fixture::Night> nights;
+    for (int n = 0; n < 78; ++n)
+        nights.append({at(2024, 3, 1, 22) + n, 7, 2517, 418});
+    const QString large = writeFile(QStringLiteral("k5-78.tdf"), recording_fixture::k5File(nights));
+    const QString week = writeFile(QStringLiteral("week.tdf"), recording_fixture::k5File());
+    const platform::IniFile ini(iniPath());
+    const auto stored = [&ini](const char *box) { return ini.readString(QStringLiteral("DataSummary"), QLatin1String(box), QStringLiteral("?")); };
+    const auto grid = [](TMainForm &f) { return namedChild<QTableWidget>(*f.DataSum, "StringGrid1"); };
+    {
+        TMainForm &f = mainForm();
+        ASSERT_EQ(showWithFile(f, large), 0);
+        EXPECT_EQ(stored("RChk"), "0");
+        EXPECT_EQ(stored("P95Chk"), "1");
+        EXPECT_EQ(stored("AHIChk"), "1");
+        QCheckBox *p95 = namedChild<QCheckBox>(*f.DataSum, "P95Chk");
+        ASSERT_TRUE(p95->isChecked());
+        p95->click();
+        EXPECT_EQ(stored("P95Chk"), "0");
+        EXPECT_EQ(grid(f)->columnWidth(10), 0);
+
+        // Another file, read at once (no box): the user's choice stays, column 8 is off again.
+        ASSERT_EQ(f.ReadTdf(week), 0);
+        EXPECT_FALSE(p95->isChecked());
+        EXPECT_EQ(grid(f)->columnWidth(10), 0);
+        EXPECT_EQ(stored("P95Chk"), "0");
+        QCheckBox *r = namedChild<QCheckBox>(*f.DataSum, "RChk");
+        EXPECT_FALSE(r->isChecked());
+        r->click();
+        EXPECT_GT(grid(f)->columnWidth(8), 0);
+        EXPECT_EQ(stored("RChk"), "1");
+        form.reset(); // closed right after the click
+    }
+    EXPECT_EQ(stored("RChk"), "1");
+    EXPECT_EQ(stored("P95Chk"), "0");
+    {
+        // A new window's load puts column 8 off again and keeps the user's P95.
+        TMainForm &f = mainForm();
+        ASSERT_EQ(showWithFile(f, large), 0);
+        EXPECT_EQ(stored("RChk"), "0");
+        EXPECT_EQ(stored("P95Chk"), "0");
+        EXPECT_FALSE(namedChild<QCheckBox>(*f.DataSum, "RChk")->isChecked());
+        EXPECT_FALSE(namedChild<QCheckBox>(*f.DataSum, "P95Chk")->isChecked());
+        EXPECT_EQ(grid(f)->columnWidth(8), 0);
+        EXPECT_EQ(grid(f)->columnWidth(10), 0);
     }
 }
