@@ -5,15 +5,18 @@
 #include "TextRecords.h"
 
 #include <QEventLoop>
+#include <QFont>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -30,6 +33,23 @@
 #include "shell/core/ProgramSettings.h"
 
 namespace shell {
+
+namespace {
+
+// The event log as the memo holds it, made on any thread and handed to `owner`'s: the text as
+// setPlainText gives it, laid out as a plain text edit lays out its document.
+QTextDocument *eventLogDocument(const QString &lines, const QFont &font, QThread *owner)
+{
+    auto *document = new QTextDocument;
+    document->setDefaultFont(font);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setPlainText(lines);
+    document->setModified(false);
+    document->moveToThread(owner);
+    return document;
+}
+
+} // namespace
 
 QWidget *DocumentCommands::pageOfStep(analysis::DataLoadStep step) const
 {
@@ -160,8 +180,12 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
     const data::LoadedDataSet &set = m_parts.document.dataSet();
     const TranslatedTexts &texts = m_parts.ui.translated();
     m_parts.document.state().invalidDateCount = load.invalidDateCount;
+    // The event log's text is made into a document beside the pages' filling; the memo (never on
+    // view, the text the calendar page exports) takes it once the pages are filled.
+    std::future<QTextDocument *> eventLogText;
     if (m_parts.eventLog)
-        m_parts.eventLog->setPlainText(load.eventLog.join(QLatin1Char('\n')));
+        eventLogText = std::async(std::launch::async, eventLogDocument, load.eventLog.join(QLatin1Char('\n')),
+                                  m_parts.eventLog->document()->defaultFont(), QThread::currentThread());
     // The views' time axes read the user's country once a log of them is loaded.
     if (set.detailByteCount > 0 || set.breathByteCount > 0) {
         const QString country = englishCountryName();
@@ -170,6 +194,16 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
     }
 
     m_parts.pages.showLoaded(load, texts);
+    if (eventLogText.valid()) {
+        QPlainTextEdit *memo = m_parts.eventLog;
+        // The memo's first document is its own (it goes with the memo's taking another); those
+        // the loads gave it are the memo's children, let go here.
+        QTextDocument *given = memo->document()->parent() == memo ? memo->document() : nullptr;
+        QTextDocument *text = eventLogText.get();
+        text->setParent(memo);
+        memo->setDocument(text);
+        delete given;
+    }
 
     if (m_progressBox && m_progressBox->isVisible())
         loadBox().hide();

@@ -167,6 +167,19 @@ TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
     }
 }
 
+namespace {
+
+// The largest recording a K5 holds (78 nights with detail and breath data): loaded behind the box.
+QByteArray k5LargestFile()
+{
+    QList<recording_fixture::Night> nights;
+    for (int n = 0; n < 78; ++n)
+        nights.append({log_fixture::at(2024, 3, 1, 22) + n, 7, 2517, 418});
+    return recording_fixture::k5File(nights);
+}
+
+} // namespace
+
 // The Data Summary's boxes as a load and the user's clicks store them in the ini: the states a
 // load gives them (column 8 off, the others as stored) are in the file when the read returns,
 // whether the load ran behind the box on a thread or at once; a box the user clicks is in the
@@ -174,11 +187,7 @@ TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
 // keeps it; a window closed right after a click leaves it stored.
 TEST_F(MainWindowTest, TheDataSummaryBoxesAreInTheIniWhenTheLoadOrTheClickReturns)
 {
-    using log_fixture::at;
-    QList<recording_fixture::Night> nights;
-    for (int n = 0; n < 78; ++n)
-        nights.append({at(2024, 3, 1, 22) + n, 7, 2517, 418});
-    const QString large = writeFile(QStringLiteral("k5-78.tdf"), recording_fixture::k5File(nights));
+    const QString large = writeFile(QStringLiteral("k5-78.tdf"), k5LargestFile());
     const QString week = writeFile(QStringLiteral("week.tdf"), recording_fixture::k5File());
     const platform::IniFile ini(iniPath());
     const auto stored = [&ini](const char *box) { return ini.readString(QStringLiteral("DataSummary"), QLatin1String(box), QStringLiteral("?")); };
@@ -220,4 +229,34 @@ TEST_F(MainWindowTest, TheDataSummaryBoxesAreInTheIniWhenTheLoadOrTheClickReturn
         EXPECT_EQ(grid(f)->columnWidth(8), 0);
         EXPECT_EQ(grid(f)->columnWidth(10), 0);
     }
+}
+
+// The event log the calendar page exports is the one of the file opened last: a second open of
+// another file, behind the box or at once, leaves nothing of the first, and a third open of the
+// first gives its log again, as a window that opened only that file holds it.
+TEST_F(MainWindowTest, TheEventLogIsTheLastOpenedFiles)
+{
+    fixClock(); // the log's first line holds the time of the load
+    const QString large = writeFile(QStringLiteral("k5-78.tdf"), k5LargestFile());
+    const QString week = writeFile(QStringLiteral("week.tdf"), recording_fixture::k5File());
+    const auto alone = [this](const QString &path) {
+        TMainForm &f = mainForm();
+        EXPECT_EQ(showWithFile(f, path), 0);
+        const QString log = f.eventLogMemo->toPlainText();
+        form.reset();
+        return log;
+    };
+    const QString largeLog = alone(large), weekLog = alone(week);
+    ASSERT_FALSE(largeLog.isEmpty());
+    ASSERT_FALSE(weekLog.isEmpty());
+    ASSERT_NE(largeLog, weekLog);
+
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, large), 0);
+    EXPECT_EQ(f.eventLogMemo->toPlainText(), largeLog);
+    ASSERT_EQ(f.ReadTdf(week), 0);
+    EXPECT_EQ(f.eventLogMemo->toPlainText(), weekLog);
+    ASSERT_EQ(f.ReadTdf(large), 0);
+    EXPECT_EQ(f.eventLogMemo->toPlainText(), largeLog);
+    EXPECT_EQ(f.eventLogMemo->blockCount(), largeLog.count(QLatin1Char('\n')) + 1);
 }
