@@ -88,6 +88,9 @@ public:
     Delegate(const DataSummaryPage &page, QObject *parent) : StyledTextCells(parent), m_page(page) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // A column whose box is off, or a hidden day, has no room: nothing of its cells shows.
+        if (option.rect.width() <= 0 || option.rect.height() <= 0)
+            return;
         // The style's item (its text laid out and drawn) would be painted over.
         if (!m_page.coversCell(index.row()))
             StyledTextCells::paint(painter, option, index);
