@@ -48,6 +48,14 @@ void ProgressBox::show(const QString &shownText, QSize size, bool withCancel) co
 {
     if (!box)
         return;
+    lockWhileBusy(lockedWhileBusy, true);
+    showUnlocked(shownText, size, withCancel);
+}
+
+void ProgressBox::showUnlocked(const QString &shownText, QSize size, bool withCancel) const
+{
+    if (!box)
+        return;
     box->setFixedSize(size);
     text->setText(shownText);
     text->adjustSize();
@@ -56,7 +64,6 @@ void ProgressBox::show(const QString &shownText, QSize size, bool withCancel) co
     cancel->setEnabled(true);
     cancel->setVisible(withCancel);
     text->show();
-    lockWhileBusy(lockedWhileBusy, true);
     box->show();
 }
 

@@ -40,6 +40,9 @@ struct ProgressBox {
     // The box at `size` with the hour glass, `text` and Cancel (none when the work cannot be
     // cancelled); the window locked.
     void show(const QString &shownText, QSize size, bool withCancel = true) const;
+    // The same box, the window not locked yet: the caller locks it (a ProgressShown) before the
+    // window takes its next event.
+    void showUnlocked(const QString &shownText, QSize size, bool withCancel = true) const;
     // The box hidden and the window unlocked, also when the box was not shown.
     void hide() const;
 };

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "analysis/core/DataLoad.h"
@@ -190,7 +191,9 @@ private:
     void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty);
     // Shows the loading text for a page in the progress box.
     void setLoadProgressText(QWidget *page);
-    analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input);
+    // The load on a thread of its own while the window's events run; `started` runs once it has
+    // started (or is due first thing in the loop), before any event: the caller locks there.
+    analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input, const std::function<void()> &started);
     // The progress box's widgets with the parts it locks.
     platform::ProgressBox loadBox() const;
     QWidget *pageOfStep(analysis::DataLoadStep step) const;

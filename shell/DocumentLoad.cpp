@@ -89,11 +89,11 @@ bool DocumentCommands::loadFollowUp(bool announceEmpty)
     }
     analysis::DataLoadResult load;
     // Behind the box the commands are locked until the load ends, however it ends; the data's
-    // showing hides the box and unlocks them before its messages.
+    // showing hides the box and unlocks them before its messages. They are locked once the load
+    // has started, before any event, so that the lock's work on the window runs beside it.
     std::optional<platform::ProgressShown> boxShown;
     if (m_progressBox && m_progressBox->isVisible()) {
-        boxShown.emplace(loadBox());
-        load = runLoadBehindProgressBox(input);
+        load = runLoadBehindProgressBox(input, [&] { boxShown.emplace(loadBox()); });
     } else {
         // Short loads and a download's (whose box has closed) run at once: nothing else runs meanwhile.
         analysis::DataLoadHooks hooks;
@@ -128,7 +128,8 @@ void DocumentCommands::reshowLoaded()
         pages.pageControl->setCurrentWidget(page);
 }
 
-analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analysis::DataLoadInput &input)
+analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analysis::DataLoadInput &input,
+                                                                   const std::function<void()> &started)
 {
     std::atomic<bool> cancelled{false};
     m_loadCancelled = &cancelled;
@@ -145,10 +146,15 @@ analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analys
     const std::unique_ptr<QThread> worker(QThread::create([&] { result = analysis::runDataLoad(set, input, hooks); }));
     QEventLoop wait;
     connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
-    // Started from the loop, after the events already waiting (a click on Cancel among them).
-    QTimer::singleShot(0, worker.get(), [&worker] { worker->start(); });
-    // The commands are locked (the caller's guard) and the owner refuses to close until the load
-    // ends, so only the box takes input; drive notifications wait for the end as well.
+    // A load the box's Cancel may end starts from the loop, after the events already waiting (a
+    // click on Cancel among them); one it cannot end starts at once.
+    if (m_parts.progressCancel && m_parts.progressCancel->isVisible())
+        QTimer::singleShot(0, worker.get(), [&worker] { worker->start(); });
+    else
+        worker->start();
+    // The commands are locked (the caller's guard, from here) and the owner refuses to close
+    // until the load ends, so only the box takes input; drive notifications wait for the end as well.
+    started();
     Q_EMIT loadHolds(true);
     wait.exec();
     worker->wait();

@@ -136,9 +136,10 @@ int shell::DocumentCommands::read(const QString &path)
         return 1;
     }
 
-    // A file's load is not cancelled: the box shows no Cancel. The load hides it.
+    // A file's load is not cancelled: the box shows no Cancel. The load locks the window once it
+    // has started, and hides the box.
     if (loadingBox)
-        loadBox().show(data::tdfLoadingText(modelTexts), QSize(300, 130), false);
+        loadBox().showUnlocked(data::tdfLoadingText(modelTexts), QSize(300, 130), false);
 
     // The file's row in the patient database waits on the disk (its lock, a synced write): it is
     // added while the logs are decoded, and told of where it was told before.
