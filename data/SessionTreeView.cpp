@@ -17,6 +17,103 @@ bool isDetailMark(int overlay)
     return overlay == I::DetailMark || overlay == I::ShortDetailMark;
 }
 
+// A stamp no delegate gave out before: a line's kept size is only good for the delegate and
+// the moment it was answered in.
+quint64 newSizeStamp()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+// An item of a session tree: its text, icon and numbers are read from what the line gave it
+// rather than stored value by value, and the icon is looked up when first asked for (most lines
+// lie folded under their day). A value set on the item afterwards takes the place of its own.
+class SessionTreeItem final : public QTreeWidgetItem {
+public:
+    SessionTreeItem(const data::TreeLine &line, int index)
+        : QTreeWidgetItem(UserType)
+        , m_text(line.text)
+        , m_line(index)
+        , m_overlay(line.overlay)
+        , m_data(line.data)
+        , m_image(line.image)
+        , m_selectedImage(line.selectedImage)
+        , m_own(Text | Icon | Line | Overlay | (line.data >= 0 ? Data : 0))
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (m_own & ownPart(role))) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole: return m_text;
+            case Qt::DecorationRole:
+                if (!m_iconMade) {
+                    m_icon = SessionTreeIcons::icon(m_image, m_selectedImage, m_overlay);
+                    m_iconMade = true;
+                }
+                return m_icon;
+            case kTreeLineRole: return m_line;
+            case kTreeOverlayRole: return m_overlay;
+            case kTreeDataRole: return m_data;
+            default: break;
+            }
+        }
+        if (role == kUntouchedRole)
+            return m_touched || column != 0 ? QVariant() : QVariant::fromValue(quintptr(this));
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (column == 0)
+            m_own &= ~ownPart(role);
+        m_touched = true;
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+    // The item of the index while it holds the values of its line alone; null for another item
+    // or once a value was set on it.
+    static SessionTreeItem *untouched(const QModelIndex &index)
+    {
+        const QVariant v = index.data(kUntouchedRole);
+        return v.isValid() ? reinterpret_cast<SessionTreeItem *>(v.value<quintptr>()) : nullptr;
+    }
+    quint64 sizeStamp() const { return m_sizeStamp; }
+    QSize size() const { return m_size; }
+    void keepSize(QSize size, quint64 stamp)
+    {
+        m_size = size;
+        m_sizeStamp = stamp;
+    }
+
+private:
+    enum Part { Text = 1, Icon = 2, Line = 4, Overlay = 8, Data = 16 };
+    static int ownPart(int role)
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return Text;
+        case Qt::DecorationRole: return Icon;
+        case kTreeLineRole: return Line;
+        case kTreeOverlayRole: return Overlay;
+        case kTreeDataRole: return Data;
+        default: return 0;
+        }
+    }
+
+    QString m_text;
+    int m_line, m_overlay, m_data, m_image, m_selectedImage;
+    int m_own; // the parts the item answers itself
+    bool m_touched = false; // a value was set on the item
+    mutable QIcon m_icon;
+    mutable bool m_iconMade = false;
+    QSize m_size;             // the size the delegate answered
+    quint64 m_sizeStamp = 0;  // and the delegate's stamp of the moment
+    static constexpr int kUntouchedRole = Qt::UserRole + 99;
+};
+
 } // namespace
 
 void fillSessionTree(QTreeWidget &tree, const QList<data::TreeLine> &lines)
@@ -34,17 +131,11 @@ void fillSessionTree(QTreeWidget &tree, const QList<data::TreeLine> &lines)
         const data::TreeLine &l = lines[i];
         const int level = std::clamp(l.level, 0, int(parents.size()));
         parents.resize(level);
-        auto *item = new QTreeWidgetItem;
+        auto *item = new SessionTreeItem(l, int(i));
         if (level == 0)
             topLevel.append(item);
         else
             parents.last()->addChild(item);
-        item->setText(0, l.text);
-        item->setIcon(0, SessionTreeIcons::icon(l.image, l.selectedImage, l.overlay));
-        item->setData(0, kTreeLineRole, int(i));
-        item->setData(0, kTreeOverlayRole, l.overlay);
-        if (l.data >= 0)
-            item->setData(0, kTreeDataRole, l.data);
         parents.append(item);
     }
     tree.addTopLevelItems(topLevel);
@@ -76,7 +167,14 @@ bool selectedSessionTreeLines(const QTreeWidget &tree, int &first, int &last)
 SessionTreeDelegate::SessionTreeDelegate(bool breathTree, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_breathTree(breathTree)
+    , m_askedStamp(newSizeStamp())
 {
+}
+
+void SessionTreeDelegate::forgetSizes() const
+{
+    m_sizes.clear();
+    m_askedStamp = newSizeStamp();
 }
 
 void SessionTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
@@ -96,6 +194,32 @@ void SessionTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
 }
 
 QSize SessionTreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // A line asked again in the same option: the size answered before.
+    const QStyle *optionStyle = option.widget ? option.widget->style() : QApplication::style();
+    SizeKey askedIn{QString(),
+                    option.font,
+                    option.decorationSize,
+                    option.features & QStyleOptionViewItem::WrapText ? option.rect : QRect(),
+                    int(option.features),
+                    int(option.decorationPosition),
+                    int(option.displayAlignment),
+                    optionStyle,
+                    bool(option.state & QStyle::State_Selected)};
+    if (!(askedIn == m_askedIn)) {
+        m_askedIn = std::move(askedIn);
+        m_askedStamp = newSizeStamp();
+    }
+    SessionTreeItem *item = SessionTreeItem::untouched(index);
+    if (item && item->sizeStamp() == m_askedStamp)
+        return item->size();
+    const QSize size = measure(option, index);
+    if (item)
+        item->keepSize(size, m_askedStamp);
+    return size;
+}
+
+QSize SessionTreeDelegate::measure(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.data(Qt::SizeHintRole).isValid())
         return QStyledItemDelegate::sizeHint(option, index);

@@ -50,13 +50,14 @@ public:
     // its scroll position, each time in the column's width of the moment.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Forgets the sizes measured (the lines change with each fill).
-    void forgetSizes() const { m_sizes.clear(); }
+    void forgetSizes() const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
-    // What the style reads of an item to size it.
+    // What the style reads of an item to size it; without the text, what of the view's option
+    // the size of an item depends on beside the item's own values.
     struct SizeKey {
         QString text;
         QFont font;
@@ -66,6 +67,7 @@ private:
         int decorationPosition = 0;
         int displayAlignment = 0;
         const void *style = nullptr;
+        bool selected = false; // the option asks for a selected item (the item's font is the selection's)
         bool operator==(const SizeKey &) const = default;
     };
     friend size_t qHash(const SizeKey &key, size_t seed) noexcept
@@ -73,6 +75,14 @@ private:
         return qHashMulti(seed, key.text, key.font, key.decorationSize.width(), key.decorationSize.height(), key.features);
     }
 
+    // The size of an item as the style measures it, from the sizes kept by what the style reads.
+    QSize measure(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     bool m_breathTree;
     mutable QHash<SizeKey, QSize> m_sizes;
+    // A line keeps the size answered for it while the view asks in the same option and the line
+    // keeps the values of its fill: the view asks for every line on view at each change of its
+    // geometry. The stamp changes with the option and with each fill.
+    mutable SizeKey m_askedIn;
+    mutable quint64 m_askedStamp;
 };

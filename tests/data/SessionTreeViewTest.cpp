@@ -150,6 +150,7 @@ TEST(SessionTreeAlone, MeasuresItsLinesAsTheStyleDoesThroughEveryChange)
     for (QTreeWidget *tree : {kept, fresh})
         tree->topLevelItem(0)->child(1)->setText(0, QStringLiteral("a day re-titled with a much longer text than any other line"));
     expectSame("re-titled");
+    EXPECT_EQ(kept->topLevelItem(0)->child(1)->text(0), QStringLiteral("a day re-titled with a much longer text than any other line"));
     EXPECT_GT(kept->header()->sectionSize(0), filledWidth);
     for (QTreeWidget *tree : {kept, fresh})
         delete tree->topLevelItem(0)->takeChild(1);
@@ -160,6 +161,50 @@ TEST(SessionTreeAlone, MeasuresItsLinesAsTheStyleDoesThroughEveryChange)
             tree->topLevelItem(0)->child(d)->setExpanded(false);
     expectSame("folded");
     EXPECT_LT(kept->header()->sectionSize(0), filledWidth);
+}
+
+TEST_F(SessionTreePagesTest, ColumnsFitTheirLinesThroughAnotherFileNewDaysAndAFont)
+{
+    // After each change the window meets, each tree's column and its scroll range are those a
+    // delegate that measures every line afresh gives it.
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
+    QTreeWidget *detailTree = namedChild<QTreeWidget>(*f.set.detail, "TreeView2");
+    QTreeWidget *breathTree = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1");
+    const auto expectMeasuredAfresh = [&](const char *step) {
+        for (QTreeWidget *tree : {detailTree, breathTree}) {
+            settle();
+            const int width = tree->header()->sectionSize(0);
+            const int scroll = tree->horizontalScrollBar()->maximum();
+            QAbstractItemDelegate *own = tree->itemDelegate();
+            auto *fresh = new MeasuringDelegate(tree == breathTree, tree);
+            tree->setItemDelegate(fresh);
+            settle();
+            EXPECT_EQ(tree->header()->sectionSize(0), width) << step << ' ' << tree->objectName().toStdString();
+            EXPECT_EQ(tree->horizontalScrollBar()->maximum(), scroll) << step << ' ' << tree->objectName().toStdString();
+            tree->setItemDelegate(own);
+            delete fresh;
+        }
+    };
+
+    expectMeasuredAfresh("opened");
+    detailTree->topLevelItem(0)->child(0)->setExpanded(true);
+    f.show(f.set.graphs);
+    expectMeasuredAfresh("a day unfolded, the breath tree on view");
+    // Another file with other nights: other lines of other widths.
+    using log_fixture::at;
+    EXPECT_EQ(f.read(QStringLiteral("ernie.tdf"), recording_fixture::k5File({{at(2024, 5, 10, 21, 15), 9, 700, 500}})), 0);
+    settle();
+    expectTreeShowsLines(detailTree, f.set.detail->treeLines());
+    expectTreeShowsLines(breathTree, f.set.breath->treeLines());
+    expectMeasuredAfresh("another file");
+    f.settings.sessions.dayStart = QTime(2, 0);
+    f.set.followSessionSettings(false, true, false);
+    expectMeasuredAfresh("new day start");
+    QFont larger = detailTree->font();
+    larger.setPointSize(larger.pointSize() + 4);
+    for (QTreeWidget *tree : {detailTree, breathTree})
+        tree->setFont(larger);
+    expectMeasuredAfresh("larger font");
 }
 
 TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
