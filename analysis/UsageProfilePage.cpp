@@ -25,6 +25,7 @@
 #include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
 #include "platform/ControlColours.h"
+#include "platform/plot/KeptText.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/ProgramSettings.h"
@@ -361,14 +362,14 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
         painter.fillRect(rect, fixed);
         painter.setPen(fixed == kDefaultFixedColour ? QColor(Qt::white) : textColour);
         const QTableWidgetItem *item = m_grid->item(0, col);
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, item ? item->text() : QString());
+        plot::drawKeptText(painter, rect, Qt::AlignCenter | Qt::TextSingleLine, item ? item->text() : QString());
         if (col == 1) {
             const QTime start = m_settings.sessions.dayStart;
             const QString format = platform::LanguageLocale::longTimeFormat(QLocale());
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, start.addSecs(12 * 3600).toString(format));
+            plot::drawKeptText(painter, rect, Qt::AlignCenter | Qt::TextSingleLine, start.addSecs(12 * 3600).toString(format));
             const QString edge = start.toString(format) + QLatin1Char(' ');
-            painter.drawText(rect.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, edge);
-            painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, edge);
+            plot::drawKeptText(painter, rect.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, edge);
+            plot::drawKeptText(painter, rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, edge);
         }
         painter.restore();
         return;
@@ -395,7 +396,7 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
     const QString text = analysis::profileCellText(p, d, columns, col, m_ui.dateFormat());
     painter.setPen(Qt::black);
     if (col == 0) {
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        plot::drawKeptText(painter, rect, Qt::AlignCenter | Qt::TextSingleLine, text);
         painter.restore();
         return;
     }
@@ -411,7 +412,7 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
     QFont plain = painter.font();
     plain.setBold(false);
     painter.setFont(plain);
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    plot::drawKeptText(painter, rect, Qt::AlignCenter | Qt::TextSingleLine, text);
     painter.restore();
 }
 

@@ -19,6 +19,7 @@
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ControlColours.h"
+#include "platform/plot/KeptText.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "analysis/BreathPage.h"
@@ -138,7 +139,7 @@ void TMainForm::PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRe
         icon.paint(&painter, QRect(rect.x() + 5, rect.y() + (rect.height() - size.height()) / 2, size.width(), size.height()));
     }
     if (!caption.isEmpty())
-        painter.drawText(rect.translated(5, 0), Qt::AlignCenter, caption);
+        plot::drawKeptText(painter, rect.translated(5, 0), Qt::AlignCenter, caption);
 }
 
 void TMainForm::PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, QPainter &painter)
@@ -156,7 +157,7 @@ void TMainForm::PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRe
     painter.translate(rect.center());
     painter.rotate(-90);
     const QRect turned(-rect.height() / 2, -rect.width() / 2, rect.height(), rect.width());
-    painter.drawText(turned, Qt::AlignCenter, caption);
+    plot::drawKeptText(painter, turned, Qt::AlignCenter, caption);
 }
 
 void TMainForm::UpdateFontBck()

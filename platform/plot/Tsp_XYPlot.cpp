@@ -1,6 +1,7 @@
 #include "platform/plot/Tsp_XYPlot.h"
 
 #include "platform/core/LargeBuffer.h"
+#include "platform/plot/KeptText.h"
 #include "platform/plot/PlotSeries.h"
 
 #include <QEvent>
@@ -114,14 +115,15 @@ QRect Tsp_XYPlot::fieldRectFor(const QSize &size) const
     // Conversions ask for the field on every pointer move; the layout only changes with the plot.
     if (m_fieldCacheValid && m_fieldCacheSize == size)
         return m_fieldCache;
-    m_fieldCache = layoutFor(QFontMetrics(font())).fieldRect(size);
+    m_fieldCache = layoutFor(font()).fieldRect(size);
     m_fieldCacheSize = size;
     m_fieldCacheValid = true;
     return m_fieldCache;
 }
 
-plot::PlotLayout Tsp_XYPlot::layoutFor(const QFontMetrics &metrics) const
+plot::PlotLayout Tsp_XYPlot::layoutFor(const QFont &textFont) const
 {
+    const QFontMetrics metrics(textFont);
     plot::PlotLayout layout;
     layout.textHeight = metrics.height();
     layout.border = m_border;
@@ -140,7 +142,7 @@ plot::PlotLayout Tsp_XYPlot::layoutFor(const QFontMetrics &metrics) const
         } else if (space.visible && space.labelsShown) {
             int widest = 0;
             for (const QString &label : a.defaultLabels())
-                widest = std::max(widest, metrics.horizontalAdvance(label));
+                widest = std::max(widest, plot::keptTextAdvance(textFont, label));
             space.labelExtent = widest + kLabelSlack;
         }
     }
@@ -235,7 +237,7 @@ void Tsp_XYPlot::paintOnCanvas(const std::function<void(QPainter &)> &draw)
 
 void Tsp_XYPlot::textOut(QPainter &painter, int x, int y, const QString &text)
 {
-    painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+    plot::drawKeptText(painter, x, y + painter.fontMetrics().ascent(), text);
 }
 
 QImage Tsp_XYPlot::renderToImage(const QSize &size, const QColor &background)
@@ -403,29 +405,29 @@ void Tsp_XYPlot::drawGrid(QPainter &painter, const QRect &field)
 
 void fitAxisCaption(QFont &font, QString &text, int room)
 {
-    if (room <= 0 || QFontMetrics(font).horizontalAdvance(text) <= room)
+    if (room <= 0 || plot::keptTextAdvance(font, text) <= room)
         return;
     constexpr qreal kSmallestPoints = 6.0;
     if (font.pointSizeF() > 0) {
         qreal points = font.pointSizeF();
-        while (points > kSmallestPoints && QFontMetrics(font).horizontalAdvance(text) > room) {
+        while (points > kSmallestPoints && plot::keptTextAdvance(font, text) > room) {
             points = std::max(kSmallestPoints, points - 0.5);
             font.setPointSizeF(points);
         }
     } else if (font.pixelSize() > 0) {
         int pixels = font.pixelSize();
-        while (pixels > 8 && QFontMetrics(font).horizontalAdvance(text) > room)
+        while (pixels > 8 && plot::keptTextAdvance(font, text) > room)
             font.setPixelSize(--pixels);
     }
-    const QFontMetrics fitted(font);
-    if (fitted.horizontalAdvance(text) > room)
-        text = fitted.elidedText(text, Qt::ElideRight, room);
+    if (plot::keptTextAdvance(font, text) > room)
+        text = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
 }
 
 QStringList axisCaptionLines(QFont &font, const QString &text, int room, int maxLines)
 {
-    const QFontMetrics fm(font);
-    if (room <= 0 || fm.horizontalAdvance(text) <= room || maxLines < 2) {
+    const QFont given = font;
+    const auto width = [&given](const QString &line) { return plot::keptTextAdvance(given, line); };
+    if (room <= 0 || width(text) <= room || maxLines < 2) {
         QString one = text;
         fitAxisCaption(font, one, room);
         return {one};
@@ -442,7 +444,7 @@ QStringList axisCaptionLines(QFont &font, const QString &text, int room, int max
         const QString second = text.mid(i + 1).trimmed();
         if (first.isEmpty() || second.isEmpty())
             continue;
-        const int widest = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+        const int widest = std::max(width(first), width(second));
         if (widest < bestWidth) {
             bestWidth = widest;
             best = {first, second};
@@ -453,10 +455,10 @@ QStringList axisCaptionLines(QFont &font, const QString &text, int room, int max
     // Two lines at a smaller size before one line cut short: each line's words stay whole.
     if (!best.isEmpty()) {
         QFont smaller = font;
-        QString widest = fm.horizontalAdvance(best.first()) >= fm.horizontalAdvance(best.last()) ? best.first() : best.last();
+        QString widest = width(best.first()) >= width(best.last()) ? best.first() : best.last();
         fitAxisCaption(smaller, widest, room);
-        if (!widest.endsWith(QChar(0x2026)) && QFontMetrics(smaller).horizontalAdvance(best.first()) <= room
-            && QFontMetrics(smaller).horizontalAdvance(best.last()) <= room) {
+        if (!widest.endsWith(QChar(0x2026)) && plot::keptTextAdvance(smaller, best.first()) <= room
+            && plot::keptTextAdvance(smaller, best.last()) <= room) {
             font = smaller;
             return best;
         }
@@ -541,7 +543,8 @@ void Tsp_XYPlot::drawTickLabels(QPainter &painter, Tsp_Axis &axis, const std::ve
                                 const std::vector<int> &tickPixels, int lineAt, const QSize &size)
 {
     using L = plot::PlotLayout;
-    const QFontMetrics fm(font());
+    const QFont labelFont = font();
+    const QFontMetrics fm(labelFont);
     const QStringList defaults = axis.defaultLabels();
     // Labels along a horizontal axis that would run into the one before are left out.
     int freeFrom = std::numeric_limits<int>::min();
@@ -555,14 +558,15 @@ void Tsp_XYPlot::drawTickLabels(QPainter &painter, Tsp_Axis &axis, const std::ve
         if (label.isEmpty())
             continue;
         const int p = tickPixels[i];
-        const int w = fm.horizontalAdvance(label);
+        // The same labels come back on every plot of a page and at every drawing: their layouts are kept.
+        const int w = plot::keptTextAdvance(labelFont, label);
         const int gap = L::kTickLength + L::kLabelGap;
         switch (axis.side()) {
         case Tsp_Axis::Left:
-            painter.drawText(lineAt - gap - w, p + (fm.ascent() - fm.descent()) / 2, label);
+            plot::drawKeptText(painter, lineAt - gap - w, p + (fm.ascent() - fm.descent()) / 2, label);
             break;
         case Tsp_Axis::Right:
-            painter.drawText(lineAt + gap, p + (fm.ascent() - fm.descent()) / 2, label);
+            plot::drawKeptText(painter, lineAt + gap, p + (fm.ascent() - fm.descent()) / 2, label);
             break;
         case Tsp_Axis::Bottom:
         case Tsp_Axis::Top: {
@@ -570,7 +574,7 @@ void Tsp_XYPlot::drawTickLabels(QPainter &painter, Tsp_Axis &axis, const std::ve
             if (x < freeFrom)
                 break;
             freeFrom = x + w + fm.horizontalAdvance(QLatin1Char(' '));
-            painter.drawText(x, axis.side() == Tsp_Axis::Bottom ? lineAt + gap + fm.ascent() : lineAt - gap - fm.descent(), label);
+            plot::drawKeptText(painter, x, axis.side() == Tsp_Axis::Bottom ? lineAt + gap + fm.ascent() : lineAt - gap - fm.descent(), label);
             break;
         }
         }
@@ -587,7 +591,7 @@ void Tsp_XYPlot::drawAxisCaption(QPainter &painter, const Tsp_Axis &axis, const 
     const QFontMetrics cfm(captionFont);
     int w = 0;
     for (const QString &line : lines)
-        w = std::max(w, cfm.horizontalAdvance(line));
+        w = std::max(w, plot::keptTextAdvance(captionFont, line));
     // Centred on the field, moved inwards where that would run over the surface's edge.
     const auto centred = [w](int mid, int extent) {
         const int low = w / 2 + 1;
@@ -616,7 +620,7 @@ void Tsp_XYPlot::drawAxisCaption(QPainter &painter, const Tsp_Axis &axis, const 
         break;
     }
     for (int i = 0; i < n; ++i)
-        painter.drawText(-cfm.horizontalAdvance(lines[i]) / 2, outwards(i) + cfm.ascent(), lines[i]);
+        plot::drawKeptText(painter, -plot::keptTextAdvance(captionFont, lines[i]) / 2, outwards(i) + cfm.ascent(), lines[i]);
 }
 
 void Tsp_XYPlot::paintEvent(QPaintEvent *)

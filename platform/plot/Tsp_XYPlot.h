@@ -139,7 +139,7 @@ private:
     enum class Phase { Idle, BeforeSeries, AfterSeries };
     enum class Drag { None, Zoom, Pan };
 
-    plot::PlotLayout layoutFor(const QFontMetrics &metrics) const;
+    plot::PlotLayout layoutFor(const QFont &textFont) const;
     void draw(QPainter &painter, const QSize &size, const QColor &background);
     void drawGrid(QPainter &painter, const QRect &field);
     void drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field, const QSize &size);
