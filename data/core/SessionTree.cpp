@@ -330,7 +330,9 @@ QString durationText(qint64 seconds)
         ++hours;
         minutes = 0;
     }
-    return QString::asprintf("%02lld h:%02lld", hours, minutes);
+    // Two digits at least, as printf's "%02lld" writes them (the trees write one per line).
+    const auto twoDigits = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return twoDigits(hours) + QStringLiteral(" h:") + twoDigits(minutes);
 }
 
 QString velviSettingText(int value, const std::function<QString(txt::Id)> &record)
