@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
 
@@ -351,11 +352,23 @@ void Tsp_XYPlot::draw(QPainter &painter, const QSize &size, const QColor &backgr
             drawAxis(painter, *m_axes[s], field, size);
 
     if (m_border) {
-        painter.save();
-        painter.setPen(QPen(palette().color(QPalette::Dark), 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
-        painter.restore();
+        const QColor edge = palette().color(QPalette::Dark);
+        const int w = size.width(), h = size.height();
+        if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster && painter.transform().isIdentity()
+            && edge.alpha() == 255 && w > 1 && h > 1) {
+            // On pixels the one-pixel outline is these four strips, filled many times faster than
+            // the outline is stroked.
+            painter.fillRect(QRect(0, 0, w, 1), edge);
+            painter.fillRect(QRect(0, h - 1, w, 1), edge);
+            painter.fillRect(QRect(0, 0, 1, h), edge);
+            painter.fillRect(QRect(w - 1, 0, 1, h), edge);
+        } else {
+            painter.save();
+            painter.setPen(QPen(edge, 0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(0, 0, w - 1, h - 1));
+            painter.restore();
+        }
     }
     if (OnDrawEnd) {
         painter.save();

@@ -161,6 +161,47 @@ TEST_F(XYPlotTest, PictureHasAWhiteBackgroundAndTheFieldColour)
     EXPECT_EQ(plot.color(), QColor(200, 220, 255));
 }
 
+// The border is the one-pixel outline QPainter strokes around the picture, at every size, on
+// the screen's picture and on a painter that scales it.
+TEST_F(XYPlotTest, TheBorderIsTheOutlineOfThePicture)
+{
+    plot.setBorder(true);
+    const QColor edge = plot.palette().color(QPalette::Dark);
+    const QRgb edgeRgb = edge.rgb();
+    for (const QSize size : {QSize(400, 200), QSize(37, 5), QSize(2, 2), QSize(1, 1)}) {
+        SCOPED_TRACE(size.width());
+        const QImage picture = plot.renderToImage(size);
+        QImage outlined = picture;
+        {
+            QPainter p(&outlined);
+            p.setPen(QPen(edge, 0));
+            p.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
+        }
+        EXPECT_EQ(picture, outlined);
+        if (size.width() > 1) {
+            EXPECT_EQ(picture.pixel(size.width() - 1, size.height() - 1), edgeRgb);
+            EXPECT_EQ(picture.pixel(size.width() / 2, 0), edgeRgb);
+        }
+    }
+    // Drawn scaled (a page of a document), the outline stands at the scaled picture's edge.
+    QImage page(800, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        p.scale(2, 2);
+        ASSERT_TRUE(plot.renderTo(p, QSize(400, 200)));
+    }
+    QImage outlinedPage = page;
+    {
+        QPainter p(&outlinedPage);
+        p.scale(2, 2);
+        p.setPen(QPen(edge, 0));
+        p.drawRect(QRect(0, 0, 399, 199));
+    }
+    EXPECT_EQ(page, outlinedPage);
+    EXPECT_EQ(page.pixel(0, 0), edgeRgb);
+}
+
 TEST_F(XYPlotTest, SeriesDrawOnlyWhenActiveAndOnTheirOwnPlot)
 {
     Tsp_XYLine line;
