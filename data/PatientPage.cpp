@@ -146,8 +146,11 @@ void PatientPage::setFontSizes(int base, int caption, int sexChoice)
 {
     for (QGroupBox *g : {m_patientIdBox, m_adminInfoBox, m_deviceBox, m_notesBox}) {
         setFontSize(g, caption);
+        // The sex choice keeps the size it takes below, rather than going to the base size and
+        // back (each a new font for it and its children) at every layout.
         for (QWidget *child : g->findChildren<QWidget *>())
-            setFontSize(child, base);
+            if (child != m_sexEdit || m_sexEdit->font().pointSize() != sexChoice)
+                setFontSize(child, base);
     }
     setFontSize(m_sexEdit, sexChoice);
 }

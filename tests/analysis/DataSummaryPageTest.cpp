@@ -82,7 +82,7 @@ class DataSummaryPicturesTest : public GraphViewsTest {};
 
 // The day rows' figures, painted from the layouts the page keeps of its texts, are the pixels the
 // style's own item paints: as loaded, with days chosen, with the focus on a cell, disabled, in a
-// column too narrow for its dates (elided) and with a text of two lines.
+// column too narrow for its dates (elided), with a text of two lines, and in Russian and Japanese.
 TEST_F(DataSummaryPicturesTest, DayRowsArePaintedAsTheStylePaintsThem)
 {
     QList<recording_fixture::Night> nights;
@@ -92,6 +92,8 @@ TEST_F(DataSummaryPicturesTest, DayRowsArePaintedAsTheStylePaintsThem)
     const struct {
         const char *what;
         std::function<void(DataSummaryPage &, QTableWidget &)> change;
+        int language = 0;           // the interface language, English when 0
+        const char *firstDay = nullptr; // then the first day's date as its row shows it
     } cases[] = {
         {"as loaded", [](DataSummaryPage &, QTableWidget &) {}},
         {"days chosen", [](DataSummaryPage &page, QTableWidget &) { page.showSelection(2, 6, false); }},
@@ -103,15 +105,25 @@ TEST_F(DataSummaryPicturesTest, DayRowsArePaintedAsTheStylePaintsThem)
         {"disabled", [](DataSummaryPage &, QTableWidget &grid) { grid.setEnabled(false); }},
         {"a narrow date column", [](DataSummaryPage &, QTableWidget &grid) { grid.setColumnWidth(0, 30); }},
         {"two lines", [](DataSummaryPage &, QTableWidget &grid) { grid.item(4, 1)->setText(QStringLiteral("07:00\n08:00")); }},
+        // The language's dates and its face on the grid; a box's column off leaves a column of no room.
+        {"in Russian, a box off", [](DataSummaryPage &, QTableWidget &) {}, 0x19, "01.03.2024"},
+        {"in Japanese, a box off", [](DataSummaryPage &, QTableWidget &) {}, 0x11, "2024/03/01"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         PagesOnStub &f = pagesOnStub(testing_support::pageRoomOf(QSize(1024, 740)));
+        if (c.language)
+            f.useLanguage(c.language);
         ASSERT_EQ(f.read(QStringLiteral("month.tdf"), month), 0);
+        if (c.language)
+            namedChild<QCheckBox>(*f.set.dataSummary, "P95Chk")->click();
         f.show(f.set.dataSummary);
         QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
         ASSERT_NE(grid, nullptr);
         ASSERT_GT(grid->rowCount(), 20);
+        if (c.firstDay) {
+            EXPECT_EQ(grid->item(1, 0)->text(), QLatin1String(c.firstDay));
+        }
         c.change(*f.set.dataSummary, *grid);
         settle();
         const QImage kept = grid->viewport()->grab().toImage();

@@ -21,6 +21,7 @@
 #include "common/ModalScript.h"
 #include "data_core/RecordingFixture.h"
 #include "shell/DocumentCommands.h"
+#include "shell/core/LanguageTable.h"
 
 using testing_support::ModalScript;
 
@@ -259,4 +260,37 @@ TEST_F(MainWindowTest, TheEventLogIsTheLastOpenedFiles)
     ASSERT_EQ(f.ReadTdf(large), 0);
     EXPECT_EQ(f.eventLogMemo->toPlainText(), largeLog);
     EXPECT_EQ(f.eventLogMemo->blockCount(), largeLog.count(QLatin1Char('\n')) + 1);
+}
+
+// The Data Summary's columns fit their texts as the grid's font of the moment measures them: a
+// window that opened another file in English and then turned to Japanese fits the next file's
+// columns as a window started in Japanese does.
+TEST_F(MainWindowTest, TheDataSummaryColumnsFitTheLastFileInTheLanguageShown)
+{
+    const QString large = writeFile(QStringLiteral("k5-78.tdf"), k5LargestFile());
+    const QString week = writeFile(QStringLiteral("week.tdf"), recording_fixture::k5File());
+    const auto widths = [](TMainForm &f) {
+        const QTableWidget *grid = namedChild<QTableWidget>(*f.DataSum, "StringGrid1");
+        QList<int> columns;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            columns << grid->columnWidth(c);
+        return columns;
+    };
+    constexpr int kJapanese = 0x11;
+    setStartLanguage(LanguageTable::columnKeyOf(kJapanese));
+    QList<int> alone;
+    {
+        TMainForm &f = mainForm();
+        ASSERT_EQ(showWithFile(f, large), 0);
+        alone = widths(f);
+        form.reset();
+    }
+    setStartLanguage(LanguageTable::columnKeyOf(0x09));
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, week), 0);
+    const QList<int> english = widths(f);
+    chooseLanguage(f, kJapanese);
+    ASSERT_EQ(f.ReadTdf(large), 0);
+    EXPECT_EQ(widths(f), alone);
+    EXPECT_NE(widths(f), english);
 }
