@@ -186,8 +186,6 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
     const data::LoadedDataSet &set = m_parts.document.dataSet();
     const TranslatedTexts &texts = m_parts.ui.translated();
     m_parts.document.state().invalidDateCount = load.invalidDateCount;
-    if (load.dataSummary && m_parts.pages.dataSummary)
-        m_parts.pages.dataSummary->measureAhead(*load.dataSummary);
     // The event log's text is made into a document beside the pages' filling; the memo (never on
     // view, the text the calendar page exports) takes it once the pages are filled.
     std::future<QTextDocument *> eventLogText;
