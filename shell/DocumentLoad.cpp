@@ -37,12 +37,12 @@ namespace shell {
 namespace {
 
 // The event log as the memo holds it, made on any thread and handed to `owner`'s: the text as
-// setPlainText gives it, laid out as a plain text edit lays out its document.
+// setPlainText gives it. Its plain text layout is given it on the owner's thread, which has the
+// font's faces at hand (a thread of its own would load them for itself).
 QTextDocument *eventLogDocument(const QString &lines, const QFont &font, QThread *owner)
 {
     auto *document = new QTextDocument;
     document->setDefaultFont(font);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setPlainText(lines);
     document->setModified(false);
     document->moveToThread(owner);
@@ -206,6 +206,7 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
         // the loads gave it are the memo's children, let go here.
         QTextDocument *given = memo->document()->parent() == memo ? memo->document() : nullptr;
         QTextDocument *text = eventLogText.get();
+        text->setDocumentLayout(new QPlainTextDocumentLayout(text));
         text->setParent(memo);
         memo->setDocument(text);
         delete given;
