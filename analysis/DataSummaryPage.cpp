@@ -308,45 +308,9 @@ std::optional<DataSummaryPage::StoredBoxes> DataSummaryPage::takeStoreAhead()
     return m_storing.get();
 }
 
-QHash<QString, int> DataSummaryPage::measureTexts(const QFont &font, const QStringList &texts)
-{
-    QHash<QString, int> widths;
-    const QFontMetrics metrics(font);
-    for (const QString &text : texts)
-        if (!widths.contains(text))
-            widths.insert(text, metrics.horizontalAdvance(text));
-    return widths;
-}
-
-void DataSummaryPage::measureAhead(const analysis::DataSummaryTable &table)
-{
-    if (!m_grid)
-        return;
-    if (m_measuring.valid())
-        m_measuring.wait();
-    QStringList texts = table.header;
-    texts += table.allDays;
-    for (const analysis::DataSummaryDayRow &row : table.days)
-        if (row.shown)
-            texts += row.cells;
-    m_measuredFont = m_grid->font();
-    // A font of the thread's own: a font shares what it caches of its faces with its copies.
-    QFont font = m_measuredFont;
-    font.setStyleStrategy(font.styleStrategy());
-    m_measuring = std::async(std::launch::async, measureTexts, font, texts);
-}
-
 void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
 {
     m_textWidths.clear(); // the texts of the load before need no room
-    // Those measured while the load's other pages were filled, when the grid's font is still theirs.
-    if (m_measuring.valid()) {
-        QHash<QString, int> measured = m_measuring.get();
-        if (m_measuredFont == m_grid->font()) {
-            m_widthsFont = m_measuredFont;
-            m_textWidths = std::move(measured);
-        }
-    }
     setUpGrid();
     m_delegate->forgetTexts(); // nor their layouts
     const analysis::DataSummaryInput input = DataSummaryPage::input();

@@ -67,9 +67,6 @@ public:
     // the fill would store, whatever the load gives (a load cancelled or failed leaves the same
     // states a next fill would store), and a box the user clicks is stored after it.
     void storeBoxesAhead();
-    // A load's table is ready: the widths of its texts in the grid's font are measured on a
-    // thread of their own while the other pages are filled, and the fill takes them.
-    void measureAhead(const analysis::DataSummaryTable &table);
     // A new language: the grid built again in it, once it has been filled.
     void retranslate();
     // The data closed: every cell empty.
@@ -115,8 +112,6 @@ private:
     // differ from those stored: every fill stores the boxes, and one whose state is stored
     // already leaves the file alone. Reads and writes nothing of the page: runs on any thread.
     static StoredBoxes storeFilledBoxStates(const QString &iniPath, const QStringList &names);
-    // Each distinct text's width in `font`. Reads and writes nothing of the page: runs on any thread.
-    static QHash<QString, int> measureTexts(const QFont &font, const QStringList &texts);
     // Waits for a store that storeBoxesAhead started; nothing when none runs.
     std::optional<StoredBoxes> takeStoreAhead();
     void fitShownColumns();
@@ -150,7 +145,5 @@ private:
     QList<int> m_textNeeds; // empty while to be measured
     QList<QList<int>> m_rowWidths; // each row's texts' widths; empty while to be measured
     std::future<StoredBoxes> m_storing;
-    std::future<QHash<QString, int>> m_measuring;
-    QFont m_measuredFont;
     QString m_storingPath;
 };

@@ -37,12 +37,12 @@ namespace shell {
 namespace {
 
 // The event log as the memo holds it, made on any thread and handed to `owner`'s: the text as
-// setPlainText gives it, laid out as a plain text edit lays out its document.
+// setPlainText gives it. Its plain text layout is given it on the owner's thread, which has the
+// font's faces at hand (a thread of its own would load them for itself).
 QTextDocument *eventLogDocument(const QString &lines, const QFont &font, QThread *owner)
 {
     auto *document = new QTextDocument;
     document->setDefaultFont(font);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setPlainText(lines);
     document->setModified(false);
     document->moveToThread(owner);
@@ -186,8 +186,6 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
     const data::LoadedDataSet &set = m_parts.document.dataSet();
     const TranslatedTexts &texts = m_parts.ui.translated();
     m_parts.document.state().invalidDateCount = load.invalidDateCount;
-    if (load.dataSummary && m_parts.pages.dataSummary)
-        m_parts.pages.dataSummary->measureAhead(*load.dataSummary);
     // The event log's text is made into a document beside the pages' filling; the memo (never on
     // view, the text the calendar page exports) takes it once the pages are filled.
     std::future<QTextDocument *> eventLogText;
@@ -208,6 +206,7 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
         // the loads gave it are the memo's children, let go here.
         QTextDocument *given = memo->document()->parent() == memo ? memo->document() : nullptr;
         QTextDocument *text = eventLogText.get();
+        text->setDocumentLayout(new QPlainTextDocumentLayout(text));
         text->setParent(memo);
         memo->setDocument(text);
         delete given;
