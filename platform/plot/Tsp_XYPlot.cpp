@@ -281,6 +281,30 @@ void Tsp_XYPlot::ensureCanvas()
     m_drawingToCanvas = false;
 }
 
+namespace {
+
+// The picture's one-pixel outline.
+void drawOutline(QPainter &painter, const QSize &size, const QColor &edge)
+{
+    const int w = size.width(), h = size.height();
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster && painter.transform().isIdentity()
+        && edge.alpha() == 255 && w > 1 && h > 1) {
+        // On pixels the outline is these four strips, filled many times faster than it is stroked.
+        painter.fillRect(QRect(0, 0, w, 1), edge);
+        painter.fillRect(QRect(0, h - 1, w, 1), edge);
+        painter.fillRect(QRect(0, 0, 1, h), edge);
+        painter.fillRect(QRect(w - 1, 0, 1, h), edge);
+        return;
+    }
+    painter.save();
+    painter.setPen(QPen(edge, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(0, 0, w - 1, h - 1));
+    painter.restore();
+}
+
+} // namespace
+
 void Tsp_XYPlot::draw(QPainter &painter, const QSize &size, const QColor &background)
 {
     m_drawingSize = size;
@@ -351,25 +375,8 @@ void Tsp_XYPlot::draw(QPainter &painter, const QSize &size, const QColor &backgr
         if (m_axes[s]->isVisible())
             drawAxis(painter, *m_axes[s], field, size);
 
-    if (m_border) {
-        const QColor edge = palette().color(QPalette::Dark);
-        const int w = size.width(), h = size.height();
-        if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster && painter.transform().isIdentity()
-            && edge.alpha() == 255 && w > 1 && h > 1) {
-            // On pixels the one-pixel outline is these four strips, filled many times faster than
-            // the outline is stroked.
-            painter.fillRect(QRect(0, 0, w, 1), edge);
-            painter.fillRect(QRect(0, h - 1, w, 1), edge);
-            painter.fillRect(QRect(0, 0, 1, h), edge);
-            painter.fillRect(QRect(w - 1, 0, 1, h), edge);
-        } else {
-            painter.save();
-            painter.setPen(QPen(edge, 0));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRect(0, 0, w - 1, h - 1));
-            painter.restore();
-        }
-    }
+    if (m_border)
+        drawOutline(painter, size, palette().color(QPalette::Dark));
     if (OnDrawEnd) {
         painter.save();
         OnDrawEnd(*this, painter);
