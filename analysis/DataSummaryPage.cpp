@@ -28,9 +28,12 @@
 
 namespace {
 
-QString stateText(bool checked);
-
 // How the settings file stores a data summary box.
+QString stateText(bool checked)
+{
+    return checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 QString boxStateText(const QCheckBox *box)
 {
     return stateText(box->isChecked());
@@ -73,11 +76,6 @@ bool filledBoxState(qsizetype box, const QString &stored)
     if (!platform::IniFile::parseInteger(stored, &value))
         value = 1;
     return box != 0 && value != 0;
-}
-
-QString stateText(bool checked)
-{
-    return checked ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
