@@ -165,7 +165,7 @@ bool selectedSessionTreeLines(const QTreeWidget &tree, int &first, int &last)
 }
 
 SessionTreeDelegate::SessionTreeDelegate(bool breathTree, QObject *parent)
-    : QStyledItemDelegate(parent)
+    : StyledTextCells(parent)
     , m_breathTree(breathTree)
     , m_askedStamp(newSizeStamp())
 {
@@ -175,6 +175,7 @@ void SessionTreeDelegate::forgetSizes() const
 {
     m_sizes.clear();
     m_askedStamp = newSizeStamp();
+    forgetTexts();
 }
 
 void SessionTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -6,10 +6,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStyledItemDelegate>
 #include <functional>
 
 #include "data/core/SessionTree.h"
+#include "platform/StyledTextCells.h"
 
 class QTreeWidget;
 class QWidget;
@@ -37,8 +37,9 @@ void prepareSessionTree(QTreeWidget &tree, bool breathTree);
 void selectSessionTreeLine(QTreeWidget &tree, int line);
 
 // Draws the items of a session tree: a selected node bold in white on black (blue for sessions
-// with detail data in the breath tree, whose other detail sessions read blue).
-class SessionTreeDelegate : public QStyledItemDelegate {
+// with detail data in the breath tree, whose other detail sessions read blue). Each line is
+// painted as the style paints it, its text from a layout kept for it.
+class SessionTreeDelegate : public platform::StyledTextCells {
     Q_OBJECT
 public:
     // breathTree: the breath tree's colours and its 30-character limit on re-titled lines.
@@ -49,7 +50,7 @@ public:
     // follows its widest line, and the view asks again after every change of its rows, its size or
     // its scroll position, each time in the column's width of the moment.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // Forgets the sizes measured (the lines change with each fill).
+    // Forgets the sizes measured and the texts laid out (the lines change with each fill).
     void forgetSizes() const;
 
 protected:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextLayout>
 
 namespace platform {
@@ -11,6 +12,23 @@ namespace {
 
 // Bounded whatever the view holds: a grid is filled anew with each load.
 constexpr qsizetype kMostLayouts = 8192;
+// Off while tests paint through the style alone.
+bool s_layoutsKept = true;
+
+// The style's focus frame around an item, drawn over its text: the frame's option made as the
+// style's item makes it.
+void drawFocusFrame(QPainter *painter, const QStyleOptionViewItem &item, const QStyleOptionViewItem &bare)
+{
+    const QWidget *widget = item.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(item);
+    frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &bare, widget);
+    frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+    const QPalette::ColorGroup group = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    frame.backgroundColor = item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+}
 
 } // namespace
 
@@ -60,41 +78,52 @@ void StyledTextCells::paint(QPainter *painter, const QStyleOptionViewItem &optio
     initStyleOption(&opt, index);
     const QWidget *widget = opt.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
-    constexpr QStyleOptionViewItem::ViewItemFeatures kOtherParts =
-        QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
-    const bool plain = !opt.text.isEmpty() && !(opt.features & kOtherParts) && !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing));
+    constexpr QStyleOptionViewItem::ViewItemFeatures kOtherParts = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
+    // The style places an icon and the focus frame apart from the text where the selection
+    // covers the whole item; elsewhere the text's own size may move them.
+    const bool besideText = (opt.features & QStyleOptionViewItem::HasDecoration) || (opt.state & QStyle::State_HasFocus);
+    const bool plain = s_layoutsKept && !opt.text.isEmpty() && !(opt.features & kOtherParts) && !(opt.state & QStyle::State_Editing)
+        && (!besideText || opt.showDecorationSelected);
     if (!plain) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;
     }
-    // The text's room and its place in the cell as the style works them out: the cell less the
-    // focus frame's margin on each side, the line's box aligned in it.
+    // The item as the style paints it without its text and focus frame: its panel and its icon.
+    // The text's room is where the style puts the text, less the focus frame's margin on each side.
+    QStyleOptionViewItem bare = opt;
+    bare.text.clear();
+    bare.features &= ~QStyleOptionViewItem::HasDisplay;
+    bare.state &= ~QStyle::State_HasFocus;
     const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = opt.rect.adjusted(textMargin, 0, -textMargin, 0);
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &bare, widget);
+    const QRect textRect = room.adjusted(textMargin, 0, -textMargin, 0);
     const QTextLayout *layout =
         layoutOf({opt.text, opt.font, textRect.width(), int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), int(opt.direction)});
     if (!layout) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         return;
     }
+    // The line's box aligned in the room.
     const QRect layoutRect =
         QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, layout->boundingRect().size().toSize(), textRect);
-
-    // The panel as the style paints it, without the text.
-    const QString text = opt.text;
-    opt.text.clear();
-    opt.features &= ~QStyleOptionViewItem::HasDisplay;
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);
 
     painter->save();
-    // The style clips its item to the cell, within any clip already set.
+    // The style clips its item to the item's rectangle, within any clip already set.
     painter->setClipRect(opt.rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
         group = QPalette::Inactive;
     painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     layout->draw(painter, QPointF(textRect.x(), layoutRect.top()));
+    if (opt.state & QStyle::State_HasFocus)
+        drawFocusFrame(painter, opt, bare);
     painter->restore();
+}
+
+void StyledTextCells::setLayoutsKept(bool kept)
+{
+    s_layoutsKept = kept;
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// An item delegate that paints plain text cells exactly as the style's own item paints them, with
-// each distinct text laid out once: the style lays a cell's text out three times at every paint
-// (its size, its elision and its drawing), and a grid of figures repeats its texts.
+// An item delegate that paints plain text cells and tree lines exactly as the style's own item
+// paints them, with each distinct text laid out once: the style lays an item's text out three
+// times at every paint (its size, its elision and its drawing), and a grid of figures repeats its
+// texts.
 #include <QFont>
 #include <QHash>
 #include <QString>
@@ -18,14 +19,19 @@ public:
     explicit StyledTextCells(QObject *parent = nullptr);
     ~StyledTextCells() override;
 
-    // The cell as QStyledItemDelegate paints it: the style's panel (background, selection) and,
-    // for a single line of text that fits its cell, the text from the layout kept for it. A cell
-    // with a check box, an icon, the focus frame, an editor's frame, wrapped, elided or
-    // multi-line text is painted by the style whole.
+    // The item as QStyledItemDelegate paints it: the style's panel (background, selection), icon
+    // and focus frame and, for a single line of text that fits its room, the text from the layout
+    // kept for it. An item with a check box, an editor's frame, wrapped, elided or multi-line
+    // text is painted by the style whole, and so is an item with an icon or the focus frame
+    // where the selection is not drawn across the whole item.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // The layouts kept so far let go (the view's texts were replaced).
+    // The layouts kept so far let go (the view's texts were replaced), and how many are kept.
     void forgetTexts() const;
+    qsizetype keptTextCount() const { return m_layouts.size(); }
+    // Tests paint through the style alone beside the kept layouts: off, every item is painted by
+    // the style whole and nothing is kept.
+    static void setLayoutsKept(bool kept);
 
 private:
     // What the style's text layout depends on.

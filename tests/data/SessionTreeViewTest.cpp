@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -91,7 +93,178 @@ QList<data::TreeLine> treeLines(const QString &patient, int days, const QString 
     return lines;
 }
 
+// A tree whose item options are made as the view makes them for its rows.
+class OptionTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    using QTreeWidget::initViewItemOption;
+};
+
+// A session tree's delegate that paints each line through the style's own item, with the
+// tree's colours and fonts, for comparison.
+class StylePaintingDelegate : public SessionTreeDelegate {
+public:
+    using SessionTreeDelegate::SessionTreeDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+// A line's item painted by a delegate in the option given, on the tree's base colour.
+QImage paintedItem(const QStyledItemDelegate &delegate, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    QImage image(option.rect.right() + 4, option.rect.bottom() + 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(option.palette.color(QPalette::Base));
+    QPainter painter(&image);
+    painter.setLayoutDirection(option.direction);
+    delegate.paint(&painter, option, index);
+    return image;
+}
+
+// A way a line is on view: its state, the tree's font, direction and colours, the lines'
+// language and the room the line has.
+struct PaintCase {
+    const char *name;
+    QStyle::State added = QStyle::State_None;
+    QStyle::State taken = QStyle::State_None;
+    QString patient = QStringLiteral("Bert");
+    QString tail = {};
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    int fontGrowth = 0;
+    bool dark = false;
+    bool disabled = false;
+    int width = 0; // the item's width; 0 the line's own
+};
+
 } // namespace
+
+TEST(SessionTreeAlone, PaintsItsLinesAsTheStyleDoesInEveryState)
+{
+    const QString russian = QStringLiteral(" \u0421\u0435\u0430\u043D\u0441 \u0434\u0430\u043D\u043D\u044B\u0435");
+    const QString japanese = QStringLiteral(" \u8A73\u7D30\u30C7\u30FC\u30BF");
+    const QString hebrew = QStringLiteral(" \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD");
+    using S = QStyle::StateFlag;
+    const QList<PaintCase> cases = {
+        {.name = "plain"},
+        {.name = "active window", .added = S::State_Active},
+        {.name = "selected", .added = S::State_Selected | S::State_Active},
+        {.name = "selected, unfocused window", .added = S::State_Selected, .taken = S::State_Active},
+        {.name = "current", .added = S::State_HasFocus | S::State_Active},
+        {.name = "current and selected", .added = S::State_HasFocus | S::State_Selected | S::State_Active},
+        {.name = "hover", .added = S::State_MouseOver | S::State_Active},
+        {.name = "disabled", .taken = S::State_Enabled, .disabled = true},
+        {.name = "disabled and selected", .added = S::State_Selected, .taken = S::State_Enabled, .disabled = true},
+        {.name = "elided", .added = S::State_Selected | S::State_Active, .patient = QStringLiteral("Bertrand Longname-Withmore"), .width = 60},
+        {.name = "Russian", .added = S::State_Selected | S::State_Active, .patient = QStringLiteral("\u0411\u0435\u0440\u0442"), .tail = russian},
+        {.name = "Japanese", .added = S::State_HasFocus | S::State_Active, .patient = QStringLiteral("\u30D9\u30EB\u30C8"), .tail = japanese},
+        {.name = "Hebrew, right to left",
+         .added = S::State_HasFocus | S::State_Selected | S::State_Active,
+         .patient = QStringLiteral("\u05D1\u05E8\u05D8"),
+         .tail = hebrew,
+         .direction = Qt::RightToLeft},
+        {.name = "Hebrew in a left-to-right tree", .added = S::State_Active, .patient = QStringLiteral("\u05D1\u05E8\u05D8"), .tail = hebrew},
+        {.name = "larger font", .added = S::State_Selected | S::State_HasFocus | S::State_Active, .fontGrowth = 6},
+        {.name = "dark colours", .added = S::State_Active, .dark = true},
+        {.name = "dark colours, current", .added = S::State_HasFocus | S::State_Active, .dark = true},
+    };
+    for (const PaintCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionTree tree;
+        if (c.dark) {
+            QPalette dark = tree.palette();
+            dark.setColor(QPalette::Base, QColor(30, 30, 40));
+            dark.setColor(QPalette::Window, QColor(20, 20, 60));
+            dark.setColor(QPalette::Text, QColor(230, 230, 210));
+            tree.setPalette(dark);
+        }
+        prepareSessionTree(tree, true);
+        tree.setLayoutDirection(c.direction);
+        QFont font = tree.font();
+        font.setPointSize(font.pointSize() + c.fontGrowth);
+        tree.setFont(font);
+        tree.setEnabled(!c.disabled);
+        fillSessionTree(tree, treeLines(c.patient, 3, c.tail));
+        tree.expandAll();
+        const auto *kept = qobject_cast<const SessionTreeDelegate *>(tree.itemDelegate());
+        ASSERT_TRUE(kept);
+        const StylePaintingDelegate own(true);
+        int line = 0;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it, ++line) {
+            const QModelIndex index = tree.indexFromItem(*it);
+            QStyleOptionViewItem option;
+            tree.initViewItemOption(&option);
+            const QSize size = kept->sizeHint(option, index);
+            option.rect = QRect(3, 2, c.width > 0 ? c.width : size.width() + 12, size.height());
+            option.state = (option.state | c.added) & ~c.taken;
+            const QImage a = paintedItem(*kept, option, index);
+            const QImage b = paintedItem(own, option, index);
+            EXPECT_TRUE(a == b) << "line " << line << ": " << (*it)->text(0).toStdString();
+            if (a != b) {
+                a.save(QDir::temp().filePath(QStringLiteral("pelora-tree-line-kept.png")));
+                b.save(QDir::temp().filePath(QStringLiteral("pelora-tree-line-style.png")));
+            }
+        }
+        // The lines that fit were painted from their kept layouts, not all handed to the style.
+        if (c.width == 0) {
+            EXPECT_GT(kept->keptTextCount(), 0);
+        }
+    }
+}
+
+TEST(SessionTreeAlone, PaintsAsTheStyleDoesInTheView)
+{
+    // Two trees side by side, one painted by the trees' own delegate and one through the style's
+    // item, with a selection across days, the current line in the tree with focus, folded and
+    // unfolded days and lines wider than the tree.
+    QWidget window;
+    QTreeWidget *kept = newSessionTree(&window, "kept");
+    QTreeWidget *own = newSessionTree(&window, "own");
+    for (QTreeWidget *tree : {kept, own}) {
+        prepareSessionTree(*tree, false);
+        tree->resize(170, 300);
+    }
+    own->setItemDelegate(new StylePaintingDelegate(false, own));
+    own->move(200, 0);
+    window.resize(400, 320);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Each tree pictured with the focus in turn, as only one can have it.
+    const auto picture = [](QTreeWidget *tree) {
+        tree->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(tree->hasFocus());
+        return tree->viewport()->grab().toImage();
+    };
+    const auto expectSame = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const QImage a = picture(kept);
+        const QImage b = picture(own);
+        EXPECT_TRUE(a == b);
+        if (a != b) {
+            a.save(QDir::temp().filePath(QStringLiteral("pelora-tree-kept.png")));
+            b.save(QDir::temp().filePath(QStringLiteral("pelora-tree-style.png")));
+        }
+    };
+    for (QTreeWidget *tree : {kept, own}) {
+        fillSessionTree(*tree, treeLines(QStringLiteral("Bert"), 6, QStringLiteral(" (continued)")));
+        // The tree took the focus when the window was shown, before its lines: the first is made current.
+        tree->setCurrentItem(tree->topLevelItem(0));
+        tree->topLevelItem(0)->child(1)->setExpanded(true);
+        tree->topLevelItem(0)->child(2)->setExpanded(true);
+    }
+    expectSame("filled");
+    for (QTreeWidget *tree : {kept, own}) {
+        selectSessionTreeLine(*tree, 9);
+        tree->topLevelItem(0)->child(1)->setSelected(true);
+        tree->topLevelItem(0)->child(2)->setSelected(true);
+    }
+    expectSame("selected, with focus");
+    for (QTreeWidget *tree : {kept, own})
+        tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
+    expectSame("scrolled sideways");
+}
 
 TEST(SessionTreeAlone, MeasuresItsLinesAsTheStyleDoesThroughEveryChange)
 {

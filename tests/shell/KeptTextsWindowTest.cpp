@@ -1,6 +1,6 @@
 // The texts the window keeps laid out (the tabs' captions, the usage profile's figures and
-// heads, the plots' labels and captions) paint every page exactly as QPainter's own drawText
-// paints it, after each change a user makes between paintings: a second file, a language
+// heads, the plots' labels and captions, the Data Summary's cells and the session trees' lines)
+// paint every page exactly as QPainter's own drawText and the style's own items paint them, after each change a user makes between paintings: a second file, a language
 // change, another window colour and another window size.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "MainWindowFixture.h"
 #include "data_core/RecordingFixture.h"
+#include "platform/StyledTextCells.h"
 #include "platform/plot/KeptText.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
@@ -20,6 +21,7 @@ protected:
     void TearDown() override
     {
         plot::setTextsKept(true);
+        platform::StyledTextCells::setLayoutsKept(true);
         MainWindowTest::TearDown();
     }
 
@@ -50,15 +52,18 @@ protected:
         return pictures;
     }
 
-    // Every page painted with the texts kept from all paintings before, then by QPainter alone.
+    // Every page painted with the texts kept from all paintings before, then by QPainter and the
+    // style alone.
     static void expectPagesAsQPainterDrawsThem(TMainForm &f, const char *after)
     {
         SCOPED_TRACE(after);
         const QList<QImage> kept = everyPage(f);
         EXPECT_GT(plot::keptTextCount(), 0);
         plot::setTextsKept(false);
+        platform::StyledTextCells::setLayoutsKept(false);
         const QList<QImage> own = everyPage(f);
         plot::setTextsKept(true);
+        platform::StyledTextCells::setLayoutsKept(true);
         ASSERT_EQ(kept.size(), own.size());
         for (qsizetype i = 0; i < kept.size(); ++i)
             EXPECT_TRUE(kept[i] == own[i]) << "page picture " << i;
