@@ -229,18 +229,33 @@ QSize SessionTreeDelegate::measure(const QStyleOptionViewItem &option, const QMo
     const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     // A line that does not wrap takes its size whatever its room: the view asks with the column's
     // width of the moment while it fits that width to the lines, and one size serves them all.
-    const QRect room = opt.features & QStyleOptionViewItem::WrapText ? opt.rect : QRect();
-    SizeKey key{opt.text, opt.font, opt.decorationSize, room, int(opt.features), int(opt.decorationPosition),
-                int(opt.displayAlignment), style};
+    const bool wraps = opt.features & QStyleOptionViewItem::WrapText;
+    const QRect room = wraps ? opt.rect : QRect();
+    // A line of plain text beside its icon measures as the lines of its text's height measured
+    // before, less their text's width and plus its own: the style sets an item's parts side by side.
+    const bool sideBySide = !wraps && !(opt.features & QStyleOptionViewItem::HasCheckIndicator)
+        && (opt.decorationPosition == QStyleOptionViewItem::Left || opt.decorationPosition == QStyleOptionViewItem::Right);
+    const QSize text = sideBySide ? measuredTextSize(opt.text, opt.font) : QSize();
+    const QSize textWidth(text.isValid() ? text.width() : 0, 0);
+    SizeKey key{text.isValid() ? QString() : opt.text,
+                opt.font,
+                opt.decorationSize,
+                room,
+                int(opt.features),
+                int(opt.decorationPosition),
+                int(opt.displayAlignment),
+                style,
+                false,
+                text.isValid() ? text.height() : -1};
     const auto known = m_sizes.constFind(key);
     if (known != m_sizes.constEnd())
-        return *known;
+        return *known + textWidth;
     const QSize size = QStyledItemDelegate::sizeHint(option, index);
     // Bounded whatever the lines: a tree is refilled with each load.
     constexpr qsizetype kMostSizes = 8192;
     if (m_sizes.size() >= kMostSizes)
         m_sizes.clear();
-    m_sizes.insert(std::move(key), size);
+    m_sizes.insert(std::move(key), size - textWidth);
     return size;
 }
 

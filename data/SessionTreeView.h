@@ -58,7 +58,8 @@ protected:
 
 private:
     // What the style reads of an item to size it; without the text, what of the view's option
-    // the size of an item depends on beside the item's own values.
+    // the size of an item depends on beside the item's own values. A line of plain text is keyed
+    // by its text's height in place of its text, and sized by its text's width beside.
     struct SizeKey {
         QString text;
         QFont font;
@@ -69,18 +70,20 @@ private:
         int displayAlignment = 0;
         const void *style = nullptr;
         bool selected = false; // the option asks for a selected item (the item's font is the selection's)
+        int textHeight = -1;
         bool operator==(const SizeKey &) const = default;
     };
     friend size_t qHash(const SizeKey &key, size_t seed) noexcept
     {
-        return qHashMulti(seed, key.text, key.font, key.decorationSize.width(), key.decorationSize.height(), key.features);
+        return qHashMulti(seed, key.text, key.font, key.decorationSize.width(), key.decorationSize.height(), key.features, key.textHeight);
     }
 
-    // The size of an item as the style measures it, from the sizes kept by what the style reads.
+    // The size of an item as the style measures it, from the sizes kept by what the style reads
+    // and the sizes of the texts kept laid out.
     QSize measure(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     bool m_breathTree;
-    mutable QHash<SizeKey, QSize> m_sizes;
+    mutable QHash<SizeKey, QSize> m_sizes; // a line of plain text: less its text's width
     // A line keeps the size answered for it while the view asks in the same option and the line
     // keeps the values of its fill: the view asks for every line on view at each change of its
     // geometry. The stamp changes with the option and with each fill.

@@ -5,6 +5,11 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+#include <QtMath>
+
+#include <limits>
+
+#include "platform/plot/KeptText.h"
 
 namespace platform {
 
@@ -14,6 +19,9 @@ namespace {
 constexpr qsizetype kMostLayouts = 8192;
 // Off while tests paint through the style alone.
 bool s_layoutsKept = true;
+// The line width the style measures an unwrapped text in, and the key's mark of such a layout.
+constexpr int kMeasuringWidth = std::numeric_limits<int>::max() / 256;
+constexpr int kMeasuring = -1;
 
 // The style's focus frame around an item, drawn over its text: the frame's option made as the
 // style's item makes it.
@@ -41,11 +49,59 @@ void StyledTextCells::forgetTexts() const
     m_layouts.clear();
 }
 
+const QTextLayout *StyledTextCells::measuringLayoutOf(const QString &text, const QFont &font) const
+{
+    const LayoutKey key{text, font, kMeasuringWidth, kMeasuring, kMeasuring};
+    const auto known = m_layouts.constFind(key);
+    if (known != m_layouts.constEnd())
+        return known->get();
+    std::shared_ptr<QTextLayout> layout;
+    if (plot::isLeftToRightLine(text)) {
+        // Laid out as the style lays out an item's text to measure it: wrapped at words in a line
+        // wider than any text.
+        layout = std::make_shared<QTextLayout>(text, font);
+        layout->setCacheEnabled(true);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::WordWrap);
+        layout->setTextOption(textOption);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        bool one = line.isValid();
+        if (one) {
+            line.setLineWidth(kMeasuringWidth);
+            line.setPosition(QPointF(0, 0));
+            one = !layout->createLine().isValid();
+        }
+        layout->endLayout();
+        if (!one)
+            layout.reset();
+    }
+    if (m_layouts.size() >= kMostLayouts)
+        m_layouts.clear();
+    return m_layouts.insert(key, std::move(layout))->get();
+}
+
+QSize StyledTextCells::measuredTextSize(const QString &text, const QFont &font) const
+{
+    const QTextLayout *layout = s_layoutsKept ? measuringLayoutOf(text, font) : nullptr;
+    if (!layout)
+        return QSize();
+    const QTextLine line = layout->lineAt(0);
+    return QSize(qCeil(line.naturalTextWidth()), qCeil(line.height()));
+}
+
 const QTextLayout *StyledTextCells::layoutOf(const LayoutKey &key) const
 {
     const auto known = m_layouts.constFind(key);
     if (known != m_layouts.constEnd())
         return known->get();
+    // One line of left-to-right text placed at the left of its room is drawn from the layout it
+    // is measured by: its glyphs and their places are the same whatever the line's width.
+    constexpr int kAlongLine = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify;
+    if (key.direction == Qt::LeftToRight && (key.alignment & kAlongLine) == Qt::AlignLeft) {
+        if (const QTextLayout *measuring = measuringLayoutOf(key.text, key.font))
+            return measuring->lineAt(0).naturalTextWidth() <= key.lineWidth ? measuring : nullptr;
+    }
     // Laid out as the style lays out the text it draws: no wrapping, the item's alignment and
     // direction, one line as wide as the text's room.
     auto layout = std::make_shared<QTextLayout>(key.text, key.font);

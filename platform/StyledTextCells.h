@@ -5,6 +5,7 @@
 // texts.
 #include <QFont>
 #include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -33,6 +34,13 @@ public:
     // the style whole and nothing is kept.
     static void setLayoutsKept(bool kept);
 
+protected:
+    // The size of an item's text as the style measures it (its natural width and its height, each
+    // rounded up), from a layout kept for the text and font; an empty size for a text that is not
+    // one line of left-to-right text. The same layout draws the text where the item's text is
+    // left aligned in a left-to-right item.
+    QSize measuredTextSize(const QString &text, const QFont &font) const;
+
 private:
     // What the style's text layout depends on.
     struct LayoutKey {
@@ -50,6 +58,9 @@ private:
     // The layout of a text laid out as the style lays it out for drawing; null when the text is
     // not one line that fits the width.
     const QTextLayout *layoutOf(const LayoutKey &key) const;
+    // The layout of one line of left-to-right text laid out as the style lays it out to measure
+    // it; null for another text.
+    const QTextLayout *measuringLayoutOf(const QString &text, const QFont &font) const;
 
     mutable QHash<LayoutKey, std::shared_ptr<QTextLayout>> m_layouts;
 };

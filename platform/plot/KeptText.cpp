@@ -237,6 +237,11 @@ int keptTextAdvance(const QFont &font, const QString &text)
     return qRound(k.advance);
 }
 
+bool isLeftToRightLine(const QString &text)
+{
+    return plainLine(text, false);
+}
+
 qsizetype keptTextCount()
 {
     return s_store ? s_store->kept.size() : 0;

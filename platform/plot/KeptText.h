@@ -27,6 +27,10 @@ void drawKeptText(QPainter &painter, int x, int y, const QString &text);
 // As QFontMetrics(font).horizontalAdvance(text).
 int keptTextAdvance(const QFont &font, const QString &text);
 
+// A text laid out as one line of left-to-right text in the order of its characters: no line
+// break, tab or other control character, nothing written right to left.
+bool isLeftToRightLine(const QString &text);
+
 // How many layouts are kept; forgetKeptTexts lets them go.
 qsizetype keptTextCount();
 void forgetKeptTexts();

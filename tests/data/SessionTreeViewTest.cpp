@@ -69,14 +69,13 @@ void expectTreeShowsLines(QTreeWidget *tree, const QList<data::TreeLine> &lines)
     }
 }
 
-// A session tree's delegate that measures every item afresh, for comparison.
+// A session tree's delegate that has the style measure every item afresh, for comparison.
 class MeasuringDelegate : public SessionTreeDelegate {
 public:
     using SessionTreeDelegate::SessionTreeDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        forgetSizes();
-        return SessionTreeDelegate::sizeHint(option, index);
+        return QStyledItemDelegate::sizeHint(option, index);
     }
 };
 
@@ -109,6 +108,10 @@ public:
     {
         QStyledItemDelegate::paint(painter, option, index);
     }
+    QSize styleSize(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
 };
 
 // A line's item painted by a delegate in the option given, on the tree's base colour.
@@ -139,7 +142,7 @@ struct PaintCase {
 
 } // namespace
 
-TEST(SessionTreeAlone, PaintsItsLinesAsTheStyleDoesInEveryState)
+TEST(SessionTreeAlone, PaintsAndMeasuresItsLinesAsTheStyleDoesInEveryState)
 {
     const QString russian = QStringLiteral(" \u0421\u0435\u0430\u043D\u0441 \u0434\u0430\u043D\u043D\u044B\u0435");
     const QString japanese = QStringLiteral(" \u8A73\u7D30\u30C7\u30FC\u30BF");
@@ -195,6 +198,7 @@ TEST(SessionTreeAlone, PaintsItsLinesAsTheStyleDoesInEveryState)
             QStyleOptionViewItem option;
             tree.initViewItemOption(&option);
             const QSize size = kept->sizeHint(option, index);
+            EXPECT_EQ(size, own.styleSize(option, index)) << "line " << line << ": " << (*it)->text(0).toStdString();
             option.rect = QRect(3, 2, c.width > 0 ? c.width : size.width() + 12, size.height());
             option.state = (option.state | c.added) & ~c.taken;
             const QImage a = paintedItem(*kept, option, index);
