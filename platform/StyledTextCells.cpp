@@ -23,6 +23,27 @@ bool s_layoutsKept = true;
 constexpr int kMeasuringWidth = std::numeric_limits<int>::max() / 256;
 constexpr int kMeasuring = -1;
 
+// The text laid out in one line of the width given, its glyphs kept after a drawing for the
+// next; null when the text takes more than one line.
+std::shared_ptr<QTextLayout> oneLineLayout(const QString &text, const QFont &font, const QTextOption &option, int lineWidth)
+{
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    bool one = line.isValid();
+    if (one) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, 0));
+        one = !layout->createLine().isValid();
+    }
+    layout->endLayout();
+    if (!one)
+        layout.reset();
+    return layout;
+}
+
 // The style's focus frame around an item, drawn over its text: the frame's option made as the
 // style's item makes it.
 void drawFocusFrame(QPainter *painter, const QStyleOptionViewItem &item, const QStyleOptionViewItem &bare)
@@ -59,22 +80,9 @@ const QTextLayout *StyledTextCells::measuringLayoutOf(const QString &text, const
     if (plot::isLeftToRightLine(text)) {
         // Laid out as the style lays out an item's text to measure it: wrapped at words in a line
         // wider than any text.
-        layout = std::make_shared<QTextLayout>(text, font);
-        layout->setCacheEnabled(true);
         QTextOption textOption;
         textOption.setWrapMode(QTextOption::WordWrap);
-        layout->setTextOption(textOption);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        bool one = line.isValid();
-        if (one) {
-            line.setLineWidth(kMeasuringWidth);
-            line.setPosition(QPointF(0, 0));
-            one = !layout->createLine().isValid();
-        }
-        layout->endLayout();
-        if (!one)
-            layout.reset();
+        layout = oneLineLayout(text, font, textOption, kMeasuringWidth);
     }
     if (m_layouts.size() >= kMostLayouts)
         m_layouts.clear();
@@ -104,24 +112,12 @@ const QTextLayout *StyledTextCells::layoutOf(const LayoutKey &key) const
     }
     // Laid out as the style lays out the text it draws: no wrapping, the item's alignment and
     // direction, one line as wide as the text's room.
-    auto layout = std::make_shared<QTextLayout>(key.text, key.font);
-    // Its glyphs are kept after a drawing, for the next.
-    layout->setCacheEnabled(true);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(Qt::LayoutDirection(key.direction));
     textOption.setAlignment(Qt::Alignment(key.alignment));
-    layout->setTextOption(textOption);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    bool fits = line.isValid();
-    if (fits) {
-        line.setLineWidth(key.lineWidth);
-        line.setPosition(QPointF(0, 0));
-        fits = line.naturalTextWidth() <= key.lineWidth && !layout->createLine().isValid();
-    }
-    layout->endLayout();
-    if (!fits)
+    auto layout = oneLineLayout(key.text, key.font, textOption, key.lineWidth);
+    if (layout && layout->lineAt(0).naturalTextWidth() > key.lineWidth)
         layout.reset();
     if (m_layouts.size() >= kMostLayouts)
         m_layouts.clear();
