@@ -105,6 +105,36 @@ public:
         }
         appendMs(ms, double(steps) * m_yStep);
     }
+    // n points at firstMs, firstMs + stepMs, ... whose y are steps(0), steps(1), ... steps of the
+    // series' y step, exactly as n calls of appendMsSteps take them. The points that go on with
+    // the last run within the room in place are stored with one check of the run for them all;
+    // `steps` is a pure function of the index (it may be called twice for a point).
+    template <typename Steps>
+    void appendMsStepsRun(std::int64_t firstMs, std::int64_t stepMs, std::size_t n, Steps &&steps)
+    {
+        std::size_t k = 0;
+        while (k < n) {
+            if (m_runGoesOn && m_yShort && stepMs == m_runStep && firstMs + std::int64_t(k) * stepMs == m_nextMs
+                && m_count < m_ready) {
+                const std::size_t room = std::min(n - k, m_ready - m_count);
+                std::int16_t *out = m_yShort.get() + m_count;
+                std::size_t i = 0;
+                for (; i < room; ++i) {
+                    const int v = steps(k + i);
+                    if (unsigned(v + 32768) > 65535u)
+                        break;
+                    out[i] = std::int16_t(v);
+                }
+                m_count += i;
+                m_nextMs += std::int64_t(i) * stepMs;
+                k += i;
+                if (i == room)
+                    continue;
+            }
+            appendMsSteps(firstMs + std::int64_t(k) * stepMs, steps(k));
+            ++k;
+        }
+    }
     void clear();
     // Removes the last n points (all when n exceeds the count; nothing when n <= 0).
     void deleteLast(int n);
