@@ -25,7 +25,8 @@ constexpr double kSecond = 1.0 / 86400.0;
 const double t0 = at(2024, 3, 1, 22, 0, 0);
 const double kNow = at(2026, 12, 14, 8, 30);
 
-// A small generator of its own: the same numbers on every platform.
+// A small generator of its own: the same numbers on every platform. Its numbers are drawn one
+// statement at a time, never two in one call's arguments, whose order the compilers differ in.
 class Numbers {
 public:
     explicit Numbers(quint32 seed) : m_state(seed * 2654435761u + 1) {}
@@ -73,8 +74,10 @@ void sessionRecords(DetailLog &log, Numbers &n, int seconds)
             log.raw(randomRecord(n, 6));
         if (n.chance(1))
             log.raw(randomRecord(n, 4));
-        if (n.chance(1))
-            log.triggers(n.below(10), n.below(10));
+        if (n.chance(1)) {
+            const int insp = n.below(10);
+            log.triggers(insp, n.below(10));
+        }
     }
 }
 
@@ -98,8 +101,10 @@ QByteArray randomLog(quint32 seed, int sessions)
             log.raw(randomRecord(n, 3)).raw(randomRecord(n, 6)); // between sessions
         if (n.chance(10))
             log.raw(randomRecord(n, 7 + n.below(100)));
-        if (n.chance(20))
-            log.triggers(n.below(5), n.below(5));
+        if (n.chance(20)) {
+            const int insp = n.below(5);
+            log.triggers(insp, n.below(5));
+        }
         if (n.chance(5))
             log.raw(invalidDate(n, 1));
         else
@@ -109,11 +114,15 @@ QByteArray randomLog(quint32 seed, int sessions)
         const int seconds = n.below(400);
         sessionRecords(log, n, seconds);
         const int choice = n.below(10);
-        if (choice < 5)
-            log.end(t + seconds * kSecond, n.below(256), n.below(256), n.below(256), n.below(256), n.below(256), n.below(256));
-        else if (choice < 7) // surplus seconds (or an end before the start)
-            log.end(t + (seconds - 1 - n.below(seconds + 2)) * kSecond, n.below(60), 95, 12, 40, 60, 30);
-        else if (choice < 8)
+        if (choice < 5) {
+            int v[6];
+            for (int &value : v)
+                value = n.below(256);
+            log.end(t + seconds * kSecond, v[0], v[1], v[2], v[3], v[4], v[5]);
+        } else if (choice < 7) { // surplus seconds (or an end before the start)
+            const int end = seconds - 1 - n.below(seconds + 2);
+            log.end(t + end * kSecond, n.below(60), 95, 12, 40, 60, 30);
+        } else if (choice < 8)
             log.raw(invalidDate(n, 2));
         // else the session's end is lost: the next start, or the log's end, closes it
         t += 0.3 + n.below(1000) * kSecond;
@@ -157,8 +166,11 @@ QByteArray described(data::LoadedDataSet &set, qint32 invalid)
     for (const data::DetailSession &s : set.detailSessions)
         describeSession(text, s);
     set.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
-        text += name.toLatin1() + ' ' + QByteArray::number(line.active) + ' ' + QByteArray::number(line->isDeferred()) + ' '
-            + QByteArray::number(line->capacity()) + ' ' + QByteArray::number(line->count()) + '\n';
+        // One by one: the count makes points that are still to be made, which changes the others.
+        const bool deferred = line->isDeferred();
+        const int capacity = line->capacity();
+        text += name.toLatin1() + ' ' + QByteArray::number(line.active) + ' ' + QByteArray::number(deferred) + ' '
+            + QByteArray::number(capacity) + ' ' + QByteArray::number(line->count()) + '\n';
         for (int i = 0; i < line->count(); ++i) {
             addNumber(text, line->x(i));
             addNumber(text, line->y(i));
@@ -207,19 +219,19 @@ std::string fingerprint(const data::LoadedDataSet &input, Covered &covered)
 TEST(DetailDecoderOutput, EveryModelsLogsDecodeAsBefore)
 {
     const Case cases[] = {
-        {"K1", DeviceModel::PeloraK1, "", 1, 12, "7c185c0b26fd10ef"},
-        {"K2", DeviceModel::PeloraK2, "", 2, 12, "b465ac984ba78414"},
-        {"K3", DeviceModel::PeloraK3, "", 3, 12, "c4860f3dc95060c9"},
-        {"K3 firmware 1.24", DeviceModel::PeloraK3, "1.24", 4, 12, "c8c3094050c95faf"},
-        {"K4", DeviceModel::PeloraK4, "", 5, 12, "df77a753baa04d0c"},
-        {"K5", DeviceModel::PeloraK5, "", 6, 12, "f3bed3e27cff5229"},
-        {"K5 many sessions", DeviceModel::PeloraK5, "", 7, 40, "d0a6238cae89216c"},
-        {"K6", DeviceModel::PeloraK6, "", 8, 12, "cc40b46ca64d4d95"},
-        {"K6 firmware 1.15", DeviceModel::PeloraK6, "1.15", 9, 12, "fce11df172c13cdd"},
-        {"K7", DeviceModel::PeloraK7, "", 10, 12, "62d63f46ffbd66fd"},
-        {"K7 many sessions", DeviceModel::PeloraK7, "", 11, 40, "f8931678981153e0"},
-        {"K5 one session", DeviceModel::PeloraK5, "", 12, 1, "490f7b91edfedfc7"},
-        {"K4 one session", DeviceModel::PeloraK4, "", 13, 1, "1a42c9b9fbdbd093"},
+        {"K1", DeviceModel::PeloraK1, "", 1, 12, "aa29402dea83be2b"},
+        {"K2", DeviceModel::PeloraK2, "", 2, 12, "0f397348c1c233fc"},
+        {"K3", DeviceModel::PeloraK3, "", 3, 12, "524e59fd31e8d3ff"},
+        {"K3 firmware 1.24", DeviceModel::PeloraK3, "1.24", 4, 12, "7e80a3ffdd2bef25"},
+        {"K4", DeviceModel::PeloraK4, "", 5, 12, "ff8c7f6c781c21be"},
+        {"K5", DeviceModel::PeloraK5, "", 6, 12, "9a33e8c908852a98"},
+        {"K5 many sessions", DeviceModel::PeloraK5, "", 7, 40, "0f63f6ce01cc1164"},
+        {"K6", DeviceModel::PeloraK6, "", 8, 12, "848257665372ee6a"},
+        {"K6 firmware 1.15", DeviceModel::PeloraK6, "1.15", 9, 12, "4d689cfbed93e61c"},
+        {"K7", DeviceModel::PeloraK7, "", 10, 12, "73c858654c5d23dc"},
+        {"K7 many sessions", DeviceModel::PeloraK7, "", 11, 40, "7d3ad432e4d19341"},
+        {"K5 one session", DeviceModel::PeloraK5, "", 12, 1, "e8f7937346e705a8"},
+        {"K4 one session", DeviceModel::PeloraK4, "", 13, 1, "4727f9cc788ebf6f"},
     };
     Covered covered;
     for (const Case &c : cases) {
@@ -229,7 +241,7 @@ TEST(DetailDecoderOutput, EveryModelsLogsDecodeAsBefore)
         EXPECT_EQ(fingerprint(set, covered), c.fingerprint) << c.name;
     }
     // The recording the load's tests read.
-    EXPECT_EQ(fingerprint(recording_fixture::k5Recording(), covered), "a4cedb4b60e460ca") << "K5 recording";
+    EXPECT_EQ(fingerprint(recording_fixture::k5Recording(), covered), "f1cfe68e77c70dcf") << "K5 recording";
     EXPECT_GT(covered.incomplete, 10);
     EXPECT_GT(covered.withSpO2, 10);
     EXPECT_GT(covered.invalidDates, 5);
