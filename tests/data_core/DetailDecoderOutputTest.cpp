@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <cstring>
 
+#include "DecoderOutput.h"
 #include "LogBuilder.h"
 #include "RecordingFixture.h"
 #include "data/core/DetailDecoder.h"
@@ -17,6 +17,8 @@
 namespace detail_decoder_output_test {
 
 using namespace log_fixture;
+using decoder_output::addNumber;
+using decoder_output::Numbers;
 using device::DeviceModel;
 
 namespace {
@@ -25,36 +27,14 @@ constexpr double kSecond = 1.0 / 86400.0;
 const double t0 = at(2024, 3, 1, 22, 0, 0);
 const double kNow = at(2026, 12, 14, 8, 30);
 
-// A small generator of its own: the same numbers on every platform. Its numbers are drawn one
-// statement at a time, never two in one call's arguments, whose order the compilers differ in.
-class Numbers {
-public:
-    explicit Numbers(quint32 seed) : m_state(seed * 2654435761u + 1) {}
-    int below(int n)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return int((m_state >> 8) % quint32(n));
-    }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    quint32 m_state;
-};
-
 QByteArray randomRecord(Numbers &n, int type)
 {
-    QByteArray r(data::kDetailRecordBytes, '\0');
-    r[0] = char(type);
-    for (int i = 1; i < r.size(); ++i)
-        r[i] = char(n.below(256));
-    return r;
+    return decoder_output::randomRecord(n, data::kDetailRecordBytes, type);
 }
 
 QByteArray invalidDate(Numbers &n, int type)
 {
-    QByteArray r = randomRecord(n, type);
-    r[2] = char(13 + n.below(3)); // no such month
-    return r;
+    return decoder_output::invalidDate(n, data::kDetailRecordBytes, type);
 }
 
 // A session of `seconds` FlowSamples records with pressure samples, settings changes and
@@ -138,13 +118,6 @@ QList<data::SessionRecord> compliance(double from, int count)
     return sessions;
 }
 
-void addNumber(QByteArray &text, double v)
-{
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    text += QByteArray::number(bits, 16) + ' ';
-}
-
 void describeSession(QByteArray &text, const data::DetailSession &s)
 {
     for (double v : {s.startTime, s.endTime, double(s.ahi), double(s.odi), double(s.meanDesaturationSeconds), double(s.spo2Mean)})
@@ -158,25 +131,13 @@ void describeSession(QByteArray &text, const data::DetailSession &s)
     text += '\n';
 }
 
-// Everything the decoding left in the set, as text: sessions, then every series point by point
-// (the full-rate flow made whole), its room and whether it is drawn.
+// Everything the decoding left in the set, as text: sessions, then every series.
 QByteArray described(data::LoadedDataSet &set, qint32 invalid)
 {
     QByteArray text = "invalid " + QByteArray::number(invalid) + " version " + QByteArray::number(set.detailDataVersion) + '\n';
     for (const data::DetailSession &s : set.detailSessions)
         describeSession(text, s);
-    set.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
-        // One by one: the count makes points that are still to be made, which changes the others.
-        const bool deferred = line->isDeferred();
-        const int capacity = line->capacity();
-        text += name.toLatin1() + ' ' + QByteArray::number(line.active) + ' ' + QByteArray::number(deferred) + ' '
-            + QByteArray::number(capacity) + ' ' + QByteArray::number(line->count()) + '\n';
-        for (int i = 0; i < line->count(); ++i) {
-            addNumber(text, line->x(i));
-            addNumber(text, line->y(i));
-        }
-        text += '\n';
-    });
+    decoder_output::describeSeries(text, set.graphSeries);
     return text;
 }
 

@@ -428,37 +428,51 @@ TEST(SeriesData, ARunOfPointsIsTheSameAsItsPointsOneByOne)
         {"after an x of plain days", 100, 1.0, 45000.123456789, {{t0, 1000, 30, 0}, {t0 + 30'000, 1000, 30, 0}}},
         {"no points", 100, 1.0, 0, {{t0, 1000, 0, 0}}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        SeriesData runs, single;
-        for (SeriesData *s : {&runs, &single}) {
-            s->setYStep(c.yStep);
-            s->setCapacity(c.capacity);
-            if (c.before != 0)
-                s->append(c.before, 1);
-        }
-        std::vector<double> xs, ys;
-        if (c.before != 0) {
-            xs.push_back(c.before);
-            ys.push_back(1);
-        }
-        for (const Run &r : c.runs) {
-            const auto value = [&r](std::size_t k) { return (r.from + int(k) % 3000) * (int(k) == r.big ? 1000 : 1); };
-            runs.appendMsStepsRun(r.firstMs, r.stepMs, std::size_t(r.n), value);
-            for (int k = 0; k < r.n; ++k) {
-                single.appendMsSteps(r.firstMs + k * r.stepMs, value(std::size_t(k)));
-                xs.push_back(fromMs(r.firstMs + k * r.stepMs));
-                ys.push_back(value(std::size_t(k)) * c.yStep);
+    // The steps as they are, and as values of a quarter of their step's size (floats then) with
+    // one beyond floats among them where a run says so.
+    for (const bool steps : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(steps ? "steps" : "values");
+            SeriesData runs, single;
+            for (SeriesData *s : {&runs, &single}) {
+                s->setYStep(c.yStep);
+                s->setCapacity(c.capacity);
+                if (c.before != 0)
+                    s->append(c.before, 1);
             }
+            std::vector<double> xs, ys;
+            if (c.before != 0) {
+                xs.push_back(c.before);
+                ys.push_back(1);
+            }
+            for (const Run &r : c.runs) {
+                const auto value = [&r](std::size_t k) { return (r.from + int(k) % 3000) * (int(k) == r.big ? 1000 : 1); };
+                const auto y = [&](std::size_t k) {
+                    return int(k) == r.big ? 1e300 : double(float(value(k) * c.yStep * (r.from % 2 ? 0.25 : 1.0)));
+                };
+                if (steps)
+                    runs.appendMsStepsRun(r.firstMs, r.stepMs, std::size_t(r.n), value);
+                else
+                    runs.appendMsRun(r.firstMs, r.stepMs, std::size_t(r.n), y);
+                for (int k = 0; k < r.n; ++k) {
+                    if (steps)
+                        single.appendMsSteps(r.firstMs + k * r.stepMs, value(std::size_t(k)));
+                    else
+                        single.appendMs(r.firstMs + k * r.stepMs, y(std::size_t(k)));
+                    xs.push_back(fromMs(r.firstMs + k * r.stepMs));
+                    ys.push_back(steps ? value(std::size_t(k)) * c.yStep : y(std::size_t(k)));
+                }
+            }
+            EXPECT_EQ(runs.yBytesPerPoint(), single.yBytesPerPoint());
+            EXPECT_EQ(runs.bytesPerPoint(), single.bytesPerPoint());
+            EXPECT_EQ(runs.capacity(), single.capacity());
+            ASSERT_EQ(runs.count(), single.count());
+            for (int i = 0; i < runs.count(); ++i) {
+                ASSERT_EQ(runs.x(i), single.x(i)) << i;
+                ASSERT_EQ(runs.y(i), single.y(i)) << i;
+            }
+            expectPoints(runs, xs, ys, c.name);
         }
-        EXPECT_EQ(runs.yBytesPerPoint(), single.yBytesPerPoint());
-        EXPECT_EQ(runs.bytesPerPoint(), single.bytesPerPoint());
-        EXPECT_EQ(runs.capacity(), single.capacity());
-        ASSERT_EQ(runs.count(), single.count());
-        for (int i = 0; i < runs.count(); ++i) {
-            ASSERT_EQ(runs.x(i), single.x(i)) << i;
-            ASSERT_EQ(runs.y(i), single.y(i)) << i;
-        }
-        expectPoints(runs, xs, ys, c.name);
     }
 }
