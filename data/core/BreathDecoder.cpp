@@ -48,7 +48,7 @@ public:
             switch (T(qint8(r[0]))) {
             case T::BreathStart: breathStart(r); break;
             case T::BreathEnd: if (m_inSession) breathEnd(r); break;
-            case T::BreathSample: if (m_inSession) breathSample(r); break;
+            case T::BreathSample: if (m_inSession) at = sampleRecords(log.data(), at, bytes); break;
             case T::BreathSettings: if (m_inSession) breathSettings(r); break;
             case T::BreathQmodeRamp:
                 if (!m_sessions.isEmpty())
@@ -122,6 +122,49 @@ private:
         m_apart.referencePoints.push_back({start, -1, -1});
         m_series.Leak->append(start, 0);
         m_series.LeakLimitLine->append(start, 0);
+    }
+
+    // The BreathSample records from `at` on, up to the next record of another type; returns the
+    // offset of the last of them. Where no ramp can mark them, they are decoded together.
+    qsizetype sampleRecords(const char *log, qsizetype at, qsizetype bytes)
+    {
+        qsizetype end = at + kBreathRecordBytes;
+        while (end < bytes && T(qint8(log[end])) == T::BreathSample)
+            end += kBreathRecordBytes;
+        if (current().rampCount > 0 && m_compliance) {
+            for (qsizetype r = at; r < end; r += kBreathRecordBytes)
+                breathSample(log + r);
+        } else {
+            breathSamples(log + at, std::size_t((end - at) / kBreathRecordBytes));
+        }
+        return end - kBreathRecordBytes;
+    }
+
+    // n samples of a session without ramps: each series takes their points in one run, in the
+    // records' order, as breathSample would one by one.
+    void breathSamples(const char *first, std::size_t n)
+    {
+        const auto byte = [first](std::size_t k, int i) { return b(first + k * kBreathRecordBytes, i); };
+        const qint64 ms = m_sampleMs;
+        const int mode = current().mode;
+        const int records = int(n);
+        m_series.Pres->appendMsRun(ms, kMsPerSample, n, [&](std::size_t k) { return double(float(byte(k, 3) * 0.1)); });
+        m_series.Leak->appendMsStepsRun(ms, kMsPerSample, n, [&](std::size_t k) { return int(byte(k, 4)); });
+        m_series.LeakLimitLine->appendMsRun(ms, kMsPerSample, n, [&](std::size_t k) { return leakLimitOfByte(byte(k, 3)); });
+        m_appended.pres += records;
+        m_appended.leak += records;
+        m_appended.limit += records;
+        if (mode == 3 || mode == 2) {
+            m_series.Brea->appendMsStepsRun(ms, kMsPerSample, n, [&](std::size_t k) {
+                return mode == 3 ? breathIndex(quint16(byte(k, 5) << 8 | byte(k, 6))) : -1;
+            });
+            m_appended.brea += records;
+        }
+        const auto ten = [](std::size_t) { return 10; };
+        m_series.sessevt->appendMsStepsRun(ms, kMsPerSample, n, ten);
+        m_appended.sessevt += records;
+        m_series.EventLog->appendMsStepsRun(ms, kMsPerSample, n, ten);
+        m_sampleMs += records * kMsPerSample;
     }
 
     void breathSample(const char *r)

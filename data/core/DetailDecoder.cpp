@@ -7,6 +7,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QHash>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -42,11 +43,21 @@ struct SessionAppends {
 
 quint8 b(const char *r, int i) { return quint8(r[i]); }
 
+// The sum of a FlowSamples record's ten flow bytes (1 to 10): the first eight added in pairs
+// within one word (their order does not change the sum), the pairs' sums by one multiplication.
+int flowByteSum(const char *r)
+{
+    quint64 eight;
+    std::memcpy(&eight, r + 1, sizeof eight);
+    constexpr quint64 kLowBytes = 0x00FF00FF00FF00FFull;
+    const quint64 pairs = (eight & kLowBytes) + (eight >> 8 & kLowBytes); // four sums of at most 510
+    return int(pairs * 0x0001000100010001ull >> 48) + b(r, 9) + b(r, 10);
+}
+
 // The ten flow samples of a FlowSamples record whose last sample lies at lastMs.
 void appendFlowSamples(platform::SeriesData &series, const char *r, qint64 lastMs)
 {
-    for (int i = 0; i < 10; ++i)
-        series.appendMsSteps(lastMs + (i - 9) * kMsPerSample, (int(b(r, 1 + i)) - 128) * 2);
+    series.appendMsStepsRun(lastMs - 9 * kMsPerSample, kMsPerSample, 10, [r](std::size_t i) { return (int(b(r, 1 + int(i))) - 128) * 2; });
 }
 
 // What a session gives the full-rate flow series: its start point, ten points for every
@@ -127,8 +138,9 @@ public:
     {
         m_settings.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
         const QString &fw = set.firmwareVersionText;
-        m_pressureFromByte12 = fw == QLatin1String("1.15") || fw == QLatin1String("1.18") || fw == QLatin1String("1.24")
+        const bool byte12 = fw == QLatin1String("1.15") || fw == QLatin1String("1.18") || fw == QLatin1String("1.24")
             || fw == QLatin1String("1.35") || m_model.detailPressureInByte12;
+        m_pressureByte = byte12 ? 12 : 11;
         const QList<SessionRecord> &compliance = set.sessionRecords;
         for (qsizetype i = compliance.size() - 1; i >= 0; --i)
             m_rampCountByStart.insert(DateTime::toMs(compliance[i].startTime), compliance[i].rampCount);
@@ -143,11 +155,10 @@ public:
         for (qsizetype at = 0; at < bytes; at += kDetailRecordBytes) {
             const char *r = log.data() + at;
             m_at = at;
-            const bool pressureNext = at + kDetailRecordBytes < bytes && qint8(r[kDetailRecordBytes]) == qint8(T::PressureSamples);
             switch (T(qint8(r[0]))) {
             case T::SessionStart: sessionStart(r); break;
             case T::SessionEnd: if (m_inSession) sessionEnd(r); break;
-            case T::FlowSamples: if (m_inSession) flowSamples(r, pressureNext); break;
+            case T::FlowSamples: if (m_inSession) at = flowRecords(log.data(), at, bytes); break;
             case T::SettingsSnapshot: if (m_inSession) settingsSnapshot(r); break;
             case T::TriggerSettings:
                 m_settings.inspTrigger = b(r, 1);
@@ -229,6 +240,7 @@ private:
         s.startTime = s.endTime = start;
         s.durationSeconds = 1;
         s.mode = m_settings.mode;
+        m_sessionMode = s.mode;
         s.rampCount = m_rampCountByStart.value(m_clock.startMs(), 0);
         m_set.detailSessions.append(s);
         m_sampleMs = m_clock.startMs();
@@ -263,52 +275,88 @@ private:
         }
     }
 
-    void flowSamples(const char *r, bool pressureNext)
+    // The FlowSamples records from `at` on, up to the next record of another type, decoded
+    // together; returns the offset of the last of them.
+    qsizetype flowRecords(const char *log, qsizetype at, qsizetype bytes)
     {
-        m_sampleMs += kMsPerSecond;
-        m_fullRatePoints += 10;
-        const int bytes = b(r, 1) + b(r, 2) + b(r, 3) + b(r, 4) + b(r, 5) + b(r, 6) + b(r, 7) + b(r, 8) + b(r, 9) + b(r, 10);
-        const int sum = 2 * bytes - 10 * 2 * 128; // the ten samples' (byte - 128) x 2
-        const qint64 t = m_sampleMs;
-        m_appends.flow += 10;
+        qsizetype end = at + kDetailRecordBytes;
+        while (end < bytes && T(qint8(log[end])) == T::FlowSamples)
+            end += kDetailRecordBytes;
+        const bool pressureNext = end < bytes && T(qint8(log[end])) == T::PressureSamples;
+        flowSamples(log + at, std::size_t((end - at) / kDetailRecordBytes), pressureNext);
+        return end - kDetailRecordBytes;
+    }
+
+    // n FlowSamples records, one second each, the pressure samples of the last one's second
+    // following when pressureNext. Each series takes the records' points in one run; the order
+    // of points within each series is the records' order.
+    void flowSamples(const char *first, std::size_t n, bool pressureNext)
+    {
+        const auto byte = [first](std::size_t k, int i) { return int(b(first + k * kDetailRecordBytes, i)); };
+        const qint64 t = m_sampleMs + kMsPerSecond; // the first record's second
+        const qint64 step = kMsPerSecond;
+        const int records = int(n);
+        m_sampleMs += records * kMsPerSecond;
+        m_fullRatePoints += 10 * records;
+        m_appends.flow += 10 * records;
         // Tenths of l/min and of cmH2O: the series' steps (set in prepare).
-        m_series.FlowLine2->appendMsSteps(m_sampleMs - 5 * kMsPerSample, sum);
-        ++m_appends.flow2;
-        if (!pressureNext) {
-            m_series.PressLine->appendMsSteps(t, b(r, m_pressureFromByte12 ? 12 : 11));
-            ++m_appends.press;
+        m_series.FlowLine2->appendMsStepsRun(t - 5 * kMsPerSample, step, n, [first](std::size_t k) {
+            return 2 * flowByteSum(first + k * kDetailRecordBytes) - 10 * 2 * 128; // the ten samples' (byte - 128) x 2
+        });
+        m_appends.flow2 += records;
+        // The last second's single pressure gives way to its pressure samples.
+        const std::size_t pressures = pressureNext ? n - 1 : n;
+        if (pressures > 0) {
+            m_series.PressLine->appendMsStepsRun(t, step, pressures, [&](std::size_t k) { return byte(k, m_pressureByte); });
+            m_appends.press += int(pressures);
             m_pressureFromSamples = false;
         }
-        m_series.LeakLine->appendMsSteps(t, b(r, 13));
-        ++m_appends.leak;
-        ++m_recorded.seconds;
-        m_recorded.pressure += b(r, m_pressureFromByte12 ? 12 : 11);
-        m_recorded.leak += b(r, 13);
-        m_recorded.volume += b(r, 15);
+        m_series.LeakLine->appendMsStepsRun(t, step, n, [&](std::size_t k) { return byte(k, 13); });
+        m_appends.leak += records;
+        qint64 pressure = 0, leak = 0, volume = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            pressure += byte(k, m_pressureByte);
+            leak += byte(k, 13);
+            volume += byte(k, 15);
+        }
+        m_recorded.seconds += records;
+        m_recorded.pressure += pressure;
+        m_recorded.leak += leak;
+        m_recorded.volume += volume;
         if (m_model.hasTidalVolume) {
-            m_series.Volume->appendMsSteps(t, b(r, 15) * 10);
-            ++m_appends.volume;
+            m_series.Volume->appendMsStepsRun(t, step, n, [&](std::size_t k) { return byte(k, 15) * 10; });
+            m_appends.volume += records;
         }
-        if (m_model.hasQmode) {
-            const qint32 mode = current().mode;
-            if (mode == 3 || mode == 2) {
-                m_series.Response->appendMsSteps(t, mode == 3 ? b(r, 14) * 5 : -1);
-                ++m_appends.response;
+        if (m_model.hasQmode && (m_sessionMode == 3 || m_sessionMode == 2)) {
+            const bool qmode = m_sessionMode == 3;
+            m_series.Response->appendMsStepsRun(t, step, n, [&](std::size_t k) { return qmode ? byte(k, 14) * 5 : -1; });
+            m_appends.response += records;
+        }
+        if (m_settings.mode == 3 && m_leakLimit) {
+            for (std::size_t k = 0; k < n; ++k)
+                m_leakLimit->appendMs(t + qint64(k) * step, leakLimitOfByte(quint8(byte(k, 11))));
+        }
+        if (oximetry())
+            spo2Samples(first, n, t);
+    }
+
+    void spo2Samples(const char *first, std::size_t n, qint64 t)
+    {
+        // The Q-mode response takes byte 14.
+        const int at = m_model.hasQmode ? 15 : 14;
+        const auto value = [first, at](std::size_t k) { return int(b(first + k * kDetailRecordBytes, at)); };
+        for (std::size_t k = 0; k < n; ++k) {
+            const int v = value(k);
+            if (isValidSpO2(v)) {
+                m_spo2.push_back(quint8(v));
+                m_spo2Sum += v;
+                m_spo2Min = std::min(m_spo2Min, v);
             }
         }
-        if (m_settings.mode == 3 && m_leakLimit)
-            m_leakLimit->appendMs(t, leakLimitOfByte(b(r, 11)));
-        if (oximetry()) {
-            // The Q-mode response takes byte 14.
-            const int value = b(r, m_model.hasQmode ? 15 : 14);
-            if (isValidSpO2(value)) {
-                m_spo2.push_back(quint8(value));
-                m_spo2Sum += value;
-                m_spo2Min = std::min(m_spo2Min, value);
-                current().hasSpO2 = true;
-            }
-            m_series.SpO2Line->appendMsSteps(t, isValidSpO2(value) ? value : 0);
-        }
+        m_series.SpO2Line->appendMsStepsRun(t, kMsPerSecond, n, [&](std::size_t k) {
+            const int v = value(k);
+            return isValidSpO2(v) ? v : 0;
+        });
     }
 
     void pressureSamples(const char *r)
@@ -440,6 +488,7 @@ private:
     void closeOximetry(DetailSession &s, int heartRate)
     {
         m_series.SpO2Line->append(s.endTime, 0);
+        s.hasSpO2 = !m_spo2.empty();
         s.meanHeartRate = heartRate;
         if (m_spo2.empty()) {
             s.odi = s.meanDesaturationSeconds = s.spo2Mean = -1.0f;
@@ -504,11 +553,12 @@ private:
     GraphSeries &m_series;
     const device::ModelDescriptor &m_model;
     Settings m_settings;
-    bool m_pressureFromByte12 = false;
+    int m_pressureByte = 11; // the FlowSamples byte of the single pressure: 11, or 12 by firmware and model
     bool m_oximetry = false;
     QHash<qint64, qint32> m_rampCountByStart; // first compliance session per start (ms)
     LogSessionClock m_clock;
     bool m_inSession = false;
+    qint32 m_sessionMode = 0; // the mode the session opened in
     bool m_pressureFromSamples = false;
     qint64 m_sampleMs = 0;
     SessionAppends m_appends;

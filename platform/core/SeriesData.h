@@ -105,6 +105,43 @@ public:
         }
         appendMs(ms, double(steps) * m_yStep);
     }
+    // n points at firstMs, firstMs + stepMs, ... whose y are steps(0), steps(1), ... steps of the
+    // series' y step, exactly as n calls of appendMsSteps take them. The points that go on with
+    // the last run within the room in place are stored with one check of the run for them all;
+    // `steps` is a pure function of the index (it may be called twice for a point).
+    template <typename Steps>
+    void appendMsStepsRun(std::int64_t firstMs, std::int64_t stepMs, std::size_t n, Steps &&steps)
+    {
+        appendRun(firstMs, stepMs, n, [this, &steps](std::size_t from, std::size_t room, std::size_t k) {
+            if (!m_yShort)
+                return std::size_t(0);
+            std::int16_t *out = m_yShort.get() + from;
+            std::size_t i = 0;
+            for (; i < room; ++i) {
+                const int v = steps(k + i);
+                if (unsigned(v + 32768) > 65535u)
+                    break;
+                out[i] = std::int16_t(v);
+            }
+            return i;
+        }, [this, &steps](std::int64_t ms, std::size_t k) { appendMsSteps(ms, steps(k)); });
+    }
+    // As appendMsStepsRun, with the y values ys(0), ys(1), ... as appendMs takes them.
+    template <typename Ys>
+    void appendMsRun(std::int64_t firstMs, std::int64_t stepMs, std::size_t n, Ys &&ys)
+    {
+        appendRun(firstMs, stepMs, n, [this, &ys](std::size_t from, std::size_t room, std::size_t k) {
+            std::size_t i = 0;
+            if (m_yShort) {
+                for (std::int16_t stored; i < room && storesAsShort(ys(k + i), stored); ++i)
+                    m_yShort[from + i] = stored;
+            } else if (m_yFloat) {
+                for (float stored; i < room && storesAsFloat(ys(k + i), stored); ++i)
+                    m_yFloat[from + i] = stored;
+            }
+            return i;
+        }, [this, &ys](std::int64_t ms, std::size_t k) { appendMs(ms, ys(k)); });
+    }
     void clear();
     // Removes the last n points (all when n exceeds the count; nothing when n <= 0).
     void deleteLast(int n);
@@ -211,6 +248,28 @@ private:
         return double(stored) * m_yStep == y;
     }
     void appendMsGrowing(std::int64_t ms, double y);
+    // The run of n points from firstMs: while they go on with the last run within the room in
+    // place, store(from, room, k) stores up to `room` of them from point k at index `from` and
+    // says how many it stored; a point it could not store goes through single(ms, k).
+    template <typename Store, typename Single>
+    void appendRun(std::int64_t firstMs, std::int64_t stepMs, std::size_t n, Store &&store, Single &&single)
+    {
+        std::size_t k = 0;
+        while (k < n) {
+            const std::int64_t ms = firstMs + std::int64_t(k) * stepMs;
+            if (m_runGoesOn && stepMs == m_runStep && ms == m_nextMs && m_count < m_ready) {
+                const std::size_t room = std::min(n - k, m_ready - m_count);
+                const std::size_t stored = store(m_count, room, k);
+                m_count += stored;
+                m_nextMs += std::int64_t(stored) * stepMs;
+                k += stored;
+                if (stored == room)
+                    continue;
+            }
+            single(firstMs + std::int64_t(k) * stepMs, k);
+            ++k;
+        }
+    }
     // Room for one more point, its pages in place.
     void makeRoomForOne();
     void storeY(size_t at, double y);

@@ -399,3 +399,80 @@ TEST(SeriesData, ASeriesThatKeepsNoPointsStaysEmptyWhateverComes)
         EXPECT_EQ(series.count(), 0);
     }
 }
+
+// A run of points appended at once is stored as the same points appended one by one, whatever
+// the series held before, however far its room reaches, and where a value leaves 16 bits.
+TEST(SeriesData, ARunOfPointsIsTheSameAsItsPointsOneByOne)
+{
+    const std::int64_t t0 = 3'850'000'000'000;
+    struct Run {
+        std::int64_t firstMs, stepMs;
+        int n, from;
+        int big = -1; // the value at this index times 1000 (beyond 16 bits from 33 on)
+    };
+    struct Case {
+        const char *name;
+        int capacity;
+        double yStep;
+        double before; // a point at x = before days first unless 0
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"an empty series without room", 0, 1.0, 0, {{t0, 1000, 5000, 0}}},
+        {"beyond the room made ready at once", 200000, 0.1, 0, {{t0, 1000, 1, 0}, {t0 + 1000, 1000, 150000, 7}}},
+        {"beyond the room reserved", 40000, 0.1, 0, {{t0, 1000, 1, 0}, {t0 + 1000, 1000, 50000, 7}, {t0 + 50'001'000, 1000, 9, 1}}},
+        {"a value beyond 16 bits inside the run", 1000, 1.0, 0, {{t0, 1000, 1, 0}, {t0 + 1000, 1000, 300, 7, 96}, {t0 + 301'000, 1000, 9, 1}}},
+        {"going on with a run of another step", 1000, 1.0, 0, {{t0, 500, 3, 0}, {t0 + 1500, 1000, 20, 1}, {t0 + 21'500, 1000, 20, 2}}},
+        {"after a gap and a second run of one point", 1000, 1.0, 0, {{t0, 1000, 10, 0}, {t0 + 99'000, 1000, 1, 0}, {t0 + 200'000, 100, 10, 3}}},
+        {"values beyond 16 bits from the first", 100, 1.0, 0, {{t0, 1000, 4, 32760, 0}, {t0 + 4000, 1000, 300, 40}}},
+        {"after an x of plain days", 100, 1.0, 45000.123456789, {{t0, 1000, 30, 0}, {t0 + 30'000, 1000, 30, 0}}},
+        {"no points", 100, 1.0, 0, {{t0, 1000, 0, 0}}},
+    };
+    // The steps as they are, and as values of a quarter of their step's size (floats then) with
+    // one beyond floats among them where a run says so.
+    for (const bool steps : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(steps ? "steps" : "values");
+            SeriesData runs, single;
+            for (SeriesData *s : {&runs, &single}) {
+                s->setYStep(c.yStep);
+                s->setCapacity(c.capacity);
+                if (c.before != 0)
+                    s->append(c.before, 1);
+            }
+            std::vector<double> xs, ys;
+            if (c.before != 0) {
+                xs.push_back(c.before);
+                ys.push_back(1);
+            }
+            for (const Run &r : c.runs) {
+                const auto value = [&r](std::size_t k) { return (r.from + int(k) % 3000) * (int(k) == r.big ? 1000 : 1); };
+                const auto y = [&](std::size_t k) {
+                    return int(k) == r.big ? 1e300 : double(float(value(k) * c.yStep * (r.from % 2 ? 0.25 : 1.0)));
+                };
+                if (steps)
+                    runs.appendMsStepsRun(r.firstMs, r.stepMs, std::size_t(r.n), value);
+                else
+                    runs.appendMsRun(r.firstMs, r.stepMs, std::size_t(r.n), y);
+                for (int k = 0; k < r.n; ++k) {
+                    if (steps)
+                        single.appendMsSteps(r.firstMs + k * r.stepMs, value(std::size_t(k)));
+                    else
+                        single.appendMs(r.firstMs + k * r.stepMs, y(std::size_t(k)));
+                    xs.push_back(fromMs(r.firstMs + k * r.stepMs));
+                    ys.push_back(steps ? value(std::size_t(k)) * c.yStep : y(std::size_t(k)));
+                }
+            }
+            EXPECT_EQ(runs.yBytesPerPoint(), single.yBytesPerPoint());
+            EXPECT_EQ(runs.bytesPerPoint(), single.bytesPerPoint());
+            EXPECT_EQ(runs.capacity(), single.capacity());
+            ASSERT_EQ(runs.count(), single.count());
+            for (int i = 0; i < runs.count(); ++i) {
+                ASSERT_EQ(runs.x(i), single.x(i)) << i;
+                ASSERT_EQ(runs.y(i), single.y(i)) << i;
+            }
+            expectPoints(runs, xs, ys, c.name);
+        }
+    }
+}
