@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "data/SessionTreeIcons.h"
@@ -23,6 +24,15 @@ quint64 newSizeStamp()
 {
     static quint64 last = 0;
     return ++last;
+}
+
+// Whether the view of the option holds the line selected: the line is then drawn in the
+// selection's bold font, and measured in it.
+bool shownSelected(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const QItemSelectionModel *selection = view ? view->selectionModel() : nullptr;
+    return selection && selection->isSelected(index);
 }
 
 // An item of a session tree: its text, icon and numbers are read from what the line gave it
@@ -81,11 +91,13 @@ public:
         return v.isValid() ? reinterpret_cast<SessionTreeItem *>(v.value<quintptr>()) : nullptr;
     }
     quint64 sizeStamp() const { return m_sizeStamp; }
+    bool sizeSelected() const { return m_sizeSelected; }
     QSize size() const { return m_size; }
-    void keepSize(QSize size, quint64 stamp)
+    void keepSize(QSize size, quint64 stamp, bool selected)
     {
         m_size = size;
         m_sizeStamp = stamp;
+        m_sizeSelected = selected;
     }
 
 private:
@@ -111,6 +123,7 @@ private:
     mutable bool m_iconMade = false;
     QSize m_size;             // the size the delegate answered
     quint64 m_sizeStamp = 0;  // and the delegate's stamp of the moment
+    bool m_sizeSelected = false; // measured as a selected line
     static constexpr int kUntouchedRole = Qt::UserRole + 99;
 };
 
@@ -211,12 +224,21 @@ QSize SessionTreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
         m_askedIn = std::move(askedIn);
         m_askedStamp = newSizeStamp();
     }
+    // A line the view holds selected is drawn bold: it is measured so, and its column fits it.
+    const bool selected = !(option.state & QStyle::State_Selected) && shownSelected(option, index);
     SessionTreeItem *item = SessionTreeItem::untouched(index);
-    if (item && item->sizeStamp() == m_askedStamp)
+    if (item && item->sizeStamp() == m_askedStamp && item->sizeSelected() == selected)
         return item->size();
-    const QSize size = measure(option, index);
+    QSize size;
+    if (selected) {
+        QStyleOptionViewItem asSelected = option;
+        asSelected.state |= QStyle::State_Selected;
+        size = measure(asSelected, index);
+    } else {
+        size = measure(option, index);
+    }
     if (item)
-        item->keepSize(size, m_askedStamp);
+        item->keepSize(size, m_askedStamp, selected);
     return size;
 }
 
@@ -245,7 +267,7 @@ QSize SessionTreeDelegate::measure(const QStyleOptionViewItem &option, const QMo
                 int(opt.decorationPosition),
                 int(opt.displayAlignment),
                 style,
-                false,
+                bool(opt.state & QStyle::State_Selected),
                 text.isValid() ? text.height() : -1};
     const auto known = m_sizes.constFind(key);
     if (known != m_sizes.constEnd())
@@ -278,6 +300,14 @@ void prepareSessionTree(QTreeWidget &tree, bool breathTree)
     }
     tree.setPalette(palette);
     tree.setItemDelegate(new SessionTreeDelegate(breathTree, &tree));
+    // A line drawn bold once selected and plain again after: the column fits its lines anew once
+    // the selection has settled (a click or a fill changes it more than once).
+    auto *refit = new QTimer(&tree);
+    refit->setSingleShot(true);
+    refit->setInterval(0);
+    QHeaderView *header = tree.header();
+    QObject::connect(refit, &QTimer::timeout, header, [header] { QMetaObject::invokeMethod(header, "resizeSections"); });
+    QObject::connect(tree.selectionModel(), &QItemSelectionModel::selectionChanged, refit, qOverload<>(&QTimer::start));
 }
 
 void selectSessionTreeLine(QTreeWidget &tree, int line)

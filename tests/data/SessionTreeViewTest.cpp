@@ -69,13 +69,24 @@ void expectTreeShowsLines(QTreeWidget *tree, const QList<data::TreeLine> &lines)
     }
 }
 
-// A session tree's delegate that has the style measure every item afresh, for comparison.
+// Whether the view that asks holds the line selected.
+bool heldSelected(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view && view->selectionModel() && view->selectionModel()->isSelected(index);
+}
+
+// A session tree's delegate that has the style measure every item afresh, for comparison: a
+// selected line in the selected (bold) look it is drawn in.
 class MeasuringDelegate : public SessionTreeDelegate {
 public:
     using SessionTreeDelegate::SessionTreeDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem asked = option;
+        if (heldSelected(option, index))
+            asked.state |= QStyle::State_Selected;
+        return QStyledItemDelegate::sizeHint(asked, index);
     }
 };
 
@@ -113,6 +124,61 @@ public:
         return QStyledItemDelegate::sizeHint(option, index);
     }
 };
+
+// The size the style gives a tree's line drawn selected, in the option a tree view gives its lines.
+QSize selectedLineSize(const QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.widget = tree;
+    option.font = tree->font();
+    option.decorationSize = tree->iconSize().isValid() ? tree->iconSize()
+        : QSize(tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree), tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree));
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = tree->textElideMode();
+    option.state |= QStyle::State_Selected;
+    struct Styled : SessionTreeDelegate {
+        using SessionTreeDelegate::SessionTreeDelegate;
+        QSize styleSize(const QStyleOptionViewItem &o, const QModelIndex &i) const { return QStyledItemDelegate::sizeHint(o, i); }
+    } styled(false);
+    return styled.styleSize(option, tree->indexFromItem(item));
+}
+
+// The line on view that reaches farthest in the selected look (sign 1), or least far (sign -1).
+QTreeWidgetItem *selectedLineReaching(QTreeWidget *tree, int sign)
+{
+    QTreeWidgetItem *found = nullptr;
+    int reach = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect rect = tree->visualItemRect(*it);
+        if (rect.isEmpty())
+            continue;
+        const int r = sign * (selectedLineSize(tree, *it).width() + rect.left() + tree->horizontalScrollBar()->value());
+        if (!found || r > reach) {
+            reach = r;
+            found = *it;
+        }
+    }
+    return found;
+}
+
+// The tree's column and its scroll range are those a delegate that measures every line afresh
+// gives it.
+void expectColumnMeasuredAfresh(QTreeWidget *tree, bool breathTree, const char *step)
+{
+    GraphViewsActions::settle();
+    const int width = tree->header()->sectionSize(0);
+    const int scroll = tree->horizontalScrollBar()->maximum();
+    QAbstractItemDelegate *own = tree->itemDelegate();
+    auto *fresh = new MeasuringDelegate(breathTree, tree);
+    tree->setItemDelegate(fresh);
+    GraphViewsActions::settle();
+    EXPECT_EQ(tree->header()->sectionSize(0), width) << step << ' ' << tree->objectName().toStdString();
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), scroll) << step << ' ' << tree->objectName().toStdString();
+    tree->setItemDelegate(own);
+    delete fresh;
+}
 
 // A line's item painted by a delegate in the option given, on the tree's base colour.
 QImage paintedItem(const QStyledItemDelegate &delegate, const QStyleOptionViewItem &option, const QModelIndex &index)
@@ -270,6 +336,49 @@ TEST(SessionTreeAlone, PaintsAsTheStyleDoesInTheView)
     expectSame("scrolled sideways");
 }
 
+TEST(SessionTreeAlone, ShowsItsSelectedWidestLineWholeAndFitsAgainWhenTheSelectionMoves)
+{
+    QWidget window;
+    auto *tree = new OptionTree(&window);
+    tree->setHeaderHidden(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    prepareSessionTree(*tree, false);
+    tree->setGeometry(0, 0, 400, 300);
+    window.resize(420, 320);
+    window.show();
+    fillSessionTree(*tree, treeLines(QStringLiteral("Bert"), 4, QStringLiteral(" (continued)")));
+    tree->expandAll();
+    QApplication::processEvents();
+    const int plain = tree->header()->sectionSize(0);
+    QTreeWidgetItem *widest = selectedLineReaching(tree, 1);
+    ASSERT_TRUE(widest);
+    clickItem(tree, widest);
+    QApplication::processEvents();
+    ASSERT_TRUE(widest->isSelected());
+    EXPECT_GT(tree->header()->sectionSize(0), plain);
+    const QRect rect = tree->visualItemRect(widest);
+    EXPECT_GE(rect.width(), selectedLineSize(tree, widest).width());
+    // Painted at its width as the style paints it, and as at a width with room to spare: no elision.
+    QStyleOptionViewItem option;
+    tree->initViewItemOption(&option);
+    option.state |= QStyle::State_Selected | QStyle::State_Active;
+    option.rect = QRect(QPoint(0, 0), rect.size());
+    const StylePaintingDelegate style(false);
+    const QImage kept = paintedItem(*qobject_cast<SessionTreeDelegate *>(tree->itemDelegate()), option, tree->indexFromItem(widest));
+    const QImage styled = paintedItem(style, option, tree->indexFromItem(widest));
+    EXPECT_TRUE(kept == styled);
+    QStyleOptionViewItem roomy = option;
+    roomy.rect.setWidth(rect.width() + 200);
+    const QImage spare = paintedItem(style, roomy, tree->indexFromItem(widest)).copy(0, 0, styled.width() - 4, styled.height());
+    EXPECT_TRUE(styled.copy(0, 0, styled.width() - 4, styled.height()) == spare);
+    // The selection moved to the patient's line: the widest line plain again, the column as before.
+    clickItem(tree, tree->topLevelItem(0));
+    QApplication::processEvents();
+    ASSERT_FALSE(widest->isSelected());
+    EXPECT_EQ(tree->header()->sectionSize(0), plain);
+}
+
 TEST(SessionTreeAlone, MeasuresItsLinesAsTheStyleDoesThroughEveryChange)
 {
     // Two trees side by side: one with the trees' own delegate, which keeps what it measured,
@@ -348,19 +457,8 @@ TEST_F(SessionTreePagesTest, ColumnsFitTheirLinesThroughAnotherFileNewDaysAndAFo
     QTreeWidget *detailTree = namedChild<QTreeWidget>(*f.set.detail, "TreeView2");
     QTreeWidget *breathTree = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1");
     const auto expectMeasuredAfresh = [&](const char *step) {
-        for (QTreeWidget *tree : {detailTree, breathTree}) {
-            settle();
-            const int width = tree->header()->sectionSize(0);
-            const int scroll = tree->horizontalScrollBar()->maximum();
-            QAbstractItemDelegate *own = tree->itemDelegate();
-            auto *fresh = new MeasuringDelegate(tree == breathTree, tree);
-            tree->setItemDelegate(fresh);
-            settle();
-            EXPECT_EQ(tree->header()->sectionSize(0), width) << step << ' ' << tree->objectName().toStdString();
-            EXPECT_EQ(tree->horizontalScrollBar()->maximum(), scroll) << step << ' ' << tree->objectName().toStdString();
-            tree->setItemDelegate(own);
-            delete fresh;
-        }
+        for (QTreeWidget *tree : {detailTree, breathTree})
+            expectColumnMeasuredAfresh(tree, tree == breathTree, step);
     };
 
     expectMeasuredAfresh("opened");
@@ -382,6 +480,38 @@ TEST_F(SessionTreePagesTest, ColumnsFitTheirLinesThroughAnotherFileNewDaysAndAFo
     for (QTreeWidget *tree : {detailTree, breathTree})
         tree->setFont(larger);
     expectMeasuredAfresh("larger font");
+}
+
+TEST_F(SessionTreePagesTest, SelectedWidestLineShowsWholeInRussianAndTheColumnFitsAgain)
+{
+    // In Russian after a file open, each tree's widest line selected by a click is drawn bold and
+    // shown whole; a click on a short line narrows the column back.
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
+    f.useLanguage(0x0019);
+    using log_fixture::at;
+    EXPECT_EQ(f.read(QStringLiteral("ernie.tdf"), recording_fixture::k5File({{at(2024, 5, 10, 21, 15), 9, 700, 500}, {at(2024, 5, 11, 22, 0), 7, 600, 400}})), 0);
+    settle();
+    QTreeWidget *detailTree = namedChild<QTreeWidget>(*f.set.detail, "TreeView2");
+    QTreeWidget *breathTree = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1");
+    for (QTreeWidget *tree : {detailTree, breathTree}) {
+        SCOPED_TRACE(tree->objectName().toStdString());
+        f.show(tree == breathTree ? static_cast<QWidget *>(f.set.graphs) : f.set.detail);
+        tree->expandAll();
+        settle();
+        QTreeWidgetItem *widest = selectedLineReaching(tree, 1);
+        ASSERT_TRUE(widest);
+        clickLine(tree, itemLineOf(widest));
+        ASSERT_TRUE(widest->isSelected());
+        const int wide = tree->header()->sectionSize(0);
+        EXPECT_GE(tree->visualItemRect(widest).width(), selectedLineSize(tree, widest).width()) << widest->text(0).toStdString();
+        EXPECT_TRUE(tree->grab().save(QDir::temp().filePath(QStringLiteral("pelora-%1-widest-selected.png").arg(tree->objectName()))));
+        expectColumnMeasuredAfresh(tree, tree == breathTree, "widest line selected");
+        QTreeWidgetItem *shortest = selectedLineReaching(tree, -1);
+        clickLine(tree, itemLineOf(shortest));
+        ASSERT_FALSE(widest->isSelected());
+        EXPECT_LT(tree->header()->sectionSize(0), wide);
+        expectColumnMeasuredAfresh(tree, tree == breathTree, "a short line selected");
+    }
 }
 
 TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
