@@ -224,18 +224,18 @@ QSize SessionTreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
         m_askedIn = std::move(askedIn);
         m_askedStamp = newSizeStamp();
     }
-    // A line the view holds selected is drawn bold: it is measured so, and its column fits it.
+    // A line the view holds selected is drawn bold: it is as wide as the style makes it bold, so
+    // that its column fits it. It keeps its plain height: the view sets its rows' heights when it
+    // lays them out, not at each change of the selection.
     const bool selected = !(option.state & QStyle::State_Selected) && shownSelected(option, index);
     SessionTreeItem *item = SessionTreeItem::untouched(index);
     if (item && item->sizeStamp() == m_askedStamp && item->sizeSelected() == selected)
         return item->size();
-    QSize size;
+    QSize size = measure(option, index);
     if (selected) {
         QStyleOptionViewItem asSelected = option;
         asSelected.state |= QStyle::State_Selected;
-        size = measure(asSelected, index);
-    } else {
-        size = measure(option, index);
+        size.setWidth(measure(asSelected, index).width());
     }
     if (item)
         item->keepSize(size, m_askedStamp, selected);

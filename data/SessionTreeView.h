@@ -45,8 +45,8 @@ public:
     // breathTree: the breath tree's colours and its 30-character limit on re-titled lines.
     explicit SessionTreeDelegate(bool breathTree, QObject *parent = nullptr);
 
-    // The size of an item as the style measures it (a line the view holds selected in the
-    // selection's bold look), taken from the sizes measured before for
+    // The size of an item as the style measures it (a line the view holds selected as wide as
+    // the selection's bold look makes it), taken from the sizes measured before for
     // the same text, font and decoration (and room, for a line that wraps): the tree's width
     // follows its widest line, and the view asks again after every change of its rows, its size or
     // its scroll position, each time in the column's width of the moment.

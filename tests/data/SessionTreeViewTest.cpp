@@ -77,16 +77,20 @@ bool heldSelected(const QStyleOptionViewItem &option, const QModelIndex &index)
 }
 
 // A session tree's delegate that has the style measure every item afresh, for comparison: a
-// selected line in the selected (bold) look it is drawn in.
+// selected line as wide as the selected (bold) look it is drawn in, as high as a plain line (rows
+// keep their heights through a change of the selection).
 class MeasuringDelegate : public SessionTreeDelegate {
 public:
     using SessionTreeDelegate::SessionTreeDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyleOptionViewItem asked = option;
-        if (heldSelected(option, index))
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (heldSelected(option, index)) {
+            QStyleOptionViewItem asked = option;
             asked.state |= QStyle::State_Selected;
-        return QStyledItemDelegate::sizeHint(asked, index);
+            size.setWidth(QStyledItemDelegate::sizeHint(asked, index).width());
+        }
+        return size;
     }
 };
 
@@ -163,19 +167,30 @@ QTreeWidgetItem *selectedLineReaching(QTreeWidget *tree, int sign)
     return found;
 }
 
-// The tree's column and its scroll range are those a delegate that measures every line afresh
-// gives it.
+// The places of the tree's lines.
+QList<QRect> linePlaces(QTreeWidget *tree)
+{
+    QList<QRect> places;
+    for (QTreeWidgetItem *item : itemsOf(tree))
+        places << tree->visualItemRect(item);
+    return places;
+}
+
+// The tree's column, its scroll range and its lines' places are those a delegate that measures
+// every line afresh gives it.
 void expectColumnMeasuredAfresh(QTreeWidget *tree, bool breathTree, const char *step)
 {
     GraphViewsActions::settle();
     const int width = tree->header()->sectionSize(0);
     const int scroll = tree->horizontalScrollBar()->maximum();
+    const QList<QRect> places = linePlaces(tree);
     QAbstractItemDelegate *own = tree->itemDelegate();
     auto *fresh = new MeasuringDelegate(breathTree, tree);
     tree->setItemDelegate(fresh);
     GraphViewsActions::settle();
     EXPECT_EQ(tree->header()->sectionSize(0), width) << step << ' ' << tree->objectName().toStdString();
     EXPECT_EQ(tree->horizontalScrollBar()->maximum(), scroll) << step << ' ' << tree->objectName().toStdString();
+    EXPECT_EQ(linePlaces(tree), places) << step << ' ' << tree->objectName().toStdString();
     tree->setItemDelegate(own);
     delete fresh;
 }
