@@ -140,8 +140,9 @@ private:
         return end - kBreathRecordBytes;
     }
 
-    // n samples of a session without ramps: each series takes their points in one run, in the
-    // records' order, as breathSample would one by one.
+    // n samples, each series taking their points in one run in the records' order (the sample
+    // time in milliseconds: the date-time fromMs gives, with no conversion a point); a session
+    // with ramps takes them one by one (breathSample), its ramp marks between them.
     void breathSamples(const char *first, std::size_t n)
     {
         const auto byte = [first](std::size_t k, int i) { return b(first + k * kBreathRecordBytes, i); };
@@ -167,26 +168,12 @@ private:
         m_sampleMs += records * kMsPerSample;
     }
 
+    // One sample: its points as breathSamples makes them, and the ramp marks at its time.
     void breathSample(const char *r)
     {
         const BreathSession &s = current();
-        // The sample time in milliseconds: the date-time fromMs gives, with no conversion a point.
-        const qint64 ms = m_sampleMs;
-        const double t = DateTime::fromMs(ms);
-        const float p = float(b(r, 3) * 0.1);
-        m_series.Pres->appendMs(ms, p);
-        m_series.Leak->appendMsSteps(ms, b(r, 4));
-        m_series.LeakLimitLine->appendMs(ms, leakLimitOfByte(b(r, 3)));
-        ++m_appended.pres;
-        ++m_appended.leak;
-        ++m_appended.limit;
-        if (s.mode == 3 || s.mode == 2) {
-            m_series.Brea->appendMsSteps(ms, s.mode == 3 ? breathIndex(quint16(b(r, 5) << 8 | b(r, 6))) : -1);
-            ++m_appended.brea;
-        }
-        m_series.sessevt->appendMsSteps(ms, 10);
-        ++m_appended.sessevt;
-        m_series.EventLog->appendMsSteps(ms, 10);
+        const double t = DateTime::fromMs(m_sampleMs);
+        breathSamples(r, 1);
         if (s.rampCount > 0 && m_compliance) {
             const SessionRecord &c = *m_compliance;
             const qsizetype ramps = std::min({qsizetype(s.rampCount), c.rampStartTimes.size(), c.rampEndTimes.size()});
@@ -197,7 +184,6 @@ private:
                 }
             }
         }
-        m_sampleMs += kMsPerSample;
     }
 
     void stepPoints(const BreathSession &s, double t) { m_apart.referencePoints.push_back({t, minLine(s), maxLine(s)}); }
