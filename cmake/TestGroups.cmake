@@ -9,9 +9,11 @@
 #
 # The list is read from the program (`--gtest_list_tests`) when ctest reads its tests, once per
 # build of the program (as gtest_discover_tests' PRE_TEST mode does); a program not built yet
-# stands as the test <program>_NOT_BUILT. A failing test's output (--output-on-failure) is
+# stands as the test <program>_NOT_BUILT, with the program's labels, which fails when it runs (a
+# run that selects the program's label cannot pass without it). A failing test's output (--output-on-failure) is
 # GoogleTest's own and names the failing cases; ctest's summary names the suite. A case that
-# GoogleTest skips passes as part of its suite (its output says "[  SKIPPED ]").
+# GoogleTest skips passes as part of its suite (its output says "[  SKIPPED ]"), except where
+# PELORA_SKIP_FAILS is set, as the full check sets it (tests/common/TestMain.cpp).
 #
 # This file is included by cmake/Pelora.cmake and, when ctest reads the tests, by the list file
 # of each program (pelora_test_groups_write below).
@@ -37,6 +39,21 @@ function(pelora_test_groups target)
     set(G_TIMEOUT 600)
   endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
+  # The stand-in of a program not built carries its labels, so a run by label counts it.
+  set(stand_in_properties "")
+  set(next "")
+  foreach(item IN LISTS G_PROPERTIES)
+    if(next)
+      string(APPEND stand_in_properties " LABELS [==[${item}]==]")
+      set(next "")
+    elseif(item STREQUAL "LABELS")
+      set(next TRUE)
+    endif()
+  endforeach()
+  set(stand_in_labels "")
+  if(stand_in_properties)
+    set(stand_in_labels "  set_tests_properties(${target}_NOT_BUILT PROPERTIES${stand_in_properties})\n")
+  endif()
   set(include_file "${base}_include.cmake")
   set(tests_file "${base}_tests.cmake")
   # The list is written again when the program or this file is newer than it.
@@ -59,6 +76,7 @@ function(pelora_test_groups target)
     "  include(\"${tests_file}\")\n"
     "else()\n"
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "${stand_in_labels}"
     "endif()\n")
   file(GENERATE OUTPUT "${include_file}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

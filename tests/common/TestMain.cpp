@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #ifdef PELORA_TEST_GUI
 #include <QApplication>
 #include <QDialog>
@@ -67,6 +71,27 @@ ModalScript &ModalScript::thenReturn(int result)
 } // namespace testing_support
 #endif
 
+// With PELORA_SKIP_FAILS set (the full check sets it) a skipped case fails its program: a test
+// that skips for want of a server or a program has not shown anything.
+static int failOnSkipped(int status)
+{
+    const char *wanted = std::getenv("PELORA_SKIP_FAILS");
+    if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0)
+        return status;
+    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
+    if (unit.skipped_test_count() == 0)
+        return status;
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite &suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo &test = *suite.GetTestInfo(j);
+            if (test.should_run() && test.result()->Skipped())
+                std::fprintf(stderr, "skipped, which fails the full check: %s.%s\n", suite.name(), test.name());
+        }
+    }
+    return 1;
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
@@ -77,5 +102,5 @@ int main(int argc, char **argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
-    return RUN_ALL_TESTS();
+    return failOnSkipped(RUN_ALL_TESTS());
 }

@@ -252,10 +252,11 @@ TEST_P(QlxExports, RecordLogsAndTheirErasure)
     EXPECT_EQ(a, 0);
 }
 
-TEST_P(QlxExports, ErasesLogsThroughTheEraseMeasurePoint)
+// The models whose family erases its logs through the erase measure point (the K1 and K2 family has none).
+class QlxExportsErasing : public QlxExports {};
+
+TEST_P(QlxExportsErasing, ErasesLogsThroughTheEraseMeasurePoint)
 {
-    if (family() == Family::K2)
-        GTEST_SKIP() << "the K2 family has no erase measure point";
     EXPECT_EQ(QLXSetMeasurePointValue(128, 0), 1);
     int32_t version = 0, size = -1;
     ASSERT_EQ(QLXGetGenericLogInfo(2, &version, &size), 1);
@@ -312,11 +313,13 @@ TEST_P(QlxExports, ChangesTheBaudRate)
     EXPECT_EQ(QLXSetBaudrate(9600), 1);
 }
 
-TEST_P(QlxExports, WindowedTransfersGiveTheSameBytes)
+// The models that keep logs (the K1 keeps none).
+class QlxExportsWithLogs : public QlxExports {};
+
+TEST_P(QlxExportsWithLogs, WindowedTransfersGiveTheSameBytes)
 {
     const auto p = profile();
-    if (p.genericLogs.empty())
-        GTEST_SKIP() << "no logs on this model";
+    ASSERT_FALSE(p.genericLogs.empty());
     const auto &[kind, log] = *p.genericLogs.begin();
     EXPECT_EQ(QLXFastMode(20), 1);
     const int32_t size = std::min<int32_t>(8000, int32_t(log.bytes.size()));
@@ -423,6 +426,10 @@ TEST_P(QlxExports, ReopensPerSession)
 INSTANTIATE_TEST_SUITE_P(Models, QlxExports,
                          testing::Values(Model::K1, Model::K2, Model::K3, Model::K4, Model::K5, Model::K6, Model::K7),
                          modelName);
+INSTANTIATE_TEST_SUITE_P(Models, QlxExportsErasing,
+                         testing::Values(Model::K3, Model::K4, Model::K5, Model::K6, Model::K7), modelName);
+INSTANTIATE_TEST_SUITE_P(Models, QlxExportsWithLogs,
+                         testing::Values(Model::K2, Model::K3, Model::K4, Model::K5, Model::K6, Model::K7), modelName);
 
 TEST(QlxWithoutLink, OnlyTheLinkFreeExportsWork)
 {
