@@ -32,7 +32,8 @@ void TRemote::closePanel()
 
 bool TRemote::readAgain() { return GetValuesFromDevice(); }
 
-void TRemote::forgetIdentifiedModel() { therapy::forgetModelButK1(deviceModelFlags); }
+// A K1, whose flag the online view would keep, has no online view.
+void TRemote::forgetIdentifiedModel() { deviceModelFlags.clear(); }
 
 int TRemote::buttonsBottom() const { return Closebt->y() + Closebt->height(); }
 

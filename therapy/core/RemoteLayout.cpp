@@ -179,7 +179,7 @@ void FormLayout::settingsAndModeGroups()
     place(c.BilevelMode, right(R(c.CPAPMODE)), choiceTop, own(c.BilevelMode), choiceHeight);
     place(c.VelviEnabled, right(R(c.BilevelMode)), choiceTop, own(c.VelviEnabled), choiceHeight);
     // Models without a mode choice keep the lock box where the choices would stand.
-    const device::ModelDescriptor &model = device::modelDescriptor(in.model);
+    const device::ModelDescriptor &model = *in.row;
     const bool lockAtLeft = model.family && !model.hasModeChoice();
     int lockLeft = lockAtLeft ? cpapSet.left() : right(R(c.VelviEnabled));
     int lockTop = choiceTop;
@@ -332,7 +332,7 @@ void FormLayout::editorGrid()
 // for them rather than lay them over the rows of a device with more settings.
 void FormLayout::compactStackUnderRows()
 {
-    const bool humidifierRow = device::modelDescriptor(in.model).hasHumidifierLevel;
+    const bool humidifierRow = in.row->hasHumidifierLevel;
     int rowsBottom = 0;
     for (const Slot *s : {&c.PMinDown, &c.PMin, &c.PMinUp, &c.PiDown, &c.PStart, &c.PiUp, &c.TrigIDown, &c.TrigI, &c.TrigIUp,
                           &c.BackupDown, &c.BackUp, &c.BackupUp, &c.PMaxDown, &c.PMax, &c.PMaxUp, &c.TrDown, &c.TStart, &c.TrUp,
@@ -376,7 +376,7 @@ void FormLayout::compactOrWideButtons()
         place(c.ONOFFbutton, 5, cpapClientH - onOffHeight - 10, cpapClientW - 15);
         const QRect onOff = R(c.ONOFFbutton);
         const int humidifierButtonHeight = R(c.humidifierOnOffButton).height();
-        if (device::modelDescriptor(in.model).hasHumidifierLevel) {
+        if (in.row->hasHumidifierLevel) {
             const int top = onOff.top() - humidifierButtonHeight - 5;
             row(c.humidifier, c.humidifierDown, c.humidifierUp,
                 onOff.left(), top);
@@ -465,7 +465,7 @@ void FormLayout::buttonRowAndOnlineView()
         above(c.flowLabelEdit, R(c.OnlineFlowPlot), 10);
         above(c.pressureLabelEdit, R(c.OnlinePresPlot), 10);
         above(c.leakageLabelEdit, R(c.OnlineLeakPlot), 10);
-        if (device::modelDescriptor(in.model).hasTidalVolume) {
+        if (in.row->hasTidalVolume) {
             // Boxes stacked one over another leave room between them for the upper one's caption.
             constexpr int kStackGap = std::max(15, kEditCaptionHeight + 2);
             above(c.pressureLabelEdit, R(c.OnlinePresPlot), 30);
@@ -521,9 +521,8 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     return out;
 }
 
-ModeLayoutRows modeLayoutRows(DeviceModel model, int deviceMode)
+ModeLayoutRows modeLayoutRows(const device::ModelDescriptor &d, int deviceMode)
 {
-    const device::ModelDescriptor &d = device::modelDescriptor(model);
     ModeLayoutRows r;
     if (d.inK2Family()) {
         r.memoryGroups = d.hasUsageLog;
