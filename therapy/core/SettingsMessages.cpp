@@ -118,14 +118,14 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
     }
 }
 
-QString settingName(SettingEdit edit, DeviceModel model, int mode, const SettingsTexts &t)
+QString settingName(SettingEdit edit, const device::ModelDescriptor &row, int mode, const SettingsTexts &t)
 {
     switch (edit) {
     case SettingEdit::PMin: return mode == 1 ? t.ipap : mode == 3 ? pMinSymbol() : t.pressure;
     case SettingEdit::PMax:
         if (mode == 1)
             return t.epap;
-        return mode == 3 || !device::modelDescriptor(model).hasVelvi ? pMaxSymbol() : t.velviLevel;
+        return mode == 3 || !row.hasVelvi ? pMaxSymbol() : t.velviLevel;
     case SettingEdit::PStart: return t.rampPressure;
     case SettingEdit::TStart: return t.rampTime;
     case SettingEdit::TrigI: return t.triggerInsp;
