@@ -111,6 +111,13 @@ void TRemote::enablePartGroup(therapy::ControlGroup group, bool on)
 
 void TRemote::startClock() { readoutPanel->Timer1->start(); }
 
+void TRemote::showRampOn(bool on)
+{
+    Ramplabel->setText(on ? T(txt::ramp_on) : QString());
+    // The narrow window of the remote-only start has no room for it: its ramp caption tells.
+    Ramplabel->setVisible(on && !remoteOnlyMode());
+}
+
 void TRemote::leaveOnlineView() { onlineView->OnlineBtnClick(this); }
 
 void TRemote::startWriteLockOut()

@@ -346,7 +346,12 @@ bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::
         ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_context.buttonFaceColour());
         enableControls({ONOFFbutton}, true);
         break;
-    case EffectKind::RampButtonState: setRampButtonAndLabels(e.on); break;
+    case EffectKind::RampButtonState:
+        setRampButtonAndLabels(e.on);
+        // A ramp the device can start again no longer runs: the header says so at once.
+        if (e.on)
+            m_context.showRampOn(false);
+        break;
     case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;
     case EffectKind::StartLockOut: startLockOut(); break;
     case EffectKind::CloseWindow: m_frame.closePanel(); return false;

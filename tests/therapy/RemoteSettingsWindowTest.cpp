@@ -189,11 +189,21 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
 
 TEST_F(RemoteSettingsTest, CompactWindowOfTheRemoteOnlyStart)
 {
-    for (Model model : {Model::K2, Model::K7}) {
+    for (Model model : {Model::K2, Model::K3, Model::K6, Model::K7}) {
         SCOPED_TRACE(devsim::modelName(model));
         startDevice(model);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
+                // The narrow window locks and unlocks as the wide one: its lock box stands in the mode group.
+                QCheckBox *lock = r.settingsEditor->lockbox;
+                EXPECT_TRUE(lock->isVisibleTo(&r));
+                EXPECT_TRUE(QRect(QPoint(0, 0), r.settingsEditor->pk6Mode->size()).contains(lock->geometry()))
+                    << lock->x() << "," << lock->y();
+                sim->clearReceived();
+                lock->click();
+                EXPECT_EQ(writes(), QStringList{model == Model::K2 ? "11=1" : "20=1"});
+                lock->click();
+                EXPECT_EQ(sim->point(model == Model::K2 ? 11 : 20), 2);
                 EXPECT_EQ(r.settingsEditor->CPAPSet->geometry(), QRect(5, 30, 300, 400));
                 EXPECT_EQ(r.minimumSize(), QSize(315, 340));
                 EXPECT_EQ(r.maximumSize(), QSize(315, 465));
@@ -230,7 +240,7 @@ TEST_F(RemoteSettingsTest, ATextChangeLaysOutTheControlsAndLeavesTheWindowWhereT
         QApplication::processEvents();
         EXPECT_EQ(r.pos(), QPoint(300, 200));
         EXPECT_GE(r.settingsEditor->BilevelMode->width(), r.settingsEditor->BilevelMode->sizeHint().width());
-        EXPECT_GE(r.settingsEditor->lockbox->x(), r.settingsEditor->BilevelMode->x() + r.settingsEditor->BilevelMode->width());
+        EXPECT_FALSE(r.settingsEditor->lockbox->geometry().intersects(r.settingsEditor->BilevelMode->geometry()));
         r.hide();
     });
     mainForm({"/Remote", QStringLiteral("/port:") + port(), "/pos:40,60"});
@@ -502,6 +512,22 @@ TEST_F(RemoteSettingsTest, AnUnreadRampStateStartsNothing)
         EXPECT_EQ(r.settingsEditor->rampOnOffButton->faceColour(), kMoneyGreen);
     });
     script.then(expectMessage("PeloraK3: Communication error."));
+    runRemote(script);
+}
+
+// The header's "Ramp on" goes with the ramp Stop Ramp stops, not only at the next read-out.
+TEST_F(RemoteSettingsTest, StopRampTakesRampOnFromTheHeader)
+{
+    startWith(Model::K3, {{86, 1}, {36, 1}, {38, 12}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_FALSE(r.Ramplabel->isHidden());
+        EXPECT_EQ(r.Ramplabel->text(), "Ramp on");
+        r.settingsEditor->rampOnOffButton->click();
+        EXPECT_EQ(sim->point(36), 0);
+        EXPECT_EQ(r.settingsEditor->rampOnOffButton->text(), "Start Ramp");
+        EXPECT_TRUE(r.Ramplabel->isHidden());
+    });
     runRemote(script);
 }
 

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                    750, 0, 340, 0},
         LayoutCase{"K2Compact", M::PeloraK2, {315, 465}, false, {"/Remote", "/pos:150"},
                    {{"CPAPSet", {5, 30, 300, 400}},
-                    {"lockbox", {300, 18, 70, 17}},
+                    {"lockbox", {5, 18, 70, 17}},
                     {"ONOFFbutton", {5, 346, 281, 25}},
                     {"humidifierDown", {5, 316, 25, 25}},
                     {"humidifierOnOffButton", {5, 316, 281, 25}},

@@ -57,11 +57,6 @@ void place(Slot &s, int left, int top, int width = -1, int height = -1)
     const QSize old = size(s);
     s.placed = QRect(left, top, width < 0 ? old.width() : width, height < 0 ? old.height() : height);
 }
-void setLeft(Slot &s, int left)
-{
-    const QRect r = rect(s);
-    place(s, left, r.top(), r.width(), r.height());
-}
 int right(const QRect &r) { return r.left() + r.width(); }
 int bottom(const QRect &r) { return r.top() + r.height(); }
 // A button `room` wide at most: as wide as its text and padding need, on two lines when the
@@ -369,7 +364,6 @@ void FormLayout::compactOrWideButtons()
     // 9: the compact layout, or the wide buttons under the editors.
     if (out.compact) {
         out.hidden.Label5 = true;
-        setLeft(c.lockbox, mode.width() + 10);
         const QRect velvi = R(c.VelviEnabled);
         place(c.VelviEnabled, velvi.left(), velvi.top(), (mode.width() - kGroupBorder) - velvi.left() - 5, velvi.height());
         const int onOffHeight = R(c.ONOFFbutton).height();
@@ -395,9 +389,13 @@ void FormLayout::compactOrWideButtons()
         // On the caption's line: both texts stand in the middle of their boxes' height.
         place(c.remainingRampTimeValue, caption.left() + in.captionTextWidth + 5,
               caption.top() + std::max(0, (caption.height() - R(c.remainingRampTimeValue).height()) / 2));
+        // The narrow window locks and unlocks too: its lock box stays in the mode group, beside
+        // the group's caption at the right edge where the choices' row is the choices'.
+        if (in.row->hasModeChoice()) {
+            const QRect lock = R(c.lockbox);
+            place(c.lockbox, mode.width() - kGroupBorder - lock.width(), 0, lock.width(), lock.height());
+        }
         compactStackUnderRows();
-        // The lock box stands right of the mode group, out of the narrow window's sight.
-        out.hidden.lockbox = true;
     } else {
         // These two end before the third column, where the on/off button stands.
         const int room = col3 - R(c.PMinDown).left() - 5;
