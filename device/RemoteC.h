@@ -168,6 +168,7 @@ public:
     void showSerialNumber();
     // The device shown running (green) or stopped (grey), its picture beside it.
     void showRunning(std::optional<bool> running) override;
+    void showRampOn(bool on) override;
     // No value shown stands as read from the device: the device is not reached.
     void setWindowColorOnAllValues();
     // The client height the screen's free area leaves for the window, frame counted.

@@ -222,7 +222,7 @@ therapy::RemoteLayoutInput TRemote::layoutInput(const therapy::RemoteControls<QW
     therapy::RemoteLayoutInput in;
     in.client = size();
     in.windowWidth = frameGeometry().width();
-    in.model = connectedModel();
+    in.row = &connectedDescriptor();
     in.onlineShown = onlineSessionActive;
     in.arguments = m_parts.commandLine;
     in.editorLeft = 10;

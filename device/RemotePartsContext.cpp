@@ -32,7 +32,8 @@ void TRemote::closePanel()
 
 bool TRemote::readAgain() { return GetValuesFromDevice(); }
 
-void TRemote::forgetIdentifiedModel() { therapy::forgetModelButK1(deviceModelFlags); }
+// A K1, whose flag the online view would keep, has no online view.
+void TRemote::forgetIdentifiedModel() { deviceModelFlags.clear(); }
 
 int TRemote::buttonsBottom() const { return Closebt->y() + Closebt->height(); }
 
@@ -109,6 +110,13 @@ void TRemote::enablePartGroup(therapy::ControlGroup group, bool on)
 }
 
 void TRemote::startClock() { readoutPanel->Timer1->start(); }
+
+void TRemote::showRampOn(bool on)
+{
+    Ramplabel->setText(on ? T(txt::ramp_on) : QString());
+    // The narrow window of the remote-only start has no room for it: its ramp caption tells.
+    Ramplabel->setVisible(on && !remoteOnlyMode());
+}
 
 void TRemote::leaveOnlineView() { onlineView->OnlineBtnClick(this); }
 

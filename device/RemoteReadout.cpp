@@ -114,9 +114,7 @@ bool TRemote::failReadout(const std::function<void()> &message)
 void TRemote::showReadout(const device::ReadoutView &v)
 {
     deviceMode = v.deviceMode;
-    Ramplabel->setText(v.rampOn ? T(txt::ramp_on) : QString());
-    // The narrow window of the remote-only start has no room for it: its ramp caption tells.
-    Ramplabel->setVisible(v.rampOn && !remoteOnlyMode());
+    showRampOn(v.rampOn);
     settingsEditor->showRampAndHumidifier(v);
     settingsEditor->showModeChoices(v.choices);
     if (v.clockGroupsEnabled)

@@ -145,14 +145,24 @@ LabeledEdit *const RemoteSettingsEditor::*const kEditMembers[] = {
 
 } // namespace
 
+bool RemoteSettingsEditor::editConfirmed(int edit) const
+{
+    return therapy::editConfirmed(therapy::SettingEdit(edit), m_settings->settingsModel(), m_context.shownMode(),
+                                  m_editValues[std::size_t(edit)]);
+}
+
+void RemoteSettingsEditor::paintFromModel()
+{
+    for (int i = 0; i < therapy::kSettingEditCount; ++i)
+        paint(this->*kEditMembers[i], editConfirmed(i) ? kMoneyGreen : plainBase());
+}
+
 therapy::SettingsView RemoteSettingsEditor::settingsView()
 {
     therapy::SettingsView v;
-    for (int i = 0; i < therapy::kSettingEditCount; ++i) {
-        const LabeledEdit *edit = this->*kEditMembers[i];
-        v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen,
-                                         m_editValues[std::size_t(i)]};
-    }
+    // What stands confirmed is the model's to say, not an edit's colour.
+    for (int i = 0; i < therapy::kSettingEditCount; ++i)
+        v.edits.edits[std::size_t(i)] = {(this->*kEditMembers[i])->text(), editConfirmed(i), m_editValues[std::size_t(i)]};
     v.lockTicked = lockbox->checkState() == Qt::Checked;
     v.connected = m_context.connectedShown();
     const std::optional<bool> running = m_context.runningShown();
@@ -169,12 +179,11 @@ therapy::SettingsView RemoteSettingsEditor::settingsView()
 void RemoteSettingsEditor::showSettingsView(const therapy::SettingsView &v)
 {
     for (int i = 0; i < therapy::kSettingEditCount; ++i) {
-        LabeledEdit *edit = this->*kEditMembers[i];
         const therapy::EditState &state = v.edits.edits[std::size_t(i)];
-        edit->setText(state.text);
-        paint(edit, state.confirmed ? kMoneyGreen : plainBase());
+        (this->*kEditMembers[i])->setText(state.text);
         m_editValues[std::size_t(i)] = state.value;
     }
+    paintFromModel();
     // The operation already ran what a change of these controls runs.
     {
         const QSignalBlocker block(lockbox);
@@ -247,11 +256,7 @@ void RemoteSettingsEditor::drawFromModel()
     const therapy::SettingsModel &model = m_settings->settingsModel();
     const int mode = m_context.shownMode();
     // Green is a value the device holds; the rest take the window colour, their text kept.
-    for (int i = 0; i < therapy::kSettingEditCount; ++i) {
-        const auto edit = therapy::SettingEdit(i);
-        if (therapy::pointShownBy(edit, model.row(), mode) != therapy::kNoPoint && !therapy::editHeld(edit, model, mode))
-            paint(this->*kEditMembers[i], plainBase());
-    }
+    paintFromModel();
     const therapy::UnheldControls unheld = therapy::unheldControls(model, mode);
     for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b)
         if (QWidget *w = stepButton(ActiveControl(b)))
@@ -271,7 +276,7 @@ void RemoteSettingsEditor::drawFromModel()
         const QSignalBlocker block(lockbox);
         lockbox->setTristate(true);
         lockbox->setCheckState(Qt::PartiallyChecked);
-    } else if (const therapy::Known lock = model.value(therapy::settingsPoints(model.model()).lock);
+    } else if (const therapy::Known lock = model.value(model.points().lock);
                lockbox->checkState() == Qt::PartiallyChecked) {
         const QSignalBlocker block(lockbox);
         lockbox->setTristate(false);
@@ -341,7 +346,12 @@ bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::
         ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_context.buttonFaceColour());
         enableControls({ONOFFbutton}, true);
         break;
-    case EffectKind::RampButtonState: setRampButtonAndLabels(e.on); break;
+    case EffectKind::RampButtonState:
+        setRampButtonAndLabels(e.on);
+        // A ramp the device can start again no longer runs: the header says so at once.
+        if (e.on)
+            m_context.showRampOn(false);
+        break;
     case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;
     case EffectKind::StartLockOut: startLockOut(); break;
     case EffectKind::CloseWindow: m_frame.closePanel(); return false;
@@ -571,9 +581,14 @@ void RemoteSettingsEditor::lockboxClick(QObject *)
 
 void RemoteSettingsEditor::ResetDefaultClick(QObject *)
 {
-    runSettingsHandler([this](therapy::SettingsView &v) {
+    // The question names what the delivery settings replace; only Yes writes them.
+    const auto ask = [this](const therapy::RemoteMessage &question) {
+        const auto box = therapy::settingsMessageBox(question, messageContext(), m_settings->texts());
+        return box && m_panel.message(*box) == shell::MessageAnswer::Yes;
+    };
+    runSettingsHandler([&](therapy::SettingsView &v) {
         v.activeControl = ActiveControl::ResetDefault;
-        return m_settings->deliverySettings(v);
+        return m_settings->deliverySettings(v, ask);
     });
 }
 

@@ -26,6 +26,8 @@ public:
     virtual void noteIdentification(int pointCount) = 0;
     // The title names the model caption.
     virtual void showModelTitle(const QString &caption) = 0;
+    // The header's "Ramp on", shown while the device's ramp runs.
+    virtual void showRampOn(bool on) = 0;
     // The therapy mode the panel shows its values in.
     virtual int shownMode() const = 0;
     // The caption of the port button, the port a settings session opens.

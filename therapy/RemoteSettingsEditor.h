@@ -214,6 +214,9 @@ private:
     void setUpController();
     // The controls' state as the settings operations read it, and back.
     therapy::SettingsView settingsView();
+    // The edit shows the value the settings model holds for it; the edits painted so.
+    bool editConfirmed(int edit) const;
+    void paintFromModel();
     void showSettingsView(const therapy::SettingsView &view);
     // Runs a settings operation on the window's state and applies its effects in order.
     void runSettings(const std::function<therapy::Effects(therapy::SettingsView &)> &operation);

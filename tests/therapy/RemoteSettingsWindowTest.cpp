@@ -189,11 +189,21 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
 
 TEST_F(RemoteSettingsTest, CompactWindowOfTheRemoteOnlyStart)
 {
-    for (Model model : {Model::K2, Model::K7}) {
+    for (Model model : {Model::K2, Model::K3, Model::K6, Model::K7}) {
         SCOPED_TRACE(devsim::modelName(model));
         startDevice(model);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
+                // The narrow window locks and unlocks as the wide one: its lock box stands in the mode group.
+                QCheckBox *lock = r.settingsEditor->lockbox;
+                EXPECT_TRUE(lock->isVisibleTo(&r));
+                EXPECT_TRUE(QRect(QPoint(0, 0), r.settingsEditor->pk6Mode->size()).contains(lock->geometry()))
+                    << lock->x() << "," << lock->y();
+                sim->clearReceived();
+                lock->click();
+                EXPECT_EQ(writes(), QStringList{model == Model::K2 ? "11=1" : "20=1"});
+                lock->click();
+                EXPECT_EQ(sim->point(model == Model::K2 ? 11 : 20), 2);
                 EXPECT_EQ(r.settingsEditor->CPAPSet->geometry(), QRect(5, 30, 300, 400));
                 EXPECT_EQ(r.minimumSize(), QSize(315, 340));
                 EXPECT_EQ(r.maximumSize(), QSize(315, 465));
@@ -230,7 +240,7 @@ TEST_F(RemoteSettingsTest, ATextChangeLaysOutTheControlsAndLeavesTheWindowWhereT
         QApplication::processEvents();
         EXPECT_EQ(r.pos(), QPoint(300, 200));
         EXPECT_GE(r.settingsEditor->BilevelMode->width(), r.settingsEditor->BilevelMode->sizeHint().width());
-        EXPECT_GE(r.settingsEditor->lockbox->x(), r.settingsEditor->BilevelMode->x() + r.settingsEditor->BilevelMode->width());
+        EXPECT_FALSE(r.settingsEditor->lockbox->geometry().intersects(r.settingsEditor->BilevelMode->geometry()));
         r.hide();
     });
     mainForm({"/Remote", QStringLiteral("/port:") + port(), "/pos:40,60"});
@@ -505,6 +515,22 @@ TEST_F(RemoteSettingsTest, AnUnreadRampStateStartsNothing)
     runRemote(script);
 }
 
+// The header's "Ramp on" goes with the ramp Stop Ramp stops, not only at the next read-out.
+TEST_F(RemoteSettingsTest, StopRampTakesRampOnFromTheHeader)
+{
+    startWith(Model::K3, {{86, 1}, {36, 1}, {38, 12}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_FALSE(r.Ramplabel->isHidden());
+        EXPECT_EQ(r.Ramplabel->text(), "Ramp on");
+        r.settingsEditor->rampOnOffButton->click();
+        EXPECT_EQ(sim->point(36), 0);
+        EXPECT_EQ(r.settingsEditor->rampOnOffButton->text(), "Start Ramp");
+        EXPECT_TRUE(r.Ramplabel->isHidden());
+    });
+    runRemote(script);
+}
+
 // ---- mode choices and the Q-mode restore ----
 
 TEST_F(RemoteSettingsTest, ALockedDeviceKeepsItsMode)
@@ -613,6 +639,29 @@ TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
     runRemote(script);
 }
 
+// Unlocking from 1 writes 3, which the device holds as 2 (unlocked): the two whole-device
+// writes take input again at once, without waiting for the next read-out.
+TEST_F(RemoteSettingsTest, UnlockingOffersDeliverySettingsAndSaveOnCardAgain)
+{
+    for (const Model model : {Model::K3, Model::K4, Model::K6}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        startDevice(model);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            ASSERT_TRUE(e.ResetDefault->isEnabled());
+            e.lockbox->click();
+            EXPECT_FALSE(e.ResetDefault->isEnabled());
+            EXPECT_FALSE(e.saveSettingsOnCard->isEnabled());
+            e.lockbox->click();
+            EXPECT_EQ(sim->point(20), 2);
+            EXPECT_TRUE(e.ResetDefault->isEnabled());
+            EXPECT_TRUE(e.saveSettingsOnCard->isEnabled());
+        });
+        runRemote(script);
+    }
+}
+
 TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
 {
     startWith(Model::K7, {{19, 1}});
@@ -626,7 +675,51 @@ TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
         EXPECT_EQ(r.settingsEditor->TrigI->text(), "auto");
         EXPECT_TRUE(confirmed(r.settingsEditor->RiseTime));
     });
+    script.then([](QDialog &d) {
+        EXPECT_TRUE(testing_support::dialogText(d).contains(QStringLiteral("IPAP: 12 cmH2O \u2192 10 cmH2O")))
+            << testing_support::dialogText(d).toStdString();
+        return device_test::press(d, "YesButton");
+    });
     runRemote(script);
+}
+
+// The question of the delivery settings names what they replace, and Enter answers No: nothing
+// is written; a K7 whose mode was changed on its keys before the click gets no question and
+// nothing, and the window shows the device's mode and says so.
+TEST_F(RemoteSettingsTest, DeliverySettingsAskFirstAndWriteOnlyTheModeShown)
+{
+    startWith(Model::K5, {{19, 3}, {17, 60}, {18, 120}, {41, 50}, {21, 20}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        sim->clearReceived();
+        r.settingsEditor->ResetDefault->click();
+        EXPECT_TRUE(writes().isEmpty());
+        EXPECT_EQ(sim->point(17), 60);
+    });
+    script.then([](QDialog &d) {
+        const QString text = testing_support::dialogText(d);
+        EXPECT_TRUE(text.contains(QStringLiteral("P_: 6 cmH2O \u2192 4 cmH2O\nP\u00AF: 12 cmH2O \u2192 10 cmH2O")))
+            << text.toStdString();
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Return);
+        return d.result();
+    });
+    runRemote(script);
+
+    startWith(Model::K7, {{19, 1}, {8, 120}, {9, 60}});
+    ModalScript changed;
+    inRemote(changed, [&](TRemote &r) {
+        sim->clearReceived();
+        sim->setPoint(19, 2);
+        sim->setPoint(10, 123);
+        r.settingsEditor->ResetDefault->click();
+        EXPECT_TRUE(writes().isEmpty());
+        EXPECT_EQ(sim->point(10), 123);
+        EXPECT_TRUE(r.settingsEditor->CPAPMODE->isChecked());
+        EXPECT_EQ(r.settingsEditor->PMin->text(), "12.3");
+    });
+    changed.then(expectMessage("Not written to the device: Delivery settings."));
+    runRemote(changed);
 }
 
 // The delivery settings of a K6 in bi-level from IPAP 20, EPAP 15, ramp start 6 with the
@@ -649,7 +742,8 @@ TEST_F(RemoteSettingsTest, DeliverySettingsWithAWriteLostLeaveTheDeviceInOrder)
             EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
         keepPicture(r.grab().toImage(), QStringLiteral("delivery-write-lost"));
     });
-    script.then(expectMessage("PeloraK6: Communication error. Not written to the device: IPAP, Ramp Time."));
+    script.then([](QDialog &d) { return device_test::press(d, "YesButton"); });
+    script.then(expectMessage("PeloraK6: Communication error. Not written to the device: IPAP, Ramp Time, Insp Trig."));
     runRemote(script);
 }
 
@@ -949,6 +1043,21 @@ TEST_F(RemoteSettingsTest, SaveOnCardWritesTheDevicesRecord)
     EXPECT_EQ(bytes.mid(2, 7), QByteArray("A12346\0", 7));
     EXPECT_EQ(bytes.mid(71, 8), QByteArray("PK6 1.35"));
     EXPECT_EQ(quint8(bytes[105]), 0xFF);
+}
+
+// A device value the card's record cannot hold (IPAP 130 cmH2O, byte 4 as its low byte) is named,
+// and no file is written: "Settings are saved on card" is not said.
+TEST_F(RemoteSettingsTest, SaveOnCardRefusesAValueTheRecordCannotHold)
+{
+    startWith(Model::K7, {{19, 1}, {8, 1300}, {9, 60}});
+    const QString card = dir.filePath("card");
+    QDir().mkpath(card);
+    ModalScript script;
+    mainForm().configState.cardFolder = card;
+    inRemote(script, [&](TRemote &r) { r.settingsEditor->saveSettingsOnCard->click(); });
+    script.then(expectMessage("PeloraK7: IPAP 130 cmH2O cannot be stored in the card's settings file"));
+    runRemote(script);
+    EXPECT_FALSE(QFile::exists(card + "/SETTINGS.CRD"));
 }
 
 TEST_F(RemoteSettingsTest, ACardFileThatCannotBeCreatedAsksForTheCardThenForAFolder)

@@ -56,9 +56,9 @@ TEST(Crc16, CheckValueOfTheNineDigits)
 TEST(CardRecord, VariantAFromAK7)
 {
     const auto record = cardRecordFromDevice(
-        M::PeloraK7, "A12347", "PK7 1.02",
+        device::modelDescriptor(M::PeloraK7), "A12347", "PK7 1.02",
         readerOf({{19, 1}, {8, 150}, {9, 80}, {10, 100}, {13, 12}, {11, 3}, {15, 0}, {16, 4}, {21, 20}, {39, 40}, {40, 45},
-                  {147, 9}, {148, 9}}));
+                  {147, 9}, {148, 9}})).record;
     ASSERT_TRUE(record);
     EXPECT_EQ(record->toBytes().toHex(), QByteArray(kK7FromDevice));
 }
@@ -75,8 +75,8 @@ TEST(CardRecord, VariantBFromTheOfflineWindowInQmode)
 TEST(CardRecord, VariantCFromAK6InBilevel)
 {
     const auto record = cardRecordFromDevice(
-        M::PeloraK6, "A12346", "PK6 1.35",
-        readerOf({{19, 1}, {8, 125}, {9, 60}, {10, 100}, {15, 3}, {16, 5}, {21, 10}, {39, 40}, {40, 40}}));
+        device::modelDescriptor(M::PeloraK6), "A12346", "PK6 1.35",
+        readerOf({{19, 1}, {8, 125}, {9, 60}, {10, 100}, {15, 3}, {16, 5}, {21, 10}, {39, 40}, {40, 40}})).record;
     ASSERT_TRUE(record);
     const QByteArray bytes = record->toBytes();
     EXPECT_EQ(bytes.toHex(), QByteArray(kK6FromDevice));
@@ -92,7 +92,7 @@ TEST(CardRecord, LayoutOfTheVariants)
     } cases[] = {{M::PeloraK4, 112, 49, 75, 110}, {M::PeloraK7, 112, 49, 75, 110}, {M::PeloraK5, 110, 49, 73, 108},
                  {M::PeloraK3, 108, 47, 71, 106}, {M::PeloraK6, 108, 47, 71, 106}};
     for (const auto &c : cases) {
-        const CardVariant v = *cardVariantFor(c.model);
+        const CardVariant v = *cardVariantFor(device::modelDescriptor(c.model));
         EXPECT_EQ(cardRecordSize(v), c.size);
         EXPECT_EQ(cardRampBlockStart(v), c.rampBlock);
         EXPECT_EQ(cardModelTextOffset(v), c.modelText);
@@ -103,8 +103,8 @@ TEST(CardRecord, LayoutOfTheVariants)
         EXPECT_EQ(bytes.size(), c.size);
         EXPECT_EQ(quint8(bytes[c.crc - 1]), 0xFF);
     }
-    EXPECT_FALSE(cardVariantFor(M::PeloraK1));
-    EXPECT_FALSE(cardVariantFor(M::PeloraK2));
+    EXPECT_FALSE(cardVariantFor(device::modelDescriptor(M::PeloraK1)));
+    EXPECT_FALSE(cardVariantFor(device::modelDescriptor(M::PeloraK2)));
 }
 
 TEST(CardRecord, LongTextsKeepTheirNulOrFillTheirField)
@@ -126,8 +126,8 @@ TEST(CardRecord, AnyFailedDeviceReadGivesNoRecord)
             return std::nullopt;
         return 1;
     };
-    EXPECT_FALSE(cardRecordFromDevice(M::PeloraK6, "A1", "PK6", reader));
-    EXPECT_FALSE(cardRecordFromDevice(M::PeloraK2, "A1", "PK2", readerOf({})));
+    EXPECT_FALSE(cardRecordFromDevice(device::modelDescriptor(M::PeloraK6), "A1", "PK6", reader).record);
+    EXPECT_FALSE(cardRecordFromDevice(device::modelDescriptor(M::PeloraK2), "A1", "PK2", readerOf({})).record);
 }
 
 TEST(CardRecordOffline, VelviSeriesK4WithRampOnlyVelvi)

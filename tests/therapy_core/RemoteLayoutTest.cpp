@@ -87,7 +87,7 @@ QHash<QString, QSize> storedSizes()
 RemoteControls<bool> hiddenFor(M model, int mode, bool compact, bool online)
 {
     const device::ModelDescriptor &d = device::modelDescriptor(model);
-    const ModeLayoutRows rows = modeLayoutRows(model, mode);
+    const ModeLayoutRows rows = modeLayoutRows(device::modelDescriptor(model), mode);
     RemoteControls<bool> h;
     auto hide = [](std::initializer_list<bool *> controls, bool hidden) {
         for (bool *c : controls)
@@ -131,7 +131,7 @@ RemoteLayoutResult layout(M model, QSize client, bool online, QStringList argume
     in.hidden = hiddenFor(model, defaultMode(model), remoteOnlyMode(arguments), online);
     in.client = client;
     in.windowWidth = client.width() + 16;
-    in.model = model;
+    in.row = &device::modelDescriptor(model);
     in.onlineShown = online;
     in.arguments = std::move(arguments);
     in.sizes = sizesByName(storedSizes());
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                    750, 0, 340, 0},
         LayoutCase{"K2Compact", M::PeloraK2, {315, 465}, false, {"/Remote", "/pos:150"},
                    {{"CPAPSet", {5, 30, 300, 400}},
-                    {"lockbox", {300, 18, 70, 17}},
+                    {"lockbox", {5, 18, 70, 17}},
                     {"ONOFFbutton", {5, 346, 281, 25}},
                     {"humidifierDown", {5, 316, 25, 25}},
                     {"humidifierOnOffButton", {5, 316, 281, 25}},
@@ -279,7 +279,7 @@ TEST(ModeLayoutRows, EachModelAndModeShowsItsRows)
         {M::PeloraK7, 1, true, true, false, true, true, true, true, PressureLabels::BilevelK7},
     };
     for (const auto &c : cases) {
-        const ModeLayoutRows r = modeLayoutRows(c.model, c.mode);
+        const ModeLayoutRows r = modeLayoutRows(device::modelDescriptor(c.model), c.mode);
         const auto label = ::testing::Message() << "model " << int(c.model) << " mode " << c.mode;
         EXPECT_EQ(r.cpapChoice, c.cpap) << label;
         EXPECT_EQ(r.bilevelChoice, c.bilevel) << label;
@@ -290,7 +290,7 @@ TEST(ModeLayoutRows, EachModelAndModeShowsItsRows)
         EXPECT_EQ(r.saveOnCard, c.saveOnCard) << label;
         EXPECT_EQ(r.labels, c.labels) << label;
     }
-    EXPECT_FALSE(modeLayoutRows(M::PeloraK1, 0).memoryGroups);
+    EXPECT_FALSE(modeLayoutRows(device::modelDescriptor(M::PeloraK1), 0).memoryGroups);
 }
 
 } // namespace
@@ -340,7 +340,7 @@ TEST(RemoteLayout, LongTextsStayWholeInsideTheirGroups)
         RemoteLayoutInput in;
         in.client = {864, 440};
         in.windowWidth = 880;
-        in.model = model;
+        in.row = &device::modelDescriptor(model);
         in.sizes = sizesByName(storedSizes());
         in.textWidths = textWidthsByName(texts);
         in.lineHeight = 15;
@@ -478,7 +478,7 @@ Recorded readRecorded()
                 c.in.hidden = rowsOfZeroedCaptions(field.value("zero").split(QLatin1Char(',')));
                 c.in.textWidths = textWidthsByName(widths);
             }
-            c.in.model = DeviceModel(field.value("model").toInt());
+            c.in.row = &device::modelDescriptor(DeviceModel(field.value("model").toInt()));
             c.in.client = sizeOf(field.value("client"));
             c.in.windowWidth = field.value("window").toInt();
             c.in.onlineShown = field.value("online") == QLatin1String("1");
@@ -591,7 +591,7 @@ TEST(RemoteLayout, AtTheLeastSizeAndAboveNoControlStandsOnAnother)
                 RemoteLayoutInput in;
                 in.client = compact ? QSize(315, 465) : QSize(1008, 701);
                 in.windowWidth = in.client.width() + 10;
-                in.model = look.model;
+                in.row = &device::modelDescriptor(look.model);
                 in.onlineShown = online;
                 if (compact)
                     in.arguments = QStringList{"/Remote"};

@@ -201,12 +201,13 @@ TEST_F(SettingsOnDevice, AFailedWriteLeavesTheDeviceInOrderAndSaysWhichWrite)
     const std::map<int, qint32> points{{19, 1}, {20, 2}, {86, 0}, {36, 0}, {8, 200}, {9, 150}, {40, 60}, {15, 3}, {21, 10}};
     start(devsim::Model::K6, points);
     shared.deviceMode = 1;
+    readOut();
     sim->dropNthWrite(3);
     const Effects fx = controller->deliverySettings(view);
     expectOrderedAtEveryStep(points, sim->writtenPoints(), {40, 9, 8});
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{40, 40}, {9, 60}}));
-    // The IPAP read back unchanged and the ramp time after it not sent: both named.
-    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(IPAP, Ramp Time)"});
+    // The IPAP read back unchanged, and the ramp time and trigger after it not sent: all named.
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(IPAP, Ramp Time, Insp Trig)"});
     // Read back: what the device holds, as read.
     EXPECT_EQ(view.edits.text(E::PMin), "20");
     EXPECT_EQ(view.edits.text(E::PMax), "6");

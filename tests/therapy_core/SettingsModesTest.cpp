@@ -201,11 +201,19 @@ TEST_P(Delivery, StoppedDeviceGetsTheValuesOfItsModelAndMode)
     std::map<int, qint32> points = device(c.mode, c.lock);
     if (c.model == M::PeloraK2)
         points = {{10, 0}, {11, c.lock}, {13, 0}};
+    if (c.model == M::PeloraK4)
+        points.insert({{147, 1}, {148, 1}});
     Rig rig(c.model, points);
     rig.shared.deviceMode = c.mode;
     rig.view.lockTicked = c.lock != 2;
+    // The window read the device: its settings, and (the read-out's) the K4's Velvi setting.
+    rig.readOut();
+    SettingsModel shown = rig.controller.settingsModel();
+    for (const auto &[point, value] : points)
+        shown.set(point, value);
+    rig.controller.takeReadout(shown);
     const Effects fx = rig.controller.deliverySettings(rig.view);
-    EXPECT_EQ(rig.link.writes(), c.writes);
+    EXPECT_EQ(rig.link.writes(), c.writes) << effectTexts(fx).join(' ').toStdString();
     EXPECT_EQ(messages(fx).contains("Msg:DeviceLocked"), c.lock != 2);
 }
 

@@ -67,6 +67,10 @@ SettingsTexts englishTexts()
     t.notWrittenList = QStringLiteral("Not written to the device: %s.");
     t.valueUnconfirmed = QStringLiteral("%s may or may not have been written: the device's answer was lost and it could not be read back.");
     t.qmodeKept = QStringLiteral("Changed on the device since Q-mode was switched on, and kept as the device holds it: %s.");
+    t.qmodeNotGivenBack = QStringLiteral("Not given back, as the Q-mode pressures would then be out of order; the device holds %s.");
+    t.deliveryQuestion = QStringLiteral("These values of the device will be replaced:\n%s\nWrite the new values?");
+    t.changedOnDevice = QStringLiteral("Changed on the device since it was read: %s. Nothing was written.");
+    t.cardValueOutOfRange = QStringLiteral("%s cannot be stored in the card's settings file: the settings were not saved on card.");
     return t;
 }
 
@@ -78,7 +82,8 @@ const char *messageName(MessageKind kind)
                                   "UnitNotConnected",   "NotAnPelora",      "DeviceLocked",
                                   "ModeChanged",        "CannotChangeMode", "RampActivation", "StopChanges",
                                   "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
-                                  "QmodeKept",          "NotPossibleSaveSettingsOnCard"};
+                                  "QmodeKept",          "NotPossibleSaveSettingsOnCard", "DeliveryQuestion",
+                                  "ChangedOnDevice",    "CardValueOutOfRange"};
     return names[int(kind)];
 }
 

@@ -1,13 +1,15 @@
 // The roads beside the write plan, each against the simulated device with the journal of the
 // points it took: the Q-mode restore after a change on the device's keys, a mode shown after a
-// change on the keys, a write whose answer was lost or damaged, and the K7's bi-level settings
-// sent to another model on the port.
+// change on the keys, a write whose answer was lost or damaged, the K7's bi-level settings
+// sent to another model on the port, the delivery settings of the mode shown and their
+// question, the K7's pressures above 20 cmH2O and a card record of values it cannot hold.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "SettingsOnDevice.h"
 #include "therapy/core/HoldToRepeat.h"
+#include "therapy/core/SettingsMessages.h"
 
 using namespace therapy;
 using namespace therapy::testing;
@@ -161,6 +163,207 @@ TEST_F(WriteRoads, TheK7BilevelSettingsGoToNoOtherModel)
         k6.stop();
         EXPECT_TRUE(k6.writtenPoints().empty()) << k6.writtenPoints().size() << " points written to a K6";
     }
+}
+
+// ---- delivery settings ----
+
+// The bi-level settings of a K7 shown by the window; its keypad unlocked, stopped.
+const std::map<int, qint32> kK7Bilevel{{19, 1}, {20, 2}, {86, 0}, {36, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 20},
+                                       {15, 3}, {16, 2}, {13, 12}, {11, 3}, {10, 100}, {39, 40}};
+
+// The window shows one mode; on the device's keys the mode was changed (and a pressure of the
+// new mode set) before the click. The delivery settings of neither mode are written: the window
+// follows the device's mode and says the delivery settings were not written.
+TEST_F(WriteRoads, DeliverySettingsWriteNothingToADeviceInAnotherModeThanShown)
+{
+    std::map<int, qint32> k7Cpap = kK7Bilevel;
+    k7Cpap[19] = 2;
+    const struct {
+        const char *name;
+        const std::map<int, qint32> &shown;
+        std::map<int, qint32> keys;
+        qint32 mode;
+        ModeChoice choice;
+        const char *message;
+    } cases[] = {
+        {"bi-level shown, CPAP 12.3 on the keys", kK7Bilevel, {{19, 2}, {10, 123}}, 2, ModeChoice::Cpap,
+         "Msg:ModeChanged(CPAP|Not written to the device: Delivery settings.)"},
+        {"CPAP shown, bi-level IPAP 18 and backup rate 16 on the keys", k7Cpap, {{19, 1}, {8, 180}, {13, 16}}, 1,
+         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|Not written to the device: Delivery settings.)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(devsim::Model::K7, c.shown);
+        for (const auto &[point, value] : c.keys)
+            sim->setPoint(point, value);
+        bool asked = false;
+        const Effects fx = controller->deliverySettings(view, [&](const RemoteMessage &) { return asked = true; });
+        EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+        EXPECT_FALSE(asked);
+        for (const auto &[point, value] : c.keys)
+            EXPECT_EQ(sim->point(point), value);
+        EXPECT_TRUE(messages(fx).contains(QString::fromUtf8(c.message))) << messages(fx).join(' ').toStdString();
+        EXPECT_EQ(shared.deviceMode, c.mode);
+        EXPECT_EQ(view.selectedChoice, c.choice);
+    }
+}
+
+// A K5 in Q-mode: the delivery settings ask first, naming each value they replace and the one
+// they write, No being the answer Enter gives; No writes nothing, Yes the Q-mode delivery
+// settings in an order that keeps ramp start <= minimum <= maximum.
+TEST_F(WriteRoads, DeliverySettingsAskFirstNamingWhatTheyReplace)
+{
+    const std::map<int, qint32> k5{{19, 3}, {20, 2}, {86, 0}, {36, 0}, {17, 60}, {18, 120}, {41, 50}, {21, 20}};
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        open(devsim::Model::K5, k5);
+        QList<RemoteMessage> questions;
+        const Effects fx = controller->deliverySettings(view, [&](const RemoteMessage &q) {
+            questions << q;
+            return yes;
+        });
+        ASSERT_EQ(questions.size(), 1);
+        const RemoteMessage &q = questions.front();
+        EXPECT_EQ(q.kind, MessageKind::DeliveryQuestion);
+        EXPECT_EQ(q.text, QStringLiteral("Start Pressure: 5 cmH2O \u2192 4 cmH2O\nP_: 6 cmH2O \u2192 4 cmH2O\n"
+                                         "P\u00AF: 12 cmH2O \u2192 10 cmH2O\nRamp Time: 20 min \u2192 15 min"));
+        const std::optional<MessageBoxSpec> box = settingsMessageBox(q, {QStringLiteral("PeloraK5:"), {}, {}, {}}, englishTexts());
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->text.startsWith(QStringLiteral("PeloraK5: These values of the device will be replaced:\nStart Pressure")))
+            << box->text.toStdString();
+        EXPECT_EQ(box->buttons, platform::MessageButtons::YesNo);
+        EXPECT_EQ(box->defaultButton, platform::DefaultButton::Second);
+        if (yes)
+            EXPECT_EQ(journal(), " 41:=40 17:=40 18:=100 21:=15");
+        else
+            EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+        EXPECT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
+    }
+}
+
+// A value changed on the device's keys, before the click or while the question is open, is not
+// replaced by the delivery settings: nothing is written and the message names what the device
+// holds; so too for a mode changed while the question is open.
+TEST_F(WriteRoads, DeliverySettingsReplaceOnlyTheValuesShown)
+{
+    const struct {
+        const char *name;
+        std::map<int, qint32> beforeClick, whileAsked;
+        bool asked;
+        const char *named;
+    } cases[] = {
+        {"IPAP on the keys before the click", {{8, 140}}, {}, false, "IPAP 14 cmH2O"},
+        {"backup rate on the keys while asked", {}, {{13, 16}}, true, "Backup rate 16"},
+        {"ramp time on the keys while asked", {}, {{21, 30}}, true, "Ramp Time 30 min"},
+        {"mode on the keys while asked", {}, {{19, 2}}, true, "Mode CPAP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(devsim::Model::K7, kK7Bilevel);
+        for (const auto &[point, value] : c.beforeClick)
+            sim->setPoint(point, value);
+        bool asked = false;
+        const Effects fx = controller->deliverySettings(view, [&](const RemoteMessage &) {
+            asked = true;
+            for (const auto &[point, value] : c.whileAsked)
+                sim->setPoint(point, value);
+            return true;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+        const QStringList texts = messages(fx);
+        EXPECT_EQ(texts.filter(QStringLiteral("Msg:ChangedOnDevice")).size(), 1) << texts.join(' ').toStdString();
+        EXPECT_TRUE(texts.join(' ').contains(QString::fromUtf8(c.named))) << texts.join(' ').toStdString();
+    }
+}
+
+// ---- the Q-mode restore ----
+
+// A K5 running CPAP 16 with Q-mode 4 to 10 and ramp start 4 is switched into Q-mode: all three
+// are carried to 16. On its keys the minimum goes to 12 while the ramp runs. When the ramp is
+// over, the ramp start goes back to 4 (4 <= 12); the maximum cannot go back to 10 below the
+// minimum of 12 and keeps 16. The message names the minimum as changed on the device and the
+// maximum with what the device holds.
+TEST_F(WriteRoads, TheQmodeRestoreGivesBackEachPointTheRulesLet)
+{
+    open(devsim::Model::K5, {{86, 1}, {19, 2}, {10, 160}, {17, 40}, {18, 100}, {41, 40}, {39, 40}, {38, 600}, {20, 2}});
+    controller->modeMouseDown(view, ModeChoice::Bilevel);
+    ASSERT_EQ(sim->writtenPoints(), (std::vector<Taken>{{18, 160}, {17, 160}, {41, 160}, {19, 3}, {36, 1}})) << journal();
+    controller->getProgram(view);
+    ASSERT_EQ(shared.deviceMode, 3);
+    sim->setPoint(17, 120); // the minimum lowered on the device's keys
+    sim->setPoint(38, 0);   // the ramp is over
+    sim->clearWrittenPoints();
+    const Effects fx = controller->changeQmodeSettings();
+    EXPECT_EQ(journal(), " 41:=40");
+    EXPECT_EQ(sim->point(41), 40);
+    EXPECT_EQ(sim->point(17), 120);
+    EXPECT_EQ(sim->point(18), 160);
+    EXPECT_FALSE(qmode.pending);
+    const QList<RemoteMessage> kept = [&] {
+        QList<RemoteMessage> m;
+        for (const Effect &e : fx)
+            if (e.kind == EffectKind::Message && e.message.kind == MessageKind::QmodeKept)
+                m << e.message;
+        return m;
+    }();
+    ASSERT_EQ(kept.size(), 1) << messages(fx).join(' ').toStdString();
+    const std::optional<MessageBoxSpec> box = settingsMessageBox(kept.front(), {QStringLiteral("PeloraK5:"), {}, {}, {}}, englishTexts());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, QStringLiteral("PeloraK5: Changed on the device since Q-mode was switched on, and kept as the "
+                                        "device holds it: P_. Not given back, as the Q-mode pressures would then be out "
+                                        "of order; the device holds P\u00AF 16 cmH2O."));
+}
+
+// ---- limits ----
+
+// A K7's EPAP goes up to its IPAP, above 20 cmH2O, and so does its bi-level ramp start up to
+// EPAP: the step and its write take the same limits.
+TEST_F(WriteRoads, AK7sPressuresAbove20AreSteppedAndWritten)
+{
+    const struct {
+        const char *name;
+        std::map<int, qint32> points;
+        A button;
+        const char *written;
+    } cases[] = {
+        {"EPAP 20 up under IPAP 24", {{8, 240}, {9, 200}, {40, 40}}, A::PMaxUp, " 9:=205"},
+        {"ramp start 20 up under EPAP 22", {{8, 240}, {9, 220}, {40, 200}}, A::PiUp, " 40:=205"},
+        {"IPAP 24.5 up to 25", {{8, 245}, {9, 60}, {40, 40}}, A::PMinUp, " 8:=250"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int, qint32> points = kK7Bilevel;
+        for (const auto &[point, value] : c.points)
+            points[point] = value;
+        open(devsim::Model::K7, points);
+        const Effects fx = step(c.button);
+        EXPECT_EQ(journal(), c.written);
+        EXPECT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
+    }
+}
+
+// ---- the card record ----
+
+// A device value the record's byte cannot hold (IPAP 130 cmH2O would be stored as 4) gives no
+// record: the message names the setting and what the device holds.
+TEST_F(WriteRoads, ACardRecordOfAValueItCannotHoldIsRefused)
+{
+    std::map<int, qint32> points = kK7Bilevel;
+    points[8] = 1300;
+    open(devsim::Model::K7, points);
+    std::optional<CardSettingsRecord> record;
+    const Effects fx = controller->readCardRecord(view, QStringLiteral("A12347"), record);
+    EXPECT_FALSE(record);
+    QList<RemoteMessage> refused;
+    for (const Effect &e : fx)
+        if (e.kind == EffectKind::Message && e.message.kind == MessageKind::CardValueOutOfRange)
+            refused << e.message;
+    ASSERT_EQ(refused.size(), 1) << messages(fx).join(' ').toStdString();
+    const std::optional<MessageBoxSpec> box = settingsMessageBox(refused.front(), {QStringLiteral("PeloraK7:"), {}, {}, {}}, englishTexts());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, QStringLiteral("PeloraK7: IPAP 130 cmH2O cannot be stored in the card's settings file: the "
+                                        "settings were not saved on card."));
 }
 
 } // namespace

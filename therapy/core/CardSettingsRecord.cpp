@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include "therapy/core/Crc16.h"
 #include "therapy/core/SettingsReaders.h"
 
@@ -31,10 +33,7 @@ void putText(QByteArray &b, int at, const QByteArray &text, int size, bool blank
 
 } // namespace
 
-std::optional<CardVariant> cardVariantFor(DeviceModel model)
-{
-    return device::modelDescriptor(model).card;
-}
+std::optional<CardVariant> cardVariantFor(const device::ModelDescriptor &row) { return row.card; }
 
 int cardRecordSize(CardVariant variant)
 {
@@ -53,10 +52,8 @@ int cardCrcOffset(CardVariant variant) { return cardRecordSize(variant) - 2; }
 quint8 halfCentimetres(float cmH2O)
 {
     const float doubled = cmH2O * 2.0f;
-    // Out-of-range device values keep their low byte, as a byte field takes them.
-    if (!(doubled > -2147483648.0f && doubled < 2147483647.0f))
-        return 0;
-    return quint8(int(doubled) & 0xFF);
+    // The offline window's values stay within its limits; anything else is held at a byte's ends.
+    return quint8(std::clamp(doubled, 0.0f, 255.0f));
 }
 
 QByteArray CardSettingsRecord::toBytes() const
@@ -116,47 +113,77 @@ QByteArray CardSettingsRecord::toBytes() const
     return b;
 }
 
-std::optional<CardSettingsRecord> cardRecordFromDevice(DeviceModel model, const QString &serial,
-                                                       const QString &idText, const PointReader &readPoint)
+namespace {
+
+// The record's bytes of the device's values: a value the byte cannot hold is not stored as
+// another one; the first such value is kept, with the point it was read from.
+class CardBytes {
+public:
+    quint8 half(float cmH2O, int point) { return fit(cmH2O * 2.0f, point, cmH2O * 10.0f); }
+    quint8 whole(float value, int point) { return fit(value, point, value); }
+    std::optional<CardValueOutOfRange> outOfRange;
+
+private:
+    quint8 fit(float stored, int point, float deviceValue)
+    {
+        if (stored >= 0.0f && stored < 256.0f)
+            return quint8(int(stored));
+        if (!outOfRange)
+            outOfRange = CardValueOutOfRange{point, qRound(deviceValue)};
+        return 0;
+    }
+};
+
+} // namespace
+
+CardRecordRead cardRecordFromDevice(const device::ModelDescriptor &row, const QString &serial, const QString &idText,
+                                    const PointReader &readPoint)
 {
-    const std::optional<CardVariant> variant = cardVariantFor(model);
-    if (!variant)
-        return std::nullopt;
-    SettingsReaders r(model, readPoint);
+    CardRecordRead result;
+    if (!row.card)
+        return result;
+    SettingsReaders r(row, readPoint);
+    const SettingsPoints &pt = settingsPoints(row);
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &k4k7 = settingsPoints(ModelFamily::K4K7);
+    CardBytes bytes;
     CardSettingsRecord rec;
-    rec.variant = *variant;
+    rec.variant = *row.card;
     rec.serialNumber = serial.toLatin1();
     rec.therapyMode = r.getMode();
     const bool a = rec.variant == CardVariant::A;
     const bool b = rec.variant == CardVariant::B;
-    rec.ipap = b ? 20 : halfCentimetres(r.getIPAPPressure());
-    rec.epap = b ? 10 : halfCentimetres(r.getEPAPPressure());
-    rec.cpapPressure = halfCentimetres(r.getCPAPPressure());
-    rec.backupRate = a ? quint8(int(r.getBreathRate()) & 0xFF) : 6;
-    rec.riseTime = a ? quint8(int(r.getRiseTime()) & 0xFF) : 4;
-    rec.inspTrigger = b ? 3 : quint8(int(r.getInspTrig()) & 0xFF);
-    rec.expTrigger = b ? 5 : quint8(int(r.getExpTrig()) & 0xFF);
+    rec.ipap = b ? 20 : bytes.half(r.getIPAPPressure(), pt.ipap);
+    rec.epap = b ? 10 : bytes.half(r.getEPAPPressure(), pt.epap);
+    rec.cpapPressure = bytes.half(r.getCPAPPressure(), pt.cpapPressureRead);
+    rec.backupRate = a ? bytes.whole(r.getBreathRate(), k4k7.backupRate) : 6;
+    rec.riseTime = a ? bytes.whole(r.getRiseTime(), k4k7.riseTime) : 4;
+    rec.inspTrigger = b ? 3 : bytes.whole(r.getInspTrig(), pt.inspTrigger);
+    rec.expTrigger = b ? 5 : bytes.whole(r.getExpTrig(), pt.expTrigger);
     if (a) {
         rec.velviLevel = r.getVelviLevel();
         rec.velviSetting = r.getVelviSetting();
     }
     if (b) {
-        rec.qmodeMinPressure = halfCentimetres(r.getQModeMinPressure());
-        rec.qmodeMaxPressure = halfCentimetres(r.getQModeMaxPressure());
+        rec.qmodeMinPressure = bytes.half(r.getQModeMinPressure(), q.qmodeMinPressure);
+        rec.qmodeMaxPressure = bytes.half(r.getQModeMaxPressure(), q.qmodeMaxPressure);
     }
     rec.rampDisabled = 0;
-    rec.rampTime = quint8(int(r.getRampTime()) & 0xFF);
-    rec.cpapRampStartPressure = halfCentimetres(r.getCPAPRampStartP());
-    rec.bilevelRampStartPressure = b ? 8 : halfCentimetres(r.getIPAPRampStartP());
-    rec.qmodeRampStartPressure = b ? halfCentimetres(r.getQModeRampStartP()) : 8;
+    rec.rampTime = bytes.whole(r.getRampTime(), pt.rampTimeRead);
+    rec.cpapRampStartPressure = bytes.half(r.getCPAPRampStartP(), pt.cpapRampStartRead);
+    rec.bilevelRampStartPressure = b ? 8 : bytes.half(r.getIPAPRampStartP(), pt.bilevelRampStart);
+    rec.qmodeRampStartPressure = b ? bytes.half(r.getQModeRampStartP(), q.qmodeRampStart) : 8;
     rec.rampActive = 0;
     rec.humidifierActive = 0;
     rec.humidifierLevel = 3;
     rec.modelText = idText.toLatin1();
     rec.modelTextBlankPadded = false;
     if (r.failed())
-        return std::nullopt;
-    return rec;
+        return result;
+    result.outOfRange = bytes.outOfRange;
+    if (!result.outOfRange) // guard: card holds no value it cannot store
+        result.record = rec;
+    return result;
 }
 
 QString cardFolderWithDelimiter(const QString &folder)

@@ -15,7 +15,7 @@ namespace therapy {
 
 using device::CardVariant; // A: K4, K7 (112 bytes); B: K5 (110); C: K3, K6 (108)
 
-std::optional<CardVariant> cardVariantFor(DeviceModel model);
+std::optional<CardVariant> cardVariantFor(const device::ModelDescriptor &row);
 int cardRecordSize(CardVariant variant);
 // First byte of the ramp and humidifier block.
 int cardRampBlockStart(CardVariant variant);
@@ -58,11 +58,25 @@ struct CardSettingsRecord {
 // cmH2O as the record counts it: x 2.0 in single precision, integer part, as one byte.
 quint8 halfCentimetres(float cmH2O);
 
-// The record of the connected device, read through readPoint (one device read each; nothing
-// when a read fails). idText and serial are the identification text and serial number shown.
-std::optional<CardSettingsRecord> cardRecordFromDevice(DeviceModel model, const QString &serial,
-                                                       const QString &idText,
-                                                       const PointReader &readPoint);
+// A device value the record's byte cannot hold (a pressure above 127.5 cmH2O or below 0, a
+// level above 255): the point it was read from and the value the device holds there.
+struct CardValueOutOfRange {
+    int point = kNoPoint;
+    qint32 value = 0;
+    bool operator==(const CardValueOutOfRange &) const = default;
+};
+
+struct CardRecordRead {
+    // Nothing when a read failed or a value does not fit its byte: no record stands for
+    // settings the device does not hold.
+    std::optional<CardSettingsRecord> record;
+    std::optional<CardValueOutOfRange> outOfRange;
+};
+
+// The record of the connected device of the row's model, read through readPoint (one device
+// read each). idText and serial are the identification text and serial number shown.
+CardRecordRead cardRecordFromDevice(const device::ModelDescriptor &row, const QString &serial, const QString &idText,
+                                    const PointReader &readPoint);
 
 // The card folder with a trailing delimiter; an empty folder stays empty, as it names no folder.
 QString cardFolderWithDelimiter(const QString &folder);

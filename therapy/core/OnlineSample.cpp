@@ -25,13 +25,6 @@ bool hasOnlineView(const device::ModelDescriptor &row)
     return row.known() && !row.inK2Family();
 }
 
-void forgetModelButK1(device::MachineModelFlags &flags)
-{
-    const bool k1 = flags.isPeloraK1;
-    flags.clear();
-    flags.isPeloraK1 = k1;
-}
-
 std::optional<OnlineSample> readOnlineSample(SettingsLink &link, const device::ModelDescriptor &row)
 {
     if (!hasOnlineView(row))

@@ -28,8 +28,6 @@ float decodeLeak(qint32 point);
 // The models the online view serves: every model of the table outside the K1/K2 family.
 bool hasOnlineView(const device::ModelDescriptor &row);
 inline bool hasOnlineView(DeviceModel model) { return hasOnlineView(device::modelDescriptor(model)); }
-// Entering or leaving the online view forgets the identified model, but a K1's.
-void forgetModelButK1(device::MachineModelFlags &flags);
 
 // Reads one sample over the open link: points 7 and 6, and 23 and 83 on a Pelora K7.
 // Nothing when a read fails; the view then keeps what it shows.

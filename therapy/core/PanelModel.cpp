@@ -127,10 +127,16 @@ std::optional<qint32> heldValue(SettingEdit edit, const SettingsModel &model, in
     return model.value(pointShownBy(edit, model.row(), shownMode));
 }
 
+bool editConfirmed(SettingEdit edit, const SettingsModel &model, int shownMode, std::optional<qint32> shownValue)
+{
+    const std::optional<qint32> held = heldValue(edit, model, shownMode);
+    return held && shownValue == held;
+}
+
 QList<SettingEdit> unheldEditsOf(ActiveControl button, const SettingsModel &model, int shownMode)
 {
     QList<SettingEdit> unheld;
-    for (SettingEdit edit : editsReadBy(button, model.model(), shownMode))
+    for (SettingEdit edit : editsReadBy(button, model.row(), shownMode))
         if (!editHeld(edit, model, shownMode) && pointShownBy(edit, model.row(), shownMode) != kNoPoint)
             unheld << edit;
     return unheld;

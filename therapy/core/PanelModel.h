@@ -26,6 +26,10 @@ bool editHeld(SettingEdit edit, const SettingsModel &model, int shownMode);
 // The value an edit shows as read, in the device's units; nothing where it is not held.
 std::optional<qint32> heldValue(SettingEdit edit, const SettingsModel &model, int shownMode);
 
+// The edit shows the value the model holds for it: the device's value as read back or taken
+// by a write it acknowledged (money green), never a value chosen and not yet written.
+bool editConfirmed(SettingEdit edit, const SettingsModel &model, int shownMode, std::optional<qint32> shownValue);
+
 // The edits a button's step and write carry whose value the model does not hold.
 QList<SettingEdit> unheldEditsOf(ActiveControl button, const SettingsModel &model, int shownMode);
 // The button's write depends on the mode the window shows (every step button but the humidifier's).

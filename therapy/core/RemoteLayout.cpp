@@ -57,11 +57,6 @@ void place(Slot &s, int left, int top, int width = -1, int height = -1)
     const QSize old = size(s);
     s.placed = QRect(left, top, width < 0 ? old.width() : width, height < 0 ? old.height() : height);
 }
-void setLeft(Slot &s, int left)
-{
-    const QRect r = rect(s);
-    place(s, left, r.top(), r.width(), r.height());
-}
 int right(const QRect &r) { return r.left() + r.width(); }
 int bottom(const QRect &r) { return r.top() + r.height(); }
 // A button `room` wide at most: as wide as its text and padding need, on two lines when the
@@ -179,7 +174,7 @@ void FormLayout::settingsAndModeGroups()
     place(c.BilevelMode, right(R(c.CPAPMODE)), choiceTop, own(c.BilevelMode), choiceHeight);
     place(c.VelviEnabled, right(R(c.BilevelMode)), choiceTop, own(c.VelviEnabled), choiceHeight);
     // Models without a mode choice keep the lock box where the choices would stand.
-    const device::ModelDescriptor &model = device::modelDescriptor(in.model);
+    const device::ModelDescriptor &model = *in.row;
     const bool lockAtLeft = model.family && !model.hasModeChoice();
     int lockLeft = lockAtLeft ? cpapSet.left() : right(R(c.VelviEnabled));
     int lockTop = choiceTop;
@@ -332,7 +327,7 @@ void FormLayout::editorGrid()
 // for them rather than lay them over the rows of a device with more settings.
 void FormLayout::compactStackUnderRows()
 {
-    const bool humidifierRow = device::modelDescriptor(in.model).hasHumidifierLevel;
+    const bool humidifierRow = in.row->hasHumidifierLevel;
     int rowsBottom = 0;
     for (const Slot *s : {&c.PMinDown, &c.PMin, &c.PMinUp, &c.PiDown, &c.PStart, &c.PiUp, &c.TrigIDown, &c.TrigI, &c.TrigIUp,
                           &c.BackupDown, &c.BackUp, &c.BackupUp, &c.PMaxDown, &c.PMax, &c.PMaxUp, &c.TrDown, &c.TStart, &c.TrUp,
@@ -369,14 +364,13 @@ void FormLayout::compactOrWideButtons()
     // 9: the compact layout, or the wide buttons under the editors.
     if (out.compact) {
         out.hidden.Label5 = true;
-        setLeft(c.lockbox, mode.width() + 10);
         const QRect velvi = R(c.VelviEnabled);
         place(c.VelviEnabled, velvi.left(), velvi.top(), (mode.width() - kGroupBorder) - velvi.left() - 5, velvi.height());
         const int onOffHeight = R(c.ONOFFbutton).height();
         place(c.ONOFFbutton, 5, cpapClientH - onOffHeight - 10, cpapClientW - 15);
         const QRect onOff = R(c.ONOFFbutton);
         const int humidifierButtonHeight = R(c.humidifierOnOffButton).height();
-        if (device::modelDescriptor(in.model).hasHumidifierLevel) {
+        if (in.row->hasHumidifierLevel) {
             const int top = onOff.top() - humidifierButtonHeight - 5;
             row(c.humidifier, c.humidifierDown, c.humidifierUp,
                 onOff.left(), top);
@@ -395,9 +389,13 @@ void FormLayout::compactOrWideButtons()
         // On the caption's line: both texts stand in the middle of their boxes' height.
         place(c.remainingRampTimeValue, caption.left() + in.captionTextWidth + 5,
               caption.top() + std::max(0, (caption.height() - R(c.remainingRampTimeValue).height()) / 2));
+        // The narrow window locks and unlocks too: its lock box stays in the mode group, beside
+        // the group's caption at the right edge where the choices' row is the choices'.
+        if (in.row->hasModeChoice()) {
+            const QRect lock = R(c.lockbox);
+            place(c.lockbox, mode.width() - kGroupBorder - lock.width(), 0, lock.width(), lock.height());
+        }
         compactStackUnderRows();
-        // The lock box stands right of the mode group, out of the narrow window's sight.
-        out.hidden.lockbox = true;
     } else {
         // These two end before the third column, where the on/off button stands.
         const int room = col3 - R(c.PMinDown).left() - 5;
@@ -465,7 +463,7 @@ void FormLayout::buttonRowAndOnlineView()
         above(c.flowLabelEdit, R(c.OnlineFlowPlot), 10);
         above(c.pressureLabelEdit, R(c.OnlinePresPlot), 10);
         above(c.leakageLabelEdit, R(c.OnlineLeakPlot), 10);
-        if (device::modelDescriptor(in.model).hasTidalVolume) {
+        if (in.row->hasTidalVolume) {
             // Boxes stacked one over another leave room between them for the upper one's caption.
             constexpr int kStackGap = std::max(15, kEditCaptionHeight + 2);
             above(c.pressureLabelEdit, R(c.OnlinePresPlot), 30);
@@ -521,9 +519,8 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     return out;
 }
 
-ModeLayoutRows modeLayoutRows(DeviceModel model, int deviceMode)
+ModeLayoutRows modeLayoutRows(const device::ModelDescriptor &d, int deviceMode)
 {
-    const device::ModelDescriptor &d = device::modelDescriptor(model);
     ModeLayoutRows r;
     if (d.inK2Family()) {
         r.memoryGroups = d.hasUsageLog;

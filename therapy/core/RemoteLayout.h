@@ -89,7 +89,7 @@ void forEachRemoteControl(F &&f, Sets &&...sets)
 struct RemoteLayoutInput {
     QSize client;          // the window's client area
     int windowWidth = 0;   // the whole window, frame included
-    DeviceModel model = DeviceModel::Unknown;
+    const device::ModelDescriptor *row = &device::kUnknownModel; // the connected model's row
     bool onlineShown = false;
     QStringList arguments; // the program's command line, program name left out
     // Each control's size in the stored layout; the layout keeps it where it sizes the control not itself.
@@ -143,6 +143,6 @@ struct ModeLayoutRows {
     bool saveOnCard = true;
     bool memoryGroups = true; // logs and date/time groups (K1 has no memory)
 };
-ModeLayoutRows modeLayoutRows(DeviceModel model, int deviceMode);
+ModeLayoutRows modeLayoutRows(const device::ModelDescriptor &row, int deviceMode);
 
 } // namespace therapy

@@ -9,134 +9,26 @@
 
 namespace therapy {
 
-using M = DeviceModel;
-
-namespace {
-
-DeliverySettings values(float main, float rampStart, float rampTime, float second)
-{
-    DeliverySettings d;
-    d.mainPressure = main;
-    d.rampStart = rampStart;
-    d.rampTime = rampTime;
-    d.secondPressure = second;
-    return d;
-}
-
-} // namespace
-
-std::optional<DeliverySettings> deliverySettingsFor(const device::ModelDescriptor &row, int mode)
-{
-    if (!row.known())
-        return std::nullopt;
-    const bool bilevelOrQ = mode == 1 || mode == 3;
-    const bool bilevel = row.isBilevel && mode == 1;
-    DeliverySettings d;
-    if (!row.hasVelvi && !row.hasQmode && !bilevelOrQ) {
-        d = values(8.0f, 4.0f, 10, 0);
-    } else if (row.hasQmode && mode == 2) {
-        d = values(8.0f, 4.0f, 15, 0);
-    } else if (bilevel && !row.hasBackupRate) {
-        d = values(10.0f, 4.0f, 10, 6.0f);
-        d.inspTrigger = 3;
-    } else if (bilevel) {
-        d = values(10.0f, 4.0f, 10, 6.0f);
-        d.inspTrigger = 0;
-        d.bilevelK7 = true;
-    } else if (mode == 3) {
-        d = values(4.0f, 4.0f, 15, 10.0f);
-    } else if (row.hasVelvi) {
-        d = values(8.0f, 4.0f, 10, 0);
-        d.velviSetting = 2;
-    } else {
-        return std::nullopt;
-    }
-    return d;
-}
-
-QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode)
-{
-    const std::optional<DeliverySettings> d = deliverySettingsFor(row, mode);
-    if (!d)
-        return {};
-    const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
-    const bool k2Family = !row.known() || row.inK2Family();
-    // The pressures by the mode the write finds, as the pressure and ramp write chooses them.
-    QList<int> points;
-    if (!k2Family && mode == 1)
-        points = {pt.bilevelRampStart, pt.ipap, pt.epap};
-    else if (!k2Family && mode == 3)
-        points = {q.qmodeRampStart, q.qmodeMinPressure, q.qmodeMaxPressure};
-    else
-        points = {pt.cpapRampStartWrite, pt.cpapPressureWrite};
-    if (row.hasVelvi && mode != 1 && mode != 3)
-        points << pt.velviLevel;
-    points << pt.rampTimeWrite;
-    if (d->inspTrigger)
-        points << pt.inspTrigger;
-    if (d->bilevelK7)
-        points << pt.expTrigger << pt.riseTime << pt.backupRate;
-    if (d->velviSetting)
-        points << pt.velviSetting;
-    return points;
-}
-
 SettingsController::SettingsController(SettingsLink &link, RemoteShared &shared, QmodeRestore &qmode,
                                        SettingsTexts texts)
     : m_link(link), m_shared(shared), m_qmode(qmode), m_texts(std::move(texts))
 {
 }
 
-SettingsController::ModelSet SettingsController::models(std::initializer_list<DeviceModel> list)
-{
-    ModelSet s;
-    for (DeviceModel m : list)
-        s.bits |= 1u << int(m);
-    return s;
-}
-
 SettingsController::ModelSet SettingsController::allModels()
 {
-    ModelSet s = models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
-    s.rows = [](const device::ModelDescriptor &row) { return row.known(); };
-    return s;
+    return rowsWith([](const device::ModelDescriptor &row) { return row.known(); });
 }
 
 SettingsController::ModelSet SettingsController::anyDevice()
 {
-    ModelSet s = allModels();
-    s.bits |= 1u << int(M::Unknown);
-    s.rows = [](const device::ModelDescriptor &) { return true; };
-    return s;
+    return rowsWith([](const device::ModelDescriptor &) { return true; });
 }
 
 SettingsController::ModelSet SettingsController::rowsWith(bool (*facts)(const device::ModelDescriptor &))
 {
-    ModelSet s;
-    s.rows = facts;
-    return s;
+    return ModelSet{facts};
 }
-
-namespace {
-
-// The flag of a model; nothing for a row without one of its own (a new row, an unknown device).
-bool *modelFlag(device::MachineModelFlags &flags, DeviceModel model)
-{
-    switch (model) {
-    case M::PeloraK1: return &flags.isPeloraK1;
-    case M::PeloraK2: return &flags.isPeloraK2;
-    case M::PeloraK3: return &flags.isPeloraK3;
-    case M::PeloraK4: return &flags.isPeloraK4;
-    case M::PeloraK5: return &flags.isPeloraK5;
-    case M::PeloraK6: return &flags.isPeloraK6;
-    case M::PeloraK7: return &flags.isPeloraK7;
-    case M::Unknown: break;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 bool SettingsController::isK3toK7() const
 {
@@ -153,10 +45,9 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_notWrittenPoints.clear();
     m_unconfirmedPoints.clear();
     m_row = &device::kUnknownModel;
-    device::MachineModelFlags &flags = m_shared.deviceModelFlags;
-    for (const device::ModelDescriptor &row : device::kModelTable)
-        if (bool *flag = modelFlag(flags, row.model); flag && o.cleared.has(row.model))
-            *flag = false;
+    // The flags name the device this session identifies and no other: a flag an earlier
+    // session left would make the window take that model.
+    m_shared.deviceModelFlags.clear();
     if (!m_shared.onlineSessionActive) {
         if (!m_link.open(sessionPortName(m_portCaption))) {
             emitMessage(MessageKind::CommunicationError);
@@ -167,8 +58,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_linkOpen = true;
     const DeviceIdentity identity = m_link.identify();
     m_row = identity.measurePointCount > 0 ? identity.row : &device::kUnknownModel;
-    if (bool *flag = modelFlag(flags, m_row->model))
-        *flag = true;
+    m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
     // Another device (or none) knows nothing of what the last one was read to hold.
     if (m_settings.model() != m_row->model)
         m_settings = SettingsModel(*m_row);
@@ -246,9 +136,9 @@ SettingsController::PlanRun SettingsController::runPlan(const WritePlan &plan)
         if (readBackDone)
             taken = held == confirm.value;
         if (!taken) return writeNotTaken(plan, i, readBackDone); // guard: nothing more after a write not taken
+        // What the device holds once it took the write: a lock written 3 reads back unlocked.
         m_justRead.set(w.point, w.value);
-        if (confirm.point != w.point)
-            m_justRead.set(confirm.point, confirm.value);
+        m_justRead.set(confirm.point, confirm.value);
     }
     return PlanRun::Written;
 }
@@ -299,9 +189,9 @@ QString SettingsController::pointName(int point) const
     const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
     const int mode = m_shared.deviceMode;
     if (point == pt.cpapPressureWrite || point == pt.ipap || point == q.qmodeMinPressure)
-        return settingName(SettingEdit::PMin, m_row->model, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
+        return settingName(SettingEdit::PMin, *m_row, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
     if (point == pt.epap || point == q.qmodeMaxPressure || point == pt.velviLevel)
-        return settingName(SettingEdit::PMax, m_row->model, point == pt.epap ? 1 : point == q.qmodeMaxPressure ? 3 : 2, m_texts);
+        return settingName(SettingEdit::PMax, *m_row, point == pt.epap ? 1 : point == q.qmodeMaxPressure ? 3 : 2, m_texts);
     if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == q.qmodeRampStart)
         return m_texts.rampPressure;
     const struct {
@@ -312,7 +202,7 @@ QString SettingsController::pointName(int point) const
                  {pt.riseTime, SettingEdit::RiseTime},      {pt.humidifierLevel, SettingEdit::humidifier}};
     for (const auto &e : edits)
         if (point == e.point)
-            return settingName(e.edit, m_row->model, mode, m_texts);
+            return settingName(e.edit, *m_row, mode, m_texts);
     if (point == pt.humidifierOnOff)
         return m_texts.humidifier;
     if (point == pt.rampState)
@@ -338,19 +228,23 @@ Effects SettingsController::readCardRecord(SettingsView &view, const QString &se
 {
     return collect([&] {
         record.reset();
-        const Start start = openSession(&view, {ModelSet{}, anyDevice()});
+        CardRecordRead read;
+        const Start start = openSession(&view, {anyDevice()});
         if (start == Start::NoAnswer)
             emitEffect(EffectKind::StartClock);
         if (start == Start::Ready) {
             if (!m_row->card)
                 emitMessage(MessageKind::NotPossibleSaveSettingsOnCard);
             else
-                record = cardRecordFromDevice(m_row->model, serial, m_idText, [this](int point) { return readPoint(point); });
+                read = cardRecordFromDevice(*m_row, serial, m_idText, [this](int point) { return readPoint(point); });
         }
         closeSession();
-        if (m_failed)
-            record.reset();
+        record = m_failed ? std::nullopt : read.record;
         reportFailure();
+        // A value the card cannot hold is named, and no file is written.
+        if (const std::optional<CardValueOutOfRange> v = read.outOfRange; v && !record)
+            emitMessage(MessageKind::CardValueOutOfRange, pointName(v->point) + QLatin1Char(' ') + valueText(v->point, v->value),
+                        m_shared.modelCaption);
     });
 }
 
@@ -413,7 +307,7 @@ void SettingsController::doGetProgram(SettingsView &view)
     const int remembered = m_shared.deviceMode;
     m_shared.deviceMode = 0;
     view.edits.paintWindow(kPressureAndRampEdits);
-    const Start start = openSession(&view, {allModels(), allModels()});
+    const Start start = openSession(&view, {allModels()});
     if (start != Start::Ready) {
         m_shared.deviceMode = remembered;
         if (start != Start::NotServed) {
@@ -591,7 +485,7 @@ bool SettingsController::doProgram(SettingsView &view, ProgramValues v)
     m_shared.deviceMode = 0;
     const SettingsModel asShown = m_settings; // what the window drew, before this session reads
     view.edits.paintWindow(kPressureAndRampEdits);
-    if (openWriteSession(view, {allModels(), allModels()}) != Start::Ready) {
+    if (openWriteSession(view, {allModels()}) != Start::Ready) {
         m_shared.deviceMode = remembered;
         return true;
     }
@@ -644,7 +538,7 @@ bool SettingsController::programK2(const SettingsView &view, const ProgramValues
         return false;
     }
     const bool runningRead = readOnce(pt.runningState, running);
-    if (runningRead && is(M::PeloraK1) && running != 0)
+    if (runningRead && closesWhenRunning() && running != 0)
         closing = true;
     const bool rampTimeFocus = v.focus == ActiveControl::TrDown || v.focus == ActiveControl::TrUp;
     if (lockRead && lock != kUnlocked && !rampTimeFocus) {
@@ -843,28 +737,10 @@ SettingsController::ChainWrite SettingsController::writeChange(const SettingsCha
 
 void SettingsController::showPlanLimit(const WritePlan &plan, int mode)
 {
-    const SettingsPoints &pt = points();
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
     StepOutcome o;
     o.kind = StepOutcome::Refused;
     if (plan.refusal == PlanRefusal::OutOfLimits) {
-        const bool above = plan.value > pressureLimits(*m_row, plan.point).second;
-        const bool rampStart = plan.point == pt.cpapRampStartWrite || plan.point == pt.bilevelRampStart
-            || plan.point == q.qmodeRampStart;
-        if (plan.point == pt.rampTimeWrite)
-            o.limit = plan.value < 0 ? LimitText::RampTimeMin : LimitText::RampTimeMax;
-        else if (plan.point == pt.ipap && above)
-            o.limit = m_row->hasBackupRate ? LimitText::IpapMax25 : LimitText::IpapMax20;
-        else if (plan.point == q.qmodeMaxPressure && above)
-            o.limit = LimitText::QmodeMaxMax20;
-        else if (above)
-            o.limit = LimitText::PressureMax;
-        else if (rampStart)
-            o.limit = LimitText::RampPressureMin4;
-        else if (plan.point == pt.epap)
-            o.limit = LimitText::EpapMin4;
-        else
-            o.limit = plan.point == q.qmodeMinPressure ? LimitText::QmodeMinMin4 : LimitText::PressureMin;
+        o.limit = rangeLimitText(*m_row, plan.point, plan.value);
     } else {
         // The device holds other pressures than the window showed: nothing of them is written.
         const QString upper = formatTenths(plan.final.value(plan.chain.value(plan.link + 1)));
@@ -961,7 +837,6 @@ SettingsChange routineChange(std::optional<qint32> mode, std::optional<bool> run
 }
 
 bool isBilevelRow(const device::ModelDescriptor &row) { return row.isBilevel; }
-bool hasVelviRow(const device::ModelDescriptor &row) { return row.hasVelvi; }
 bool hasBackupRateRow(const device::ModelDescriptor &row) { return row.hasBackupRate; }
 // Every model with a humidifier level: the K3..K7 and the K2 family's model that has one.
 bool hasHumidifierLevelRow(const device::ModelDescriptor &row)
@@ -974,16 +849,10 @@ bool hasHumidifierLevelRow(const device::ModelDescriptor &row)
 bool SettingsController::doProgramTrigger(SettingsView &view, int value)
 {
     view.edits.paintWindow({SettingEdit::TrigI});
-    SessionOptions o{models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7}), rowsWith(isBilevelRow)};
+    const SessionOptions o{rowsWith(isBilevelRow)};
     return lockGuardedWrite(view, o, settingsPoints(ModelFamily::K3K5K6).lock, true, [&] {
         return routineChange(shownModeOf(m_shared.deviceMode), shownRunningOf(view), {{points().inspTrigger, value}});
     });
-}
-
-bool SettingsController::doProgramVelviSetting(SettingsView &view, int value)
-{
-    return lockGuardedWrite(view, {models({M::PeloraK4}), rowsWith(hasVelviRow)}, settingsPoints(ModelFamily::K4K7).lock,
-                            true, [&] { return routineChange(std::nullopt, shownRunningOf(view), {{points().velviSetting, value}}); });
 }
 
 bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise)
@@ -991,7 +860,7 @@ bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int ba
     view.edits.paintWindow(kPK7SettingEdits);
     // Only a model with the K7's bi-level settings takes them, numbered as its own row numbers
     // them; a locked device gets nothing, silently.
-    return lockGuardedWrite(view, {ModelSet{}, rowsWith(hasBackupRateRow)}, settingsPoints(ModelFamily::K4K7).lock,
+    return lockGuardedWrite(view, {rowsWith(hasBackupRateRow)}, settingsPoints(ModelFamily::K4K7).lock,
                             false, [&] {
                                 const SettingsPoints &pt = points();
                                 QList<PointWrite> writes{{pt.expTrigger, exp}};
@@ -1005,8 +874,7 @@ bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int ba
 
 bool SettingsController::doProgramHumidifierLevel(SettingsView &view, int level)
 {
-    const SessionOptions o{models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7, M::PeloraK4}),
-                           rowsWith(hasHumidifierLevelRow)};
+    const SessionOptions o{rowsWith(hasHumidifierLevelRow)};
     const SettingsModel asShown = m_settings;
     if (openWriteSession(view, o) != Start::Ready)
         return true;

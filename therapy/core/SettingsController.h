@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "therapy/core/CardSettingsRecord.h"
+#include "therapy/core/DeliverySettings.h"
 #include "therapy/core/ModelFamily.h"
 #include "therapy/core/PressureChain.h"
 #include "therapy/core/RemoteShared.h"
@@ -39,20 +40,6 @@ struct SettingsView {
     bool rampStartCarried = false;
 };
 
-// The values of the delivery settings of a model and mode, as passed to the write routines.
-struct DeliverySettings {
-    float mainPressure = 0, rampStart = 0, rampTime = 0, secondPressure = 0;
-    std::optional<int> inspTrigger;  // the inspiration trigger written afterwards
-    std::optional<int> velviSetting; // the Velvi setting written afterwards
-    bool bilevelK7 = false;          // expiration trigger 0, backup rate 4, rise time 2 written afterwards
-};
-// Nothing for a model and mode no row of the table serves. The row's facts choose: Velvi,
-// Q-mode, bi-level with or without the backup rate.
-std::optional<DeliverySettings> deliverySettingsFor(const device::ModelDescriptor &row, int mode);
-// The points the delivery settings of a model write in the mode the device holds, numbered as
-// the write numbers them; empty where no row of the table serves.
-QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode);
-
 // Whether the ramp can be started in the device's ramp state (off, ready or ended).
 bool rampCanStart(qint32 rampState);
 
@@ -75,6 +62,11 @@ public:
     // Mode choices: the gate of a mouse press, and the click that writes the mode.
     Effects modeMouseDown(SettingsView &view, ModeChoice choice);
     Effects modeClick(SettingsView &view, ModeChoice choice);
+    // Delivery settings: the values of the model in the mode the window shows, written to a
+    // stopped device found as the window shows it, once ask (the question that names what they
+    // replace and what they write) answers Yes.
+    Effects deliverySettings(SettingsView &view, const std::function<bool(const RemoteMessage &)> &ask);
+    // As if the question were answered Yes.
     Effects deliverySettings(SettingsView &view);
     // The user (or the program) ticked or cleared the lock box: view.lockTicked is the new state.
     Effects lockClick(SettingsView &view);
@@ -105,19 +97,16 @@ public:
 
 private:
     enum class Start { Ready, PortFailed, NoAnswer, NotServed, Refused };
-    // Models by their key (the flags a session clears), or by what their rows hold.
+    // The models an operation serves, by what their rows hold.
     struct ModelSet {
-        unsigned bits = 0;
-        bool (*rows)(const device::ModelDescriptor &) = nullptr; // rows served by their facts
-        bool has(DeviceModel m) const { return bits & (1u << int(m)); }
-        bool serves(const device::ModelDescriptor &row) const { return rows ? rows(row) : has(row.model); }
+        bool (*rows)(const device::ModelDescriptor &) = nullptr; // none: no model
+        bool serves(const device::ModelDescriptor &row) const { return rows && rows(row); }
     };
-    static ModelSet models(std::initializer_list<DeviceModel> list);
     static ModelSet allModels();  // every model of the table, a new row of it too
     static ModelSet anyDevice();  // every answering device, unknown ones too
     static ModelSet rowsWith(bool (*facts)(const device::ModelDescriptor &));
+    static ModelSet choiceModels(ModeChoice choice);
     struct SessionOptions {
-        ModelSet cleared;
         ModelSet served;
         bool titleRefresh = true;
         bool notServedMessage = true;
@@ -215,7 +204,6 @@ private:
     // The change's expected mode, where the window lays its values out by the mode it showed.
     std::optional<qint32> shownModeOf(int shownMode) const;
     bool doProgramTrigger(SettingsView &view, int value);
-    bool doProgramVelviSetting(SettingsView &view, int value);
     bool doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise);
     bool doProgramHumidifierLevel(SettingsView &view, int level);
     void doModeClick(SettingsView &view, ModeChoice choice, const SettingsModel &asShown);
@@ -242,6 +230,21 @@ private:
     // The restore of the Q-mode values in the open session; true when it is done, with the
     // points left as the device holds them named in a message.
     bool restoreQmode();
+
+    // ---- delivery settings ----
+    // The settings of writes (or the mode) the device holds otherwise than shown, each with
+    // what it holds; empty when it holds them as shown.
+    QStringList changedSinceShown(const SettingsModel &shown, const QList<PointWrite> &writes) const;
+    // A setting's value as the messages show it.
+    QString valueText(int point, qint32 value) const;
+    // The question's lines: each setting written, with what it replaces and what it becomes.
+    QString deliveryLines(const QList<PointWrite> &writes) const;
+    // The write of the delivery settings the user was asked about (asked), to a device still
+    // found as shown; a device found otherwise gets nothing and the message says so.
+    void writeDelivery(SettingsView &view, int shownMode, const QList<PointWrite> &asked, const SettingsModel &shown);
+    // Asks about the delivery settings found as shown (lock and ramp as just read), and writes them on Yes.
+    void askAndWriteDelivery(SettingsView &view, int shownMode, const SettingsModel &shown, qint32 lock, qint32 ramp,
+                             const std::function<bool(const RemoteMessage &)> &ask);
 
     // Reads of the ramp and humidifier states over the open link (0 for models without them).
     bool getRampValue(qint32 &value);
@@ -287,9 +290,11 @@ private:
     bool readOnce(int point, qint32 &value);
     bool releaseRunningDisplay(SettingsView &view, Release kind, bool running);
 
-    // The identified model, by its row's key.
-    bool is(DeviceModel m) const { return m_row->model == m; }
     bool isK3toK7() const;
+    // A humidifier level editor: the K3..K7's, and the K2 family's model with a level.
+    bool hasLevelEditor() const { return m_row->hasHumidifierLevel || isK3toK7(); }
+    // A model without memory (the K1) is not controlled while it runs: the window closes.
+    bool closesWhenRunning() const { return m_row->known() && !m_row->hasUsageLog; }
     // The window lays the values out by the mode (Q-mode, bi-level): a mode changed on the
     // device changes what they mean.
     bool valuesFollowMode() const { return m_row->hasQmode || m_row->isBilevel; }

@@ -1,9 +1,9 @@
 // Mode choices, delivery settings, keypad lock, therapy on/off and the Q-mode restore.
 #include "therapy/core/SettingsController.h"
 
-namespace therapy {
+#include "therapy/core/StepRules.h"
 
-using M = DeviceModel;
+namespace therapy {
 
 bool rampCanStart(qint32 rampState)
 {
@@ -69,18 +69,18 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
 {
     const bool running = display == Display::OnOffRunning || display == Display::DeliveryRunning;
     const bool onOff = display == Display::OnOffRunning || display == Display::OnOffStopped;
-    const bool k1 = is(M::PeloraK1), k2 = is(M::PeloraK2);
+    const bool k2Family = m_row->inK2Family();
     if (onOff)
         emitState(EffectKind::OnOffButtonActive, running);
-    enable(ControlGroup::TimeSetting, !running && !k1);
+    enable(ControlGroup::TimeSetting, !running && m_row->hasClock);
     enable(ControlGroup::OperatingTime, !running);
-    enable(ControlGroup::LogsEdit, !running && !k1);
+    enable(ControlGroup::LogsEdit, !running && m_row->hasUsageLog);
     if (running) {
         if (onOff && isK3toK7())
             enable(ControlGroup::OnlineButton, true);
-        if (onOff ? isK3toK7() : !k1 && !k2)
+        if (isK3toK7())
             rampAndHumidifierRefresh(true, onOff);
-        if (onOff ? k2 : !k1)
+        if (onOff ? m_row->hasHumidifierLevel : hasLevelEditor())
             enable(ControlGroup::HumidifierLevel, true);
     } else {
         if (onOff || isK3toK7())
@@ -114,13 +114,14 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
         } else if (isK3toK7()) {
             rampAndHumidifierRefresh(false);
         }
-        if (k1 || k2)
+        if (k2Family)
             enable(ControlGroup::HumidifierLevel, false);
     }
     enable(ControlGroup::RefreshButton, !running);
     emitState(EffectKind::RunningShown, running);
     view.shownRunning = running;
-    if (onOff && k2) {
+    // The K2's usage log records its pressure setting: writes while it runs are counted.
+    if (onOff && m_row->hasK2UsageLog()) {
         if (running && !m_shared.k2RunningFlag)
             m_shared.k2RunningWriteCount = 0;
         if (!running)
@@ -131,15 +132,20 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
 
 // ---- mode choices ----
 
+// The models a mode choice serves: the Velvi choice a model with the Velvi setting, the other
+// two every model with a choice of mode.
+SettingsController::ModelSet SettingsController::choiceModels(ModeChoice choice)
+{
+    if (choice == ModeChoice::Velvi)
+        return rowsWith([](const device::ModelDescriptor &r) { return r.hasVelvi; });
+    return rowsWith([](const device::ModelDescriptor &r) { return r.known() && r.hasModeChoice(); });
+}
+
 Effects SettingsController::modeMouseDown(SettingsView &view, ModeChoice choice)
 {
     begin();
-    const bool velvi = choice == ModeChoice::Velvi;
-    const ModelSet served = velvi ? models({M::PeloraK4}) : models({M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
-    const ModelSet cleared = velvi ? models({M::PeloraK4})
-                                   : models({M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
     qint32 lock = kUnlocked, running = -1;
-    const bool ready = openSession(&view, {cleared, served}) == Start::Ready;
+    const bool ready = openSession(&view, {choiceModels(choice)}) == Start::Ready;
     bool lockRead = false;
     if (ready) {
         lockRead = read(points().lock, lock);
@@ -174,13 +180,8 @@ Effects SettingsController::modeClick(SettingsView &view, ModeChoice choice)
 
 void SettingsController::doModeClick(SettingsView &view, ModeChoice choice, const SettingsModel &asShown)
 {
-    const bool velvi = choice == ModeChoice::Velvi;
-    const ModelSet served = velvi ? rowsWith([](const device::ModelDescriptor &r) { return r.hasVelvi; })
-                                  : rowsWith([](const device::ModelDescriptor &r) { return r.known() && r.hasModeChoice(); });
-    const ModelSet cleared = velvi ? models({M::PeloraK4})
-                                   : models({M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
     const int shownMode = m_shared.deviceMode;
-    if (openSession(&view, {cleared, served}) == Start::Ready) {
+    if (openSession(&view, {choiceModels(choice)}) == Start::Ready) {
         const SettingsPoints &pt = points();
         qint32 lock = kUnlocked;
         const bool lockRead = read(pt.lock, lock);
@@ -265,21 +266,18 @@ bool SettingsController::restoreQmode()
     qint32 unused = 0;
     for (int point : {points().mode, pt.qmodeRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure})
         readOnce(point, unused);
-    WritePlan plan = planQmodeRestore(m_justRead, m_qmode);
-    QList<int> left = plan.left;
-    if (plan.refusal == PlanRefusal::OutOfOrder || plan.refusal == PlanRefusal::OutOfLimits) {
-        // The values changed on the device leave no order to give the others back in: all stand.
-        left = {pt.qmodeRampStart, pt.qmodeMinPressure};
-        if (m_qmode.maxCarried)
-            left << pt.qmodeMaxPressure;
-    } else if (plan.refused() || runPlan(plan) != PlanRun::Written) {
+    const WritePlan plan = planQmodeRestore(m_justRead, m_qmode);
+    if (plan.refused() || runPlan(plan) != PlanRun::Written)
         return false;
-    }
-    if (!left.isEmpty()) {
-        QStringList names;
-        for (int point : left)
-            names << pointName(point);
-        emitMessage(MessageKind::QmodeKept, names.join(QStringLiteral(", ")), m_shared.modelCaption);
+    // Named: the points changed on the device, and those the order kept, with what it holds.
+    QStringList kept, notBack;
+    for (int point : plan.left)
+        kept << pointName(point);
+    for (int point : plan.notGivenBack)
+        notBack << pointName(point) + QLatin1Char(' ') + valueText(point, m_justRead.value(point).value_or(0));
+    if (!kept.isEmpty() || !notBack.isEmpty()) {
+        emitMessage(MessageKind::QmodeKept, kept.join(QStringLiteral(", ")), m_shared.modelCaption);
+        m_fx.last().message.third = notBack.join(QStringLiteral(", "));
     }
     return true;
 }
@@ -291,7 +289,7 @@ Effects SettingsController::changeQmodeSettings()
         return {};
     // The restore is tried again after the next re-read; a failed read says nothing more.
     m_messageOnFailure = false;
-    if (openSession(nullptr, {ModelSet{}, anyDevice(), false, false, false}) == Start::Ready) {
+    if (openSession(nullptr, {anyDevice(), false, false, false}) == Start::Ready) {
         const SettingsPoints &pt = points();
         qint32 remaining = 0;
         if (m_row->hasQmode && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
@@ -314,7 +312,7 @@ Effects SettingsController::restoreQmodeBeforeClose()
         return {};
     m_messageOnFailure = false;
     bool restored = false;
-    const Start start = openSession(nullptr, {ModelSet{}, anyDevice(), false, false, false});
+    const Start start = openSession(nullptr, {anyDevice(), false, false, false});
     // The port message of the session is replaced by the one that says what was lost.
     m_fx.clear();
     if (start == Start::Ready && m_row->hasQmode)
@@ -333,11 +331,18 @@ Effects SettingsController::restoreQmodeBeforeClose()
 
 Effects SettingsController::deliverySettings(SettingsView &view)
 {
+    return deliverySettings(view, [](const RemoteMessage &) { return true; });
+}
+
+Effects SettingsController::deliverySettings(SettingsView &view, const std::function<bool(const RemoteMessage &)> &ask)
+{
     begin();
     view.activeControl = ActiveControl::ResetDefault;
-    qint32 running = 0, mode = m_shared.deviceMode;
-    bool closing = false, modeChanged = false;
-    const Start start = openSession(&view, {allModels(), allModels(), true, false});
+    const int shownMode = m_shared.deviceMode;
+    const SettingsModel shown = m_settings; // what the window drew, before this session reads
+    qint32 running = 0, mode = shownMode, lock = kUnlocked, ramp = 0;
+    bool closing = false;
+    const Start start = openSession(&view, {allModels(), true, false});
     if (start == Start::NoAnswer)
         emitEffect(EffectKind::StartClock);
     if (start == Start::Ready) {
@@ -349,10 +354,18 @@ Effects SettingsController::deliverySettings(SettingsView &view)
         if (!m_failed && view.connected) {
             if (running != 0 && !view.shownRunning) {
                 runningDisplay(Display::DeliveryRunning, view);
-                closing = is(M::PeloraK1);
+                closing = closesWhenRunning();
             } else if (running == 0 && view.shownRunning) {
                 runningDisplay(Display::DeliveryStopped, view);
             }
+        }
+        // What the delivery settings would replace, read as the device holds it now.
+        if (running == 0 && mode == shownMode) {
+            read(pt.lock, lock);
+            read(pt.rampState, ramp);
+            qint32 held = 0;
+            for (const PointWrite &w : deliveryWrites(*m_row, shownMode).all())
+                read(m_justRead.readBackPoint(w.point), held);
         }
     }
     closeSession();
@@ -362,36 +375,21 @@ Effects SettingsController::deliverySettings(SettingsView &view)
         emitEffect(EffectKind::CloseWindow);
         return std::exchange(m_fx, {});
     }
-    if (start != Start::Ready && start != Start::NotServed)
+    if ((start != Start::Ready && start != Start::NotServed) || failed)
         return std::exchange(m_fx, {});
-    if (failed)
-        return std::exchange(m_fx, {});
-    if (view.connected && mode != m_shared.deviceMode) {
-        // The row's facts say which mode lays the window out otherwise than CPAP.
+    const bool modeChanged = view.connected && mode != shownMode;
+    if (modeChanged) {
+        // The window showed another mode: it follows the device's, and nothing is written.
         const bool bilevel = m_row->isBilevel, qmode = m_row->hasQmode;
-        if ((bilevel && mode != 1) || (qmode && mode != 3)) {
+        if ((bilevel && mode != 1) || (qmode && mode != 3))
             layout(ModeLayout::Cpap, view);
-            modeChanged = true;
-        } else if (bilevel) {
+        else if (bilevel)
             layout(m_row->hasBackupRate ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6, view);
-            modeChanged = true;
-        } else if (qmode) {
+        else if (qmode)
             layout(ModeLayout::QmodeK5, view);
-            modeChanged = true;
-        }
-        if (modeChanged)
-            m_shared.deviceMode = mode;
-    }
-    if (running == 0 && view.connected) {
-        if (const std::optional<DeliverySettings> d = deliverySettingsFor(*m_row, m_shared.deviceMode)) {
-            bool ok = doProgram(view, programValues(true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure));
-            if (ok && d->inspTrigger)
-                ok = doProgramTrigger(view, *d->inspTrigger);
-            if (ok && d->bilevelK7)
-                ok = doProgramBilevelPK7(view, 0, 4, 2);
-            if (ok && d->velviSetting && m_row->hasVelvi)
-                doProgramVelviSetting(view, *d->velviSetting);
-        }
+        m_shared.deviceMode = mode;
+    } else if (running == 0 && view.connected && start == Start::Ready) {
+        askAndWriteDelivery(view, shownMode, shown, lock, ramp, ask);
     }
     if (view.connected)
         doGetProgram(view);
@@ -405,9 +403,139 @@ Effects SettingsController::deliverySettings(SettingsView &view)
             name = m_texts.cpap;
             selectChoice(view, ModeChoice::Cpap);
         }
-        emitMessage(MessageKind::ModeChanged, name, QString());
+        emitMessage(MessageKind::ModeChanged, name, QString(m_texts.notWrittenList).replace(QStringLiteral("%s"), m_texts.deliverySettings));
     }
     return std::exchange(m_fx, {});
+}
+
+void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, const SettingsModel &shown, qint32 lock,
+                                             qint32 ramp, const std::function<bool(const RemoteMessage &)> &ask)
+{
+    const bool locked = lock != kUnlocked;
+    const QList<PointWrite> writes = deliveryWrites(*m_row, shownMode, locked).all();
+    // The question names values the window showed; one it never showed is not replaced blind.
+    QStringList unread;
+    for (const PointWrite &w : writes)
+        if (!shown.known(w.point))
+            unread << pointName(w.point);
+    if (!unread.isEmpty()) {
+        emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")), m_shared.modelCaption);
+        return;
+    }
+    // A value changed on the device since it was shown stands: the read-out shows it first.
+    const QStringList changed = changedSinceShown(shown, writes);
+    if (!changed.isEmpty()) {
+        emitMessage(MessageKind::ChangedOnDevice, changed.join(QStringLiteral(", ")), m_shared.modelCaption);
+        return;
+    }
+    if (locked && (writes.isEmpty() || ramp == 2 || ramp == 5)) {
+        emitMessage(MessageKind::DeviceLocked);
+        return;
+    }
+    // A K1 or K2 takes no settings while its ramp runs.
+    if (m_row->inK2Family() && ramp != 0) {
+        emitMessage(MessageKind::RampActivation);
+        return;
+    }
+    if (writes.isEmpty())
+        return;
+    const RemoteMessage question(MessageKind::DeliveryQuestion, deliveryLines(writes), m_shared.modelCaption);
+    if (!ask(question)) return; // guard: delivery asks first
+    writeDelivery(view, shownMode, writes, m_settings);
+}
+
+void SettingsController::writeDelivery(SettingsView &view, int shownMode, const QList<PointWrite> &asked,
+                                       const SettingsModel &shown)
+{
+    if (family() == ModelFamily::K2) {
+        // The K1 and K2 take their three values together, as every write of theirs.
+        const std::optional<DeliverySettings> d = deliverySettingsFor(*m_row, shownMode);
+        doProgram(view, programValues(true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure));
+        return;
+    }
+    if (openSession(&view, {allModels()}) != Start::Ready)
+        return;
+    const SettingsPoints &pt = points();
+    qint32 lock = kUnlocked, ramp = 0;
+    const bool lockRead = read(pt.lock, lock);
+    read(pt.rampState, ramp);
+    const bool locked = lockRead && lock != kUnlocked;
+    const DeliveryWrites writes = deliveryWrites(*m_row, shownMode, locked);
+    SettingsChange change;
+    change.chainMode = shownMode;
+    change.expectedMode = shownModeOf(shownMode); // guard: delivery in the mode shown
+    change.expectedRunning = false;
+    change.pressures = writes.pressures;
+    change.others = writes.others;
+    for (const PointWrite &w : writes.others) change.depends << w.point; // guard: delivery of the values shown
+    if (m_failed) {
+        // Nothing is known of the device: the session's message says so.
+    } else if (writes.all() != asked) {
+        // The lock changed while the question was open: not what the user was asked about.
+        emitMessage(MessageKind::ChangedOnDevice, pointName(pt.lock), m_shared.modelCaption);
+    } else if (locked && (ramp == 2 || ramp == 5)) {
+        emitMessage(MessageKind::DeviceLocked);
+    } else if (writeChange(change, shown) == ChainWrite::Contradicted) {
+        // Changed while the question was open: nothing is written, and the message says what.
+        if (const QStringList changed = changedSinceShown(shown, writes.all()); !changed.isEmpty())
+            emitMessage(MessageKind::ChangedOnDevice, changed.join(QStringLiteral(", ")), m_shared.modelCaption);
+    } else {
+        emitEffect(EffectKind::StartLockOut);
+        if (locked)
+            emitMessage(MessageKind::DeviceLocked);
+    }
+    closeSession();
+    const bool failed = m_failed;
+    reportFailure();
+    updateLockBox(view, lockRead && !failed, lock);
+}
+
+QStringList SettingsController::changedSinceShown(const SettingsModel &shown, const QList<PointWrite> &writes) const
+{
+    QList<int> read;
+    if (valuesFollowMode())
+        read << points().mode;
+    for (const PointWrite &w : writes)
+        read << m_justRead.readBackPoint(w.point);
+    QStringList changed;
+    for (int point : read) {
+        const Known now = m_justRead.value(point), before = shown.value(point);
+        if (now && before && *before != *now)
+            changed << pointName(point) + QLatin1Char(' ') + valueText(point, *now);
+    }
+    return changed;
+}
+
+QString SettingsController::valueText(int point, qint32 value) const
+{
+    const SettingsPoints &pt = points();
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    for (int p : {pt.cpapPressureRead, pt.cpapPressureWrite, pt.cpapRampStartRead, pt.cpapRampStartWrite, pt.ipap,
+                  pt.epap, pt.bilevelRampStart, q.qmodeMinPressure, q.qmodeMaxPressure, q.qmodeRampStart})
+        if (p != kNoPoint && point == p)
+            return formatTenths(value) + QLatin1Char(' ') + m_texts.unit;
+    if (point == pt.rampTimeRead || point == pt.rampTimeWrite)
+        return QString::number(value) + QStringLiteral(" min");
+    if (point == pt.velviLevel)
+        return levelText(value, true, m_texts.stringOff);
+    if (point == pt.velviSetting)
+        return value == 0 ? m_texts.velviDisabled : value == 1 ? m_texts.velviRampOnly : m_texts.velviEnabled;
+    if (point == pt.inspTrigger || point == pt.expTrigger)
+        return triggerText(value, m_row->hasBackupRate);
+    if (point == pt.mode)
+        return value == 1 ? m_texts.psv : value == 3 ? m_texts.qmode : m_texts.cpap;
+    return QString::number(value);
+}
+
+QString SettingsController::deliveryLines(const QList<PointWrite> &writes) const
+{
+    QStringList lines;
+    for (const PointWrite &w : writes) {
+        const Known now = m_settings.value(w.point);
+        lines << pointName(w.point) + QStringLiteral(": ") + (now ? valueText(w.point, *now) : kNotReadText)
+                + QStringLiteral(" \u2192 ") + valueText(w.point, w.value);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 // ---- keypad lock ----
@@ -424,7 +552,7 @@ void SettingsController::doLockClick(SettingsView &view)
     m_shared.deviceMode = 0;
     bool modeChanged = false;
     const bool locking = view.lockTicked;
-    const Start start = openSession(&view, {allModels(), allModels()});
+    const Start start = openSession(&view, {allModels()});
     if (start == Start::Ready) {
         const SettingsPoints &pt = points();
         const bool k2family = family() == ModelFamily::K2;
@@ -557,7 +685,7 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
 {
     begin();
     qint32 running = -1;
-    const Start start = openSession(&view, {models({M::PeloraK2}), anyDevice(), true, false});
+    const Start start = openSession(&view, {anyDevice(), true, false});
     if (start == Start::Ready && m_row->known()) {
         const SettingsPoints &pt = points();
         qint32 state = 0;

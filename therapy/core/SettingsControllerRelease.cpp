@@ -8,8 +8,6 @@
 
 namespace therapy {
 
-using M = DeviceModel;
-
 Effects SettingsController::releaseEditor(SettingsView &view, ActiveControl button)
 {
     begin();
@@ -73,7 +71,7 @@ std::optional<SettingsController::ReleaseValues> SettingsController::releaseValu
 
 QStringList SettingsController::writtenSettingNames(const SettingsView &view) const
 {
-    const DeviceModel shownModel = m_settings.model();
+    const device::ModelDescriptor &shownRow = m_settings.row();
     const int mode = m_shared.deviceMode;
     QList<SettingEdit> edits{editOf(view.activeControl)};
     if (m_settings.row().inK2Family())
@@ -82,7 +80,7 @@ QStringList SettingsController::writtenSettingNames(const SettingsView &view) co
         edits << SettingEdit::PStart;
     QStringList names;
     for (SettingEdit edit : edits)
-        names << settingName(edit, shownModel, mode, m_texts);
+        names << settingName(edit, shownRow, mode, m_texts);
     return names;
 }
 
@@ -91,10 +89,10 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     // A value the device was not read to hold is never written, alone or with the values
     // written beside it, nor one shown in a mode that was not read.
     const SettingsModel &shown = m_settings;
-    const DeviceModel shownModel = shown.model();
+    const device::ModelDescriptor &shownRow = shown.row();
     QStringList unread;
     for (SettingEdit edit : unheldEditsOf(view.activeControl, shown, m_shared.deviceMode))
-        unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
+        unread << settingName(edit, shownRow, m_shared.deviceMode, m_texts);
     if (writeNeedsMode(view.activeControl, shown.row()) && !modeHeldAsShown(shown, m_shared.deviceMode))
         unread << m_texts.mode;
     const std::optional<ReleaseValues> values = releaseValues(view);
@@ -115,7 +113,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     m_release = &release;
     if (!view.connected) {
         // A window shown disconnected writes nothing; the session still identifies the device.
-        if (openWriteSession(view, {ModelSet{}, ModelSet{}, true, false}) == Start::Ready)
+        if (openWriteSession(view, {ModelSet{}, true, false}) == Start::Ready)
             closeSession();
     } else {
         switch (kind) {
@@ -155,19 +153,7 @@ SettingsController::Start SettingsController::openWriteSession(SettingsView &vie
     ReleaseSession *release = std::exchange(m_release, nullptr);
     if (!release)
         return openSession(&view, options);
-    ModelSet cleared;
-    switch (release->kind) {
-    case Release::PressureAndRamp: cleared = allModels(); break;
-    case Release::InspirationTrigger:
-        cleared = models({M::PeloraK2, M::PeloraK3, M::PeloraK1, M::PeloraK6, M::PeloraK7});
-        break;
-    case Release::ExpTriggerBackupRiseTime: cleared = models({M::PeloraK7}); break;
-    case Release::Humidifier:
-        cleared = models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK5, M::PeloraK7, M::PeloraK4});
-        break;
-    }
-    cleared.bits |= options.cleared.bits;
-    const Start start = openSession(&view, {cleared, anyDevice(), true, false});
+    const Start start = openSession(&view, {anyDevice(), true, false});
     if (start == Start::NoAnswer)
         emitEffect(EffectKind::StartClock);
     if (start != Start::Ready)
@@ -212,7 +198,7 @@ bool SettingsController::releaseGate(SettingsView &view)
     r.foundMode = mode;
     r.modeChanged = !m_failed && modeFollowed && view.connected && mode != r.shownMode;
     // A running K1 closes the window: nothing is written to it.
-    if (runningRead && is(M::PeloraK1) && running != 0 && view.connected && !view.shownRunning) {
+    if (runningRead && closesWhenRunning() && running != 0 && view.connected && !view.shownRunning) {
         releaseFoundRunning(true);
         return false;
     }
@@ -238,50 +224,33 @@ bool SettingsController::readOnce(int point, qint32 &value)
 // window; true when the window closes (a running K1).
 bool SettingsController::releaseRunningDisplay(SettingsView &view, Release kind, bool running)
 {
-    const bool k1k2 = is(M::PeloraK1) || is(M::PeloraK2);
+    const bool k2Family = m_row->inK2Family();
     const bool k3toK7 = isK3toK7();
+    // The write of the K7's bi-level settings serves only a model with them.
+    const bool buttons = kind == Release::ExpTriggerBackupRiseTime ? m_row->hasBackupRate : k3toK7;
+    const bool levelEditor = kind == Release::PressureAndRamp || kind == Release::Humidifier;
     if (running) {
         enable(ControlGroup::TimeSetting, false);
         enable(ControlGroup::OperatingTime, false);
         enable(ControlGroup::LogsEdit, false);
         enable(ControlGroup::RefreshButton, false);
-        bool buttons = false;
-        switch (kind) {
-        case Release::PressureAndRamp:
-        case Release::Humidifier: buttons = !k1k2; break;
-        case Release::InspirationTrigger: buttons = true; break;
-        case Release::ExpTriggerBackupRiseTime: buttons = is(M::PeloraK7); break;
-        }
         if (buttons)
             rampAndHumidifierRefresh(true);
-        if ((kind == Release::PressureAndRamp || kind == Release::Humidifier) && !is(M::PeloraK1))
+        if (levelEditor && hasLevelEditor())
             enable(ControlGroup::HumidifierLevel, true);
         emitState(EffectKind::RunningShown, true);
         view.shownRunning = true;
-        return is(M::PeloraK1);
+        return closesWhenRunning();
     }
-    enable(ControlGroup::TimeSetting, !is(M::PeloraK1));
+    enable(ControlGroup::TimeSetting, m_row->hasClock);
     enable(ControlGroup::OperatingTime, true);
-    enable(ControlGroup::LogsEdit, !is(M::PeloraK1));
-    bool online = false, buttons = false;
-    const bool k3k6k7 = is(M::PeloraK3) || is(M::PeloraK6) || is(M::PeloraK7);
-    switch (kind) {
-    case Release::PressureAndRamp: online = buttons = k3toK7; break;
-    case Release::InspirationTrigger: online = buttons = k3k6k7; break;
-    case Release::ExpTriggerBackupRiseTime:
-        online = true;
-        buttons = is(M::PeloraK7);
-        break;
-    case Release::Humidifier:
-        online = is(M::PeloraK3) || is(M::PeloraK6);
-        buttons = !k1k2;
-        break;
-    }
-    if (online)
+    enable(ControlGroup::LogsEdit, m_row->hasUsageLog);
+    // A stopped device has no online view.
+    if (k3toK7)
         enable(ControlGroup::OnlineButton, false);
     if (buttons)
         rampAndHumidifierRefresh(false);
-    if ((kind == Release::PressureAndRamp || kind == Release::Humidifier) && k1k2)
+    if (levelEditor && k2Family)
         enable(ControlGroup::HumidifierLevel, false);
     enable(ControlGroup::RefreshButton, true);
     emitState(EffectKind::RunningShown, false);
@@ -295,7 +264,7 @@ Effects SettingsController::rampSwitchClick(SettingsView &view)
 {
     begin();
     const SettingsModel asShown = m_settings;
-    if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
+    if (openSession(&view, {anyDevice(), false, false}) == Start::Ready) {
         qint32 ramp = 0;
         // The ramp is started or stopped only from a state that was read, and shown.
         if (isK3toK7() && getRampValue(ramp)) {
@@ -315,7 +284,7 @@ Effects SettingsController::humidifierSwitchClick(SettingsView &view)
 {
     begin();
     const SettingsModel asShown = m_settings;
-    if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
+    if (openSession(&view, {anyDevice(), false, false}) == Start::Ready) {
         qint32 value = 0;
         const bool hasSwitch = m_row->hasHumidifierLevel || isK3toK7();
         if (hasSwitch && getHumidifierValue(value)) {

@@ -26,8 +26,14 @@ enum class MessageKind {
     NoHumidifier,
     StartDeviceForOnline,
     QmodeNotRestored,       // the remote window closes and the Q-mode values could not be written back
-    QmodeKept,              // text: the Q-mode values changed on the device since the switch, left as it holds them
+    QmodeKept,              // text: the Q-mode values changed on the device since the switch, left as it holds them;
+                            // third: those that could not be given back in order, with what the device holds
     NotPossibleSaveSettingsOnCard, // the model has no card settings record
+    DeliveryQuestion,       // text: the settings the delivery settings write, a line each with what
+                            // the device holds and what it is to hold; second: the model caption
+    ChangedOnDevice,        // text: the settings changed on the device since they were shown, with what
+                            // it holds now: nothing was written; second: the model caption
+    CardValueOutOfRange,    // text: the setting the card's record cannot hold, with the device's value
 };
 
 struct RemoteMessage {

@@ -83,7 +83,30 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 50;
         return s;
-    case MessageKind::QmodeKept: return settingsNotice(m, c, t.qmodeKept, platform::MessageIcon::Information);
+    case MessageKind::QmodeKept: {
+        // The values kept as changed on the device, then those the rules did not let back.
+        s = settingsNotice(m, c, t.qmodeKept, platform::MessageIcon::Information);
+        const QString kept = QString(t.qmodeKept).replace(QStringLiteral("%s"), m.text);
+        const QString notBack = QString(t.qmodeNotGivenBack).replace(QStringLiteral("%s"), m.third);
+        const QString caption = m.second.isEmpty() ? c.modelCaption : m.second;
+        s.text = caption + QLatin1Char(' ')
+            + (m.text.isEmpty() ? notBack : m.third.isEmpty() ? kept : kept + QLatin1Char(' ') + notBack);
+        s.widthChars = longer(s.text, s.caption);
+        return s;
+    }
+    case MessageKind::ChangedOnDevice: return settingsNotice(m, c, t.changedOnDevice, platform::MessageIcon::Warning);
+    case MessageKind::CardValueOutOfRange:
+        return settingsNotice(m, c, t.cardValueOutOfRange, platform::MessageIcon::Warning);
+    case MessageKind::DeliveryQuestion:
+        // Asked before a patient's settings are replaced: Enter answers No.
+        s = settingsNotice(m, c, t.deliveryQuestion, platform::MessageIcon::Question);
+        s.caption = t.deliverySettings;
+        s.buttons = platform::MessageButtons::YesNo;
+        s.defaultButton = platform::DefaultButton::Second;
+        s.widthChars = int(s.caption.size());
+        for (const QString &line : s.text.split(QLatin1Char('\n')))
+            s.widthChars = qMax(s.widthChars, int(line.size()));
+        return s;
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
         s.caption = c.windowTitle;
@@ -95,14 +118,14 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
     }
 }
 
-QString settingName(SettingEdit edit, DeviceModel model, int mode, const SettingsTexts &t)
+QString settingName(SettingEdit edit, const device::ModelDescriptor &row, int mode, const SettingsTexts &t)
 {
     switch (edit) {
     case SettingEdit::PMin: return mode == 1 ? t.ipap : mode == 3 ? pMinSymbol() : t.pressure;
     case SettingEdit::PMax:
         if (mode == 1)
             return t.epap;
-        return mode == 3 || !device::modelDescriptor(model).hasVelvi ? pMaxSymbol() : t.velviLevel;
+        return mode == 3 || !row.hasVelvi ? pMaxSymbol() : t.velviLevel;
     case SettingEdit::PStart: return t.rampPressure;
     case SettingEdit::TStart: return t.rampTime;
     case SettingEdit::TrigI: return t.triggerInsp;

@@ -30,7 +30,7 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &message, c
                                                  const SettingsTexts &texts);
 
 // The name of a setting in the messages, as the edit's row means it in the model and mode.
-QString settingName(SettingEdit edit, DeviceModel model, int deviceMode, const SettingsTexts &texts);
+QString settingName(SettingEdit edit, const device::ModelDescriptor &row, int deviceMode, const SettingsTexts &texts);
 
 // The message of a refused first step: the limit message, or for a button without a setting
 // in the device's mode the mode message with the CPAP name and the refresh button's caption.

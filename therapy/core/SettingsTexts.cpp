@@ -69,6 +69,10 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.notWrittenList = t.text(txt::NotWrittenList);
     s.valueUnconfirmed = t.text(txt::ValueUnconfirmed);
     s.qmodeKept = t.text(txt::QmodeKept);
+    s.qmodeNotGivenBack = t.text(txt::QmodeNotGivenBack);
+    s.deliveryQuestion = t.text(txt::DeliveryQuestion);
+    s.changedOnDevice = t.text(txt::ChangedOnDevice);
+    s.cardValueOutOfRange = t.text(txt::CardValueOutOfRange);
     return s;
 }
 

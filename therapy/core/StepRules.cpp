@@ -1,6 +1,7 @@
 #include "therapy/core/StepRules.h"
 
 #include "device/core/ModelTable.h"
+#include "therapy/core/SettingLimits.h"
 
 namespace therapy {
 
@@ -83,8 +84,6 @@ struct Values {
     qint32 pv, qv, sv;
 };
 
-constexpr qint32 kHalf = 5; // 0.5 cmH2O in device units
-
 Values pressureValues(const SettingsEdits &edits, const device::ModelDescriptor &row)
 {
     Values v;
@@ -137,51 +136,59 @@ StepOutcome carryRampStart(SettingsEdits &edits, qint32 rampStart, qint32 lowere
     return o;
 }
 
+// The range of the edit's setting; the edits that show a setting in the mode always have one.
+LimitRange rangeOf(const device::ModelDescriptor &row, SettingEdit edit, int mode)
+{
+    return editRange(row, edit, mode).value_or(LimitRange{});
+}
+
 StepOutcome stepPMin(bool up, StepPhase phase, const device::ModelDescriptor &row, int mode, SettingsEdits &e,
                      const SettingsTexts &t)
 {
     const Values v = pressureValues(e, row);
     const float p = v.p, q = v.q;
+    const qint32 pv = v.pv;
+    const LimitRange r = rangeOf(row, SettingEdit::PMin, mode);
     const bool backupRate = row.hasBackupRate;
     if (up) {
         bool ok;
         StepOutcome no;
         if (mode == 1 && backupRate) {
-            ok = q <= p && p >= 4.0f && p <= 24.5f;
+            ok = q <= p && pv >= r.low && pv <= r.high - r.step;
             no = refused(LimitText::IpapMax25);
         } else if (mode == 1) {
-            ok = q <= p && p <= 19.5f;
+            ok = q <= p && pv <= r.high - r.step;
             no = refused(LimitText::IpapMax20, false);
         } else if (mode == 3) {
-            ok = p < q && p >= 4.0f;
+            ok = p < q && pv >= r.low;
             no = refused(LimitText::QmodeMinMaxQmodeMax, false);
         } else {
-            ok = p >= 4.0f && p <= 19.5f;
+            ok = pv >= r.low && pv <= r.high - r.step;
             no = refused(LimitText::PressureMax);
         }
         if (!ok)
             return no;
-        setTenths(e, SettingEdit::PMin, v.pv + kHalf);
+        setTenths(e, SettingEdit::PMin, pv + r.step);
         return stepped();
     }
-    const qint32 n = v.pv - kHalf;
+    const qint32 n = pv - r.step;
     if (mode == 1 && backupRate) {
-        if (!(q + 0.5f <= p && p >= 4.5f && p <= 25.0f))
+        if (!(q + 0.5f <= p && pv >= r.low + r.step && pv <= r.high))
             return refused(LimitText::EpapIpapMin4);
         setTenths(e, SettingEdit::PMin, n);
     } else if (mode == 1) {
-        if (!(q + 0.5f <= p && p <= 20.0f))
+        if (!(q + 0.5f <= p && pv <= r.high))
             return refused(LimitText::IpapMinEpap, true, QStringLiteral(" (") + boundTail(e, SettingEdit::PMax, t));
         setTenths(e, SettingEdit::PMin, n);
     } else if (mode == 3) {
-        const bool ok = phase == StepPhase::First ? p >= 4.5f && p <= q : p > 4.0f && p <= q;
+        const bool ok = phase == StepPhase::First ? pv >= r.low + r.step && p <= q : pv > r.low && p <= q;
         if (!ok)
             return refused(LimitText::QmodeMinMin4);
         setTenths(e, SettingEdit::PMin, n);
         if (phase == StepPhase::Repeat)
             return carryRampStart(e, v.sv, n);
     } else {
-        if (!(p >= 4.5f && p <= 20.0f))
+        if (!(pv >= r.low + r.step && pv <= r.high))
             return refused(LimitText::PressureMin);
         setTenths(e, SettingEdit::PMin, n);
         return carryRampStart(e, v.sv, n);
@@ -193,24 +200,27 @@ StepOutcome stepPMax(bool up, const device::ModelDescriptor &row, int mode, Sett
 {
     const Values v = pressureValues(e, row);
     const float p = v.p, q = v.q;
+    const qint32 qv = v.qv;
     const bool backupRate = row.hasBackupRate;
     if (mode == 1 || mode == 3) {
+        // The K7's EPAP goes up to its IPAP, the K6's also no higher than its range.
+        const LimitRange r = rangeOf(row, SettingEdit::PMax, mode);
         if (up) {
-            if (mode == 1 && backupRate && !(q >= 4.0f && q <= p - 0.5f))
+            if (mode == 1 && backupRate && !(qv >= r.low && q <= p - 0.5f))
                 return refused(LimitText::IpapMinEpap);
-            if (mode == 1 && !backupRate && !(q >= 4.0f && q <= 19.5f && q <= p - 0.5f))
+            if (mode == 1 && !backupRate && !(qv >= r.low && qv <= r.high - r.step && q <= p - 0.5f))
                 return refused(LimitText::IpapEpapMax20);
-            if (mode == 3 && !(q < 20.0f && q >= p))
+            if (mode == 3 && !(qv < r.high && q >= p))
                 return refused(LimitText::QmodeMaxMax20);
-            setTenths(e, SettingEdit::PMax, v.qv + kHalf);
+            setTenths(e, SettingEdit::PMax, qv + r.step);
             return stepped();
         }
-        const qint32 n = v.qv - kHalf;
-        if (mode == 1 && backupRate && !(q >= 4.5f && q <= p))
+        const qint32 n = qv - r.step;
+        if (mode == 1 && backupRate && !(qv >= r.low + r.step && q <= p))
             return refused(LimitText::EpapMin4Unit);
-        if (mode == 1 && !backupRate && !(q >= 4.5f && q <= 20.0f && q <= p))
+        if (mode == 1 && !backupRate && !(qv >= r.low + r.step && qv <= r.high && q <= p))
             return refused(LimitText::EpapMin4);
-        if (mode == 3 && !(q > p && q <= 20.0f))
+        if (mode == 3 && !(q > p && qv <= r.high))
             return refused(LimitText::QmodeMaxMinQmodeMin);
         setTenths(e, SettingEdit::PMax, n);
         if (mode == 1)
@@ -220,16 +230,16 @@ StepOutcome stepPMax(bool up, const device::ModelDescriptor &row, int mode, Sett
     if (!row.hasVelvi)
         return modeMismatch();
     // The Pelora K4 holds its Velvi level here, 0 shown as the Off text.
-    const qint32 level = v.qv;
+    const LimitRange r = rangeOf(row, SettingEdit::PMax, mode);
     if (up) {
-        if (!(q >= 0.0f && q < 5.0f))
+        if (!(qv >= r.low && qv <= r.high - r.step))
             return refused(LimitText::VelviLevelMax);
-        e.set(SettingEdit::PMax, level + 1, QString::number(level + 1));
+        e.set(SettingEdit::PMax, qv + r.step, QString::number(qv + r.step));
         return stepped();
     }
-    if (!(q > 0.0f && q <= 5.0f))
+    if (!(qv >= r.low + r.step && qv <= r.high))
         return refused(LimitText::VelviLevelMin);
-    e.set(SettingEdit::PMax, level - 1, levelText(level - 1, true, t.stringOff));
+    e.set(SettingEdit::PMax, qv - r.step, levelText(qv - r.step, true, t.stringOff));
     return stepped();
 }
 
@@ -237,53 +247,56 @@ StepOutcome stepPStart(bool up, const device::ModelDescriptor &row, int mode, Se
 {
     const Values v = pressureValues(e, row);
     const float s = v.s;
-    const float r = mode == 1 ? v.q : v.p;
+    const float bound = mode == 1 ? v.q : v.p;
+    const LimitRange r = rangeOf(row, SettingEdit::PStart, mode);
     if (up) {
-        if (!(s >= 4.0f && r - 0.5f >= s)) {
+        if (!(v.sv >= r.low && bound - 0.5f >= s)) {
             if (mode == 1)
                 return refused(LimitText::RampPressureMaxEpap, true, boundTail(e, SettingEdit::PMax, t));
             if (mode == 3)
                 return refused(LimitText::RampPressureMaxQmodeMin, true, boundTail(e, SettingEdit::PMin, t));
             return refused(LimitText::RampPressureMaxPressure, true, boundTail(e, SettingEdit::PMin, t));
         }
-        setTenths(e, SettingEdit::PStart, v.sv + kHalf);
+        setTenths(e, SettingEdit::PStart, v.sv + r.step);
         return stepped();
     }
-    if (!(s >= 4.5f && s <= r))
+    if (!(v.sv >= r.low + r.step && s <= bound))
         return refused(LimitText::RampPressureMin4);
-    setTenths(e, SettingEdit::PStart, v.sv - kHalf);
+    setTenths(e, SettingEdit::PStart, v.sv - r.step);
     return stepped();
 }
 
-StepOutcome stepTStart(bool up, SettingsEdits &e)
+StepOutcome stepTStart(bool up, const LimitRange &r, SettingsEdits &e)
 {
     const qint32 t = e.value(SettingEdit::TStart).value_or(0);
     if (up) {
-        if (!(t >= 5 && t <= 55))
+        if (!(t >= r.low && t <= r.high - r.step))
             return refused(LimitText::RampTimeMax);
-        e.set(SettingEdit::TStart, t + 5, QString::number(t + 5));
+        e.set(SettingEdit::TStart, t + r.step, QString::number(t + r.step));
         return stepped();
     }
-    if (!(t >= 10 && t <= 60))
+    if (!(t >= r.low + r.step && t <= r.high))
         return refused(LimitText::RampTimeMin);
-    e.set(SettingEdit::TStart, t - 5, QString::number(t - 5));
+    e.set(SettingEdit::TStart, t - r.step, QString::number(t - r.step));
     return stepped();
 }
 
-// An integer editor: step within [low, high] of the value before the step.
+// An integer editor: a step up from the low end of its range to one below the top, a step
+// down from one above the low end to the top.
 struct IntRule {
-    int low, high, delta;
-    LimitText limit;
+    LimitText upLimit, downLimit;
     bool autoForZero = false;
     bool offForZero = false;
 };
 
-StepOutcome stepInteger(SettingEdit edit, const IntRule &rule, SettingsEdits &e, const SettingsTexts &t)
+StepOutcome stepInteger(SettingEdit edit, bool up, const LimitRange &r, const IntRule &rule, SettingsEdits &e,
+                        const SettingsTexts &t)
 {
     const qint32 value = e.value(edit).value_or(0);
-    if (value < rule.low || value > rule.high)
-        return refused(rule.limit);
-    const qint32 n = value + rule.delta;
+    const bool inRange = up ? value >= r.low && value <= r.high - r.step : value >= r.low + r.step && value <= r.high;
+    if (!inRange)
+        return refused(up ? rule.upLimit : rule.downLimit);
+    const qint32 n = value + (up ? r.step : -r.step);
     if (rule.offForZero)
         e.set(edit, n, levelText(n, true, t.stringOff));
     else
@@ -307,6 +320,7 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, const device::Mod
 {
     const SettingEdit edit = editOf(button);
     e[edit].confirmed = false;
+    const LimitRange range = rangeOf(row, edit, mode);
     const bool up = isUpButton(button);
     const bool backupRate = row.hasBackupRate;
     const bool bilevel = row.isBilevel;
@@ -319,46 +333,76 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, const device::Mod
     case ActiveControl::PiUp:
     case ActiveControl::PiDown: return stepPStart(up, row, mode, e, t);
     case ActiveControl::TrUp:
-    case ActiveControl::TrDown: return stepTStart(up, e);
+    case ActiveControl::TrDown: return stepTStart(up, range, e);
     case ActiveControl::TrigIUp:
-    case ActiveControl::TrigIDown: {
+    case ActiveControl::TrigIDown:
         // The first step serves the K6 and K7 in bi-level; the repeat tells the K7 from all others.
         if (mode != 1 || (first && !bilevel))
             return modeMismatch();
         if (backupRate)
-            return up ? stepInteger(edit, {0, 8, 1, LimitText::InspTriggerMax, true}, e, t)
-                      : stepInteger(edit, {1, 9, -1, LimitText::InspTriggerMin, true}, e, t);
-        return up ? stepInteger(edit, {1, 8, 1, LimitText::InspTriggerMax}, e, t)
-                  : stepInteger(edit, {2, 9, -1, LimitText::InspTriggerMin1}, e, t);
-    }
+            return stepInteger(edit, up, range, {LimitText::InspTriggerMax, LimitText::InspTriggerMin, true}, e, t);
+        return stepInteger(edit, up, range, {LimitText::InspTriggerMax, LimitText::InspTriggerMin1}, e, t);
     case ActiveControl::TrigEUp:
     case ActiveControl::TrigEDown:
         if (mode != 1 || (first && !up && !backupRate))
             return modeMismatch();
-        return up ? stepInteger(edit, {0, 8, 1, LimitText::ExpTriggerMax, true}, e, t)
-                  : stepInteger(edit, {1, 9, -1, LimitText::ExpTriggerMin, true}, e, t);
+        return stepInteger(edit, up, range, {LimitText::ExpTriggerMax, LimitText::ExpTriggerMin, true}, e, t);
     case ActiveControl::BackupUp:
     case ActiveControl::BackupDown:
         if (mode != 1)
             return modeMismatch();
-        return up ? stepInteger(edit, {4, 29, 1, LimitText::BackupRateMax}, e, t)
-                  : stepInteger(edit, {5, 30, -1, LimitText::BackupRateMin}, e, t);
+        return stepInteger(edit, up, range, {LimitText::BackupRateMax, LimitText::BackupRateMin}, e, t);
     case ActiveControl::RiseTimeUp:
     case ActiveControl::RiseTimeDown:
         if (mode != 1)
             return modeMismatch();
-        return up ? stepInteger(edit, {1, 4, 1, LimitText::RiseTimeMax}, e, t)
-                  : stepInteger(edit, {2, 5, -1, LimitText::RiseTimeMin}, e, t);
+        return stepInteger(edit, up, range, {LimitText::RiseTimeMax, LimitText::RiseTimeMin}, e, t);
     case ActiveControl::humidifierUp:
     case ActiveControl::humidifierDown: {
         const bool k2 = row.hasHumidifierLevel;
-        if (up)
-            return stepInteger(edit, {k2 ? 0 : 1, 8, 1, LimitText::HumidifierLevelMax, false, k2}, e, t);
-        return k2 ? stepInteger(edit, {1, 9, -1, LimitText::HumidifierLevelOff, false, true}, e, t)
-                  : stepInteger(edit, {2, 9, -1, LimitText::HumidifierLevelMin}, e, t);
+        return stepInteger(edit, up, range,
+                           {LimitText::HumidifierLevelMax, k2 ? LimitText::HumidifierLevelOff : LimitText::HumidifierLevelMin,
+                            false, k2},
+                           e, t);
     }
     default: return modeMismatch();
     }
+}
+
+LimitText rangeLimitText(const device::ModelDescriptor &row, int point, qint32 value)
+{
+    const SettingsPoints &pt = settingsPoints(row);
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const std::optional<LimitRange> range = pointRange(row, point);
+    const bool above = range && value > range->high;
+    const struct {
+        int point;
+        LimitText max, min;
+    } settings[] = {
+        {pt.rampTimeWrite, LimitText::RampTimeMax, LimitText::RampTimeMin},
+        {pt.velviLevel, LimitText::VelviLevelMax, LimitText::VelviLevelMin},
+        {pt.inspTrigger, LimitText::InspTriggerMax, row.hasBackupRate ? LimitText::InspTriggerMin : LimitText::InspTriggerMin1},
+        {pt.expTrigger, LimitText::ExpTriggerMax, LimitText::ExpTriggerMin},
+        {pt.backupRate, LimitText::BackupRateMax, LimitText::BackupRateMin},
+        {pt.riseTime, LimitText::RiseTimeMax, LimitText::RiseTimeMin},
+        {pt.humidifierLevel, LimitText::HumidifierLevelMax,
+         row.hasHumidifierLevel ? LimitText::HumidifierLevelOff : LimitText::HumidifierLevelMin},
+    };
+    for (const auto &s : settings)
+        if (point == s.point)
+            return above ? s.max : s.min;
+    const bool bilevel = point == pt.ipap || point == pt.epap || point == pt.bilevelRampStart;
+    if (bilevel && above)
+        return row.hasBackupRate ? LimitText::IpapMax25 : LimitText::IpapMax20;
+    if (point == q.qmodeMaxPressure && above)
+        return LimitText::QmodeMaxMax20;
+    if (above)
+        return LimitText::PressureMax;
+    if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == q.qmodeRampStart)
+        return LimitText::RampPressureMin4;
+    if (point == pt.epap)
+        return LimitText::EpapMin4;
+    return point == q.qmodeMinPressure ? LimitText::QmodeMinMin4 : LimitText::PressureMin;
 }
 
 QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome, const SettingsTexts &texts)
@@ -367,10 +411,10 @@ QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome
         + outcome.tail;
 }
 
-QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int mode)
+QList<SettingEdit> editsReadBy(ActiveControl button, const device::ModelDescriptor &row, int mode)
 {
     using E = SettingEdit;
-    const bool k2Family = device::modelDescriptor(model).inK2Family();
+    const bool k2Family = row.inK2Family();
     const bool bilevel = mode == 1, qmode = mode == 3;
     switch (button) {
     case ActiveControl::PMinUp:

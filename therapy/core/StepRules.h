@@ -41,13 +41,16 @@ struct StepOutcome {
 StepOutcome stepSetting(ActiveControl button, StepPhase phase, const device::ModelDescriptor &row, int deviceMode,
                         SettingsEdits &edits, const SettingsTexts &texts);
 
+// The limit text of a value chosen outside the range of the setting a point holds.
+LimitText rangeLimitText(const device::ModelDescriptor &row, int point, qint32 value);
+
 // Text of the limit message of a refusal: the model caption, the space the rule asks for, the
 // limit text and its tail.
 QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome, const SettingsTexts &texts);
 
 // The edits a button's step and the write of its release read: its own, the bound it is held
 // to, the ramp start it carries down, and on a Pelora K1 or K2 the three values written together.
-QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int deviceMode);
+QList<SettingEdit> editsReadBy(ActiveControl button, const device::ModelDescriptor &row, int deviceMode);
 // The edit shows a value read from the device ("--" marks one that could not be read).
 inline const QString kNotReadText = QStringLiteral("--");
 inline bool shownAsRead(const QString &text) { return text != kNotReadText; }

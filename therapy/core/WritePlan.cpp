@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "device/core/ModelTable.h"
+#include "therapy/core/SettingLimits.h"
 
 namespace therapy {
 
 namespace {
 
-constexpr qint32 kRampTimeMax = 60;
 constexpr qint32 kQmodeMode = 3;
 constexpr qint32 kRampOn = 1;
 
@@ -20,16 +20,18 @@ WritePlan refusal(PlanRefusal why, int point = kNoPoint)
     return p;
 }
 
-// The first chosen value outside its limits.
-std::optional<PointWrite> outOfLimits(const device::ModelDescriptor &row, const SettingsPoints &pt, const SettingsChange &change)
+// A value chosen outside its setting's range; one the device already holds is no choice.
+bool outsideRange(const SettingsModel &justRead, const PointWrite &w)
 {
-    for (const PointWrite &w : change.pressures) {
-        const auto [low, high] = pressureLimits(row, w.point);
-        if (w.value < low || w.value > high)
-            return w;
-    }
-    for (const PointWrite &w : change.others)
-        if (w.point == pt.rampTimeWrite && (w.value < 0 || w.value > kRampTimeMax))
+    const std::optional<LimitRange> range = pointRange(justRead.row(), w.point);
+    return range && !range->contains(w.value) && justRead.value(w.point) != w.value;
+}
+
+// The first chosen value outside its range.
+std::optional<PointWrite> outOfLimits(const SettingsModel &justRead, const QList<PointWrite> &writes)
+{
+    for (const PointWrite &w : writes)
+        if (outsideRange(justRead, w))
             return w;
     return std::nullopt;
 }
@@ -110,19 +112,16 @@ const char *planRefusalName(PlanRefusal refusal)
 
 std::pair<qint32, qint32> pressureLimits(const device::ModelDescriptor &row, int point)
 {
-    const SettingsPoints &pt = settingsPoints(row);
-    if (row.isBilevel && point == pt.ipap && row.hasBackupRate)
-        return {40, 250};
-    return {40, 200};
+    const LimitRange range = pointRange(row, point).value_or(LimitRange{40, 200, 5});
+    return {range.low, range.high};
 }
 
 WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &justRead, const SettingsChange &change)
 {
     const device::ModelDescriptor &row = justRead.row();
-    const SettingsPoints &pt = justRead.points();
     if (const std::optional<WritePlan> refused = stateRefusal(justRead, change.expectedMode, change.expectedRunning))
         return *refused;
-    if (const std::optional<PointWrite> w = outOfLimits(row, pt, change)) return limitRefusal(*w); // guard: rule broken
+    if (const std::optional<PointWrite> w = outOfLimits(justRead, change.pressures + change.others)) return limitRefusal(*w); // guard: rule broken
     WritePlan plan;
     plan.confirmBy = change.confirmBy;
     QList<int> depends = change.depends;
@@ -150,14 +149,10 @@ WritePlan planK2Write(const SettingsModel &asShown, const SettingsModel &justRea
                       qint32 rampTime, std::optional<bool> expectedRunning)
 {
     const SettingsPoints &pt = justRead.points();
-    const device::ModelDescriptor &row = justRead.row();
     if (const std::optional<WritePlan> refused = stateRefusal(justRead, std::nullopt, expectedRunning))
         return *refused;
-    for (const auto &[point, value] : {std::pair{pt.cpapPressureWrite, pressure}, std::pair{pt.cpapRampStartWrite, rampStart}}) {
-        const auto [low, high] = pressureLimits(row, point);
-        if (value < low || value > high) return limitRefusal({point, value}); // guard: rule broken
-    }
-    if (rampTime < 0 || rampTime > kRampTimeMax) return limitRefusal({pt.rampTimeWrite, rampTime}); // guard: rule broken
+    const QList<PointWrite> three{{pt.cpapPressureWrite, pressure}, {pt.cpapRampStartWrite, rampStart}, {pt.rampTimeWrite, rampTime}};
+    if (const std::optional<PointWrite> w = outOfLimits(justRead, three)) return limitRefusal(*w); // guard: rule broken
     if (const std::optional<WritePlan> refused =
             dependsRefusal(asShown, justRead, {pt.cpapPressureRead, pt.cpapRampStartRead, pt.rampTimeRead}))
         return *refused;
@@ -229,26 +224,55 @@ WritePlan planQmodeRestore(const SettingsModel &justRead, const QmodeRestore &re
         {pt.qmodeRampStart, restore.savedRampStart, restore.carriedRampStart, true},
         {pt.qmodeMaxPressure, restore.savedMaxPressure, restore.carriedMaxPressure, restore.maxCarried},
     };
+    const QList<int> chain = pressureChain(justRead.row(), kQmodeMode);
+    QHash<int, qint32> target;
+    for (int point : chain) {
+        const Known now = justRead.value(point);
+        if (!now) return refusal(PlanRefusal::Unread, point); // guard: point unknown
+        target[point] = now.value_or(0);
+    }
+    QList<int> left, back, notBack;
+    for (const Given &g : given) {
+        const qint32 now = target.value(g.point);
+        // A point that holds its own value again (a carry not taken) needs nothing.
+        if (!g.carriedInto || now == g.saved)
+            continue;
+        // A value changed on the device since the carry is the user's: it stands.
+        if (now != g.carried) { left << g.point; continue; } // guard: restore leaves a value changed on the keys
+        // A saved value the model's limits do not take is not written back either.
+        if (const std::optional<LimitRange> range = pointRange(justRead.row(), g.point); range && !range->contains(g.saved)) {
+            notBack << g.point;
+            continue;
+        }
+        back << g.point;
+        target[g.point] = g.saved;
+    }
+    // Each point goes back where the values beside it let it: one that would break the order
+    // keeps the carried value, and the others still go back.
+    while (const std::optional<int> link = brokenLink(chain, target)) {
+        QList<int> stay;
+        for (int point : {chain[*link], chain[*link + 1]})
+            if (back.contains(point))
+                stay << point;
+        // What stands on the device breaks the order by itself: nothing is given back.
+        if (stay.isEmpty())
+            stay = back;
+        for (int point : stay) {
+            back.removeOne(point);
+            notBack << point;
+            target[point] = justRead.value(point).value_or(0);
+        }
+        if (back.isEmpty())
+            break;
+    }
     SettingsChange change;
     change.chainMode = kQmodeMode;
     change.expectedMode = kQmodeMode;
-    QList<int> left;
-    for (const Given &g : given) {
-        if (!g.carriedInto)
-            continue;
-        const Known now = justRead.value(g.point);
-        if (!now) return refusal(PlanRefusal::Unread, g.point); // guard: point unknown
-        // A value changed on the device since the carry is the user's: it stands. One that
-        // holds its own value again (a carry not taken) needs nothing.
-        if (now && *now == g.saved)
-            continue;
-        if (now && *now != g.carried)
-            left << g.point;
-        else if (g.saved != g.carried)
-            change.pressures << PointWrite{g.point, g.saved};
-    }
+    for (int point : back)
+        change.pressures << PointWrite{point, target.value(point)};
     WritePlan plan = planSettingsWrite(justRead, justRead, change);
     plan.left = left;
+    plan.notGivenBack = notBack;
     return plan;
 }
 

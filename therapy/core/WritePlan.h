@@ -53,8 +53,9 @@ struct WritePlan {
     QList<int> chain;         // the mode's pressure points, lowest first
     QHash<int, qint32> final; // the chain's values after the plan, as the rules were checked on
     QHash<int, PointWrite> confirmBy;
-    // The Q-mode restore: points changed on the device since the carry, left as it holds them.
-    QList<int> left;
+    // The Q-mode restore: points changed on the device since the carry, left as it holds them;
+    // and points that still hold the carried value but could not be given back in order.
+    QList<int> left, notGivenBack;
     bool refused() const { return refusal != PlanRefusal::None; }
     // The point and value an unanswered write of w reads back as when the device took it.
     PointWrite confirmation(const PointWrite &w) const { return confirmBy.value(w.point, w); }
@@ -79,9 +80,11 @@ WritePlan planQmodeSwitch(const SettingsModel &asShown, const SettingsModel &jus
 // Only the carried values of a running switch; empty when nothing needs carrying.
 WritePlan planQmodeCarry(const SettingsModel &justRead);
 
-// The Q-mode values a K5 gets back once the ramp of its running switch is over: a point is
-// given back only where the device still holds the value carried into it; a point changed
-// since (on the device's keys) is left as the device holds it, and named in plan.left.
+// The Q-mode values a K5 gets back once the ramp of its running switch is over, point by point:
+// a point is given back where the device still holds the value carried into it and the order
+// of the Q-mode pressures lets it back; a point changed since (on the device's keys) is left as
+// the device holds it (plan.left), one the order does not let back keeps the carried value
+// (plan.notGivenBack).
 WritePlan planQmodeRestore(const SettingsModel &justRead, const QmodeRestore &restore);
 
 // The lowest and highest value (0.1 cmH2O) a chosen pressure of the point may take on the
