@@ -198,6 +198,34 @@ TEST_F(ReportPagesTest, K6BilevelDaysHaveNoMeanPressureAndNoBreathPages)
     }
 }
 
+// A bi-level K6 keeps no pressure in its usage log: its empty pressure chart says why; a K2's
+// chart, which has its bars, says nothing of the kind. In Russian the leak's unit is Russian.
+TEST_F(ReportPagesTest, AnEmptyPressureChartSaysWhyAndUnitsSpeakTheLanguage)
+{
+    for (const char *language : {"0x0009", "0x0019"}) {
+        for (bool k6 : {true, false}) {
+            resetRoom();
+            ini().writeString("Config", "LAN", QLatin1String(language));
+            if (k6)
+                loadK6();
+            else
+                loadK2();
+            testing_support::ReportRoom &f = room();
+            setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "0"}, {"Breath", "0"},
+                         {"BrGraphs", "0"}, {"ClipImages", "0"}});
+            ASSERT_TRUE(f.writeReport());
+            const QStringList pages = pdfPageTexts(f.reportPath());
+            ASSERT_EQ(pages.size(), 3);
+            const QString why = f.texts().text(txt::pressureNotLogged);
+            EXPECT_EQ(pages[1].simplified().contains(why), k6) << language << " " << k6 << "\n" << pages[1].toStdString();
+            const QString all = pages.join(QLatin1Char('\n'));
+            if (QLatin1String(language) == QLatin1String("0x0019")) {
+                EXPECT_FALSE(all.contains(QLatin1String("l/min"))) << all.toStdString();
+            }
+        }
+    }
+}
+
 // Every word on its page and clear of the others, on A4 and Letter.
 // The figures say what they are: the breath page keeps the units the window shows, the two
 // AHI figures say what each averages, and the usage profile's rules and bars stay out of the
