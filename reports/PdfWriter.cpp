@@ -11,9 +11,13 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
+#include <QGlyphRun>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QtDebug>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "reports/core/PageBox.h"
@@ -33,10 +37,16 @@ const char *const kKnownFonts[] = {"Courier", "Courier-Bold", "Courier-Oblique",
                                    "Times-Bold", "Times-Italic", "Times-BoldItalic", "times8", "timesbd8", "timesi8",
                                    "HeiseiKakuGo-W5", "STSong-Light", "HYGoThic-Medium", "MHei-Medium"};
 
-// The faces after a report font's own: Latin, Greek and Cyrillic in a Times-like serif, then the
-// serif with Hebrew, Arabic and Thai, Arabic again, Japanese, Chinese and Korean, and symbols.
-const char *const kFallbackFamilies[] = {"Liberation Serif", "FreeSerif", "DejaVu Sans", "IPAPGothic",
-                                         "WenQuanYi Micro Hei", "Symbola"};
+// The faces after a report font's own: Latin, Greek and Cyrillic in a Times-like serif, the
+// faces of the Indic, Sinhala, Myanmar and Khmer scripts (each with its bold, and made for the
+// height of a line of Latin), Ethiopic, then the serif with Hebrew, Arabic and Thai, Arabic
+// again, Japanese, Chinese and Korean, and symbols.
+const char *const kFallbackFamilies[] = {"Liberation Serif",        "Noto Sans Devanagari UI", "Noto Sans Bengali UI",
+                                         "Noto Sans Gurmukhi UI",   "Noto Sans Gujarati UI",   "Noto Sans Tamil UI",
+                                         "Noto Sans Telugu UI",     "Noto Sans Kannada UI",    "Noto Sans Malayalam UI",
+                                         "Noto Sans Sinhala UI",    "Noto Sans Myanmar UI",    "Noto Sans Khmer UI",
+                                         "Abyssinica SIL",          "FreeSerif",               "DejaVu Sans",
+                                         "IPAPGothic",              "WenQuanYi Micro Hei",     "Symbola"};
 
 // Characters cut from the end of text until at most limit remain, never inside a surrogate pair.
 QString cutToCharacters(const QString &text, int limit)
@@ -85,34 +95,104 @@ bool isKnownFont(const QString &name)
     return std::any_of(std::begin(kKnownFonts), std::end(kKnownFonts), [&](const char *f) { return base == QLatin1String(f); });
 }
 
-// Whether a face has a letter, the face alone and not its stand-ins.
-bool faceHas(const QString &family, char32_t letter)
+// Whether a face in a style (bold, italic) has a letter, the face alone and not its stand-ins.
+bool faceHas(const QString &family, bool bold, bool italic, char32_t letter)
 {
     static QHash<QString, QHash<char32_t, bool>> known;
-    QHash<char32_t, bool> &letters = known[family];
+    QHash<char32_t, bool> &letters = known[family + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-')];
     const auto it = letters.constFind(letter);
     if (it != letters.cend())
         return it.value();
     QFont face(family);
+    face.setBold(bold);
+    face.setItalic(italic);
     face.setStyleStrategy(QFont::NoFontMerging);
     const bool has = QFontInfo(face).family().compare(family, Qt::CaseInsensitive) == 0 && QFontMetricsF(face).inFontUcs4(letter);
     letters.insert(letter, has);
     return has;
 }
 
-// The faces that place a mark on its letter; the CJK faces hold marks without placing them.
-const char *const kMarkFaces[] = {"Liberation Serif", "FreeSerif", "DejaVu Sans"};
+// Letters a face need not have: joiners, direction marks and variation selectors.
+bool drawsNothing(char32_t c)
+{
+    return c == 0x200C || c == 0x200D || (c >= 0x200E && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x034F;
+}
 
-// The first face of the list that places marks and has every letter of a cluster; -1 when none has.
-qsizetype faceWithCluster(const QStringList &families, const QList<uint> &cluster)
+// The first face of the list that places marks and has, in the style of font, every letter of
+// a cluster; -1 when none has. The CJK faces hold marks without placing them.
+qsizetype faceWithCluster(const QStringList &families, const QFont &font, const QList<uint> &cluster)
 {
     auto placesMarks = [](const QString &family) {
-        return std::any_of(std::begin(kMarkFaces), std::end(kMarkFaces), [&](const char *f) { return family == QLatin1String(f); });
+        return family != QLatin1String("IPAPGothic") && family != QLatin1String("WenQuanYi Micro Hei") && family != QLatin1String("Symbola");
     };
     for (qsizetype i = 0; i < families.size(); ++i)
-        if (placesMarks(families.at(i)) && std::all_of(cluster.cbegin(), cluster.cend(), [&](uint c) { return faceHas(families.at(i), char32_t(c)); }))
+        if (placesMarks(families.at(i)) && std::all_of(cluster.cbegin(), cluster.cend(), [&](uint c) {
+                return drawsNothing(char32_t(c)) || faceHas(families.at(i), font.bold(), font.italic(), char32_t(c));
+            }))
             return i;
     return -1;
+}
+
+// A word whose glyphs need not give its letters back: shaped scripts, reordered or joined
+// letters, marks placed on their letters.
+bool wordNeedsItsText(const QString &word)
+{
+    static const QChar::Script shaped[] = {QChar::Script_Devanagari, QChar::Script_Bengali, QChar::Script_Gurmukhi,
+                                           QChar::Script_Gujarati,   QChar::Script_Oriya,   QChar::Script_Tamil,
+                                           QChar::Script_Telugu,     QChar::Script_Kannada, QChar::Script_Malayalam,
+                                           QChar::Script_Sinhala,    QChar::Script_Thai,    QChar::Script_Lao,
+                                           QChar::Script_Tibetan,    QChar::Script_Myanmar, QChar::Script_Khmer};
+    const QList<uint> letters = word.toUcs4();
+    return std::any_of(letters.cbegin(), letters.cend(), [](uint c) {
+        return QChar::isMark(char32_t(c)) || std::find(std::begin(shaped), std::end(shaped), QChar::script(char32_t(c))) != std::end(shaped);
+    });
+}
+
+// Whether a letter is written right to left (Hebrew, Arabic and their like).
+bool rightToLeft(char32_t c)
+{
+    const QChar::Direction d = QChar::direction(c);
+    return d == QChar::DirR || d == QChar::DirAL;
+}
+
+// A text in the order it is drawn: each stretch from a right-to-left letter to the last one
+// before a left-to-right letter (the blanks and marks within it too) turned round.
+QString drawingOrder(const QString &text)
+{
+    const QList<uint> letters = text.toUcs4();
+    QList<uint> drawn;
+    for (qsizetype i = 0; i < letters.size();) {
+        if (!rightToLeft(char32_t(letters.at(i)))) {
+            drawn << letters.at(i++);
+            continue;
+        }
+        qsizetype end = i + 1; // one past the stretch's last right-to-left letter or its marks
+        for (qsizetype j = i + 1; j < letters.size() && QChar::direction(char32_t(letters.at(j))) != QChar::DirL; ++j)
+            if (rightToLeft(char32_t(letters.at(j))) || (QChar::isMark(char32_t(letters.at(j))) && j == end))
+                end = j + 1;
+        for (qsizetype j = end - 1; j >= i; --j)
+            drawn << letters.at(j);
+        i = end;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(drawn.constData()), drawn.size());
+}
+
+// The words of a text (between blanks), as positions and lengths.
+QList<std::pair<qsizetype, qsizetype>> wordsOf(const QString &text)
+{
+    QList<std::pair<qsizetype, qsizetype>> words;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i) == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = text.indexOf(QLatin1Char(' '), i);
+        if (end < 0)
+            end = text.size();
+        words.append({i, end - i});
+        i = end;
+    }
+    return words;
 }
 
 } // namespace
@@ -162,6 +242,8 @@ bool PdfWriter::openDocument(const PdfLimits &limits)
     if (m_limits.images <= 0)
         m_limits.images = kDefaultImageLimit;
     m_complaints.clear();
+    m_spans.clear();
+    m_undrawn.clear();
     selectFont(QStringLiteral("Times-Roman"), QString(), 12);
     m_fontName.clear();
     m_fontSize = 0;
@@ -311,8 +393,8 @@ QByteArray PdfWriter::documentBytes()
         return QByteArray();
     finishDocument();
     if (m_pageCount == 0)
-        return reports::mendPdfTextMaps(emptyDocument(m_writer->creator(), m_writer->title()), {m_subject, m_keywords});
-    return reports::mendPdfTextMaps(m_buffer->data(), {m_subject, m_keywords});
+        return reports::mendPdfTextMaps(emptyDocument(m_writer->creator(), m_writer->title()), {m_subject, m_keywords, {}});
+    return reports::mendPdfTextMaps(m_buffer->data(), {m_subject, m_keywords, m_spans});
 }
 
 bool PdfWriter::saveAs(const QString &path)
@@ -343,6 +425,8 @@ void PdfWriter::closeDocument()
     m_leading = 0;
     m_subject.clear();
     m_keywords.clear();
+    m_spans.clear();
+    m_undrawn.clear();
 }
 
 // ---- paths ----
@@ -543,7 +627,7 @@ QFont PdfWriter::fontFor(const QString &text) const
         while (i + n < letters.size() && QChar::isMark(char32_t(letters.at(i + n))))
             ++n;
         if (n > 1) {
-            const qsizetype face = faceWithCluster(families, letters.mid(i, n));
+            const qsizetype face = faceWithCluster(families, m_font, letters.mid(i, n));
             if (face > 0) {
                 QFont font = m_font;
                 QStringList order = families;
@@ -581,6 +665,42 @@ float PdfWriter::fontDescent() const
     return m_writer && !m_fontName.isEmpty() ? -float(QFontMetricsF(m_font, m_writer.get()).descent()) : 0;
 }
 
+QString PdfWriter::elidedText(const QString &text, float width) const
+{
+    if (textWidth(text) <= width)
+        return text;
+    static const QString ellipsis(QChar(0x2026));
+    QList<qsizetype> cuts; // where a letter with its marks ends
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < text.size(); at = graphemes.toNextBoundary())
+        cuts << at;
+    auto fits = [&](qsizetype n) { return textWidth(text.left(n).trimmed() + ellipsis) <= width; };
+    qsizetype low = 0, high = cuts.size(); // cuts before low fit; from high on they do not
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (fits(cuts.at(mid)))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return (low > 0 ? text.left(cuts.at(low - 1)).trimmed() : QString()) + ellipsis;
+}
+
+QString PdfWriter::fitText(const QString &text, float width, float smallestSize)
+{
+    if (m_fontName.isEmpty())
+        return text;
+    // Widths grow with the size, though not quite in step (sizes are rounded): a few steps down.
+    constexpr int kSteps = 6;
+    for (int i = 0; i < kSteps && m_fontSize > smallestSize; ++i) {
+        const float wide = textWidth(text);
+        if (wide <= width)
+            break;
+        selectFont(m_fontName, QString(), std::max(smallestSize, m_fontSize * width / wide * 0.98f));
+    }
+    return elidedText(text, width);
+}
+
 void PdfWriter::drawRun(float x, float y, int angle, const QString &text)
 {
     QPainter *p = painter("text");
@@ -592,14 +712,55 @@ void PdfWriter::drawRun(float x, float y, int angle, const QString &text)
     }
     const QString clean = printableText(text);
     if (!clean.isEmpty()) {
+        const QFont font = fontFor(clean);
+        QTextLayout layout(clean, font, m_writer.get());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> glyphs = layout.glyphRuns();
+        // A letter no face has is drawn as the empty glyph: the text is told, drawn as it can be.
+        if (std::any_of(glyphs.cbegin(), glyphs.cend(), [](const QGlyphRun &r) { return r.glyphIndexes().contains(0); })
+            && !m_undrawn.contains(clean.trimmed()))
+            m_undrawn << clean.trimmed();
         p->save();
         p->setWorldTransform(placedAt(x, y, angle));
-        p->setFont(fontFor(clean));
-        p->setPen(m_fill);
-        p->drawText(QPointF(0, 0), clean);
+        p->setFont(font);
+        const QList<std::pair<qsizetype, qsizetype>> words = wordsOf(clean);
+        const bool anyNeedsItsText = std::any_of(words.cbegin(), words.cend(), [&](const auto &w) { return wordNeedsItsText(clean.mid(w.first, w.second)); });
+        if (!anyNeedsItsText) {
+            p->setPen(m_fill);
+            p->drawText(QPointF(0, 0), clean);
+        } else if (std::any_of(clean.cbegin(), clean.cend(), [](QChar c) { return rightToLeft(c.unicode()); })) {
+            // Readers give a span of right-to-left letters back turned round, as they do its
+            // glyphs: the run is one span, its text in the order it is drawn.
+            p->setPen(spanColour(drawingOrder(clean)));
+            p->drawText(QPointF(0, 0), clean);
+        } else {
+            // Word by word where the line puts it, each word whose glyphs do not give its letters
+            // back in its span's mark, so that the finished document carries its text.
+            for (const auto &[at, length] : words) {
+                const QString word = clean.mid(at, length);
+                const qreal left = std::min(line.cursorToX(int(at)), line.cursorToX(int(at + length)));
+                p->setPen(wordNeedsItsText(word) ? spanColour(word) : m_fill);
+                p->drawText(QPointF(left, 0), word);
+            }
+        }
         p->restore();
     }
     m_textX = x + textWidth(clean);
+}
+
+QColor PdfWriter::spanColour(const QString &word)
+{
+    if (m_spans.size() >= reports::kPdfSpanLimit)
+        return m_fill;
+    const reports::PdfSpanMark mark = reports::pdfSpanMark(int(m_spans.size()));
+    m_spans << reports::PdfTextSpan{word, m_fill.redF(), m_fill.greenF(), m_fill.blueF()};
+    return QColor::fromRgba64(mark.red, mark.green, mark.blue);
 }
 
 void PdfWriter::drawText(float x, float y, int angle, const QString &text)
@@ -637,19 +798,59 @@ void PdfWriter::startLinesPt(float x, float y)
 {
     m_lineStart = QPointF(x, y);
     m_textX = x;
+    m_lineFloor = std::numeric_limits<float>::infinity();
+    m_lineBottom = y;
+    m_lineFresh = true;
 }
 
 void PdfWriter::nextLine()
 {
     m_lineStart.ry() -= m_leading;
     m_textX = m_lineStart.x();
+    m_lineFloor = m_lineBottom;
+    m_lineBottom = float(m_lineStart.y());
+    m_lineFresh = true;
+}
+
+void PdfWriter::keepLinesUnder(float y)
+{
+    m_lineBottom = std::min(m_lineBottom, y);
+}
+
+bool PdfWriter::nextLineFits(const QString &text, float lowest) const
+{
+    const auto [ascent, descent] = textExtent(text);
+    return std::min(float(m_lineStart.y()) - m_leading, m_lineBottom - ascent) - descent >= lowest;
+}
+
+std::pair<float, float> PdfWriter::textExtent(const QString &text) const
+{
+    const QString clean = printableText(text);
+    if (!m_writer || m_fontName.isEmpty() || clean.isEmpty())
+        return {0, 0};
+    QTextLayout layout(clean, fontFor(clean), m_writer.get());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    float ascent = 0, descent = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        ascent = std::max(ascent, float(run.rawFont().ascent()));
+        descent = std::max(descent, float(run.rawFont().descent()));
+    }
+    return {ascent, descent};
 }
 
 void PdfWriter::showLine(const QString &text)
 {
     if (text.isEmpty())
         return;
+    const auto [ascent, descent] = textExtent(text);
+    // A line of tall letters (marks stacked over and under them) keeps under the line above it.
+    if (m_lineFresh && float(m_lineStart.y()) + ascent > m_lineFloor)
+        m_lineStart.setY(m_lineFloor - ascent);
+    m_lineFresh = false;
     drawRun(float(m_textX), float(m_lineStart.y()), 0, text);
+    m_lineBottom = std::min(m_lineBottom, float(m_lineStart.y()) - descent);
 }
 
 void PdfWriter::showText(const QString &text)
@@ -668,17 +869,18 @@ void PdfWriter::nextLineShow(const QString &text)
     showText(text);
 }
 
-void PdfWriter::fillTextBoxPt(float x, float y, float w, float h, int angle, float spacing, const PdfTextBoxAttr &attr,
-                              const QString &text)
+float PdfWriter::fillTextBoxPt(float x, float y, float w, float h, int angle, float spacing, const PdfTextBoxAttr &attr,
+                               const QString &text)
 {
     if (m_fontName.isEmpty()) {
         complain(QStringLiteral("no font selected"));
-        return;
+        return y + h;
     }
     const float step = spacing < 0 ? -spacing * m_fontSize : spacing;
     const float blank = textWidth(QStringLiteral(" "));
     const QList<TextBoxLine> lines = reports::breakTextBox(text, w, blank, [this](const QString &s) { return textWidth(s); });
     float baseline = y + h - fontAscent();
+    float bottom = y + h; // the lowest point drawn so far: a line's tallest letters keep under it
     bool first = true;
     for (const TextBoxLine &line : lines) {
         if (!first) {
@@ -687,9 +889,12 @@ void PdfWriter::fillTextBoxPt(float x, float y, float w, float h, int angle, flo
                 baseline -= attr.paragraphSpacing;
         }
         first = false;
+        const QString joined = line.words.join(QLatin1Char(' '));
+        const auto [ascent, descent] = textExtent(joined);
+        baseline = std::min(baseline, bottom - ascent);
         if (baseline < y)
             break;
-        const QString joined = line.words.join(QLatin1Char(' '));
+        bottom = baseline - descent;
         const float used = textWidth(joined);
         if (attr.align == 3 && !line.paragraphEnd && line.words.size() > 1) {
             const float gap = blank + (w - used) / float(line.words.size() - 1);
@@ -703,6 +908,7 @@ void PdfWriter::fillTextBoxPt(float x, float y, float w, float h, int angle, flo
         const float start = attr.align == 1 ? x + (w - used) / 2 : attr.align == 2 ? x + w - used : x;
         drawTextPt(start, baseline, angle, joined);
     }
+    return bottom;
 }
 
 bool PdfWriter::placeJpeg(const QString &path, int, float x, float y, int angle, float w, float h, float, float, int)

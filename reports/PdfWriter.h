@@ -1,8 +1,9 @@
 #pragma once
 // The PDF writer of the report and the user guide, over Qt's PDF engine: its text is shaped,
 // laid out right to left where the letters ask for it, takes each letter from the first of
-// the report's fonts that has it, and every font it uses is embedded as a subset with a text
-// map (named without a namespace so the main window can name it without including it). One
+// the report's fonts that has it in the style drawn, and every font it uses is embedded as a
+// subset with a text map; a shaped word whose glyphs do not give its letters back carries its
+// text (named without a namespace so the main window can name it without including it). One
 // document at a time, its pages begun in rising order; positions in points from the lower-left
 // page corner (the *Pt operations) or in inches (72 points), colours 0..1. The writer's
 // complaints (limits, no page, a font it cannot find) are logged and work goes on; only saveAs
@@ -20,9 +21,11 @@
 #include <QTransform>
 
 #include <functional>
+#include <utility>
 #include <memory>
 
 #include "reports/core/PdfLimits.h"
+#include "reports/core/PdfTextMap.h"
 
 class QPainter;
 class QPdfWriter;
@@ -94,6 +97,12 @@ public:
     float fontCapHeight() const;
     float fontAscent() const;
     float fontDescent() const;
+    // The text, or as much of it as fits width points with an ellipsis after it, cut between
+    // letters with their marks (current font).
+    QString elidedText(const QString &text, float width) const;
+    // Makes the current font smaller, down to smallestSize, until text fits width points, and
+    // gives the text as drawn at that size: whole, or elided when the smallest size is too wide.
+    QString fitText(const QString &text, float width, float smallestSize);
     void drawText(float x, float y, int angle, const QString &text);
     void drawTextPt(float x, float y, int angle, const QString &text);
     // align = 3v + h: h 0 left, 1 centre, 2 right of x; v 0 baseline on y, 1 half, 2 whole cap height below y.
@@ -101,13 +110,21 @@ public:
     void drawAlignedTextPt(float x, float y, int angle, int align, const QString &text);
     void setLeading(float points);
     void startLinesPt(float x, float y);
+    // The next line, leading points lower, or lower still where its letters are taller than
+    // the leading leaves room for under the line above.
     void nextLine();
+    // Text drawn down to y (points) above the lines: the next line keeps under it.
+    void keepLinesUnder(float y);
+    // Whether text as the next line would stay at or above lowest (points).
+    bool nextLineFits(const QString &text, float lowest) const;
     // A line feed in the text moves to the next line.
     void showText(const QString &text);
     void nextLineShow(const QString &text);
     // Lines broken at blanks (inside a word too long for a line) to width w, from the top of the
-    // box with lower-left (x, y) down to its bottom; spacing < 0 means -spacing x font size.
-    void fillTextBoxPt(float x, float y, float w, float h, int angle, float spacing, const PdfTextBoxAttr &attr,
+    // box with lower-left (x, y) down to its bottom; spacing < 0 means -spacing x font size. A
+    // line of taller letters keeps under the one above it. Gives the lowest point drawn (the
+    // box's top when nothing was).
+    float fillTextBoxPt(float x, float y, float w, float h, int angle, float spacing, const PdfTextBoxAttr &attr,
                        const QString &text);
 
     // A JPEG file at (x, y) points, turned by angle degrees about that point, scaled to w x h
@@ -117,6 +134,9 @@ public:
     // A drawing of size.width() x size.height() pixels of the screen, painted by paint with the
     // same code that paints it on the screen, scaled into the box of w x h points at (x, y); outside text.
     bool placeDrawing(float x, float y, float w, float h, const QSizeF &size, const std::function<void(QPainter &)> &paint);
+
+    // Texts of this document with a letter that no face could draw (drawn with the empty glyph).
+    const QStringList &undrawnTexts() const { return m_undrawn; }
 
     // Complaints so far in this document (each also logged).
     const QStringList &complaints() const { return m_complaints; }
@@ -136,6 +156,10 @@ private:
     void drawRun(float x, float y, int angle, const QString &text);
     QFont deviceFont(float points) const;
     QFont fontFor(const QString &text) const;
+    // The ascent and descent (points) of the faces a text is drawn in at the current size.
+    std::pair<float, float> textExtent(const QString &text) const;
+    // The mark colour of a new span that carries word (the word drawn in the current colour).
+    QColor spanColour(const QString &word);
 
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
@@ -166,5 +190,10 @@ private:
     float m_leading = 0;
     QPointF m_lineStart;
     qreal m_textX = 0;
+    float m_lineFloor = 0;  // the lowest point of the line above the current one
+    float m_lineBottom = 0; // the lowest point drawn on the current line
+    bool m_lineFresh = false;
     QStringList m_complaints;
+    QList<reports::PdfTextSpan> m_spans;
+    QStringList m_undrawn;
 };

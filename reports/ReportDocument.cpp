@@ -34,9 +34,19 @@
 
 namespace reports {
 
+namespace {
+
+// The room kept between the patient's name and either side of its frame, in points.
+constexpr float kHeaderFramePadding = 4;
+
+} // namespace
+
 ReportFontSet fontsOf(const ReportFontSet &fonts, const shell::UiServices &ui)
 {
-    return reportFontsFor(fonts, CodePageOfLocale(ui.languageId()));
+    ReportFontSet set = reportFontsFor(fonts, CodePageOfLocale(ui.languageId()));
+    // The faces behind every language draw at one body size: no language's report is smaller.
+    set.size = reportFontSetFor(0).size;
+    return set;
 }
 
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step)
@@ -61,6 +71,12 @@ bool writeJpeg(const QImage &image, const QString &path)
 void noPdfViewerMessage(const shell::UiServices &ui, const QString &path, const QString &caption, txt::Id textRecord)
 {
     ui.message(pdfWrittenMessage(ui.messagePrefix(), ui.text(textRecord), QDir::toNativeSeparators(path), caption));
+}
+
+shell::Message undrawnTextsMessage(const shell::UiServices &ui, const QStringList &texts)
+{
+    const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::reportUndrawn).replace(QStringLiteral("%s"), texts.join(QLatin1Char('\n')));
+    return shell::notice(text, reportCaption(ui), shell::MessageIcon::Warning, 20 * int(text.count(QLatin1Char('\n')) + 1) + 10);
 }
 
 void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath)
@@ -177,6 +193,7 @@ QSizeF ReportWriter::printableSize() const
 bool ReportWriter::write()
 {
     m_path.clear();
+    m_undrawn.clear();
     m_pages.setReportDrawing(false);
     const ViewsKept views(*this);
     m_pages.layOutForReport();
@@ -231,6 +248,7 @@ bool ReportWriter::write()
                 page = writeClipPages(pdf, page);
         }
         pdf.finishDocument();
+        m_undrawn = pdf.undrawnTexts();
         // A report that is not on disk is no report: the callers neither open nor attach it.
         if (!pdf.saveAs(fileName)) {
             finish();
@@ -253,8 +271,14 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
     drawLogos(m_ui, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260));
 
     pdf.beginTextBlock();
+    useFont(pdf, FontStyle::Bold, 4);
+    const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
+    const float frameTop = g.height() - 100 + 0.25f * l2;
     useFont(pdf, FontStyle::Italic, 0);
-    const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
+    // The letterhead's five lines keep over the name's frame, however tall the language's face.
+    constexpr int kLetterheadSteps = 4;
+    const float room = g.height() - 30 - (frameTop - pdf.fontDescent() + 1);
+    const float l1 = std::min(pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent(), room / kLetterheadSteps);
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
     // A provider field left at its caption is an empty field: the letterhead leaves it blank.
@@ -272,9 +296,13 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
     pdf.nextLineShow(provider.web);
 
     useFont(pdf, FontStyle::Bold, 4);
-    const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
+    const float capHeight = pdf.fontCapHeight();
     const data::Patient &patient = m_document.patient();
-    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7, QStringLiteral("%1 %2").arg(patient.name, patient.firstName));
+    // A name wider than the frame is drawn smaller, down to two thirds of the body size, and cut
+    // with an ellipsis beyond; it keeps the middle of the full-size name's line.
+    const QString name = pdf.fitText(QStringLiteral("%1 %2").arg(patient.name, patient.firstName), g.width() - 60 - 2 * kHeaderFramePadding,
+                                     m_fonts.size * 2 / 3);
+    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100 - (capHeight + pdf.fontCapHeight()) / 2, 0, 1, name);
     pdf.endTextBlock();
 
     pdf.setGrey(0);

@@ -50,8 +50,8 @@ void setFontSize(QWidget *w, int size)
     w->setFont(font);
 }
 
-// Disabled breath days are written bold on red, and measured so.
-class BreathDayDelegate : public QStyledItemDelegate {
+// Days that cannot be chosen (shorter than the minimum treatment) are written bold on red, and measured so.
+class DisabledDayDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -117,8 +117,7 @@ QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name
         item->setFlags(Qt::ItemIsUserCheckable | (day.seconds < minimumSeconds ? Qt::NoItemFlags : Qt::ItemIsEnabled));
         item->setCheckState(Qt::Unchecked);
     }
-    if (breath)
-        list->setItemDelegate(new BreathDayDelegate(list));
+    list->setItemDelegate(new DisabledDayDelegate(list));
     QObject::connect(list, &QListWidget::itemChanged, form, [this, list, breath](QListWidgetItem *item) {
         setReportDaySelected(m_document.dataSet(), breath, list->row(item), item->checkState() == Qt::Checked);
     });
@@ -435,6 +434,22 @@ void ReportOptions::addClipBox(QWidget &form, const QCheckBox *summary)
     QObject::connect(view, &QPushButton::clicked, &form, [this] { m_program.clips.browse(); });
 }
 
+// Graph pages ticked without a day chosen: the report will lack them, and the user is told.
+void ReportOptions::tellDaysNotChosen() const
+{
+    const data::LoadedDataSet &set = m_document.dataSet();
+    for (auto [box, breath] : {std::pair{m_detailBox, false}, std::pair{m_brGraphsBox, true}}) {
+        if (!box || !box->isChecked())
+            continue;
+        bool chosen = false;
+        for (int i = 0; i < reportDayCount(set, breath) && !chosen; ++i)
+            chosen = reportDay(set, breath, i).reportSelected;
+        if (!chosen)
+            m_ui.message(shell::notice(m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::reportNoDayChosen).replace(QStringLiteral("%s"), box->text()),
+                                       reportOptionsCaption(m_ui), shell::MessageIcon::Information, 30));
+    }
+}
+
 int ReportOptions::exec(const QString &caption, const QString &prompt, int widthChars)
 {
     data::LoadedDataSet &set = m_document.dataSet();
@@ -478,6 +493,8 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     int result = platform::execModal(dialog);
     if (result != 1)
         result = 2;
+    else
+        tellDaysNotChosen();
 
     m_ui.reportWrite(ini.writeString(kReportSection, kClipImagesKey,
                                        clips.files().isEmpty() || !m_clipBox || !m_clipBox->isChecked() ? QStringLiteral("0")

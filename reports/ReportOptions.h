@@ -35,6 +35,7 @@ private:
     void addDetailDays(QWidget &form, int width);
     void addBreathDays(QWidget &form, int width);
     void addClipBox(QWidget &form, const QCheckBox *summary);
+    void tellDaysNotChosen() const;
 
     data::Document &m_document;
     shell::UiServices m_ui;

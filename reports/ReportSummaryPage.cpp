@@ -32,18 +32,37 @@
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 
+#include <array>
+
 namespace reports {
 
 namespace {
 
 constexpr float kStatLeading = 11.36f; // 0.60606 x the line step
+constexpr float kNotesLowest = 351;    // the notes stay over the period's blue title at 340
 const PdfTextBoxAttr kBlockAttr{3, 0, 0.5f};
 
-QString pairs(const PatientPage &page, std::initializer_list<std::pair<PatientPage::Field, QString>> items)
+// The patient blocks' boxes: their tops, their bottoms just over the next group's caption, and
+// their width: each as wide as its column (the right-hand ones to the page's margin), so that no
+// field runs into the next column or group.
+const QPointF kBlockCorners[6] = {{30, 569}, {315, 569}, {30, 504}, {315, 504}, {30, 447}, {315, 447}};
+const float kBlockTops[3] = {672, 552, 487};
+constexpr float kBlockGap = 10;
+
+float blockWidth(int block, float pageWidth)
+{
+    return block % 2 == 0 ? float(kBlockCorners[1].x() - kBlockCorners[0].x()) - kBlockGap : pageWidth - 30 - float(kBlockCorners[1].x());
+}
+
+// Each caption with its value on one line of a box width wide: a longer value is cut with an
+// ellipsis (in the current font), so that every field of the block keeps its line.
+QString pairs(const PatientPage &page, const PdfWriter &pdf, float width, std::initializer_list<std::pair<PatientPage::Field, QString>> items)
 {
     QStringList parts;
-    for (const auto &[field, value] : items)
-        parts << page.captionText(field) + QLatin1Char('\n') + value;
+    for (const auto &[field, value] : items) {
+        const QString caption = page.captionText(field);
+        parts << caption + QLatin1Char('\n') + pdf.elidedText(value.simplified(), width - pdf.textWidth(caption + QLatin1Char(' ')));
+    }
     return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n");
 }
 
@@ -167,7 +186,7 @@ StatLines statLines(const CalendarPage &calendar, const shell::UiServices &ui)
     s.meanUse = label(txt::averagePowerOn) + v(7);
     s.maskOff = label(txt::averageMaskOff) + v(8) + QStringLiteral(" %");
     s.shareAboveMinimum = t.usageDaysPercentText + v(9) + QStringLiteral(" %");
-    s.meanLeak = t.text(txt::meanleakage) + QStringLiteral(": ") + v(10) + QStringLiteral(" l/min");
+    s.meanLeak = t.text(txt::meanleakage) + QStringLiteral(": ") + v(10) + QLatin1Char(' ') + t.text(txt::litresPerMinute);
     s.meanAhi = t.text(txt::mean) + QLatin1Char(' ') + t.text(txt::index) + QStringLiteral(" : ") + v(11);
     return s;
 }
@@ -267,6 +286,40 @@ QString ReportWriter::lastSettings() const
     return text;
 }
 
+namespace {
+
+// The six patient blocks of the summary page, their values fitted to their boxes in the current font.
+std::array<QString, 6> patientBlocks(const ReportWriter &r, const PdfWriter &pdf, float w)
+{
+    const PatientPage *patient = &r.pages().patientPage();
+    const data::Patient &p = r.document().patient();
+    const QString birth = p.birthDate ? r.shortDate(*p.birthDate) : QString();
+    const QString sex = p.sex == data::Sex::Male ? r.ui().text(txt::Main_ReportSex_125)
+        : p.sex == data::Sex::Female         ? r.ui().text(txt::Main_ReportSex_126)
+                                             : QString();
+    const std::optional<double> bmi = p.bodyMassIndex();
+    const QString bmiText = bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString();
+    const QString age = p.ageText(platform::Clock::now().date());
+    using F = PatientPage::Field;
+    auto block = [&](int i, std::initializer_list<std::pair<PatientPage::Field, QString>> items) {
+        return pairs(*patient, pdf, blockWidth(i, w), items);
+    };
+    return {
+        block(0, {{F::Name, p.name}, {F::BirthDate, birth}, {F::Address, p.address}, {F::City, p.city},
+                  {F::Phone1, p.phone1}, {F::Phone2, p.phone2}}),
+        block(1, {{F::FirstName, p.firstName}, {F::Age, age}, {F::Sex, sex},
+                  {F::SocialSecurityNumber, p.socialSecurityNumber}, {F::Height, p.heightText()}})
+            + patient->captionText(F::Weight) + QLatin1Char('\n') + p.weightText() + QStringLiteral("       ")
+            + patient->captionText(F::BodyMassIndex) + QLatin1Char('\n') + bmiText + QStringLiteral("\n\n"),
+        block(2, {{F::Insurance, p.insurance}, {F::Physician, p.physician}, {F::Employer, p.employer}}),
+        block(3, {{F::InsuranceNumber, p.insuranceNumber}, {F::Hospital, p.hospital}, {F::AdminNotes, p.adminNotes}}),
+        block(4, {{F::Firmware, p.firmware}, {F::Mask, p.mask}}),
+        block(5, {{F::SerialNumber, p.serialNumber}}),
+    };
+}
+
+} // namespace
+
 int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
 {
     const int page = lastPage + 1;
@@ -275,27 +328,9 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const bool breathBlock = data::breathLogToRead(m_document.dataSet());
     const PatientPage *patient = &m_pages.patientPage();
     const data::Patient &p = m_document.patient();
-
-    const QString birth = p.birthDate ? shortDate(*p.birthDate) : QString();
-    const QString sex = p.sex == data::Sex::Male ? m_ui.text(txt::Main_ReportSex_125)
-        : p.sex == data::Sex::Female         ? m_ui.text(txt::Main_ReportSex_126)
-                                             : QString();
-    const std::optional<double> bmi = p.bodyMassIndex();
-    const QString bmiText = bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString();
-    const QString age = p.ageText(platform::Clock::now().date());
-    using F = PatientPage::Field;
-    const QString blocks[6] = {
-        pairs(*patient, {{F::Name, p.name}, {F::BirthDate, birth}, {F::Address, p.address}, {F::City, p.city},
-                         {F::Phone1, p.phone1}, {F::Phone2, p.phone2}}),
-        pairs(*patient, {{F::FirstName, p.firstName}, {F::Age, age}, {F::Sex, sex},
-                         {F::SocialSecurityNumber, p.socialSecurityNumber}, {F::Height, p.heightText()}})
-            + patient->captionText(F::Weight) + QLatin1Char('\n') + p.weightText() + QStringLiteral("       ")
-            + patient->captionText(F::BodyMassIndex) + QLatin1Char('\n') + bmiText + QStringLiteral("\n\n"),
-        pairs(*patient, {{F::Insurance, p.insurance}, {F::Physician, p.physician}, {F::Employer, p.employer}}),
-        pairs(*patient, {{F::InsuranceNumber, p.insuranceNumber}, {F::Hospital, p.hospital}, {F::AdminNotes, p.adminNotes}}),
-        pairs(*patient, {{F::Firmware, p.firmware}, {F::Mask, p.mask}}),
-        pairs(*patient, {{F::SerialNumber, p.serialNumber}}),
-    };
+    // The values are measured in the font the blocks are written in.
+    useFont(pdf, FontStyle::Roman, 0);
+    const std::array<QString, 6> blocks = patientBlocks(*this, pdf, w);
 
     beginRuledPage(pdf, page);
     pdf.moveToPt(120, 335);
@@ -326,9 +361,9 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     pdf.drawTextPt(30, 438, 0, patient->captionText(B::Notes));
 
     useFont(pdf, FontStyle::Roman, 0);
-    const QPointF corners[6] = {{30, 592}, {315, 592}, {30, 472}, {315, 472}, {30, 407}, {315, 407}};
     for (int i = 0; i < 6; ++i)
-        pdf.fillTextBoxPt(float(corners[i].x()), float(corners[i].y()), 400, 80, 0, -1.1f, kBlockAttr, blocks[i]);
+        pdf.fillTextBoxPt(float(kBlockCorners[i].x()), float(kBlockCorners[i].y()), blockWidth(i, w),
+                          kBlockTops[i / 2] - float(kBlockCorners[i].y()), 0, -1.1f, kBlockAttr, blocks[i]);
 
     pdf.setColour(0, 0.1f, 1);
     useFont(pdf, FontStyle::Roman, 3);
@@ -349,15 +384,21 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
 
     pdf.setGrey(0);
     useFont(pdf, FontStyle::Roman, 0);
-    pdf.fillTextBoxPt(30, 350, 400, 80, 0, -1.1f, PdfTextBoxAttr{0, 0, 0.5f}, lastSettings());
+    const float settingsBottom = pdf.fillTextBoxPt(30, 350, 400, 80, 0, -1.1f, PdfTextBoxAttr{0, 0, 0.5f}, lastSettings());
 
     pdf.setLeading(kStatLeading);
     pdf.startLinesPt(30, 424);
-    // The notes' lines as the page shows them, each line end a line feed.
+    pdf.keepLinesUnder(settingsBottom);
+    // The notes' lines as the page shows them, each line end a line feed; lines of tall letters
+    // take more room, and those the room above the period's title cannot take are left out.
     const QString shownNotes = QString(p.notes).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList notes = notesLines(shownNotes, w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
-    for (QString line : notes)
-        pdf.nextLineShow(line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
+    for (QString line : notes) {
+        line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        if (!pdf.nextLineFits(line, kNotesLowest))
+            break;
+        pdf.nextLineShow(line);
+    }
 
     pdf.setGrey(0);
     writePageFooter(pdf, page);

@@ -80,10 +80,20 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
     pdf.setGrey(0);
     writePageFooter(pdf, page);
     pdf.endTextBlock();
-    // Use, pressure and AHI, one under the other.
+    // Use, pressure and AHI, one under the other. A device whose usage log holds no pressure
+    // leaves its pressure chart empty: the chart says so.
+    const bool noPressure = m_document.dataSet().capabilityFlags.isBilevelGroup;
+    int drawn = 0;
     float y = 452;
     c.drawPlotsForReport([&](Tsp_XYPlot &plot) {
         drawPlot(pdf, &plot, 30, y, w - 60, 100);
+        if (noPressure && ++drawn == 2) {
+            pdf.beginTextBlock();
+            pdf.setGrey(0.3f);
+            useFont(pdf, FontStyle::Italic, 1);
+            pdf.drawAlignedTextPt(w / 2, y + 50, 0, 1, m_ui.text(txt::pressureNotLogged));
+            pdf.endTextBlock();
+        }
         y -= 140;
     });
     pdf.endPage(page);
@@ -164,7 +174,8 @@ QString withLeakUnit(const shell::UiServices &ui, const QString &head)
 {
     const bool leak = head.contains(ui.text(txt::leakage), Qt::CaseInsensitive)
                       || head.contains(ui.text(txt::meanleakage), Qt::CaseInsensitive);
-    return leak && !head.contains(QLatin1String("l/min")) ? head + QStringLiteral(" (l/min)") : head;
+    const QString unit = ui.text(txt::litresPerMinute);
+    return leak && !head.contains(unit) ? head + QStringLiteral(" (") + unit + QLatin1Char(')') : head;
 }
 
 // A head's words in lines no wider than room, its last line the lowest.

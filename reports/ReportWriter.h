@@ -41,7 +41,7 @@ struct ReportFailure {
 
 enum class FontStyle { Roman, Italic, Bold };
 
-// The report fonts of the interface language.
+// The report fonts of the interface language, at one body size in every language.
 ReportFontSet fontsOf(const ReportFontSet &fonts, const shell::UiServices &ui);
 // One of the three report fonts at the base size plus step.
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step);
@@ -52,6 +52,8 @@ bool writeJpeg(const QImage &image, const QString &path);
 // viewer is set up; textRecord names what was written (the report unless told).
 void noPdfViewerMessage(const shell::UiServices &ui, const QString &path, const QString &caption,
                         txt::Id textRecord = txt::pdf_written_no_viewer);
+// The message that a written report holds texts with letters no face could draw, naming them.
+shell::Message undrawnTextsMessage(const shell::UiServices &ui, const QStringList &texts);
 // The provider's logo (a BMP or JPEG file; a BMP placed as a JPEG written into picturesFolder)
 // in the top left corner of a page pageHeight points high, and the product logo under the page.
 // A logo that cannot be placed is told to the user, the page goes on without it.
@@ -71,6 +73,8 @@ public:
     bool write();
     QString path() const { return m_path; }
     int pageTotal() const { return m_pageTotal; }
+    // The report's texts holding a letter that no face could draw, after write().
+    const QStringList &undrawnTexts() const { return m_undrawn; }
     // The device's settings at the end of the last session, as the summary page prints them.
     QString lastSettings() const;
 
@@ -131,6 +135,7 @@ private:
     int m_pageTotal = 0;
     QString m_picturesFolder;          // private folder of the report's pictures
     QStringList *m_pictures = nullptr; // the report's pictures while it is written
+    QStringList m_undrawn;
 };
 
 // The breath view's histograms, markers and labels filled for a window while a page draws

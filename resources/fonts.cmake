@@ -1,16 +1,11 @@
 # Fonts carried by the program, made at build time with fontTools from Debian's freely
-# licensed DejaVu fonts: the symbol font of the sex selector ("fontsex") and the serif
-# stand-ins of the Cyrillic report fonts.
+# licensed DejaVu fonts: the symbol font of the sex selector ("fontsex").
 find_package(Python3 COMPONENTS Interpreter)
 set(PELORA_DEJAVU_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder of the DejaVu TrueType fonts")
-set(PELORA_FONT_SOURCES
-  ${PELORA_DEJAVU_DIR}/DejaVuSans.ttf
-  ${PELORA_DEJAVU_DIR}/DejaVuSerif.ttf
-  ${PELORA_DEJAVU_DIR}/DejaVuSerif-Bold.ttf
-  ${PELORA_DEJAVU_DIR}/DejaVuSerif-Italic.ttf)
+set(PELORA_FONT_SOURCES ${PELORA_DEJAVU_DIR}/DejaVuSans.ttf)
 foreach(f IN LISTS PELORA_FONT_SOURCES)
   if(NOT EXISTS ${f})
-    message(FATAL_ERROR "${f} is missing: run scripts/install-deps (fonts-dejavu-core, fonts-dejavu-extra)")
+    message(FATAL_ERROR "${f} is missing: run scripts/install-deps (fonts-dejavu-core)")
   endif()
 endforeach()
 
@@ -37,19 +32,7 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fonts/make_symbol_font.py ${PELORA_DEJAVU_DIR}/DejaVuSans.ttf
   COMMENT "Making the symbol font Female-Male"
   VERBATIM)
-set(pdf_fonts "")
-foreach(pair "CyrFontNor;DejaVuSerif" "CyrFontBol;DejaVuSerif-Bold" "CyrFontIta;DejaVuSerif-Italic")
-  list(GET pair 0 res)
-  list(GET pair 1 src)
-  add_custom_command(
-    OUTPUT ${PELORA_FONT_DIR}/${res}
-    COMMAND ${PELORA_FONT_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/fonts/subset_pdf_font.py ${PELORA_DEJAVU_DIR}/${src}.ttf ${PELORA_FONT_DIR}/${res}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fonts/subset_pdf_font.py ${PELORA_DEJAVU_DIR}/${src}.ttf
-    COMMENT "Cutting ${src} down to the Cyrillic report font ${res}"
-    VERBATIM)
-  list(APPEND pdf_fonts ${PELORA_FONT_DIR}/${res})
-endforeach()
 qt_add_resources(pelora_resources font_resources
   PREFIX /
   BASE ${PELORA_FONT_DIR}
-  FILES ${PELORA_FONT_DIR}/fontsex ${pdf_fonts})
+  FILES ${PELORA_FONT_DIR}/fontsex)

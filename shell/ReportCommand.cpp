@@ -47,6 +47,8 @@ bool ReportCommands::writeReport()
     reports::ReportWriter report(m_parts.document, m_parts.ui, reportProgram(), m_parts.report.page.pages);
     const bool written = report.write();
     m_parts.reportPath = report.path();
+    if (written && !report.undrawnTexts().isEmpty())
+        m_parts.ui.message(reports::undrawnTextsMessage(m_parts.ui, report.undrawnTexts()));
     return written;
 }
 

@@ -241,8 +241,6 @@ void TMainForm::Translation(const QString &columnKey)
 {
     const int codePage = CodePageOfLocale(configState.uiLanguageId);
     reportFontSet = reportFontSetFor(codePage);
-    if (codePage == 1251)
-        ExtractPdfFonts();
     installQtTranslations(configState.uiLanguageId);
     // The language table's captions of the standard buttons come before Qt's own.
     if (standardButtonTexts) {

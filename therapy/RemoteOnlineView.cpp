@@ -255,8 +255,8 @@ void RemoteOnlineView::localize()
     OnlineLeakPlot->leftAxis().setCaption(T(txt::leakage));
     pressureLabelEdit->EditLabel->setText(T(txt::pressure) + QStringLiteral(" (") + T(txt::unit) + QLatin1Char(')'));
     BRLabelEdit->EditLabel->setText(T(txt::abbrBackupRate));
-    flowLabelEdit->EditLabel->setText(T(txt::Flow) + QStringLiteral(" (l/min)"));
-    leakageLabelEdit->EditLabel->setText(T(txt::leakage) + QStringLiteral(" (l/min)"));
+    flowLabelEdit->EditLabel->setText(T(txt::Flow) + QStringLiteral(" (") + T(txt::litresPerMinute) + QLatin1Char(')'));
+    leakageLabelEdit->EditLabel->setText(T(txt::leakage) + QStringLiteral(" (") + T(txt::litresPerMinute) + QLatin1Char(')'));
     TidalVolume->EditLabel->setText(T(txt::tidalVolume) + QStringLiteral(" (ml)"));
     volumeLabelEdit->EditLabel->setText(T(txt::volume) + QStringLiteral(" (ml)"));
     // The time windows in the language's units of seconds and minutes.

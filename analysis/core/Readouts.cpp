@@ -34,7 +34,7 @@ ReadoutBox flowBox(const data::GraphSeries &s, double t, int from, bool fullRate
 {
     const double v = valueAt(fullRate ? s.FlowLine : s.FlowLine2, t, from);
     return {plot, QStringLiteral("FlowLine"),
-            cText(fullRate ? " %s:%+ 03.0f l/min" : "  %s:%+ 03.0f l/min", record(txt::Flow), v)};
+            cText(fullRate ? " %s:%+ 03.0f %s" : "  %s:%+ 03.0f %s", record(txt::Flow), v, record(txt::litresPerMinute))};
 }
 
 } // namespace
@@ -48,7 +48,7 @@ QList<ReadoutBox> detailReadout(const data::GraphSeries &s, const DetailReadoutI
     int k = 0;
     const double leak = valueAt(s.LeakLine, in.t, 0, &k);
     boxes << ReadoutBox{in.leakOnFlowPlot ? ReadoutPlot::Flow : ReadoutPlot::Leak, QStringLiteral("LeakLine"),
-                        cText(" %s:%3.0f l/min", record(txt::leakage), leak)};
+                        cText(" %s:%3.0f %s", record(txt::leakage), leak, record(txt::litresPerMinute))};
     // The third curve is searched from the leak point on.
     if (in.volume)
         boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("Volume"),
@@ -69,7 +69,7 @@ QList<ReadoutBox> breathReadout(const data::GraphSeries &s, const BreathReadoutI
                         cText(" %s:%04.1f ", record(txt::pressure), valueAt(s.Pres, in.t, 0)) + record(txt::unit)};
     int k = 0;
     const double leak = valueAt(s.Leak, in.t, 0, &k);
-    boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("LeakLine"), cText(" %s:%3.0f l/min", record(txt::leakage), leak)};
+    boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("LeakLine"), cText(" %s:%3.0f %s", record(txt::leakage), leak, record(txt::litresPerMinute))};
     if (in.detailData && in.flowOnLeakPlot)
         boxes << flowBox(s, in.t, k, in.fullRateFlow, ReadoutPlot::Leak, record);
     else

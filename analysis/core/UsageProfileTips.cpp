@@ -102,7 +102,7 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
     else if (cpap)
         text += T(txt::CPAP) + QLatin1Char(' ') + T(txt::mean) + QLatin1Char(':') + pressure(s.meanPressure) + T(txt::unit) + nl;
     if (c.capabilities.hasDetailLog)
-        text += T(txt::meanleakage) + QStringLiteral(": ") + formatFixed(double(s.meanLeak), 2, 1) + QStringLiteral(" l/min") + nl;
+        text += T(txt::meanleakage) + QStringLiteral(": ") + formatFixed(double(s.meanLeak), 2, 1) + QLatin1Char(' ') + T(txt::litresPerMinute) + nl;
     if (s.rampCount > 0) {
         qint64 hours = 0, minutes = 0;
         roundedHoursMinutes(s.rampTotalSeconds, hours, minutes);

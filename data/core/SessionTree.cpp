@@ -184,7 +184,7 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         w.line(w.rec(txt::QMode) + QLatin1Char(' ') + w.rec(txt::mean) + QLatin1Char(':') + meanPressure, I::ValueLine);
     if (m.hasTidalVolume && s.mode == 1)
         w.line(w.rec(txt::tidalVolume) + colon + QString::number(qint64(s.meanPressure) * 10) + QStringLiteral(" ml"), I::ValueLine);
-    w.line(w.rec(txt::meanleakage) + colon + QString::number(s.meanLeak) + QStringLiteral(" l/min"), I::ValueLine);
+    w.line(w.rec(txt::meanleakage) + colon + QString::number(s.meanLeak) + QLatin1Char(' ') + w.rec(txt::litresPerMinute), I::ValueLine);
     if (!(m.recordsNoAhi() && s.mode == 1)) {
         // A short session's AHI is not shown.
         const QString ahi = ahiText(part.seconds > kShortSeconds ? s.ahi : kNoAhi, [](float v) { return decimalText(v); });

@@ -231,7 +231,7 @@ DetailDayText detailDayText(const QList<data::DetailSession> &sessions, const da
         + (s ? settings : kNone);
 
     out.lines << t.record(txt::leakage) + QStringLiteral(" (") + t.record(txt::mean) + QStringLiteral("): ")
-            + (sum.counted() ? QString::number(qint64(sum.leakSum / sum.duration)) : kNone) + QStringLiteral(" l/min");
+            + (sum.counted() ? QString::number(qint64(sum.leakSum / sum.duration)) : kNone) + QLatin1Char(' ') + t.record(txt::litresPerMinute);
     if (data::isCpapSession(mode, m.model, m.capabilities))
         out.lines << ahiLine(sum.ahiDuration > 0 ? float(sum.ahiSum / sum.ahiDuration) : data::kNoAhi, t);
 
@@ -279,7 +279,7 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
     out.lines << t.settingsCaption + QStringLiteral(" @") + t.dateTime(out.window.start) + QStringLiteral(" : ") + settings;
     out.lines << meanText;
     out.lines << T(txt::leakage) + QStringLiteral(" (") + mean + QStringLiteral("): ")
-            + (stats.meanLeak < 0 ? kNone : number("%2.1f", stats.meanLeak, t)) + QStringLiteral(" l/min");
+            + (stats.meanLeak < 0 ? kNone : number("%2.1f", stats.meanLeak, t)) + QLatin1Char(' ') + T(txt::litresPerMinute);
     out.lines << ahiLine(day.ahi, t);
 
     if (stats.spo2SampleCount > 0)

@@ -173,6 +173,86 @@ QByteArray pdfOfObjects(const QList<QByteArray> &objects, int info)
 
 namespace {
 
+constexpr quint16 kSpanMarkRed = 809; // no 8-bit colour and no colour of the report's own
+constexpr int kSpanMarkBase = 4096;
+
+// A colour channel as a PDF number, without an exponent.
+QByteArray pdfNumber(double value)
+{
+    QByteArray n = QByteArray::number(std::clamp(value, 0.0, 1.0), 'f', 6);
+    while (n.contains('.') && (n.endsWith('0') || n.endsWith('.')))
+        n.chop(1);
+    return n;
+}
+
+struct MarkedBlock {
+    qsizetype start = 0, end = 0; // after its "BT" line, and where its "ET" line begins
+    int span = -1;
+};
+
+} // namespace
+
+PdfSpanMark pdfSpanMark(int span)
+{
+    const int n = std::clamp(span, 0, kPdfSpanLimit - 1);
+    return PdfSpanMark{kSpanMarkRed, quint16(n / kSpanMarkBase), quint16(n % kSpanMarkBase)};
+}
+
+int pdfSpanOfMark(const PdfSpanMark &colour)
+{
+    if (colour.red != kSpanMarkRed || colour.green >= kSpanMarkBase || colour.blue >= kSpanMarkBase)
+        return -1;
+    return colour.green * kSpanMarkBase + colour.blue;
+}
+
+QByteArray withSpanTexts(const QByteArray &content, const QList<PdfTextSpan> &spans)
+{
+    static const QRegularExpression colour(QStringLiteral("(?<![0-9.])([0-9]*\\.?[0-9]+) ([0-9]*\\.?[0-9]+) ([0-9]*\\.?[0-9]+) (scn|SCN)\\b"));
+    const QString text = QString::fromLatin1(content);
+    QMap<qsizetype, std::pair<qsizetype, QByteArray>> edits; // at -> (length replaced, replacement)
+    QList<MarkedBlock> blocks;
+    for (auto it = colour.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        auto channel = [&m](int i) { return quint16(std::clamp(qRound(m.captured(i).toDouble() * 65535), 0, 65535)); };
+        const int span = pdfSpanOfMark(PdfSpanMark{channel(1), channel(2), channel(3)});
+        if (span < 0 || span >= spans.size())
+            continue;
+        const PdfTextSpan &s = spans.at(span);
+        edits.insert(m.capturedStart(1), {m.capturedEnd(3) - m.capturedStart(1),
+                                          pdfNumber(s.red) + ' ' + pdfNumber(s.green) + ' ' + pdfNumber(s.blue)});
+        if (m.captured(4) != QLatin1String("scn"))
+            continue;
+        // The text object the colour is set for; a reader places a span's text by the state
+        // inside it, so the span goes inside it too.
+        const qsizetype bt = content.indexOf("BT\n", m.capturedEnd(0));
+        const qsizetype et = content.indexOf("ET\n", bt);
+        if (bt < 0 || et < 0 || (!blocks.isEmpty() && bt < blocks.last().end))
+            continue;
+        blocks << MarkedBlock{bt + 3, et, span};
+    }
+    // A word drawn in several text objects (a face each) carries its text in the first; the
+    // others carry none, so that their glyphs add nothing to it.
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const MarkedBlock &b = blocks.at(i);
+        const bool first = i == 0 || blocks.at(i - 1).span != b.span
+                           || content.mid(blocks.at(i - 1).end, b.start - blocks.at(i - 1).end).count("BT\n") > 1;
+        const QString text = first ? spans.at(b.span).text : QString();
+        edits.insert(b.start, {0, "/Span <</ActualText " + pdfTextString(text) + ">> BDC\n"});
+        edits.insert(b.end, {0, QByteArray("EMC\n")});
+    }
+    if (edits.isEmpty())
+        return content;
+    QByteArray out;
+    qsizetype at = 0;
+    for (auto it = edits.cbegin(); it != edits.cend(); ++it) {
+        out += content.mid(at, it.key() - at) + it.value().second;
+        at = it.key() + it.value().first;
+    }
+    return out + content.mid(at);
+}
+
+namespace {
+
 struct PdfObject {
     int number = 0;
     qint64 offset = 0;
@@ -231,6 +311,34 @@ QByteArray mendedMapObject(const PdfObject &o)
            + "endstream\nendobj\n";
 }
 
+// A page's content stream (compressed, nothing in its dictionary but its length and filter)
+// with the marked spans' texts; any other object as it is.
+QByteArray withSpanTextsObject(const PdfObject &o, const QList<PdfTextSpan> &spans)
+{
+    const qsizetype body = o.bytes.indexOf("stream\n");
+    const qsizetype end = o.bytes.lastIndexOf("endstream");
+    if (body < 0 || end < body)
+        return o.bytes;
+    static const QRegularExpression plainContent(QStringLiteral("^\\d+ 0 obj\\s*<<\\s*/Length \\d+( 0 R)?\\s*/Filter /FlateDecode\\s*>>\\s*$"));
+    if (!plainContent.match(QString::fromLatin1(o.bytes.left(body))).hasMatch())
+        return o.bytes;
+    QByteArray packed = o.bytes.mid(body + 7, end - body - 7);
+    if (packed.endsWith('\n'))
+        packed.chop(1);
+    // qUncompress reads the size to expect from four bytes before the stream; it grows past a guess.
+    const quint32 guess = quint32(std::min<qsizetype>(packed.size() * 8, 1 << 30));
+    const char size[4] = {char(guess >> 24), char(guess >> 16), char(guess >> 8), char(guess)};
+    const QByteArray content = qUncompress(QByteArray(size, 4) + packed);
+    if (content.isEmpty())
+        return o.bytes;
+    const QByteArray mended = withSpanTexts(content, spans);
+    if (mended == content)
+        return o.bytes;
+    const QByteArray repacked = qCompress(mended).mid(4);
+    return QByteArray::number(o.number) + " 0 obj\n<<\n/Length " + QByteArray::number(repacked.size()) + "\n/Filter /FlateDecode\n>>\nstream\n"
+           + repacked + "\nendstream\nendobj\n";
+}
+
 QByteArray withInfo(const PdfObject &o, const PdfInfoExtras &extras)
 {
     const qsizetype close = o.bytes.lastIndexOf(">>");
@@ -263,6 +371,8 @@ QByteArray mendPdfTextMaps(const QByteArray &pdf, const PdfInfoExtras &extras)
             out += mendedMapObject(o);
         else if (o.number == infoNumber)
             out += withInfo(o, extras);
+        else if (!extras.spans.isEmpty())
+            out += withSpanTextsObject(o, extras.spans);
         else
             out += o.bytes;
     }

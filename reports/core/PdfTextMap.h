@@ -20,11 +20,34 @@ QByteArray writeToUnicodeMap(const PdfGlyphTexts &texts);
 // control character that shares the blank's glyph becomes the blank.
 QString mendedGlyphText(const QString &text);
 
-// Document information the writer cannot set itself, added to the Info dictionary.
+// A word whose glyphs do not give its letters back (shaped, reordered, marks placed): drawn in
+// its span's mark colour, it carries its text to a reader once the document is mended.
+struct PdfTextSpan {
+    QString text;
+    double red = 0, green = 0, blue = 0; // the colour it is drawn in, 0..1
+};
+
+// The colour (16 bits a channel) that marks span n while the document is written: a red no
+// other drawing uses, the number in green and blue, so near black that it reads as black.
+struct PdfSpanMark {
+    quint16 red = 0, green = 0, blue = 0;
+};
+constexpr int kPdfSpanLimit = 4096 * 4096;
+PdfSpanMark pdfSpanMark(int span);
+// The span a colour marks; -1 for any other colour.
+int pdfSpanOfMark(const PdfSpanMark &colour);
+
+// Document information the writer cannot set itself, added to the Info dictionary, and the
+// texts of the marked spans.
 struct PdfInfoExtras {
     QString subject;
     QString keywords;
+    QList<PdfTextSpan> spans;
 };
+
+// A page's content with each marked span's drawing wrapped in a marked-content sequence that
+// carries its text (ActualText) and drawn in its own colour again; content without marks as given.
+QByteArray withSpanTexts(const QByteArray &content, const QList<PdfTextSpan> &spans);
 
 // A text string of a PDF dictionary: UTF-16 with its byte-order mark, in hexadecimal.
 QByteArray pdfTextString(const QString &text);
@@ -32,7 +55,7 @@ QByteArray pdfTextString(const QString &text);
 // cross-reference table and a trailer naming the catalogue and, when info > 0, that Info object.
 QByteArray pdfOfObjects(const QList<QByteArray> &objects, int info);
 
-// The document with every text map mended and the information added, its objects and
+// The document with every text map mended, the marked spans' texts carried, the information added, its objects and
 // cross-reference table written anew; the bytes as given when they are no PDF read this way
 // (one cross-reference table, objects at the offsets it gives).
 QByteArray mendPdfTextMaps(const QByteArray &pdf, const PdfInfoExtras &extras);

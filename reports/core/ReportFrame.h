@@ -24,8 +24,7 @@ float reportTitleY(float pageHeight);
 
 PdfLimits reportDocLimits();
 
-// The fonts of every text of the report and the guide. The Cyrillic fonts are TrueType files
-// with the Cyrillic letters at their code-page places, so their text is written in CP1251.
+// The fonts of every text of the report and the guide. The Cyrillic set is named with its code page.
 ReportFontSet reportFontsFor(const ReportFontSet &set, int codePage);
 
 // A name part of the report file: "/ \ : * ? " < > |", control characters and leading dots become "_".

@@ -20,7 +20,7 @@ BreathTexts breathTexts(const TranslatedTexts &t, const TranslationContext &c)
     x.breathAxis = t.text(txt::response);
     x.spo2Axis = QStringLiteral("SpO2");
     x.pressureStatAxis = t.text(txt::pressure) + QStringLiteral(" ") + t.text(txt::unit);
-    x.leakStatAxis = t.text(txt::leakage) + QStringLiteral(" l/min");
+    x.leakStatAxis = t.text(txt::leakage) + QLatin1Char(' ') + t.text(txt::litresPerMinute);
     x.spo2StatAxis = QStringLiteral("SpO2 %");
     return x;
 }

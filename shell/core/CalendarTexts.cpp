@@ -22,7 +22,7 @@ CalendarTexts calendarTexts(const TranslatedTexts &t, const TranslationContext &
     x.legendMinimum = t.text(txt::min_time);
 
     auto stat = [&t, &nl](txt::Id n) { return t.text(n) + QStringLiteral(":") + nl; };
-    const QString leak = t.text(txt::meanleakage) + QStringLiteral(" (l/min):") + nl;
+    const QString leak = t.text(txt::meanleakage) + QStringLiteral(" (") + t.text(txt::litresPerMinute) + QStringLiteral("):") + nl;
     const QString limit = t.usageDaysLimitText + nl;
     const QString head = stat(txt::totalPowerOnTime) + stat(txt::totalTherapyPeriod) + stat(txt::numberOfPowerOnDays);
     if (c.capabilityB)

@@ -1,14 +1,7 @@
 #include "shell/core/FontNames.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <iterator>
-
-#include "platform/core/AppPaths.h"
 
 int CodePageOfLocale(int languageId)
 {
@@ -79,13 +72,6 @@ ReportFontSet reportFontSetFor(int codePage)
 
 namespace {
 
-// TrueType stand-ins for the Cyrillic Type 1 set: the report embeds them by these names.
-const PdfFontFile kPdfFontFiles[] = {
-    {"times8.ttf", ":/CyrFontNor"},
-    {"timesbd8.ttf", ":/CyrFontBol"},
-    {"timesi8.ttf", ":/CyrFontIta"},
-};
-
 // A font file far beyond this is not one we read names from.
 constexpr qint64 kMaxFontFileBytes = 64LL * 1024 * 1024;
 constexpr int kMaxFullNameBytes = 255;
@@ -150,45 +136,6 @@ QByteArray fullNameOf(QIODevice &in)
 }
 
 } // namespace
-
-const PdfFontFile *pdfFontFiles(int *count)
-{
-    if (count)
-        *count = static_cast<int>(std::size(kPdfFontFiles));
-    return kPdfFontFiles;
-}
-
-ExtractResult extractPdfFontFiles(const QString &folder)
-{
-    ExtractResult result;
-    const QDir dir(folder);
-    for (const PdfFontFile &f : kPdfFontFiles) {
-        const QString path = dir.filePath(QString::fromLatin1(f.fileName));
-        if (QFileInfo::exists(path)) {
-            ++result.kept;
-            continue;
-        }
-        QFile res(QString::fromLatin1(f.resource));
-        QSaveFile out(path);
-        if (!res.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-            ++result.failed;
-            continue;
-        }
-        const QByteArray bytes = res.readAll();
-        if (bytes.isEmpty() || out.write(bytes) != bytes.size() || !out.commit()) {
-            ++result.failed;
-            continue;
-        }
-        ++result.written;
-    }
-    return result;
-}
-
-void ExtractPdfFonts()
-{
-    // A folder that cannot take the files leaves the report with its standard fonts.
-    extractPdfFontFiles(platform::AppPaths::programFolder());
-}
 
 QString symbolFontResource()
 {

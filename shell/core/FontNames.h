@@ -29,25 +29,6 @@ struct ReportFontSet {
 };
 ReportFontSet reportFontSetFor(int codePage);
 
-// Where a carried font file goes beside the program.
-struct PdfFontFile {
-    const char *fileName;
-    const char *resource; // path of the resource that holds its bytes
-};
-// The Cyrillic report fonts written beside the program for code page 1251.
-const PdfFontFile *pdfFontFiles(int *count);
-
-// Result of writing the report font files.
-struct ExtractResult {
-    int written = 0;
-    int kept = 0;   // files already there, left as they are
-    int failed = 0; // missing resource or a write that failed
-};
-// Writes every report font file missing in folder from its resource; existing files stay.
-ExtractResult extractPdfFontFiles(const QString &folder);
-// The same beside the program, before the Cyrillic report fonts are used.
-void ExtractPdfFonts();
-
 // The symbol font of the sex selector: "M" and "F" draw the male and female signs.
 QString symbolFontResource();
 

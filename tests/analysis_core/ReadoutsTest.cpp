@@ -20,6 +20,8 @@ double second(double s)
 
 QString record(txt::Id id)
 {
+    if (id == txt::litresPerMinute)
+        return QStringLiteral("l/min");
     switch (txt::position(id)) {
     case 18: return QStringLiteral("Pressure");
     case 48: return QStringLiteral("cmH2O");

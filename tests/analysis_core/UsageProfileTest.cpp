@@ -28,6 +28,8 @@ TipContext tipContext(DeviceModel model)
 {
     TipContext c;
     c.record = [](txt::Id id) {
+        if (id == txt::litresPerMinute)
+            return QStringLiteral("l/min");
         const int n = txt::position(id);
         switch (n) {
         case 19: return QStringLiteral("Session");

@@ -1,5 +1,6 @@
 #pragma once
 // Reads the PDF files we write back through poppler's tools, as any reader would.
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -88,6 +89,61 @@ inline QList<PdfWord> pdfWords(const QString &path)
                              m.captured(4).toDouble(), page};
     }
     return words;
+}
+
+// The document with its streams uncompressed by qpdf, to read its content's operators; empty
+// when qpdf cannot read it.
+inline QByteArray pdfUncompressed(const QString &path)
+{
+    const QString out = path + QStringLiteral(".uncompressed");
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--stream-data=uncompress"), QStringLiteral("--object-streams=disable"), path, out});
+    if (!qpdf.waitForFinished(60000) || qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
+        return QByteArray();
+    QFile file(out);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.remove();
+    return bytes;
+}
+
+// How often a content draws the empty glyph (code 0), which readers show as a box.
+inline int emptyGlyphsDrawn(const QByteArray &uncompressed)
+{
+    return int(uncompressed.count("<0000> Tj"));
+}
+
+// The texts that marked spans (ActualText) carry, each with whether it draws a glyph.
+inline QList<std::pair<QString, bool>> actualTextSpans(const QByteArray &uncompressed)
+{
+    QList<std::pair<QString, bool>> spans;
+    static const QRegularExpression span(QStringLiteral("/ActualText\\s*<FEFF([0-9A-Fa-f]*)>\\s*>>\\s*BDC(.*?)EMC"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression glyph(QStringLiteral("<(?!0000)[0-9A-Fa-f]{4}> Tj"));
+    for (auto it = span.globalMatch(QString::fromLatin1(uncompressed)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text;
+        const QString hex = m.captured(1);
+        for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+            text += QChar(hex.mid(i, 4).toUShort(nullptr, 16));
+        spans.append({text, glyph.match(m.captured(2)).hasMatch()});
+    }
+    return spans;
+}
+
+// Pairs of words of a page whose boxes overlap by more than a hair, as "a | b".
+inline QStringList overlappingWords(const QList<PdfWord> &words)
+{
+    constexpr double kHair = 0.5;
+    QStringList pairs;
+    for (qsizetype a = 0; a < words.size(); ++a)
+        for (qsizetype b = a + 1; b < words.size(); ++b) {
+            const PdfWord &p = words.at(a), &q = words.at(b);
+            const double across = std::min(p.xMax, q.xMax) - std::max(p.xMin, q.xMin);
+            const double down = std::min(p.yMax, q.yMax) - std::max(p.yMin, q.yMin);
+            if (p.page == q.page && across > kHair && down > kHair)
+                pairs << QStringLiteral("page %1: \"%2\" | \"%3\"").arg(p.page).arg(p.text, q.text);
+        }
+    return pairs;
 }
 
 // The lines of pdffonts below its header: name, type, encoding, embedded ...

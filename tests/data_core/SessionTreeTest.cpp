@@ -28,7 +28,7 @@ data::TreeTexts englishTexts()
         {163, "Insp Trig"},    {164, "Exp Trig"},     {166, "Flow"},         {179, "AHI"},       {310, "Q-mode"},
         {328, "Mean leakage"}, {360, "Backup rate"},  {363, "Tidal volume"}, {366, "RT"},        {377, "Velvi"},
         {378, "Velvi Level"},  {379, "Disabled"},     {380, "Ramp Only"},    {381, "Enabled"},   {382, "Off"},
-        {txt::position(txt::sessionEndMissing), "end not recorded"},
+        {txt::position(txt::sessionEndMissing), "end not recorded"}, {txt::position(txt::litresPerMinute), "l/min"},
     };
     data::TreeTexts t;
     t.patientName = QStringLiteral("Bert");

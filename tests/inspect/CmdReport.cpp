@@ -178,6 +178,8 @@ void cmdReport(InspectContext &context, const QStringList &arguments)
         InspectContext::fail(shown);
     if (!written)
         InspectContext::fail(pages.config.messagePrefix + QLatin1Char(' ') + pages.texts.pdfPrintErrorText);
+    if (!report.undrawnTexts().isEmpty())
+        context.print(reports::undrawnTextsMessage(pages.parts.ui, report.undrawnTexts()).text);
     QFile file(report.path());
     if (!file.open(QIODevice::ReadOnly))
         InspectContext::fail(QStringLiteral("cannot read %1").arg(report.path()));

@@ -50,8 +50,6 @@ inline void startLanguage(TranslatedTexts &texts, ConfigState &config, ReportFon
 
     const int codePage = CodePageOfLocale(config.uiLanguageId);
     fonts = reportFontSetFor(codePage);
-    if (codePage == 1251)
-        ExtractPdfFonts();
 }
 
 // startLanguage, and the window colour of the ini on window.

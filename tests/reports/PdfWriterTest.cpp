@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "common/PdfProbe.h"
+#include "common/ScriptNames.h"
 #include "reports/core/JpegFile.h"
 #include "reports/core/PdfTextBox.h"
 #include "reports/PdfWriter.h"
@@ -316,4 +317,54 @@ TEST_F(PdfWriterTest, SavingIntoAFolderThatTakesNoFileFailsAndKeepsTheOldFile)
     EXPECT_TRUE(check.readAll().startsWith("%PDF-"));
 }
 
+// Every name, in every report face and style, is drawn from a face that has its letters (no
+// empty glyph, no span without glyphs, nothing told as undrawn) and read back as typed.
+TEST_F(PdfWriterTest, NamesOfEveryScriptAreDrawnAndReadBackInEveryStyle)
+{
+    const char *fonts[] = {"Times-Roman", "Times-Bold", "Times-Italic", "timesbd8", "HeiseiKakuGo-W5", "HeiseiKakuGo-W5,Bold"};
+    const QList<ScriptName> &names = scriptNames();
+    int n = 0;
+    for (const char *font : fonts) {
+        page(++n);
+        pdf.beginTextBlock();
+        pdf.selectFont(QLatin1String(font), QString(), 11);
+        for (int i = 0; i < names.size(); ++i)
+            pdf.drawTextPt(40, float(800 - 30 * i), 0, names.at(i).name);
+        pdf.endTextBlock();
+        pdf.endPage(n);
+    }
+    const QString path = save();
+    EXPECT_TRUE(pdf.undrawnTexts().isEmpty()) << pdf.undrawnTexts().join(" | ").toStdString();
+    const QByteArray content = pdfUncompressed(path);
+    ASSERT_FALSE(content.isEmpty());
+    EXPECT_EQ(emptyGlyphsDrawn(content), 0);
+    for (const auto &[text, drawn] : actualTextSpans(content))
+        EXPECT_TRUE(drawn) << "nothing drawn for " << text.toStdString();
+    const QStringList pages = pdfPageTexts(path);
+    ASSERT_EQ(pages.size(), int(std::size(fonts)));
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString text = withoutDirectionMarks(pages.at(p)).normalized(QString::NormalizationForm_C);
+        for (const ScriptName &name : names)
+            EXPECT_TRUE(text.contains(name.name.normalized(QString::NormalizationForm_C)))
+                << fonts[p] << ", " << name.script << ": " << name.name.toStdString() << "\n" << text.toStdString();
+    }
+    const QStringList overlaps = overlappingWords(pdfWords(path));
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join('\n').toStdString();
+}
+
+// A letter no face has is drawn as the empty glyph, and the writer names the text it stands in.
+TEST_F(PdfWriterTest, TextWithALetterNoFaceHasIsNamed)
+{
+    page(1);
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("Times-Bold"), QString(), 11);
+    const QString unknown = QStringLiteral("Kim ") + QString::fromUcs4(U"\U0010FFFD") + QStringLiteral(" Lee"); // a private-use letter
+    pdf.drawTextPt(40, 700, 0, unknown);
+    pdf.drawTextPt(40, 680, 0, scriptNames().at(12).name);
+    pdf.endTextBlock();
+    save();
+    EXPECT_EQ(pdf.undrawnTexts(), QStringList{unknown});
+}
+
 } // namespace
+

@@ -4,6 +4,7 @@
 #include "TextRecords.h"
 
 #include <QAction>
+#include <QTest>
 #include <QCheckBox>
 #include <QScreen>
 #include <QStyle>
@@ -109,6 +110,41 @@ TEST_F(ReportRoomTest, DetailDaysAreListedTickedAndPrinted)
     EXPECT_FALSE(reports::reportDay(f.dataSet(), false, 2).reportSelected);
     ASSERT_TRUE(f.writeReport());
     EXPECT_EQ(testing_support::pdfPageTexts(f.reportPath()).size(), 1);
+}
+
+// A detail day under the minimum treatment looks as a breath day that cannot be chosen does (bold
+// on red), and a click on it ticks nothing; with the detail box ticked and no day chosen, OK
+// tells the user that the report will have no detail pages.
+TEST_F(ReportRoomTest, DetailDaysThatCannotBeChosenShowItAndNoChosenDayIsTold)
+{
+    using log_fixture::at;
+    loadK5({{at(2024, 3, 1, 22), 9, 9000, 60}, {at(2024, 3, 2, 22), 9, 3 * 3600, 60}});
+    testing_support::ReportRoom &f = room();
+    setSwitches({{"DetailOption", "1"}, {"UsageGraphsOption", "0"}, {"BrGraphs", "0"}});
+    f.on.stub.messagesExpected = true;
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>("DetailDaysList");
+        EXPECT_TRUE(list && !list->isHidden());
+        if (!list || list->count() != 2)
+            return 0;
+        d.show();
+        const QRect shortDay = list->visualItemRect(list->item(0));
+        const QRect longDay = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shortDay.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(shortDay.left() + 8, shortDay.center().y()));
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+        const QImage shown = list->viewport()->grab().toImage();
+        const QPoint inShort(shortDay.right() - 3, shortDay.center().y());
+        const QPoint inLong(longDay.right() - 3, longDay.center().y());
+        EXPECT_EQ(QColor(shown.pixel(inShort)), QColor(Qt::red));
+        EXPECT_NE(QColor(shown.pixel(inLong)), QColor(Qt::red));
+        QTest::mouseClick(d.findChild<QPushButton *>("ReportOK"), Qt::LeftButton);
+        return 1;
+    });
+    ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportProgram()).exec("Report contents", "Choose:", 30), 1);
+    ASSERT_EQ(f.on.stub.messages.size(), 1);
+    EXPECT_TRUE(f.on.stub.messages.first().contains(f.texts().text(txt::DetailedDataGraphs))) << f.on.stub.messages.first().toStdString();
 }
 
 TEST_F(ReportRoomTest, BreathDaysAndClipsOfAK5)

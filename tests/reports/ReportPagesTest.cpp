@@ -198,6 +198,34 @@ TEST_F(ReportPagesTest, K6BilevelDaysHaveNoMeanPressureAndNoBreathPages)
     }
 }
 
+// A bi-level K6 keeps no pressure in its usage log: its empty pressure chart says why; a K2's
+// chart, which has its bars, says nothing of the kind. In Russian the leak's unit is Russian.
+TEST_F(ReportPagesTest, AnEmptyPressureChartSaysWhyAndUnitsSpeakTheLanguage)
+{
+    for (const char *language : {"0x0009", "0x0019"}) {
+        for (bool k6 : {true, false}) {
+            resetRoom();
+            ini().writeString("Config", "LAN", QLatin1String(language));
+            if (k6)
+                loadK6();
+            else
+                loadK2();
+            testing_support::ReportRoom &f = room();
+            setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "0"}, {"Breath", "0"},
+                         {"BrGraphs", "0"}, {"ClipImages", "0"}});
+            ASSERT_TRUE(f.writeReport());
+            const QStringList pages = pdfPageTexts(f.reportPath());
+            ASSERT_EQ(pages.size(), 3);
+            const QString why = f.texts().text(txt::pressureNotLogged);
+            EXPECT_EQ(pages[1].simplified().contains(why), k6) << language << " " << k6 << "\n" << pages[1].toStdString();
+            const QString all = pages.join(QLatin1Char('\n'));
+            if (QLatin1String(language) == QLatin1String("0x0019")) {
+                EXPECT_FALSE(all.contains(QLatin1String("l/min"))) << all.toStdString();
+            }
+        }
+    }
+}
+
 // Every word on its page and clear of the others, on A4 and Letter.
 // The figures say what they are: the breath page keeps the units the window shows, the two
 // AHI figures say what each averages, and the usage profile's rules and bars stay out of the
@@ -319,42 +347,14 @@ TEST_F(ReportPagesTest, ClipsStayOnThePage)
     }
 }
 
-// The number of glyphs of a TrueType font drawn from other glyphs (composite glyphs); -1 when
-// the font's tables cannot be read.
-int compositeGlyphs(const QByteArray &font)
-{
-    auto u16 = [&font](qsizetype at) { return at + 2 <= font.size() ? int(quint8(font[at])) << 8 | quint8(font[at + 1]) : -1; };
-    auto u32 = [&](qsizetype at) { return qint64(u16(at)) << 16 | u16(at + 2); };
-    QHash<QByteArray, qint64> tables;
-    for (int t = 0; t < u16(4); ++t)
-        tables.insert(font.mid(12 + 16 * t, 4), u32(12 + 16 * t + 8));
-    if (!tables.contains("head") || !tables.contains("maxp") || !tables.contains("loca") || !tables.contains("glyf"))
-        return -1;
-    const bool longOffsets = u16(tables["head"] + 50) == 1;
-    const int glyphs = u16(tables["maxp"] + 4);
-    auto offset = [&](int g) { return longOffsets ? u32(tables["loca"] + 4 * g) : 2 * qint64(u16(tables["loca"] + 2 * g)); };
-    int composites = 0;
-    for (int g = 0; g < glyphs; ++g)
-        if (offset(g + 1) > offset(g) && u16(tables["glyf"] + offset(g)) == 0xFFFF)
-            ++composites;
-    return composites;
-}
-
-// The PDF library embeds the glyphs a text uses, not those a composite glyph is built from
-// (the italic "и" from "u"), so the Cyrillic fonts the program writes beside itself have none.
-TEST_F(ReportRoomTest, CyrillicFontsHaveNoCompositeGlyphs)
+// The Russian report draws with the system's faces: it writes no font file beside the program.
+TEST_F(ReportRoomTest, RussianReportWritesNoFontFilesBesideTheProgram)
 {
     ini().writeString("Config", "LAN", "0x0019");
-    room();
-    for (const char *name : {"times8.ttf", "timesi8.ttf", "timesbd8.ttf"}) {
-        QFile font(dir.filePath(name));
-        ASSERT_TRUE(font.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(compositeGlyphs(font.readAll()), 0) << name;
-    }
-    // The reading itself finds composites where a font has them.
-    QFile dejaVu("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf");
-    ASSERT_TRUE(dejaVu.open(QIODevice::ReadOnly));
-    EXPECT_GT(compositeGlyphs(dejaVu.readAll()), 100);
+    loadK2();
+    ASSERT_TRUE(room().writeReport());
+    const QStringList fonts = QDir(dir.path()).entryList({"*.ttf", "*.TTF", "*.pfb", "*.pfm", "*.otf"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(fonts.isEmpty()) << fonts.join(' ').toStdString();
 }
 
 } // namespace

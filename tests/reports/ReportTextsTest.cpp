@@ -15,15 +15,16 @@ TEST_F(ReportRoomTest, FiguresCarryTheirUnitsInTheInterfaceLanguage)
     struct Case {
         const char *language;
         const char *daysAbove; // the days above the minimum treatment, with the hours' unit
-        const char *meanLeak;  // the label of the mean leak, whose figure carries l/min
+        const char *meanLeak;  // the label of the mean leak, whose figure carries its unit
+        const char *leakUnit;  // litres a minute in the language's letters
     };
     const Case cases[] = {
-        {"0x0009", "Number of days with usage >3 h :", "Mean leakage: "},
-        {"0x0007", "Anzahl Tage mit Nutzung >3 h :", "Mittlere Leckage: "},
-        {"0x0013", "Aantal dagen met gebruik >3 u :", "Gemiddelde lekkage: "},
+        {"0x0009", "Number of days with usage >3 h :", "Mean leakage: ", "l/min"},
+        {"0x0007", "Anzahl Tage mit Nutzung >3 h :", "Mittlere Leckage: ", "l/min"},
+        {"0x0013", "Aantal dagen met gebruik >3 u :", "Gemiddelde lekkage: ", "l/min"},
         {"0x0019", "\u0427\u0438\u0441\u043B\u043E \u0434\u043D\u0435\u0439 \u0438\u0441\u043F\u043E\u043B\u044C\u0437\u043E\u0432\u0430\u043D\u0438\u044F >3 \u0447 :",
-         "\u0421\u0440\u0435\u0434\u043D\u044F\u044F \u0443\u0442\u0435\u0447\u043A\u0430: "},
-        {"0x0011", "\u4F7F\u7528\u65E5\u6570 >3 \u6642\u9593 :", "\u5E73\u5747\u30EA\u30FC\u30AF: "},
+         "\u0421\u0440\u0435\u0434\u043D\u044F\u044F \u0443\u0442\u0435\u0447\u043A\u0430: ", "\u043B/\u043C\u0438\u043D"},
+        {"0x0011", "\u4F7F\u7528\u65E5\u6570 >3 \u6642\u9593 :", "\u5E73\u5747\u30EA\u30FC\u30AF: ", "L/min"},
     };
     for (const Case &c : cases) {
         resetRoom();
@@ -34,10 +35,10 @@ TEST_F(ReportRoomTest, FiguresCarryTheirUnitsInTheInterfaceLanguage)
         ASSERT_TRUE(room().writeReport()) << c.language;
         const QString summary = pdfText(room().reportPath(), 1, 1).simplified();
         EXPECT_TRUE(summary.contains(QString::fromUtf8(c.daysAbove))) << c.language << "\n" << summary.toStdString();
-        const QRegularExpression leak(QRegularExpression::escape(QString::fromUtf8(c.meanLeak)) + QStringLiteral("[0-9.,]+ l/min"));
+        const QRegularExpression leak(QRegularExpression::escape(QString::fromUtf8(c.meanLeak)) + QStringLiteral("[0-9.,]+ ") + QString::fromUtf8(c.leakUnit));
         EXPECT_TRUE(leak.match(summary).hasMatch()) << c.language << "\n" << summary.toStdString();
         // The usage profile's leak column says its unit too.
-        EXPECT_TRUE(pdfText(room().reportPath(), 3, 3).contains(QLatin1String("(l/min)"))) << c.language;
+        EXPECT_TRUE(pdfText(room().reportPath(), 3, 3).contains(QStringLiteral("(") + QString::fromUtf8(c.leakUnit) + QLatin1Char(')'))) << c.language;
     }
 }
 

@@ -63,7 +63,7 @@ QByteArray smallPdf()
 
 TEST(PdfTextMapTest, ADocumentIsWrittenAnewWithItsMapsMendedAndItsOffsetsTrue)
 {
-    const QByteArray mended = mendPdfTextMaps(smallPdf(), PdfInfoExtras{QStringLiteral("Sub"), QString::fromUtf8("\u00C9")});
+    const QByteArray mended = mendPdfTextMaps(smallPdf(), PdfInfoExtras{QStringLiteral("Sub"), QString::fromUtf8("\u00C9"), {}});
     EXPECT_TRUE(mended.contains("<0001> <064A>")) << mended.toStdString();
     EXPECT_TRUE(mended.contains("<0002> <0020>"));
     EXPECT_TRUE(mended.contains("/Subject <FEFF005300750062>"));
@@ -82,6 +82,45 @@ TEST(PdfTextMapTest, ADocumentIsWrittenAnewWithItsMapsMendedAndItsOffsetsTrue)
     EXPECT_EQ(mended.indexOf("endstream", body) - body, length);
     // Bytes that are no such document stay as they are.
     EXPECT_EQ(mendPdfTextMaps("not a pdf", {}), QByteArray("not a pdf"));
+}
+
+// A word drawn in its span's mark colour (a text object of its own per face it takes) carries
+// its text in a marked sequence inside its first text object, and is drawn in its own colour
+// again; other text and other colours stay as they are.
+TEST(PdfTextMapTest, MarkedWordsCarryTheirTextAndTheirColour)
+{
+    for (int span : {0, 1, 4095, 4096, kPdfSpanLimit - 1})
+        EXPECT_EQ(pdfSpanOfMark(pdfSpanMark(span)), span);
+    EXPECT_EQ(pdfSpanOfMark(PdfSpanMark{0, 0, 0}), -1);
+    EXPECT_EQ(pdfSpanOfMark(PdfSpanMark{809, 4096, 0}), -1);
+    EXPECT_EQ(pdfSpanOfMark(PdfSpanMark{6554, 0, 65535}), -1); // the report's blue
+
+    const QList<PdfTextSpan> spans{{QStringLiteral("x"), 0, 0, 0}, {QString::fromUtf8("\u0936\u0930\u094D"), 0, 0.1, 1}};
+    auto mark = [](int span) {
+        const PdfSpanMark m = pdfSpanMark(span);
+        return QByteArray::number(m.red / 65535.0, 'f', 9) + ' ' + QByteArray::number(m.green / 65535.0, 'f', 9) + ' '
+            + QByteArray::number(m.blue / 65535.0, 'f', 9);
+    };
+    auto block = [](const QByteArray &colour, const char *glyph) {
+        return "q\n/CSp cs " + colour + " scn\nBT\n/F7 16 Tf 1 0 0 -1 0 0 Tm\n50 -100 Td <" + glyph + "> Tj\nET\nQ\n";
+    };
+    const QByteArray content = "q q\n" + mark(1) + " SCN\n1 w\n" + block(mark(1), "0001") + mark(1) + " SCN\n" + block(mark(1), "0002")
+                               + block("0 0 0", "0003") + "Q Q\n";
+    const QByteArray mended = withSpanTexts(content, spans);
+    // Inside each of its text objects: the first carries the word, the second nothing more.
+    EXPECT_EQ(mended.count("BDC"), 2);
+    EXPECT_EQ(mended.count("EMC"), 2);
+    EXPECT_TRUE(mended.contains("/CSp cs 0 0.1 1 scn\nBT\n/Span <</ActualText <FEFF09360930094D>>> BDC\n/F7 16 Tf")) << mended.toStdString();
+    EXPECT_TRUE(mended.contains("<0001> Tj\nEMC\nET\n")) << mended.toStdString();
+    EXPECT_TRUE(mended.contains("BT\n/Span <</ActualText <FEFF>>> BDC\n/F7 16 Tf 1 0 0 -1 0 0 Tm\n50 -100 Td <0002> Tj\nEMC\nET\n"))
+        << mended.toStdString();
+    EXPECT_TRUE(mended.contains("/CSp cs 0 0 0 scn\nBT\n/F7")) << "the unmarked word as it was";
+    EXPECT_FALSE(mended.contains(mark(1))) << "every mark is the word's colour again";
+    EXPECT_EQ(mended.count("0 0.1 1 SCN"), 2);
+    // A content without marks, or with a mark of no span, is left as it is.
+    const QByteArray plain = block("0 0 0", "0001");
+    EXPECT_EQ(withSpanTexts(plain, spans), plain);
+    EXPECT_EQ(withSpanTexts(block(mark(7), "0001"), spans), block(mark(7), "0001"));
 }
 
 TEST(PdfTextBoxTest, ParagraphsBreakAtBlankLinesAndBlanks)

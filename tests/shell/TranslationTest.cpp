@@ -235,8 +235,9 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat, "SexEdit")->font().family(), "Female-Male");
     EXPECT_EQ(form.reportFontSet.regular, "times8");
     EXPECT_FLOAT_EQ(form.reportFontSet.size, 6.0f);
-    for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf"})
-        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
+    // The report draws Cyrillic with the system's faces: no font file is written beside the program.
+    for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf", "times8.pfb", "times8.pfm"})
+        EXPECT_FALSE(QFile::exists(dir.filePath(file))) << file;
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Открыть"));
 
     item(form, 0x11)->trigger();

@@ -151,29 +151,3 @@ TEST(TrueTypeNames, DamagedFilesGiveAnEmptyName)
     EXPECT_EQ(trueTypeFullName(longString), "Good Name") << "a length past the end reads what the file holds";
     EXPECT_EQ(trueTypeFullNameOfFile("/nonexistent/FMSYMB.TTF"), "");
 }
-
-TEST(PdfFonts, WrittenBesideTheProgramOnceAndKept)
-{
-    QTemporaryDir dir;
-    int count = 0;
-    const PdfFontFile *files = pdfFontFiles(&count);
-    ASSERT_EQ(count, 3);
-    const ExtractResult first = extractPdfFontFiles(dir.path());
-    EXPECT_EQ(first.written, 3);
-    EXPECT_EQ(first.failed, 0);
-    for (int i = 0; i < count; ++i) {
-        QFile f(QDir(dir.path()).filePath(QString::fromLatin1(files[i].fileName)));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << files[i].fileName;
-        EXPECT_EQ(f.read(4), QByteArray::fromHex("00010000")) << "a TrueType font";
-    }
-    // An existing file is left as it is.
-    const QString regular = QDir(dir.path()).filePath(QString::fromLatin1(files[0].fileName));
-    QFile edited(regular);
-    ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
-    edited.write("mine");
-    edited.close();
-    const ExtractResult second = extractPdfFontFiles(dir.path());
-    EXPECT_EQ(second.kept, 3);
-    EXPECT_EQ(second.written, 0);
-    EXPECT_EQ(QFileInfo(regular).size(), 4);
-}
