@@ -5,6 +5,7 @@
 #include "data/core/Patient.h"
 #include "data/core/PatientRules.h"
 #include "platform/core/Clock.h"
+#include "platform/core/TypedDate.h"
 
 BirthDateEdit::BirthDateEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
@@ -36,7 +37,7 @@ void BirthDateEdit::showDate(std::optional<QDate> date)
 
 std::optional<QDate> BirthDateEdit::date() const
 {
-    return data::parseTypedDate(lineEdit()->text(), m_format);
+    return platform::parseTypedDate(lineEdit()->text(), m_format);
 }
 
 QString BirthDateEdit::shownText() const
