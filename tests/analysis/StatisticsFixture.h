@@ -87,6 +87,22 @@ inline QByteArray k6File()
     return *data::encodeTdf(h, set);
 }
 
+// A K6 file of two months: a night every other day in October 2024, every night in November,
+// each 22:30 to 04:30, 05:30 or 06:30 by the day of the month.
+inline QByteArray twoMonthsFile()
+{
+    QList<Session> nights;
+    for (QDate d(2024, 10, 1); d <= QDate(2024, 11, 29); d = d.addDays(1))
+        if (d.month() == 11 || d.day() % 2 == 1)
+            nights << Session{at(d.year(), d.month(), d.day(), 22, 30), (6 + d.day() % 3) * 3600};
+    data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK6);
+    set.loadComplianceWords(complianceWords(nights, 1), true);
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Emil");
+    h.firmware = QStringLiteral("PK6 1.10");
+    return *data::encodeTdf(h, set);
+}
+
 // The week's sessions on another model, named by its firmware text ("PK7 1.02", "PK2 1.20").
 inline QByteArray weekFileOf(device::DeviceModel model, const QString &firmware, int mode = 2)
 {
