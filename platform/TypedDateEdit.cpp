@@ -29,6 +29,7 @@ void TypedDateEdit::setDateFormat(const QString &format)
         return;
     const bool held = holdsItsDate();
     m_format = format;
+    updateGeometry();
     // The field's date moves to the new format; text being typed stays as it is.
     if (held)
         showDate(m_date);
@@ -243,7 +244,42 @@ void TypedDateEdit::setCalendarPopup(bool on)
     }
     setButtonSymbols(on ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
     placeEditor();
+    updateGeometry();
     update();
+}
+
+QSize TypedDateEdit::sizeHint() const
+{
+    ensurePolished();
+    const QFontMetrics metrics(fontMetrics());
+    // Every field of the format at its full width in the widest digit.
+    QChar widest = QLatin1Char('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(d);
+    QString sample;
+    for (qsizetype i = 0; i < m_format.size();) {
+        const QChar c = m_format.at(i);
+        qsizetype run = 1;
+        while (i + run < m_format.size() && m_format.at(i + run) == c)
+            ++run;
+        const bool field = c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y');
+        sample += field ? QString(c == QLatin1Char('y') ? 4 : 2, widest) : QString(run, c);
+        i += run;
+    }
+    // Room for the text cursor and the line edit's own margins.
+    const QSize text(metrics.horizontalAdvance(sample) + metrics.horizontalAdvance(QLatin1Char(' ')) + 4,
+                     lineEdit()->sizeHint().height());
+    if (m_calendar) {
+        QStyleOptionComboBox combo;
+        combo.initFrom(this);
+        combo.editable = true;
+        combo.frame = hasFrame();
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &combo, text, this);
+    }
+    QStyleOptionSpinBox spin;
+    initStyleOption(&spin);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &spin, text, this);
 }
 
 QRect TypedDateEdit::arrowRect() const

@@ -48,6 +48,10 @@ public:
     void setCalendarPopup(bool on);
     QCalendarWidget *calendarWidget() const { return m_calendar; }
 
+    // As wide as the widest date of the format, with the arrows or the drop-down arrow.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 Q_SIGNALS:
     // The user changed the text: typed, deleted, pasted, stepped or chosen.
     void edited();
