@@ -525,7 +525,7 @@ void PatientPage::numberTyped(QLineEdit *edit)
 void PatientPage::birthDateTyped()
 {
     // A date typed whole is the patient's once the field takes it.
-    if (!m_birthDatePicker->holdsItsDate() && m_birthDatePicker->typedDate()) {
+    if (m_birthDatePicker->awaitsEntering()) {
         setPending(m_birthDatePicker, false);
         return;
     }

@@ -255,7 +255,7 @@ void TPeloraPatDBForm::WeightEditKeyUp()
 void TPeloraPatDBForm::PickerBirthDateChange()
 {
     // A date typed whole is the patient's once the field takes it.
-    if (!PickerBirthDate->holdsItsDate() && PickerBirthDate->typedDate()) {
+    if (PickerBirthDate->awaitsEntering()) {
         m_refused.remove(PickerBirthDate);
         return;
     }

@@ -37,6 +37,8 @@ public:
     std::optional<QDate> typedDate() const;
     // Nothing typed since the field's date was shown or entered.
     bool holdsItsDate() const;
+    // A whole date typed that the field takes as the user says it is done (Enter, moving on).
+    bool awaitsEntering() const { return !holdsItsDate() && typedDate(); }
     QString shownText() const;
     // A date chosen as the drop-down calendar chooses one: shown and entered.
     void enterDate(const QDate &date);

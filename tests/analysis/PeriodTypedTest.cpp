@@ -11,6 +11,7 @@
 #include "StatisticsFixture.h"
 #include "analysis/core/StatsService.h"
 #include "common/NamedChild.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/core/LanguageLocale.h"
 
 namespace period_typed_test {
@@ -122,6 +123,23 @@ TEST_F(PeriodTypedTest, WhatIsNoDateLeavesThePeriodAsItWas)
         EXPECT_EQ(f.stub.errors.first().toStdString(), ("Invalid data\n" + caption + "\nm/d/yyyy").toStdString());
         EXPECT_EQ(start->text().toStdString(), "10/1/2024");
         EXPECT_EQ(f.set.calendar->periodStatTexts(), statistics);
+    }
+}
+
+// The pickers show their dates whole in every language, the widest month and day included.
+TEST_F(PeriodTypedTest, ThePickersShowTheirDatesWhole)
+{
+    for (const int lan : platform::LanguageLocale::knownLanguages()) {
+        SCOPED_TRACE(lan);
+        PagesOnStub &f = calendarIn(lan);
+        for (const char *name : {"CompDateStart", "CompDateEnd"}) {
+            auto *date = namedChild<platform::TypedDateEdit>(*f.set.calendar, QLatin1String(name));
+            date->showDate(QDate(2028, 12, 28));
+            const auto *text = date->findChild<QLineEdit *>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(date->text()) + 4, text->contentsRect().width())
+                << name << " " << date->text().toStdString() << " in " << text->width();
+        }
     }
 }
 
