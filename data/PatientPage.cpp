@@ -448,11 +448,8 @@ protected:
         }
         // A value left as no value is refused as the user moves on; a window or a menu
         // coming in front is no moving on.
-        if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                p.fieldLeft(static_cast<QWidget *>(watched));
-        }
+        if (event->type() == QEvent::FocusOut && platform::movedOn(*static_cast<QFocusEvent *>(event)))
+            p.fieldLeft(static_cast<QWidget *>(watched));
         return false;
     }
 

@@ -16,7 +16,6 @@
 #include <cmath>
 
 #include "device/RemoteControls.h"
-#include "device/core/DevicePackedDateTime.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/DownloadMessages.h"
 #include "device/core/LogDownload.h"
@@ -114,8 +113,7 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
 void RemoteReadoutPanel::refuseTypedDate()
 {
     const QString format = m_context.shortDateFormat();
-    const QString days = QDate(device::kFirstEncodableYear, 1, 1).toString(format) + QStringLiteral(" - ")
-        + QDate(device::kLastEncodableYear, 12, 31).toString(format);
+    const QString days = ADatePick->firstDate().toString(format) + QStringLiteral(" - ") + ADatePick->lastDate().toString(format);
     const QString text = T(txt::invalid_data) + QLatin1Char('\n') + PCDate->text() + QLatin1Char('\n') + days;
     const QString title = m_context.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
     m_context.message(shell::notice(text, title, shell::MessageIcon::Warning, longer(days, title), 40));

@@ -686,9 +686,7 @@ bool TPeloraPatDBForm::eventFilter(QObject *watched, QEvent *event)
                 return true;
         }
     } else if (event->type() == QEvent::FocusOut && (watched == Age || watched == HeightEdit || watched == WeightEdit)) {
-        // A window or a menu coming in front is no moving on.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (platform::movedOn(*static_cast<QFocusEvent *>(event)))
             entryLeft(static_cast<QWidget *>(watched));
     }
     return QDialog::eventFilter(watched, event);

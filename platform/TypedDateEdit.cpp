@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +14,11 @@
 #include "platform/core/TypedDate.h"
 
 namespace platform {
+
+bool movedOn(const QFocusEvent &event)
+{
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
 
 TypedDateEdit::TypedDateEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
@@ -103,7 +107,7 @@ void TypedDateEdit::enterDate(const QDate &date)
 void TypedDateEdit::textEdited()
 {
     Q_EMIT edited();
-    // A date no further key could change is the user's at once: the statistics follow it.
+    // A date no further key could change is taken at once, so what follows the field follows it.
     if (typedDateComplete(lineEdit()->text(), m_format))
         enterTypedDate();
 }
@@ -152,25 +156,22 @@ void TypedDateEdit::keyPressEvent(QKeyEvent *event)
 
 void TypedDateEdit::focusOutEvent(QFocusEvent *event)
 {
-    // A window, a menu or the field's own calendar in front is no moving on.
-    const bool movedOn = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-    if (movedOn) {
+    // The field's own calendar in front is no moving on either.
+    const bool movingOn = movedOn(*event);
+    if (movingOn) {
         enterTypedDate();
         // The date taken shows in the field's own format.
         if (holdsItsDate())
             showDate(m_date);
     }
     QAbstractSpinBox::focusOutEvent(event);
-    if (movedOn)
+    if (movingOn)
         Q_EMIT left();
 }
 
 QChar TypedDateEdit::fieldAtCursor() const
 {
-    QList<QChar> order;
-    for (QChar c : m_format)
-        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !order.contains(c))
-            order << c;
+    const QList<QChar> order = dateFieldOrder(m_format);
     const QString text = lineEdit()->text();
     const int cursor = lineEdit()->cursorPosition();
     int field = 0;

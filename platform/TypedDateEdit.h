@@ -13,8 +13,13 @@
 #include <optional>
 
 class QCalendarWidget;
+class QFocusEvent;
 
 namespace platform {
+
+// Whether a field's focus left because the user moved on: a window or a menu in front is no
+// moving on.
+bool movedOn(const QFocusEvent &event);
 
 class TypedDateEdit : public QAbstractSpinBox {
     Q_OBJECT
@@ -26,6 +31,8 @@ public:
     QString dateFormat() const { return m_format; }
     // The first and the last date the field takes; an invalid last date stands for today.
     void setDateRange(const QDate &first, const QDate &last);
+    QDate firstDate() const { return m_first; }
+    QDate lastDate() const;
     // The date the arrows step an empty field into, given today (today itself unless set).
     void setStepStart(std::function<QDate(const QDate &today)> start);
 
@@ -77,7 +84,6 @@ protected:
 private:
     // The field of the format ('d', 'M' or 'y') the text cursor stands in.
     QChar fieldAtCursor() const;
-    QDate lastDate() const;
     void textEdited();
     void takeText(const QString &text, const QDate &date);
     QRect arrowRect() const;

@@ -1,22 +1,11 @@
 #include "platform/core/TypedDate.h"
 
-#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace platform {
 
 namespace {
-
-// Day, month and year ('d', 'M', 'y') in the format's order.
-QList<QChar> fieldOrder(const QString &format)
-{
-    QList<QChar> fields;
-    for (QChar c : format)
-        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !fields.contains(c))
-            fields << c;
-    return fields;
-}
 
 int fullWidth(QChar field)
 {
@@ -66,9 +55,18 @@ std::optional<QStringList> typedParts(const QString &text, const QString &format
 
 } // namespace
 
+QList<QChar> dateFieldOrder(const QString &format)
+{
+    QList<QChar> fields;
+    for (QChar c : format)
+        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !fields.contains(c))
+            fields << c;
+    return fields;
+}
+
 std::optional<QDate> parseTypedDate(const QString &text, const QString &format)
 {
-    const QList<QChar> fields = fieldOrder(format);
+    const QList<QChar> fields = dateFieldOrder(format);
     if (fields.size() != 3)
         return std::nullopt;
     const std::optional<QStringList> parts = typedParts(text, format, fields);
@@ -93,7 +91,7 @@ bool typedDateComplete(const QString &text, const QString &format)
 {
     if (!parseTypedDate(text, format))
         return false;
-    const QList<QChar> fields = fieldOrder(format);
+    const QList<QChar> fields = dateFieldOrder(format);
     const std::optional<QStringList> parts = typedParts(text, format, fields);
     return parts && parts->last().size() == fullWidth(fields.last());
 }

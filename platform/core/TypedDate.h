@@ -3,11 +3,15 @@
 // divided by the format's own separators or any of . / - and blank, days and months of one or
 // two digits and a four-digit year; or the digits alone at the format's full widths (15031956).
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace platform {
+
+// Day, month and year ('d', 'M', 'y') in the order of a format.
+QList<QChar> dateFieldOrder(const QString &format);
 
 // The date a text typed whole is in a format; none for anything else.
 std::optional<QDate> parseTypedDate(const QString &text, const QString &format);
