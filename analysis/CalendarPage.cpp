@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -33,6 +32,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/LayoutSizes.h"
 #include "platform/PageScroll.h"
+#include "platform/TypedDateEdit.h"
+#include "platform/core/LanguageLocale.h"
 #include "platform/RowTextLabel.h"
 #include "shell/core/MainLayout.h"
 
@@ -41,22 +42,13 @@ using platform::DateTime;
 
 namespace {
 
-// Holds the pickers still while the statistics move them.
-struct PickerGuard {
-    explicit PickerGuard(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
-    ~PickerGuard() { m_flag = m_was; }
-    bool &m_flag;
-    bool m_was;
-};
-
-// Moves a picker without running its change handler, which would start the statistics again.
-void setPickerDate(QDateEdit *picker, QDate date)
+// Moves a picker, within the days it shows, without telling of an edit, which would start the
+// statistics again.
+void setPickerDate(platform::TypedDateEdit *picker, QDate date)
 {
-    if (!picker || picker->date() == date)
-        return;
-    const bool blocked = picker->blockSignals(true);
-    picker->setDate(date);
-    picker->blockSignals(blocked);
+    date = std::clamp(date, analysis::kEarliestPeriodDate, analysis::kLatestPeriodDate);
+    if (picker && picker->date() != date)
+        picker->showDate(date);
 }
 
 QLabel *captionLabel(QWidget *parent, const char *name, const QString &text)
@@ -88,12 +80,14 @@ CalendarPage::CalendarPage(data::Document &document, shell::UiServices ui, analy
 void CalendarPage::buildControls()
 {
     QWidget *page = platform::PageScroll::contentOf(this);
-    m_start = platform::namedChild<QDateEdit>(page, "CompDateStart");
-    m_end = platform::namedChild<QDateEdit>(page, "CompDateEnd");
+    m_start = platform::namedChild<platform::TypedDateEdit>(page, "CompDateStart");
+    m_end = platform::namedChild<platform::TypedDateEdit>(page, "CompDateEnd");
     m_dataLabel = captionLabel(page, "DataLabel", QStringLiteral("Data from"));
     m_auLabel = captionLabel(page, "AuLabel", QStringLiteral("to"));
-    m_start->setCalendarPopup(true);
-    m_end->setCalendarPopup(true);
+    for (platform::TypedDateEdit *picker : {m_start, m_end}) {
+        picker->setCalendarPopup(true);
+        picker->setDateRange(analysis::kEarliestPeriodDate, analysis::kLatestPeriodDate);
+    }
     m_reset = platform::namedChild<platform::ColorButton>(page, "ResetButton");
     m_reset->setText(QStringLiteral("Reset"));
     for (auto [member, name] : {std::pair{&m_label1Stat, "Label1Stat"}, {&m_label3Stat, "Label3Stat"}, {&m_label4Stat, "Label4Stat"},
@@ -131,15 +125,15 @@ QList<QLabel *> CalendarPage::statisticsRows() const
 
 void CalendarPage::showDateFormat(const QString &format)
 {
-    for (QDateEdit *period : {m_start, m_end})
+    for (platform::TypedDateEdit *period : {m_start, m_end})
         if (period)
-            period->setDisplayFormat(format);
+            period->setDateFormat(format);
 }
 
 void CalendarPage::showBackground(const QColor &window, const QColor &shade)
 {
     const QPalette system = QApplication::palette();
-    for (QDateEdit *d : {m_start, m_end}) {
+    for (platform::TypedDateEdit *d : {m_start, m_end}) {
         QPalette pal = d->palette();
         pal.setColor(QPalette::Base, system.color(QPalette::Base));
         d->setPalette(pal);
@@ -147,7 +141,7 @@ void CalendarPage::showBackground(const QColor &window, const QColor &shade)
     for (Tsp_XYPlot *plotControl : plots())
         plotControl->setColor(window);
     platform::setFace(m_reset, shade);
-    for (QDateEdit *d : {m_start, m_end}) {
+    for (platform::TypedDateEdit *d : {m_start, m_end}) {
         QCalendarWidget *pickerCalendar = d->calendarWidget();
         QPalette pal = pickerCalendar->palette();
         pal.setColor(QPalette::Window, shade);
@@ -175,7 +169,7 @@ void CalendarPage::showTextColours(const QColor &text, const QColor &labels)
 
 CalendarPage::ShownPeriod CalendarPage::shownPeriod() const
 {
-    return {m_dataLabel->text(), m_start->date(), m_auLabel->text(), m_end->date()};
+    return {m_dataLabel->text(), startDate(), m_auLabel->text(), endDate()};
 }
 
 CalendarPage::PlotTitles CalendarPage::plotTitles() const
@@ -211,8 +205,8 @@ void CalendarPage::showStartRanges(double now)
 
 void CalendarPage::showToday(QDate today)
 {
-    m_start->setDate(today);
-    m_end->setDate(today.addDays(1));
+    setPickerDate(m_start, today);
+    setPickerDate(m_end, today.addDays(1));
 }
 
 // ---- plots ----
@@ -256,8 +250,11 @@ void CalendarPage::setUpPlots()
 void CalendarPage::connectControls()
 {
     connect(m_reset, &QPushButton::clicked, this, &CalendarPage::reset);
-    connect(m_start, &QDateEdit::dateChanged, this, &CalendarPage::startChanged);
-    connect(m_end, &QDateEdit::dateChanged, this, &CalendarPage::endChanged);
+    // The statistics follow a date once it is typed whole, stepped or chosen, not each key.
+    connect(m_start, &platform::TypedDateEdit::dateEntered, this, &CalendarPage::startChanged);
+    connect(m_end, &platform::TypedDateEdit::dateEntered, this, &CalendarPage::endChanged);
+    for (platform::TypedDateEdit *picker : {m_start, m_end})
+        connect(picker, &platform::TypedDateEdit::left, this, [this, picker] { pickerLeft(picker); });
     m_aligner = new FieldAligner(this, plots(), nullptr, kWidestCalendarLabel);
     m_auLabel->setCursor(Qt::PointingHandCursor);
     onEvent(m_auLabel, QEvent::MouseButtonRelease, [this] {
@@ -320,12 +317,8 @@ void CalendarPage::mouseUp(Tsp_XYPlot *plot)
     if (time.min() == m_pressMin && time.max() == m_pressMax)
         return;
     const analysis::CalendarPeriod period = analysis::calendarPeriodOfAxis(time.min(), time.max());
-    {
-        PickerGuard guard(m_pickersBusy);
-        m_start->setDate(period.start);
-        m_end->setDate(period.end);
-    }
-    PickerGuard guard(m_pickersBusy);
+    setPickerDate(m_start, period.start);
+    setPickerDate(m_end, period.end);
     runStatistics();
 }
 
@@ -344,12 +337,8 @@ void CalendarPage::doubleClick(Tsp_XYPlot *plot, Qt::KeyboardModifiers keys)
         return;
     for (Tsp_XYPlot *p : plots())
         setTimeRange(p, range->lo, range->hi);
-    {
-        PickerGuard guard(m_pickersBusy);
-        m_start->setDate(DateTime::toDate(range->lo));
-        m_end->setDate(DateTime::toDate(range->hi));
-    }
-    PickerGuard guard(m_pickersBusy);
+    setPickerDate(m_start, DateTime::toDate(range->lo));
+    setPickerDate(m_end, DateTime::toDate(range->hi));
     runStatistics();
 }
 
@@ -424,40 +413,53 @@ void CalendarPage::tickLabel(Tsp_Axis &axis, int index, double value, QString &l
 
 // ---- the period and its statistics ----
 
+QDate CalendarPage::startDate() const
+{
+    return m_start->date().value_or(QDate());
+}
+
+QDate CalendarPage::endDate() const
+{
+    return m_end->date().value_or(QDate());
+}
+
 void CalendarPage::startChanged()
 {
-    if (m_pickersBusy)
-        return;
-    PickerGuard guard(m_pickersBusy);
-    if (m_end->date() == m_start->date())
-        m_end->setDate(m_start->date().addDays(1));
+    if (endDate() == startDate())
+        setPickerDate(m_end, startDate().addDays(1));
     runStatistics();
 }
 
 void CalendarPage::endChanged()
 {
-    if (m_pickersBusy)
-        return;
-    PickerGuard guard(m_pickersBusy);
     runStatistics();
+}
+
+void CalendarPage::pickerLeft(platform::TypedDateEdit *picker)
+{
+    if (picker->holdsItsDate())
+        return;
+    // What is no date is refused with a word, and the picker shows the period's date again.
+    const QLabel *caption = picker == m_start ? m_dataLabel : m_auLabel;
+    m_ui.reportError(m_ui.text(txt::invalid_data) + QLatin1Char('\n') + caption->text() + QLatin1Char('\n')
+                     + platform::LanguageLocale::shortDateHint(m_ui.languageId()));
+    picker->showDate(picker->date());
 }
 
 void CalendarPage::reset()
 {
     valueLabelsOff();
-    PickerGuard guard(m_pickersBusy);
     resetPeriodStatistics();
 }
 
 analysis::PeriodDates CalendarPage::chosenPeriod() const
 {
-    return {m_start->date(), m_end->date()};
+    return {startDate(), endDate()};
 }
 
 void CalendarPage::showPeriod(const analysis::PeriodDates &dates)
 {
     valueLabelsOff();
-    PickerGuard guard(m_pickersBusy);
     setPickerDate(m_start, dates.start);
     setPickerDate(m_end, dates.end);
     runStatistics();
@@ -473,7 +475,6 @@ void CalendarPage::showLoaded(analysis::DataLoadResult &load)
     setValueRange(m_ahiPlot, 0, 35);
 
     valueLabelsOff();
-    PickerGuard guard(m_pickersBusy);
     setResetPeriod(load.reset);
     Q_EMIT statisticsStarting();
     m_analysis = std::move(load.statistics);
@@ -484,13 +485,13 @@ void CalendarPage::runStatistics()
 {
     Q_EMIT statisticsStarting();
     m_analysis.profile.clear();
-    showPeriodStatistics(analysis::StatsService(m_analysis, m_set, m_settings.sessions, m_start->date(), m_end->date(), DateTime::now()));
+    showPeriodStatistics(analysis::StatsService(m_analysis, m_set, m_settings.sessions, startDate(), endDate(), DateTime::now()));
 }
 
 void CalendarPage::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
 {
-    const QDate first = std::min(m_start->date(), m_end->date());
-    const QDate last = std::max(m_start->date(), m_end->date());
+    const QDate first = std::min(startDate(), endDate());
+    const QDate last = std::max(startDate(), endDate());
     m_outcome = outcome;
     if (m_outcome.startDate < first)
         setPickerDate(m_start, m_outcome.startDate);
@@ -522,7 +523,7 @@ void CalendarPage::resetPeriodStatistics()
 
 void CalendarPage::rerunForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
-    if (m_start->date() == DateTime::toDate(m_lastResetStart) && m_end->date() == DateTime::toDate(m_lastResetEnd))
+    if (startDate() == DateTime::toDate(m_lastResetStart) && endDate() == DateTime::toDate(m_lastResetEnd))
         resetPeriodStatistics();
     else if (sessMinDurChanged || startDayTimeChanged || treatMinDurChanged)
         runStatistics();
@@ -698,8 +699,8 @@ analysis::ClipboardSummaryInput CalendarPage::clipboardSummaryInput() const
 {
     const QString format = m_ui.dateFormat();
     analysis::ClipboardSummaryInput in = patientLines();
-    in.period = analysis::ClipboardLine{m_dataLabel->text(), m_start->date().toString(format) + QLatin1Char(' ') + m_auLabel->text()
-                                                                 + QLatin1Char(' ') + m_end->date().toString(format)};
+    in.period = analysis::ClipboardLine{m_dataLabel->text(), startDate().toString(format) + QLatin1Char(' ') + m_auLabel->text()
+                                                                 + QLatin1Char(' ') + endDate().toString(format)};
     return in;
 }
 

@@ -18,7 +18,6 @@
 
 class PatientPage;
 class QColor;
-class QDateEdit;
 class QPlainTextEdit;
 struct ProgramSettings;
 class QLabel;
@@ -35,6 +34,9 @@ struct LoadedDataSet;
 }
 namespace graphviews {
 class FieldAligner;
+}
+namespace platform {
+class TypedDateEdit;
 }
 
 class CalendarPage : public QWidget {
@@ -150,8 +152,13 @@ private:
     void setResetPeriod(const analysis::PeriodDates &dates);
     void resetPeriodStatistics();
     void valueLabelsOff();
+    // The dates the pickers hold (what is being typed is not yet one).
+    QDate startDate() const;
+    QDate endDate() const;
     void startChanged();
     void endChanged();
+    // A picker left holding what is no date.
+    void pickerLeft(platform::TypedDateEdit *picker);
     void mouseDown(Tsp_XYPlot *plot, int x, int y);
     void mouseUp(Tsp_XYPlot *plot);
     void doubleClick(Tsp_XYPlot *plot, Qt::KeyboardModifiers keys);
@@ -171,16 +178,14 @@ private:
     analysis::PeriodOutcome m_outcome; // where the last run put the period and the time axes
     double m_lastResetStart = 0;
     double m_lastResetEnd = 0;
-    // The pickers move the period; the statistics move the pickers back to whole data days.
-    bool m_pickersBusy = false;
     int m_pressX = 0;
     int m_pressY = 0;
     double m_pressMin = 0; // the released plot's time range at the last press
     double m_pressMax = 0;
     graphviews::FieldAligner *m_aligner = nullptr;
 
-    QDateEdit *m_start = nullptr;
-    QDateEdit *m_end = nullptr;
+    platform::TypedDateEdit *m_start = nullptr;
+    platform::TypedDateEdit *m_end = nullptr;
     QLabel *m_dataLabel = nullptr;
     QLabel *m_auLabel = nullptr;
     QPushButton *m_reset = nullptr;

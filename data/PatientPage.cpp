@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -13,13 +12,13 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "data/BirthDateEdit.h"
 #include "data/core/Document.h"
 #include "data/core/PatientRules.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/PageScroll.h"
+#include "platform/TypedDateEdit.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
 
@@ -88,7 +87,8 @@ void PatientPage::buildControls()
     m_sexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
     m_birthDateLabel = fieldLabel(m_panel2, "BirthDateLabel", QStringLiteral("BirthDate"));
     m_birthDateLabel->setToolTip(QStringLiteral("dd/mm/aaaa"));
-    m_birthDatePicker = platform::namedChild<BirthDateEdit>(m_panel2, "DateTimePickerBirthDate");
+    m_birthDatePicker = platform::namedChild<platform::TypedDateEdit>(m_panel2, "DateTimePickerBirthDate");
+    makeBirthDateField(*m_birthDatePicker);
     m_ageLabel = fieldLabel(m_panel2, "AgeLabel", QStringLiteral("Age"));
     m_ageEdit = edit(m_panel2, "AgeEdit");
     m_ageEdit->setToolTip(QStringLiteral("Enter number"));
@@ -373,6 +373,7 @@ void PatientPage::patientChanged()
     // The program filled the document (a file, a download, a choice): nothing typed stays pending.
     if (!m_editing) {
         m_pending.clear();
+        m_typing.endEdit();
         m_notesShownAsRead = notesShown(m_document.patient().notes);
     }
     showPatient();
@@ -447,11 +448,8 @@ protected:
         }
         // A value left as no value is refused as the user moves on; a window or a menu
         // coming in front is no moving on.
-        if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                p.fieldLeft(static_cast<QWidget *>(watched));
-        }
+        if (event->type() == QEvent::FocusOut && platform::movedOn(*static_cast<QFocusEvent *>(event)))
+            p.fieldLeft(static_cast<QWidget *>(watched));
         return false;
     }
 
@@ -465,7 +463,7 @@ void PatientPage::connectFields()
         return;
     m_connected = true;
     auto *filter = new KeyFilter(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_nameEdit, m_ageEdit, m_heightEdit, m_weightEdit, m_birthDatePicker})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_nameEdit, m_ageEdit, m_heightEdit, m_weightEdit})
         w->installEventFilter(filter);
     for (const auto &[edit, field] : textFields())
         connect(edit, &QLineEdit::textChanged, this, [this, e = edit] { textTyped(e); });
@@ -473,7 +471,10 @@ void PatientPage::connectFields()
         connect(e, &QLineEdit::textChanged, this, [this, e] { numberTyped(e); });
     connect(m_notesMemo, &QPlainTextEdit::textChanged, this, [this] { notesTyped(); });
     connect(m_sexEdit, &QComboBox::activated, this, [this] { sexChosen(); });
-    connect(m_birthDatePicker, &BirthDateEdit::edited, this, [this] { birthDateTyped(); });
+    // The birth date is left once the field has taken what was typed whole.
+    connect(m_birthDatePicker, &platform::TypedDateEdit::edited, this, [this] { birthDateTyped(); });
+    connect(m_birthDatePicker, &platform::TypedDateEdit::dateEntered, this, [this] { birthDateTyped(); });
+    connect(m_birthDatePicker, &platform::TypedDateEdit::left, this, [this] { fieldLeft(m_birthDatePicker); });
 }
 
 void PatientPage::applyEdit(const data::Patient &patient)
@@ -513,38 +514,27 @@ PatientPage::Limits PatientPage::limitsOf(const QWidget *field) const
 
 void PatientPage::numberTyped(QLineEdit *edit)
 {
-    const Limits limits = limitsOf(edit);
-    const data::TypedWhole typed = data::parseTypedWhole(edit->text(), limits.min, limits.max);
-    setPending(edit, typed.status == data::TypedWhole::NotWhole || typed.status == data::TypedWhole::OutOfRange);
-    data::Patient p = m_document.patient();
-    const std::optional<int> value = typed.status == data::TypedWhole::Ok ? std::optional<int>(typed.value) : std::nullopt;
-    if (edit == m_heightEdit) {
-        p.setHeight(value);
-    } else if (edit == m_weightEdit) {
-        p.setWeight(value);
-    } else {
-        // A typed age gives the birth date (this year's birthday kept); the age follows from it.
-        if (!value)
-            return;
-        const double held = p.birthDate ? platform::DateTime::fromDate(*p.birthDate) : data::kNoBirthDate;
-        const data::YearBirthResult r = data::calcYearBirth(QString::number(*value), held, platform::Clock::now());
-        if (r.status != data::YearBirthResult::Ok) {
-            setPending(edit, true);
-            return;
-        }
-        p.setBirthDate(platform::DateTime::toDate(r.pickerValue));
-    }
-    applyEdit(p);
+    using F = data::PatientTyping::Field;
+    const F field = edit == m_heightEdit ? F::Height : edit == m_weightEdit ? F::Weight : F::Age;
+    typed(edit, field, edit->text());
 }
 
 void PatientPage::birthDateTyped()
 {
-    const data::TypedBirthDate typed =
-        data::parseTypedBirthDate(m_birthDatePicker->shownText(), m_ui.dateFormat(), today());
-    setPending(m_birthDatePicker, typed.status == data::TypedBirthDate::NotADate || typed.status == data::TypedBirthDate::OutOfRange);
-    data::Patient p = m_document.patient();
-    p.setBirthDate(typed.status == data::TypedBirthDate::Ok ? std::optional<QDate>(typed.date) : std::nullopt);
-    applyEdit(p);
+    // A date typed whole is the patient's once the field takes it.
+    if (m_birthDatePicker->awaitsEntering()) {
+        setPending(m_birthDatePicker, false);
+        return;
+    }
+    typed(m_birthDatePicker, data::PatientTyping::Field::BirthDate, m_birthDatePicker->shownText());
+}
+
+void PatientPage::typed(QWidget *control, data::PatientTyping::Field field, const QString &text)
+{
+    // What is no value stays in view; the document keeps what the field held before the edit.
+    const data::PatientTyping::Result r = m_typing.typed(m_document.patient(), field, text, m_ui.dateFormat(), platform::Clock::now());
+    setPending(control, r.outcome == data::PatientTyping::Outcome::Refused);
+    applyEdit(r.patient);
 }
 
 void PatientPage::notesTyped()
@@ -610,13 +600,22 @@ void PatientPage::fieldLeft(QWidget *field)
         refuse(field);
         return;
     }
-    // A value taken is shown as the document holds it.
+    // A value taken is shown as the document holds it; the next keys begin another edit.
+    m_typing.endEdit();
     m_editing = false;
     showPatient();
 }
 
+void PatientPage::makeBirthDateField(platform::TypedDateEdit &field)
+{
+    field.setDateRange(data::kFirstBirthDate, QDate());
+    field.setStepStart(&data::birthDateOnEnter);
+}
+
 bool PatientPage::commitEdits()
 {
+    if (m_birthDatePicker)
+        m_birthDatePicker->enterTypedDate();
     for (QWidget *field : std::initializer_list<QWidget *>{m_birthDatePicker, m_ageEdit, m_heightEdit, m_weightEdit}) {
         if (field && m_pending.contains(field)) {
             refuse(field);

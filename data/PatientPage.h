@@ -13,10 +13,10 @@
 
 #include "TextRecords.h"
 #include "data/core/Patient.h"
+#include "data/core/PatientTyping.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/UiServices.h"
 
-class BirthDateEdit;
 class QColor;
 class QComboBox;
 class QGroupBox;
@@ -27,6 +27,9 @@ struct TranslatedTexts;
 struct TranslationContext;
 namespace data {
 class Document;
+}
+namespace platform {
+class TypedDateEdit;
 }
 
 class PatientPage : public QWidget {
@@ -54,9 +57,12 @@ public:
     // The document's patient on the fields: age and body mass index worked out, the serial
     // number editable only while there is none.
     void showPatient();
-    // Before the document is written: a field that holds what is no value of its own is refused
-    // with a word and takes the keyboard focus; false then.
+    // Before the document is written: a birth date typed whole is taken, and a field that holds
+    // what is no value of its own is refused with a word and takes the keyboard focus; false then.
     bool commitEdits();
+    // A birth date field: dates from the first birth day to today, its arrows starting from the
+    // day 40 years back.
+    static void makeBirthDateField(platform::TypedDateEdit &field);
 
     // The page's fields by what they hold, and the boxes they stand in.
     enum class Field {
@@ -112,6 +118,8 @@ private:
     void textTyped(QLineEdit *edit);
     void numberTyped(QLineEdit *edit);
     void birthDateTyped();
+    // A text typed into a number or date field: its value for the document, or refused.
+    void typed(QWidget *control, data::PatientTyping::Field field, const QString &text);
     void notesTyped();
     void sexChosen();
     void setSerialNumberEditable();
@@ -131,8 +139,10 @@ private:
     // True while the page hands the user's change to the document.
     bool m_editing = false;
     bool m_refusing = false;
-    // Fields whose text is no value of their own: the document holds none for them meanwhile.
+    // Fields whose text is no value of their own: the document holds what they held before.
     QSet<const QWidget *> m_pending;
+    // The edit of a number or date field under way.
+    data::PatientTyping m_typing;
     // The notes as the memo showed them when the document was filled: their limits.
     QString m_notesShownAsRead;
     QWidget *m_patientPanel = nullptr;
@@ -174,7 +184,7 @@ private:
     QLineEdit *m_nameEdit = nullptr;
     QLineEdit *m_firstNameEdit = nullptr;
     QComboBox *m_sexEdit = nullptr;
-    BirthDateEdit *m_birthDatePicker = nullptr;
+    platform::TypedDateEdit *m_birthDatePicker = nullptr;
     QLineEdit *m_ageEdit = nullptr;
     QLineEdit *m_ssnbEdit = nullptr;
     QLineEdit *m_adressEdit = nullptr;

@@ -18,6 +18,7 @@
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "platform/ColorButton.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"

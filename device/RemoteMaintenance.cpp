@@ -4,7 +4,6 @@
 #include "TextRecords.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "platform/ColorButton.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/core/Clock.h"
 
 using device::MeasurePoint;
@@ -73,6 +73,12 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
 {
     if (m_context.sessionBusy())
         return;
+    // The device's clock takes the date as typed or nothing.
+    ADatePick->enterTypedDate();
+    if (!ADatePick->holdsItsDate() || !ADatePick->date()) {
+        refuseTypedDate();
+        return;
+    }
     device::RunningState running = device::RunningState::Unread;
     const FrameEnd frame = openMaintenanceSession([this] { setWindowColorOnTimeSetting(); }, &device::ModelDescriptor::hasClock,
                                                   device::remoteUnitStatics().setClockRefusal, &running);
@@ -87,7 +93,7 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
     const std::optional<qint32> usage = m_context.session().readLogSize(row.usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
-    const QDateTime picked(ADatePick->date(), ATimePick->time());
+    const QDateTime picked(*ADatePick->date(), ATimePick->time());
     // The K2's usage log takes no clock set back over its records.
     const bool refused = row.hasK2UsageLog() && logged && k2ClockRefused(picked);
     bool confirmed = !refused;
@@ -102,6 +108,15 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
     setMoneyColorOnTimeSetting();
     endMaintenanceSession();
     Timer1->start();
+}
+
+void RemoteReadoutPanel::refuseTypedDate()
+{
+    const QString format = m_context.shortDateFormat();
+    const QString days = ADatePick->firstDate().toString(format) + QStringLiteral(" - ") + ADatePick->lastDate().toString(format);
+    const QString text = T(txt::invalid_data) + QLatin1Char('\n') + PCDate->text() + QLatin1Char('\n') + days;
+    const QString title = m_context.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
+    m_context.message(shell::notice(text, title, shell::MessageIcon::Warning, longer(days, title), 40));
 }
 
 bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)

@@ -2,7 +2,6 @@
 #include "device/RemoteReadoutPanel.h"
 #include "TextRecords.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,8 +13,10 @@
 #include <QTimer>
 
 #include "device/RemoteControls.h"
+#include "device/core/DevicePackedDateTime.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/core/Clock.h"
 
 using namespace remote_panel;
@@ -89,12 +90,12 @@ void RemoteReadoutPanel::buildDateTime()
     Label3->hide();
     PCDate = label(DateTimeBox, "PCDate", QString(), QRect(10, 44, 70, 17));
     PCTime = label(DateTimeBox, "PCTime", QString(), QRect(190, 44, 70, 17));
-    ADatePick = named(new QDateEdit(DateTimeBox), "ADatePick");
+    ADatePick = named(new platform::TypedDateEdit(DateTimeBox), "ADatePick");
     ADatePick->setGeometry(10, 62, 110, 22);
     ADatePick->setCalendarPopup(true);
-    ADatePick->setMinimumDate(QDate(2000, 1, 1));
-    ADatePick->setMaximumDate(QDate(2063, 12, 31));
-    ADatePick->setDisplayFormat(m_context.shortDateFormat());
+    // The days the device's clock can hold.
+    ADatePick->setDateRange(QDate(device::kFirstEncodableYear, 1, 1), QDate(device::kLastEncodableYear, 12, 31));
+    ADatePick->setDateFormat(m_context.shortDateFormat());
     ATimePick = named(new QTimeEdit(DateTimeBox), "ATimePick");
     ATimePick->setGeometry(190, 62, 100, 22);
     ATimePick->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -122,7 +123,8 @@ void RemoteReadoutPanel::connectHandlers()
     connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(Timer5); });
     connect(Timer6, &QTimer::timeout, this, [this] { Timer6Timer(Timer6); });
     connect(ATimePick, &QTimeEdit::timeChanged, this, [this] { ATimePickChange(ATimePick); });
-    connect(ADatePick, &QDateEdit::dateChanged, this, [this] { ADatePickChange(ADatePick); });
+    // Typing stops the pickers following the PC clock, from the first key on.
+    connect(ADatePick, &platform::TypedDateEdit::edited, this, [this] { ADatePickChange(ADatePick); });
     // Size of the stored layout: wide enough for the translated caption.
     ClearPatCounter->resize(190, ClearPatCounter->height());
 }
@@ -317,7 +319,7 @@ void RemoteReadoutPanel::setPickersToNow()
 {
     const QDateTime now = platform::Clock::now();
     const QSignalBlocker blockDate(ADatePick), blockTime(ATimePick);
-    ADatePick->setDate(now.date());
+    ADatePick->showDate(now.date());
     ATimePick->setTime(now.time());
 }
 

@@ -16,7 +16,6 @@
 #include "device/core/ModelTable.h"
 #include "device/core/RemoteUnitStatics.h"
 
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +24,7 @@ class QTimeEdit;
 class QTimer;
 namespace platform {
 class ColorButton;
+class TypedDateEdit;
 }
 
 class RemoteReadoutPanel : public QObject {
@@ -104,7 +104,7 @@ public:
     QLabel *Label3 = nullptr;
     QLabel *PCDate = nullptr;
     QLabel *PCTime = nullptr;
-    QDateEdit *ADatePick = nullptr;
+    platform::TypedDateEdit *ADatePick = nullptr;
     QTimeEdit *ATimePick = nullptr;
     platform::ColorButton *SetDateTime = nullptr;
 
@@ -128,6 +128,8 @@ private:
     FrameEnd openMaintenanceSession(const std::function<void()> &paintWindowColour, bool device::ModelDescriptor::*needs,
                                     const QString &refusal, device::RunningState *running);
     void endMaintenanceSession();
+    // A date typed that is no day the device's clock can hold: the word, and nothing written.
+    void refuseTypedDate();
     // Steps of the clock set: whether a K2's logged data refuse the time, and the write itself.
     bool k2ClockRefused(const QDateTime &picked);
     void writeClock(const QDateTime &picked);

@@ -2,7 +2,6 @@
 // removing a row by its key, removing all rows, and copying the patient into the document.
 #include <QComboBox>
 #include "TextRecords.h"
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -114,9 +113,7 @@ void TPeloraPatDBForm::SelectPatClick(QObject *)
     m_ui.message(shell::notice(hint(SelectPat), kProgramCaption, kInformation, 40));
     // The record becomes the document's patient, as the user's change; the device and the notes
     // of the data loaded stay.
-    data::PatientHeader h = recordHeader();
-    h.sex = Sex->text();
-    data::Patient patient = data::Patient::fromHeader(h, m_ui.dateFormat());
+    data::Patient patient = shownPatient();
     const data::Patient &held = m_document.patient();
     patient.firmware = held.firmware;
     patient.serialNumber = held.serialNumber;

@@ -2,7 +2,7 @@
 // file that holds only the patient header, then registers it in the database.
 #include <QComboBox>
 #include "TextRecords.h"
-#include "data/BirthDateEdit.h"
+#include "data/PatientPage.h"
 #include "data/core/Patient.h"
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +18,7 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/NewPatientFile.h"
 #include "platform/InterfaceLocale.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -71,7 +72,6 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
 {
     if (!TDFFilesGrid->isHidden())
         return; // edit mode belongs to the tree view
-    m_editMode = true;
     InfoPanel->setEnabled(true);
     btnAddPat->setEnabled(true);
     FileListTreeView->setEnabled(false);
@@ -79,13 +79,15 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
                                                        Btn_SearchStop, EditFields, BtnDeletPat, BtnDeletPatAll, SelectPat,
                                                        OpenTdf, Btn_ScanDrives})
         w->setEnabled(false);
+    // The new patient starts as the record shown; its numbers take the typed road from there.
+    m_entry = shownPatient();
+    m_refused.clear();
+    m_editMode = true;
     setFieldsEditable(true);
-
-    // The picker already holds the record's birth date; a text that is no date leaves it empty.
-    if (!Birthdate->text().isEmpty()) {
-        if (DateTime::equal(pickerValue(), data::kNoBirthDate) && !Age->text().isEmpty())
-            calcYearBirth();
-        CalcagePicker();
+    using F = data::PatientTyping::Field;
+    for (const auto &[entry, field] : {std::pair{HeightEdit, F::Height}, std::pair{WeightEdit, F::Weight}}) {
+        entryTyped(entry, field, entry->text());
+        m_typing.endEdit();
     }
     const int item = data::sexItemForText(Sex->text());
     SexEdit->setCurrentIndex(item);
@@ -97,6 +99,8 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
 void TPeloraPatDBForm::leaveEditMode()
 {
     m_editMode = false;
+    m_typing.endEdit();
+    m_refused.clear();
     InfoPanel->setEnabled(false);
     btnAddPat->setEnabled(false);
     FileListTreeView->setEnabled(true);
@@ -123,6 +127,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
         return;
     }
     // A date, age, height or weight is written as typed or not at all.
+    PickerBirthDate->enterTypedDate();
     if (const QString refused = refusedEntry(); !refused.isEmpty()) {
         m_ui.message(shell::notice(refused, caption, kError, 50));
         return;
@@ -187,10 +192,7 @@ data::PatientHeader TPeloraPatDBForm::recordHeader() const
 bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
 {
     const QString caption = kProgramCaption + QStringLiteral(": ") + hint(btnAddPat);
-    data::PatientHeader h = recordHeader();
-    h.sex = data::sexTextForItem(SexEdit->currentIndex());
-    h.firmware = Firmware->text();
-    h.serialNumber = SerialNb->text();
+    const data::PatientHeader h = newPatient().toHeader(platform::Clock::now().date());
 
     // As wide as the longer of the caption and the prefixed path.
     const auto pathMessage = [&](const QString &text, shell::MessageIcon icon) {
@@ -216,33 +218,84 @@ bool TPeloraPatDBForm::NameBoxKeyPress(QChar key)
     return !data::isFileNameCharacter(key);
 }
 
+data::Patient TPeloraPatDBForm::newPatient() const
+{
+    data::Patient p = m_entry;
+    for (const auto &[text, edit] : {std::pair{&data::Patient::name, NameBox}, {&data::Patient::firstName, FirstNameBox},
+                                     {&data::Patient::socialSecurityNumber, SSNb}, {&data::Patient::address, Adress},
+                                     {&data::Patient::city, City}, {&data::Patient::phone1, Phone1},
+                                     {&data::Patient::phone2, Phone2}, {&data::Patient::insurance, InsCy},
+                                     {&data::Patient::insuranceNumber, InsNb}, {&data::Patient::employer, Employ},
+                                     {&data::Patient::physician, Physician}, {&data::Patient::hospital, Hospital},
+                                     {&data::Patient::mask, MaskField}, {&data::Patient::firmware, Firmware},
+                                     {&data::Patient::serialNumber, SerialNb}})
+        p.*text = edit->text();
+    p.adminNotes = NotesAdmMemo->toPlainText();
+    const int sex = SexEdit->currentIndex();
+    p.sex = sex == 1 ? data::Sex::Male : sex == 2 ? data::Sex::Female : data::Sex::NotGiven;
+    p.notes.clear(); // a new patient's file holds no notes
+    return p;
+}
+
 void TPeloraPatDBForm::AgeKeyUp()
 {
-    if (m_editMode && data::parseTypedWhole(Age->text(), 0, data::kAgeMaxYears).status == data::TypedWhole::Ok)
-        calcYearBirth();
+    entryTyped(Age, data::PatientTyping::Field::Age, Age->text());
 }
-
-namespace {
-
-bool takenWhole(const QLineEdit *edit, int min, int max)
-{
-    return data::parseTypedWhole(edit->text(), min, max).status == data::TypedWhole::Ok;
-}
-
-} // namespace
 
 void TPeloraPatDBForm::HeightEditKeyUp()
 {
-    WeightEditKeyUp();
+    entryTyped(HeightEdit, data::PatientTyping::Field::Height, HeightEdit->text());
 }
 
 void TPeloraPatDBForm::WeightEditKeyUp()
 {
-    // The index of two values only: a field being typed is no value yet.
-    if (takenWhole(HeightEdit, data::kHeightMinCm, data::kHeightMaxCm) && takenWhole(WeightEdit, data::kWeightMinKg, data::kWeightMaxKg))
-        CalcBMI();
+    entryTyped(WeightEdit, data::PatientTyping::Field::Weight, WeightEdit->text());
+}
+
+void TPeloraPatDBForm::PickerBirthDateChange()
+{
+    // A date typed whole is the patient's once the field takes it.
+    if (PickerBirthDate->awaitsEntering()) {
+        m_refused.remove(PickerBirthDate);
+        return;
+    }
+    entryTyped(PickerBirthDate, data::PatientTyping::Field::BirthDate, PickerBirthDate->shownText());
+}
+
+void TPeloraPatDBForm::entryTyped(QWidget *entry, data::PatientTyping::Field field, const QString &text)
+{
+    if (!m_editMode)
+        return;
+    const data::PatientTyping::Result r = m_typing.typed(m_entry, field, text, shortDateFormat(), platform::Clock::now());
+    m_entry = r.patient;
+    if (r.outcome == data::PatientTyping::Outcome::Refused)
+        m_refused.insert(entry);
     else
-        IMCEdit->clear();
+        m_refused.remove(entry);
+    showEntry();
+}
+
+void TPeloraPatDBForm::entryLeft(QWidget *)
+{
+    if (!m_editMode)
+        return;
+    m_typing.endEdit();
+    showEntry();
+}
+
+void TPeloraPatDBForm::showEntry()
+{
+    // What is typed stays as typed; what is worked out from it shows as the patient holds it.
+    const auto shows = [this](const QWidget *entry) { return !entry->hasFocus() && !m_refused.contains(entry); };
+    if (shows(PickerBirthDate))
+        PickerBirthDate->showDate(m_entry.birthDate);
+    if (shows(Age))
+        Age->setText(m_entry.ageText(platform::Clock::now().date()));
+    if (shows(HeightEdit))
+        HeightEdit->setText(m_entry.heightText());
+    if (shows(WeightEdit))
+        WeightEdit->setText(m_entry.weightText());
+    CalcBMI();
 }
 
 QString TPeloraPatDBForm::refusedEntry() const
@@ -251,10 +304,8 @@ QString TPeloraPatDBForm::refusedEntry() const
         return m_ui.text(txt::invalid_data) + QLatin1Char('\n') + label->text() + QLatin1Char('\n')
             + substitutePlaceholders(m_ui.text(rule), values);
     };
-    const QDate today = platform::Clock::now().date();
-    const data::TypedBirthDate birth = data::parseTypedBirthDate(PickerBirthDate->shownText(), shortDateFormat(), today);
-    if (birth.status == data::TypedBirthDate::NotADate || birth.status == data::TypedBirthDate::OutOfRange)
-        return refusal(BirthdateLabel, txt::dateNotAfterToday, {shortDate(today)});
+    if (m_refused.contains(PickerBirthDate))
+        return refusal(BirthdateLabel, txt::dateNotAfterToday, {shortDate(platform::Clock::now().date())});
     const struct {
         const QLineEdit *edit;
         const QLabel *label;
@@ -263,7 +314,7 @@ QString TPeloraPatDBForm::refusedEntry() const
                    {HeightEdit, SizeLabel, data::kHeightMinCm, data::kHeightMaxCm},
                    {WeightEdit, WeightLabel, data::kWeightMinKg, data::kWeightMaxKg}};
     for (const auto &n : numbers)
-        if (!n.edit->text().trimmed().isEmpty() && !takenWhole(n.edit, n.min, n.max))
+        if (m_refused.contains(n.edit))
             return refusal(n.label, txt::wholeNumberRange, {QString::number(n.min), QString::number(n.max)});
     return QString();
 }
@@ -277,25 +328,3 @@ void TPeloraPatDBForm::SexEditChange()
                             : QStringLiteral("default"));
 }
 
-void TPeloraPatDBForm::PickerBirthDateChange()
-{
-    PickerBirthDate->setDateFormat(shortDateFormat());
-    CalcagePicker();
-}
-
-void TPeloraPatDBForm::CalcagePicker()
-{
-    if (const std::optional<int> age = data::calcAge(pickerValue(), platform::Clock::now().date()))
-        Age->setText(QString::number(*age));
-}
-
-void TPeloraPatDBForm::calcYearBirth()
-{
-    if (Age->text().isEmpty())
-        return;
-    const data::YearBirthResult r = data::calcYearBirth(Age->text(), pickerValue(), platform::Clock::now());
-    if (r.status == data::YearBirthResult::Ok || r.status == data::YearBirthResult::InvalidDate)
-        setPickerValue(r.pickerValue);
-    if (r.status == data::YearBirthResult::InvalidDate || r.status == data::YearBirthResult::BadAge)
-        showHandlerError(m_ui.text(txt::invalid_data));
-}

@@ -31,7 +31,6 @@
 
 #include <algorithm>
 
-#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "data/core/Patient.h"
@@ -42,6 +41,7 @@
 #include "patients/core/PatientKey.h"
 #include "patients/core/ScanRoots.h"
 #include "platform/ExecModal.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
@@ -449,8 +449,9 @@ void TPeloraPatDBForm::buildInfoPanel()
     edit(FirstNameBox, GBoxPatientId, "FirstNameBox");
     label(BirthdateLabel, GBoxPatientId, "BirthdateLabel");
     edit(Birthdate, GBoxPatientId, "Birthdate");
-    PickerBirthDate = new BirthDateEdit(GBoxPatientId);
+    PickerBirthDate = new platform::TypedDateEdit(GBoxPatientId);
     PickerBirthDate->setObjectName(QStringLiteral("PickerBirthDate"));
+    PatientPage::makeBirthDateField(*PickerBirthDate);
     label(AgeLabel, GBoxPatientId, "AgeLabel");
     edit(Age, GBoxPatientId, "Age");
     label(StreetLabel, GBoxPatientId, "StreetLabel");
@@ -530,7 +531,12 @@ void TPeloraPatDBForm::connectHandlers()
     connect(TDFFilesGrid, &QTableView::doubleClicked, this, [this] { TDFFilesGridDblClick(TDFFilesGrid); });
     connect(m_gridHeader, &QHeaderView::sectionPressed, this, [this](int column) { TDFFilesGridMouseDown(column); });
     connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
-    connect(PickerBirthDate, &BirthDateEdit::edited, this, [this] { PickerBirthDateChange(); });
+    connect(PickerBirthDate, &platform::TypedDateEdit::edited, this, [this] { PickerBirthDateChange(); });
+    connect(PickerBirthDate, &platform::TypedDateEdit::dateEntered, this, [this] { PickerBirthDateChange(); });
+    connect(PickerBirthDate, &platform::TypedDateEdit::left, this, [this] { entryLeft(PickerBirthDate); });
+    connect(Age, &QLineEdit::textEdited, this, [this] { AgeKeyUp(); });
+    connect(HeightEdit, &QLineEdit::textEdited, this, [this] { HeightEditKeyUp(); });
+    connect(WeightEdit, &QLineEdit::textEdited, this, [this] { WeightEditKeyUp(); });
     for (QWidget *w : std::initializer_list<QWidget *>{NameBox, Age, HeightEdit, WeightEdit, PickerBirthDate})
         w->installEventFilter(this);
     // Pasted text passes no key filter: the last name loses path characters as it changes.
@@ -679,13 +685,9 @@ bool TPeloraPatDBForm::eventFilter(QObject *watched, QEvent *event)
             if (!pass)
                 return true;
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        if (watched == Age)
-            AgeKeyUp();
-        else if (watched == HeightEdit)
-            HeightEditKeyUp();
-        else if (watched == WeightEdit)
-            WeightEditKeyUp();
+    } else if (event->type() == QEvent::FocusOut && (watched == Age || watched == HeightEdit || watched == WeightEdit)) {
+        if (platform::movedOn(*static_cast<QFocusEvent *>(event)))
+            entryLeft(static_cast<QWidget *>(watched));
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -1088,27 +1090,27 @@ void TPeloraPatDBForm::setPickerValue(double days)
                                   : std::nullopt);
 }
 
-void TPeloraPatDBForm::Calcage()
+data::Patient TPeloraPatDBForm::shownPatient() const
 {
-    // From the date the picker holds, not from the text: a two-digit-year format would lose the century.
-    const double birth = pickerValue();
-    if (DateTime::equal(birth, data::kNoBirthDate))
-        return;
-    Age->setText(QString::number(data::ageOn(DateTime::toDate(birth), platform::Clock::now().date())));
+    if (m_editMode)
+        return m_entry;
+    data::PatientHeader h = recordHeader();
+    h.sex = Sex->text();
+    return data::Patient::fromHeader(h, shortDateFormat());
 }
 
-bool TPeloraPatDBForm::CalcBMI()
+void TPeloraPatDBForm::Calcage()
 {
-    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), platform::InterfaceNumbers::locale());
-    if (r.status == data::BmiResult::Ok) {
-        IMCEdit->setText(r.text);
-        return true;
-    }
-    IMCEdit->clear();
-    if (r.status == data::BmiResult::Empty)
-        return true;
-    showHandlerError(m_ui.text(txt::invalid_data));
-    return false;
+    // The age a birth date gives: a record shows no age of its own.
+    const data::Patient p = shownPatient();
+    if (p.birthDate)
+        Age->setText(p.ageText(platform::Clock::now().date()));
+}
+
+void TPeloraPatDBForm::CalcBMI()
+{
+    const std::optional<double> bmi = shownPatient().bodyMassIndex();
+    IMCEdit->setText(bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString());
 }
 
 // ---- navigation and selection ----

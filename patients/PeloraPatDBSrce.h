@@ -6,11 +6,14 @@
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+#include "data/core/Patient.h"
+#include "data/core/PatientTyping.h"
 #include "patients/core/PatientHeaderField.h"
 #include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
@@ -19,7 +22,6 @@
 class QCheckBox;
 class QComboBox;
 class QDate;
-class BirthDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,7 @@ class PatientPage;
 struct ThemeColours;
 namespace platform {
 class ColorButton;
+class TypedDateEdit;
 }
 namespace data {
 class Document;
@@ -111,9 +114,9 @@ public:
     void AutoSizeGridColumns(int column);
     void ShowTab(bool treeShown);
     void clear_edit();
+    // The age and the body mass index of the patient shown, by the patient's own rules.
     void Calcage();
-    // False when the height or weight is not a number (the error was shown).
-    bool CalcBMI();
+    void CalcBMI();
     void LocalizeWindow();
     // DatabaseToStringGrid, StringGridToTreeView, AutoSizeGridColumns over all columns.
     void reloadLists();
@@ -134,18 +137,19 @@ public:
     // Writes the header-only data file from the edit fields; true once it is written and closed.
     bool WriteTDFHeader(const QString &path);
     bool NameBoxKeyPress(QChar key);
-    // What the entries hold is taken as typed: a number or date that is no value of its field is
-    // refused with a word when the file is saved.
+    // What the entries hold is taken as the patient page takes it: a number or date that is no
+    // value of its field leaves the others as they were and is refused with a word when the
+    // file is saved; the birth date, age and body mass index follow the values taken.
     void AgeKeyUp();
     void HeightEditKeyUp();
     void WeightEditKeyUp();
+    void PickerBirthDateChange();
     // The word for the first entry that holds no value of its own; empty when every one does.
     QString refusedEntry() const;
     void SexEditChange();
-    void PickerBirthDateChange();
-    void CalcagePicker();
-    void calcYearBirth();
     bool editMode() const { return m_editMode; }
+    // The patient the new file is written from: the values typed, the texts as typed.
+    data::Patient newPatient() const;
 
     // ---- opening a file ----
     void spawn_exec(const QString &path);
@@ -236,7 +240,7 @@ public:
     QLineEdit *NameBox = nullptr;
     QLineEdit *FirstNameBox = nullptr;
     QLineEdit *Birthdate = nullptr;
-    BirthDateEdit *PickerBirthDate = nullptr;
+    platform::TypedDateEdit *PickerBirthDate = nullptr;
     QLineEdit *Age = nullptr;
     QLineEdit *Adress = nullptr;
     QLineEdit *City = nullptr;
@@ -309,6 +313,14 @@ private:
     // The record's fields as a data file's header holds them: all but the sex and the device,
     // which edit mode and the record show in controls of their own.
     data::PatientHeader recordHeader() const;
+    // The record shown as the patient a file of it gives; in edit mode the patient being typed.
+    data::Patient shownPatient() const;
+    // A text typed into a number or date entry, taken into the patient being typed.
+    void entryTyped(QWidget *entry, data::PatientTyping::Field field, const QString &text);
+    // An entry left: the value taken shows as the patient holds it; the next keys begin another edit.
+    void entryLeft(QWidget *entry);
+    // The birth date, age and body mass index of the patient being typed, but for the entry typed in.
+    void showEntry();
     void setPickerValue(double days);
     QString shortDateFormat() const;
     // The one place this window turns a date into its short text (grid, record).
@@ -330,6 +342,10 @@ private:
     QList<QIcon> m_fileIcons; // the file picture with state image 0, 1 and 2
     QList<int> m_nodeStates;  // the state image of each file node
     bool m_editMode = false;
+    // Edit mode: the patient being typed, the edit under way and the entries refused.
+    data::Patient m_entry;
+    data::PatientTyping m_typing;
+    QSet<const QWidget *> m_refused;
     bool m_syncing = false;
     bool m_shownOnce = false;
     bool m_loadedOnce = false; // the commands that need rows were set from a load

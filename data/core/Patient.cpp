@@ -1,12 +1,10 @@
 #include "data/core/Patient.h"
 
-#include <QRegularExpression>
-#include <QStringList>
-
 #include <cmath>
 
 #include "data/core/PatientRules.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/TypedDate.h"
 
 namespace data {
 
@@ -27,87 +25,11 @@ TypedWhole parseTypedWhole(const QString &text, int min, int max)
     return {TypedWhole::Ok, value};
 }
 
-namespace {
-
-// The order of day, month and year in a format, and the widths of its padded form.
-struct DateOrder {
-    QList<QChar> fields; // 'd', 'M', 'y' in the format's order
-};
-
-DateOrder dateOrder(const QString &format)
-{
-    DateOrder o;
-    for (QChar c : format)
-        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !o.fields.contains(c))
-            o.fields << c;
-    return o;
-}
-
-std::optional<QDate> dateOf(const QList<QChar> &fields, const QStringList &parts)
-{
-    int day = 0, month = 0, year = 0;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString &p = parts[i];
-        const bool isYear = fields[i] == QLatin1Char('y');
-        // Two-digit years could be either century: only whole years are dates.
-        if (isYear ? p.size() != 4 : (p.isEmpty() || p.size() > 2))
-            return std::nullopt;
-        const int v = p.toInt();
-        (fields[i] == QLatin1Char('d') ? day : fields[i] == QLatin1Char('M') ? month : year) = v;
-    }
-    const QDate d(year, month, day);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
-} // namespace
-
-std::optional<QDate> parseTypedDate(const QString &text, const QString &format)
-{
-    const DateOrder order = dateOrder(format);
-    if (order.fields.size() != 3)
-        return std::nullopt;
-    const QString t = text.trimmed();
-    static const QRegularExpression digitsOnly(QStringLiteral("^\\d{8}$"));
-    if (digitsOnly.match(t).hasMatch()) {
-        QStringList parts;
-        qsizetype at = 0;
-        for (QChar f : order.fields) {
-            const qsizetype width = f == QLatin1Char('y') ? 4 : 2;
-            parts << t.mid(at, width);
-            at += width;
-        }
-        return dateOf(order.fields, parts);
-    }
-    // The format's own separators and the usual ones divide the fields alike.
-    QString separators = QStringLiteral("./- ");
-    for (QChar c : format)
-        if (!c.isLetter() && !separators.contains(c))
-            separators += c;
-    QStringList parts;
-    QString current;
-    for (QChar c : t) {
-        if (c.isDigit() && c.unicode() < 128) {
-            current += c;
-        } else if (separators.contains(c)) {
-            parts << current;
-            current.clear();
-        } else {
-            return std::nullopt;
-        }
-    }
-    parts << current;
-    if (parts.size() != 3)
-        return std::nullopt;
-    return dateOf(order.fields, parts);
-}
-
 TypedBirthDate parseTypedBirthDate(const QString &text, const QString &format, const QDate &today)
 {
     if (text.trimmed().isEmpty())
         return {};
-    const std::optional<QDate> d = parseTypedDate(text, format);
+    const std::optional<QDate> d = platform::parseTypedDate(text, format);
     if (!d)
         return {TypedBirthDate::NotADate, {}};
     if (*d < kFirstBirthDate || *d > today)

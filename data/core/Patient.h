@@ -31,11 +31,6 @@ struct TypedWhole {
 };
 TypedWhole parseTypedWhole(const QString &text, int min, int max);
 
-// A date typed whole in a language's date format: its fields in the format's order, separated
-// by the format's own separators or any of . / - and blank, days and months of one or two
-// digits, a four-digit year; or the digits alone at the format's full widths (15031956).
-std::optional<QDate> parseTypedDate(const QString &text, const QString &format);
-
 struct TypedBirthDate {
     enum Status { Empty, Ok, NotADate, OutOfRange } status = Empty;
     QDate date;

@@ -76,30 +76,6 @@ std::optional<int> calcAge(double birthDatePicker, const QDate &today)
     return ageOn(DateTime::toDate(birthDatePicker), today);
 }
 
-BmiResult calcBmi(const QString &height, const QString &weight, const QLocale &locale)
-{
-    BmiResult r;
-    if (height.isEmpty())
-        return r;
-    bool ok = false;
-    double h = locale.toFloat(height, &ok);
-    if (!ok)
-        return {BmiResult::BadHeight, {}};
-    if (h > 4)
-        h *= 0.01; // centimetres
-    if (weight.isEmpty())
-        return r;
-    const double w = locale.toFloat(weight, &ok);
-    if (!ok)
-        return {BmiResult::BadWeight, {}};
-    // A zero or negative height would divide by zero: report it as a bad height.
-    if (!(h > 0))
-        return {BmiResult::BadHeight, {}};
-    QString text = QString::asprintf("%2.1f", w / (h * h));
-    text.replace(QLatin1Char('.'), locale.decimalPoint());
-    return {BmiResult::Ok, text};
-}
-
 YearBirthResult calcYearBirth(const QString &ageText, double birthDatePicker, const QDateTime &now)
 {
     YearBirthResult r;

@@ -33,13 +33,6 @@ int ageOn(const QDate &birth, const QDate &today);
 // The age the birth date picker gives; nothing for "no birth date".
 std::optional<int> calcAge(double birthDatePicker, const QDate &today);
 
-// Body mass index from the height (cm above 4, else m) and weight texts.
-struct BmiResult {
-    enum Status { Ok, Empty, BadHeight, BadWeight } status = Empty;
-    QString text; // "%2.1f" with the locale's decimal separator; empty unless Ok
-};
-BmiResult calcBmi(const QString &height, const QString &weight, const QLocale &locale = QLocale::c());
-
 // The birth date a typed age gives.
 struct YearBirthResult {
     enum Status { Unchanged, Ok, BadAge, InvalidDate } status = Unchanged;

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -19,6 +18,7 @@
 #include "common/DocumentFromFile.h"
 #include "common/PatientPageOnStub.h"
 #include "common/NamedChild.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/MainForm.h"
@@ -85,8 +85,8 @@ TEST_F(CalendarPageAloneTest, ALoadFillsTheLabelsTheProfileAndTheCopyFromTheDocu
     CalendarPage &c = build();
     c.showLoaded(loaded);
 
-    EXPECT_EQ(namedChild<QDateEdit>(c, "CompDateStart")->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(namedChild<QDateEdit>(c, "CompDateEnd")->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(c, "CompDateStart")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(c, "CompDateEnd")->date(), QDate(2024, 3, 8));
     EXPECT_EQ(namedChild<QLabel>(c, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
     EXPECT_EQ(namedChild<QLabel>(c, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
     // The profile was set up once and shows a row a day.

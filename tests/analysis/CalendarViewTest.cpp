@@ -2,13 +2,13 @@
 // bars and the export of the event log.
 #include "analysis/GraphViewsFixture.h"
 
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "platform/ShellOpen.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "common/NamedChild.h"
@@ -23,7 +23,11 @@ protected:
     // A control of the calendar page by its name.
     template <typename T>
     static T *on(const PagesOnStub &f, const char *name) { return namedChild<T>(*f.set.calendar, QLatin1String(name)); }
-    static QPair<QDate, QDate> period(const PagesOnStub &f) { return {on<QDateEdit>(f, "CompDateStart")->date(), on<QDateEdit>(f, "CompDateEnd")->date()}; }
+    static QPair<QDate, QDate> period(const PagesOnStub &f)
+    {
+        return {on<platform::TypedDateEdit>(f, "CompDateStart")->date().value_or(QDate()),
+                on<platform::TypedDateEdit>(f, "CompDateEnd")->date().value_or(QDate())};
+    }
     static QPair<QDate, QDate> period(int d0, int m0, int d1, int m1) { return {QDate(2024, m0, d0), QDate(2024, m1, d1)}; }
 };
 
@@ -59,8 +63,8 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 {
     PagesOnStub &f = calendar();
     // The start picker on the end picker's date moves the end picker a day on.
-    on<QDateEdit>(f, "CompDateStart")->setDate(QDate(2024, 3, 5));
-    EXPECT_EQ(on<QDateEdit>(f, "CompDateEnd")->date(), QDate(2024, 3, 6));
+    on<platform::TypedDateEdit>(f, "CompDateStart")->enterDate(QDate(2024, 3, 5));
+    EXPECT_EQ(on<platform::TypedDateEdit>(f, "CompDateEnd")->date(), QDate(2024, 3, 6));
     f.set.calendar->reset();
     settle();
 
@@ -81,7 +85,7 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 
     // Sixteen days shown: four days either side of the click; then ten days shown, with Shift
     // seven days either side.
-    on<QDateEdit>(f, "CompDateStart")->setDate(QDate(2024, 2, 20));
+    on<platform::TypedDateEdit>(f, "CompDateStart")->enterDate(QDate(2024, 2, 20));
     settle();
     ASSERT_EQ(use->bottomAxis().max() - use->bottomAxis().min(), 16);
     doubleClick(use, pointAt(use, at(2024, 3, 1, 12)));
@@ -93,7 +97,7 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
     // Alt or Ctrl with a double click resets the period.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        on<QDateEdit>(f, "CompDateStart")->setDate(QDate(2024, 2, 20));
+        on<platform::TypedDateEdit>(f, "CompDateStart")->enterDate(QDate(2024, 2, 20));
         settle();
         ASSERT_NE(period(f), period(1, 3, 5, 3));
         doubleClick(use, pointAt(use, at(2024, 3, 1, 12)), key);

@@ -72,6 +72,17 @@ inline QByteArray k5WeekFile(const QList<Alarm> &alarms = {{at(2024, 3, 4, 14), 
     return *data::encodeTdf(h, set);
 }
 
+// A K6 file of a patient's bi-level nights, without breath data.
+inline QByteArray k6NightsFile(const QList<Session> &nights, const QString &name)
+{
+    data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK6);
+    set.loadComplianceWords(complianceWords(nights, 1), true);
+    data::PatientHeader h;
+    h.patientName = name;
+    h.firmware = QStringLiteral("PK6 1.10");
+    return *data::encodeTdf(h, set);
+}
+
 // A K6 file: bi-level nights without breath data.
 inline QByteArray k6File()
 {
@@ -79,12 +90,18 @@ inline QByteArray k6File()
     for (int d = 0; d < 14; ++d)
         if (d != 5 && d != 6)
             nights << Session{at(2024, 5, 1 + d, 22, 30), (5 + d % 4) * 3600};
-    data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK6);
-    set.loadComplianceWords(complianceWords(nights, 1), true);
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Carl");
-    h.firmware = QStringLiteral("PK6 1.10");
-    return *data::encodeTdf(h, set);
+    return k6NightsFile(nights, QStringLiteral("Carl"));
+}
+
+// A K6 file of two months: a night every other day in October 2024, every night in November,
+// each 22:30 to 04:30, 05:30 or 06:30 by the day of the month.
+inline QByteArray twoMonthsFile()
+{
+    QList<Session> nights;
+    for (QDate d(2024, 10, 1); d <= QDate(2024, 11, 29); d = d.addDays(1))
+        if (d.month() == 11 || d.day() % 2 == 1)
+            nights << Session{at(d.year(), d.month(), d.day(), 22, 30), (6 + d.day() % 3) * 3600};
+    return k6NightsFile(nights, QStringLiteral("Emil"));
 }
 
 // The week's sessions on another model, named by its firmware text ("PK7 1.02", "PK2 1.20").

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -45,6 +44,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/core/ProgramIni.h"
 #include "common/NamedChild.h"
+#include "platform/TypedDateEdit.h"
 
 using statistics_fixture::at;
 using testing_support::ModalScript;
@@ -119,8 +119,8 @@ void movePointer(QTableWidget *grid, QPoint at)
 TEST_F(StatisticsPagesTest, WeekFillsTheLabelsAndTheProfile)
 {
     PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
-    EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateEnd")->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateStart")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateEnd")->date(), QDate(2024, 3, 8));
     EXPECT_EQ(f.set.calendar->lastResetEnd(), at(2024, 3, 8, 0));
     EXPECT_EQ(namedChild<QLabel>(*f.set.calendar, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
     EXPECT_EQ(namedChild<QLabel>(*f.set.calendar, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
@@ -238,11 +238,11 @@ TEST_F(StatisticsPagesTest, NewSettingsRerunTheStatisticsAndTheGrid)
     EXPECT_EQ(rowOf(namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1"), 9)[0], QStringLiteral("5 S/7 D"));
 
     // A period the user chose stays; its statistics follow the new day start.
-    namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->setDate(QDate(2024, 3, 3));
+    namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateStart")->enterDate(QDate(2024, 3, 3));
     f.set.calendar->runStatistics();
     f.settings.sessions.dayStart = QTime(20, 0);
     f.set.followSessionSettings(false, true, false);
-    EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->date(), QDate(2024, 3, 3));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateStart")->date(), QDate(2024, 3, 3));
     EXPECT_DOUBLE_EQ(f.set.calendar->periodOutcome().periodStart, at(2024, 3, 3, 20));
 
     // Closing the data clears what the statistics hold.

@@ -6,7 +6,6 @@
 #include "analysis/DetailPage.h"
 #include "analysis/BreathPage.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -19,6 +18,7 @@
 #include "shell/core/LanguageTable.h"
 #include "platform/core/LanguageLocale.h"
 #include "common/NamedChild.h"
+#include "platform/TypedDateEdit.h"
 
 namespace {
 
@@ -157,8 +157,8 @@ TEST_F(CardJudgedWholeTest, ACutUsageLogIsNamedAndThePagesShowTheSameNights)
     ASSERT_EQ(set.detailSessions.size(), 2);
     ASSERT_EQ(set.breathSessions.size(), 2);
     // The calendar's period holds every night of the Detail and Graphs pages' trees.
-    const QDate first = namedChild<QDateEdit>(*on().set.calendar, "CompDateStart")->date(),
-                last = namedChild<QDateEdit>(*on().set.calendar, "CompDateEnd")->date();
+    const QDate first = *namedChild<platform::TypedDateEdit>(*on().set.calendar, "CompDateStart")->date(),
+                last = *namedChild<platform::TypedDateEdit>(*on().set.calendar, "CompDateEnd")->date();
     EXPECT_EQ(first, QDate(2024, 3, 1));
     EXPECT_EQ(last, QDate(2024, 3, 3));
     for (const data::DetailSession &s : set.detailSessions) {

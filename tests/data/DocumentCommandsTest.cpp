@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "data/BirthDateEdit.h"
+#include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"

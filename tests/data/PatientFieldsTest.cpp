@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "data/BirthDateEdit.h"
+#include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "platform/core/DateTime.h"
@@ -71,7 +71,7 @@ TEST_F(PatientFieldsTest, AgeAndBirthDate)
     PatientPage &p = shown();
     // Typing an age into an empty birth date gives 1 January of that many years ago.
     QTest::keyClicks(namedChild<QLineEdit>(p, "AgeEdit"), "40");
-    EXPECT_EQ(namedChild<BirthDateEdit>(p, "DateTimePickerBirthDate")->date(), QDate(1986, 1, 1));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(p, "DateTimePickerBirthDate")->date(), QDate(1986, 1, 1));
     EXPECT_EQ(document.patient().birthDate, QDate(1986, 1, 1));
 
     // A birth date with the birthday still ahead this year.
@@ -84,7 +84,7 @@ TEST_F(PatientFieldsTest, AgeAndBirthDate)
     // An empty birth date stays empty when entered; its arrows start from today 40 years ago.
     document.setPatient(data::Patient());
     document.state().modifiedFlag = false;
-    BirthDateEdit *picker = namedChild<BirthDateEdit>(p, "DateTimePickerBirthDate");
+    platform::TypedDateEdit *picker = namedChild<platform::TypedDateEdit>(p, "DateTimePickerBirthDate");
     picker->setFocus();
     EXPECT_TRUE(picker->shownText().isEmpty());
     EXPECT_FALSE(document.state().modifiedFlag);

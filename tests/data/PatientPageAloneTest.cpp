@@ -11,7 +11,7 @@
 #include "common/PatientPageOnStub.h"
 #include "common/StubUiServices.h"
 #include "common/NamedChild.h"
-#include "data/BirthDateEdit.h"
+#include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "shell/core/LanguageTable.h"
@@ -41,7 +41,7 @@ TEST(PatientPageAlone, ShowsTheDocumentsPatientAndTakesOrRefusesWhatIsTypedInThe
     page.showPatient();
     EXPECT_EQ(namedChild<QLineEdit>(page, "NameEdit")->text(), "Anna");
 
-    QTest::keyClicks(namedChild<BirthDateEdit>(page, "DateTimePickerBirthDate"), "14.03.1956");
+    QTest::keyClicks(namedChild<platform::TypedDateEdit>(page, "DateTimePickerBirthDate"), "14.03.1956");
     QTest::keyClicks(namedChild<QLineEdit>(page, "WeightEdit"), "75");
     ASSERT_TRUE(page.commitEdits());
     EXPECT_EQ(document.patient().birthDate, QDate(1956, 3, 14));

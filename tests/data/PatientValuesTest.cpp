@@ -153,6 +153,77 @@ TEST_F(DocumentRoadTest, ADecimalWeightIsRefusedAndAFullFieldIsRetyped)
     }
 }
 
+// An age typed that is refused, or cleared, leaves the birth date as it was before the age was
+// touched, on the page and in the file saved; an age taken gives its birth date. Typed key by key
+// into the page's age field of a patient born on 2 November 1975 (51 on 13 December 2026).
+TEST_F(DocumentRoadTest, ARefusedOrClearedAgeLeavesTheBirthDateAsItWas)
+{
+    const QDate born(1975, 11, 2);
+    const struct {
+        const char *typed; // empty: the age cleared
+        bool refused;
+        QDate birth;     // the birth date shown as the keys are typed, and saved
+        const char *age; // the age saved
+    } cases[] = {
+        {"131", true, born, "51"},
+        {"99x", true, born, "51"},
+        {"", false, born, "51"},
+        {"40", false, QDate(1986, 11, 2), "40"},
+        {"013", false, QDate(2013, 11, 2), "13"},
+    };
+    using Tag = data::PatientHeaderTag;
+    const data::PatientHeader h = usage_log_file::header(
+        {{Tag::PatientName, QStringLiteral("Nora")}, {Tag::BirthDate, QString::number(qint64(platform::DateTime::fromDate(born)))},
+         {Tag::Age, QStringLiteral("51")}, {Tag::Firmware, QStringLiteral("PK2 1.50")}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString path = writeFile("nora.tdf", nightFile(h));
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0);
+        showPatientPage(f);
+        const QString format = f.translatedTexts.languageDateFormat;
+        QWidget *birth = field(f, "DateTimePickerBirthDate");
+        auto *age = qobject_cast<QLineEdit *>(field(f, "AgeEdit"));
+        ASSERT_NE(age, nullptr);
+        ASSERT_EQ(age->text().toStdString(), "51");
+
+        clickAt(age, 5);
+        QTest::keyClick(age, Qt::Key_A, Qt::ControlModifier);
+        if (*c.typed)
+            QTest::keyClicks(age, QLatin1String(c.typed));
+        else
+            QTest::keyClick(age, Qt::Key_Backspace);
+        EXPECT_EQ(birth->property("text").toString().toStdString(), c.birth.toString(format).toStdString());
+        {
+            ModalScript refusal;
+            if (c.refused)
+                refusal.thenReturn(kOk);
+            QTest::keyClick(age, Qt::Key_Tab);
+            EXPECT_TRUE(refusal.allUsed());
+            if (c.refused) {
+                EXPECT_TRUE(refusal.texts().value(0).contains(QStringLiteral("0 to 130"))) << refusal.texts().value(0).toStdString();
+            }
+        }
+        EXPECT_EQ(birth->property("text").toString().toStdString(), c.birth.toString(format).toStdString());
+        if (c.refused) {
+            // What was typed stays to be put right; cleared, the age is the birth date's again.
+            EXPECT_EQ(age->text().toStdString(), c.typed);
+            clickAt(age, 5);
+            QTest::keyClick(age, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(age, Qt::Key_Backspace);
+            QTest::keyClick(age, Qt::Key_Tab);
+        }
+        EXPECT_EQ(age->text().toStdString(), c.age);
+        ModalScript saved;
+        saved.thenReturn(kOk); // the file's message
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(saved.allUsed());
+        EXPECT_EQ(savedBirthDate(path).toString(Qt::ISODate).toStdString(), c.birth.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(savedHeader(path).age.toStdString(), c.age);
+        form.reset();
+    }
+}
+
 // Choosing a known patient in the name prompt gives the age that the patient's birth date gives,
 // on the page and in the file, whether the database row held an age or not.
 TEST_F(DocumentRoadTest, ThePatientChosenInTheNamePromptHasAnAge)

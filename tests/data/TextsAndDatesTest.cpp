@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QAction>
 
-#include "data/BirthDateEdit.h"
+#include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
@@ -90,8 +90,8 @@ TEST_F(DatesOnPagesTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
     for (const auto &c : cases) {
         PagesOnStub &f = pagesOnStub(QSize(1024, 740), c.lan, false);
         ASSERT_EQ(f.read("anna.tdf", DocumentRoadTest::nightFile(h)), 0) << c.lan;
-        EXPECT_EQ(namedChild<BirthDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), QLatin1String(c.birth)) << c.lan;
-        EXPECT_EQ(namedChild<QDateEdit>(*f.set.calendar, "CompDateStart")->text(), QLatin1String(c.periodStart)) << c.lan;
+        EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), QLatin1String(c.birth)) << c.lan;
+        EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateStart")->text(), QLatin1String(c.periodStart)) << c.lan;
         f.set.calendar->copySummary();
         const QString clip = QApplication::clipboard()->text();
         EXPECT_TRUE(clip.contains(QLatin1String(c.birth))) << c.lan << ": " << clip.toStdString();
@@ -258,7 +258,7 @@ TEST_F(DatesOnPagesTest, JapanesePatientPageShowsTheFileAsItIs)
     EXPECT_EQ(namedChild<QLineEdit>(*f.set.patient, "AdressEdit")->text(), h.address);
     EXPECT_EQ(namedChild<QLineEdit>(*f.set.patient, "HosEdit")->text(), h.hospital);
     EXPECT_EQ(namedChild<QPlainTextEdit>(*f.set.patient, "NotesMemo")->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
-    EXPECT_EQ(namedChild<BirthDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), "1961/05/14");
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.set.patient, "DateTimePickerBirthDate")->text(), "1961/05/14");
     keepPicture(f.owner, QStringLiteral("patient-page-japanese"));
 }
 

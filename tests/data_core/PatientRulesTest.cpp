@@ -1,3 +1,4 @@
+#include "data/core/Patient.h"
 #include "data/core/PatientRules.h"
 #include "platform/core/DateTime.h"
 
@@ -21,7 +22,11 @@ TEST(PatientRules, nameLosesFileNameCharacters)
 
 TEST(PatientRules, bmiUsesTheLocaleDecimalSeparator)
 {
-    EXPECT_EQ(calcBmi("175", "70", QLocale(QLocale::German)).text, QStringLiteral("22,9"));
+    Patient p;
+    p.setHeight(175);
+    p.setWeight(70);
+    ASSERT_TRUE(p.bodyMassIndex());
+    EXPECT_EQ(bodyMassIndexText(*p.bodyMassIndex(), QLocale(QLocale::German)), QStringLiteral("22,9"));
 }
 
 struct AgeCase {

@@ -28,27 +28,8 @@ TEST(TypedPatientValues, WholeNumbersAreTakenOrRefusedAsWhatTheyAreNot)
     }
 }
 
-TEST(TypedPatientValues, ADateTypedWholeIsThatDateInEveryLanguagesFormat)
+TEST(TypedPatientValues, ABirthDateIsADateFromTheFirstBirthDayToToday)
 {
-    const QDate march14(1956, 3, 14);
-    const struct {
-        const char *format;
-        const char *typed;
-        QDate date;
-    } cases[] = {
-        {"yyyy-MM-dd", "1956-03-14", march14},  {"yyyy-MM-dd", "1956-3-14", march14}, {"yyyy-MM-dd", "19560314", march14},
-        {"M/d/yyyy", "3/14/1956", march14},     {"M/d/yyyy", "03/14/1956", march14}, {"M/d/yyyy", "03141956", march14},
-        {"dd.MM.yyyy", "14.03.1956", march14},  {"dd.MM.yyyy", "14.3.1956", march14}, {"dd.MM.yyyy", "14/03/1956", march14},
-        {"d-M-yyyy", "14-03-1956", march14},    {"dd/MM/yyyy", "14031956", march14},  {"yyyy/MM/dd", "1956/03/14", march14},
-        {"d.M.yyyy", " 14.3.1956 ", march14},
-        // Not dates: the fields in another order, two-digit years, days that do not exist, letters.
-        {"M/d/yyyy", "14/3/1956", {}},          {"dd.MM.yyyy", "14.03.56", {}},        {"dd.MM.yyyy", "31.02.1956", {}},
-        {"dd.MM.yyyy", "14.03.1956x", {}},      {"dd.MM.yyyy", "1403956", {}},         {"dd.MM.yyyy", "14..1956", {}},
-    };
-    for (const auto &c : cases) {
-        const std::optional<QDate> d = parseTypedDate(QString::fromLatin1(c.typed), QString::fromLatin1(c.format));
-        EXPECT_EQ(d.value_or(QDate()), c.date) << c.format << " " << c.typed;
-    }
     const QDate today(2026, 12, 13);
     EXPECT_EQ(parseTypedBirthDate("14.03.1956", "dd.MM.yyyy", today).status, TypedBirthDate::Ok);
     EXPECT_EQ(parseTypedBirthDate("14.12.2026", "dd.MM.yyyy", today).status, TypedBirthDate::OutOfRange);

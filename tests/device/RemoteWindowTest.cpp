@@ -5,10 +5,10 @@
 #include "DownloadOnStubTest.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +24,7 @@
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/FamilyReadout.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
 #include "shell/DeviceRoomHosts.h"
@@ -80,7 +81,7 @@ protected:
     }
     static void setPickers(TRemote &r, const QDateTime &at)
     {
-        r.readoutPanel->ADatePick->setDate(at.date());
+        r.readoutPanel->ADatePick->enterDate(at.date());
         r.readoutPanel->ATimePick->setTime(at.time());
     }
     QDateTime deviceClock() const
@@ -284,6 +285,50 @@ TEST_F(RemoteTest, SettingTheClock)
         const quint32 after = quint32(sim->point(c.model == Model::K2 ? 16 : 35));
         if (c.written)
             EXPECT_EQ(after, device::encodeDevicePackedDateTime(c.picked));
+        else
+            EXPECT_EQ(after, before);
+    }
+}
+
+// The clock's date typed as a person types it, over the date the picker follows the PC clock
+// with: a date typed whole is written; what is no day the device's clock can hold is refused
+// with a word naming the field, and nothing is written.
+TEST_F(RemoteTest, TheClocksDateIsTypedWholeOrRefused)
+{
+    const struct {
+        const char *typed;
+        QDate written; // invalid: refused
+    } cases[] = {
+        {"3/14/2030", QDate(2030, 3, 14)}, {"03142030", QDate(2030, 3, 14)}, {"12/31/2063", QDate(2063, 12, 31)},
+        {"3/14/1999", {}},                 {"3/14/30", {}},                  {"2/30/2030", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        startDevice(Model::K3);
+        sim->withProfile([](auto &p) { p.genericLogs[3].bytes.assign(20, 1); }); // nothing logged to ask about
+        const quint32 before = quint32(sim->point(35));
+        ModalScript script;
+        queueRemote(script, [&](TRemote &r) {
+            r.show();
+            r.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&r));
+            QAbstractSpinBox *date = r.readoutPanel->ADatePick;
+            auto *text = date->findChild<QLineEdit *>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 2, text->height() / 2));
+            QTest::keyClicks(date, QString::fromLatin1(c.typed).left(1));
+            // The PC clock no longer moves what is being typed.
+            EXPECT_FALSE(r.readoutPanel->Timer1->isActive());
+            QTest::keyClicks(date, QString::fromLatin1(c.typed).mid(1));
+            r.readoutPanel->ATimePick->setTime(QTime(8, 0));
+            QTest::mouseClick(r.readoutPanel->SetDateTime, Qt::LeftButton);
+        });
+        if (!c.written.isValid())
+            script.then(expectMessage("Invalid data\nPC date\n1/1/2000 - 12/31/2063"));
+        openRemote();
+        resetRoom();
+        const quint32 after = quint32(sim->point(35));
+        if (c.written.isValid())
+            EXPECT_EQ(after, device::encodeDevicePackedDateTime(QDateTime(c.written, QTime(8, 0))));
         else
             EXPECT_EQ(after, before);
     }

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "analysis/core/ClipboardSummary.h"
+#include "data/core/Patient.h"
 #include "data/core/PatientRules.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
@@ -41,7 +42,7 @@ void cmdSummary(InspectContext &context, const QStringList &arguments)
     }
     const QString birthText = data::birthDateShown(birth, format);
     const std::optional<int> age = data::calcAge(birth, platform::Clock::now().date());
-    const data::BmiResult bmi = data::calcBmi(h.height, h.weight, QLocale());
+    const std::optional<double> bmi = data::Patient::fromHeader(h, format).bodyMassIndex();
     const QString sex = data::sexTextForItem(data::sexItemForText(h.sex));
 
     analysis::ClipboardSummaryInput in;
@@ -57,7 +58,7 @@ void cmdSummary(InspectContext &context, const QStringList &arguments)
                   line("SexLabel", analysis::sexWord(sex, texts)),
                   line("HeightLabel", h.height),
                   line("WeightLabel", h.weight),
-                  line("IMCLabel", bmi.status == data::BmiResult::Ok ? bmi.text : QString())};
+                  line("IMCLabel", bmi ? data::bodyMassIndexText(*bmi, QLocale()) : QString())};
     in.administrative = {line("iNSLabel", h.insurance),   line("InsNbLabel", h.insuranceNumber),
                          line("PhyLabel", h.physician),   line("HospitalLabel", h.hospital),
                          line("EmployLabel", h.employer), line("AdmNotesLabel", h.adminNotes)};

@@ -15,7 +15,7 @@
 
 #include "common/PatientPageOnStub.h"
 #include "common/NamedChild.h"
-#include "data/BirthDateEdit.h"
+#include "platform/TypedDateEdit.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDbColumns.h"
 #include "platform/core/AppPaths.h"
@@ -119,6 +119,6 @@ TEST_F(PatientWindowAloneTest, TheChosenRecordBecomesTheDocumentsPatientAndTheDe
     EXPECT_TRUE(document.state().modifiedFlag);
     EXPECT_EQ(namedChild<QLineEdit>(*page, "NameEdit")->text(), "Smith");
     EXPECT_EQ(namedChild<QLineEdit>(*page, "IMCEdit")->text(), "22.9");
-    EXPECT_EQ(namedChild<BirthDateEdit>(*page, "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*page, "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
     EXPECT_EQ(patientLabel.text(), "Smith");
 }

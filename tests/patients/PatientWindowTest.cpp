@@ -37,7 +37,7 @@
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
-#include "data/BirthDateEdit.h"
+#include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "patients/DiskScan.h"
 #include "patients/core/DiskScanThread.h"
@@ -1071,7 +1071,7 @@ TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
     EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "IMCEdit")->text(), "22.9");
     EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "CityEdit")->text(), "Lyon");
     EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "MaskEdit")->text(), "Nasal");
-    EXPECT_EQ(namedChild<BirthDateEdit>(*main->Tabpat, "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*main->Tabpat, "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
     EXPECT_EQ(main->Labelpat->text(), "Smith");
     EXPECT_TRUE(main->DocumentState.modifiedFlag);
     // The device fields stay the main window's own.
@@ -1476,6 +1476,119 @@ TEST_F(PatientWindowTest, ANewPatientsTypedValuesAreTheFilesOrRefused)
     EXPECT_TRUE(said.contains(QStringLiteral("Gewicht"))) << said.toStdString();
 }
 
+// The explorer's new patient is written from the patient its entries make, as the patient page
+// makes one: height and weight as the whole numbers typed, an age that gives its birth date, a
+// refused age leaving the birth date as it was; the database's row holds what the file holds.
+TEST_F(PatientWindowTest, ANewPatientIsWrittenFromTheValuesTyped)
+{
+    const struct {
+        const char *name;
+        const char *height;
+        const char *weight;
+        const char *age;    // typed into the age, "-" clearing it
+        const char *refuse; // the caption the word names, no file written; null when written
+        const char *bmi;    // shown as the entries stand
+        const char *savedHeight, *savedWeight, *savedAge;
+        QDate birth; // invalid: none
+    } cases[] = {
+        {"Blank", " 180", "075", "", nullptr, "23.1", "180", "75", "", {}},
+        {"Forty", "180", "75", "40", nullptr, "23.1", "180", "75", "40", QDate(1986, 1, 1)},
+        {"Cleared", "180", "75", "131-", nullptr, "23.1", "180", "75", "", {}},
+        {"TooOld", "180", "75", "131", "Age", "23.1", "", "", "", {}},
+        {"Metres", "1.8", "75", "", "Height", "", "", "", "", {}},
+    };
+    writeDatabase(3);
+    const auto type = [](QLineEdit *edit, const QString &text) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text) {
+            if (c == QLatin1Char('-')) {
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            } else {
+                QTest::keyClicks(edit, QString(c));
+            }
+        }
+        QCoreApplication::processEvents();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        TPeloraPatDBForm &w = openWindow();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.EditFieldsClick(w.EditFields);
+        type(w.NameBox, QLatin1String(c.name));
+        type(w.HeightEdit, QLatin1String(c.height));
+        type(w.WeightEdit, QLatin1String(c.weight));
+        if (*c.age)
+            type(w.Age, QLatin1String(c.age));
+        QTest::mouseClick(w.City, Qt::LeftButton, {}, QPoint(5, w.City->height() / 2));
+        EXPECT_EQ(w.IMCEdit->text().toStdString(), c.bmi);
+        const QString path = QDir(data).filePath(QLatin1String(c.name) + QStringLiteral(".TDF"));
+        ModalScript script;
+        if (c.refuse)
+            script.thenReturn(1);
+        else
+            script.then(testing_support::chooseFile(path)).thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        EXPECT_TRUE(script.allUsed());
+        if (c.refuse) {
+            EXPECT_TRUE(script.texts().value(0).contains(QLatin1String(c.refuse))) << script.texts().value(0).toStdString();
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        const data::PatientHeader h = data::readTdfHeaderFile(path).header;
+        EXPECT_EQ(h.height.toStdString(), c.savedHeight);
+        EXPECT_EQ(h.weight.toStdString(), c.savedWeight);
+        EXPECT_EQ(h.age.toStdString(), c.savedAge);
+        bool whole = false;
+        const int day = h.birthDate.toInt(&whole);
+        EXPECT_EQ((whole ? platform::DateTime::toDate(day) : QDate()).toString(Qt::ISODate).toStdString(),
+                  c.birth.toString(Qt::ISODate).toStdString());
+        // The database's row, as the file holds it.
+        TMlb2 t;
+        ASSERT_TRUE(loadFromFile(t, db()));
+        int row = 0;
+        for (int r = 1; r <= rowCount(t) && !row; ++r)
+            row = getCell(t, 2, r) == QByteArray(c.name) + ".TDF" ? r : 0;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(getCell(t, 13, row).toStdString(), c.savedHeight);
+        EXPECT_EQ(getCell(t, 14, row).toStdString(), c.savedWeight);
+    }
+}
+
+// A record's body mass index and age are those the patient page shows for the same file, by the
+// patient's own rules: a height of at most 4 in metres, and no index of a height no one has.
+TEST_F(PatientWindowTest, ARecordsBodyMassIndexIsThePatientPages)
+{
+    const struct {
+        const char *height, *weight, *bmi;
+    } cases[] = {{"175", "70", "22.9"}, {"1.8", "81", "25.0"}, {"2", "70", "17.5"}, {"4", "70", ""}, {"500", "70", ""},
+                 {"abc", "70", ""}};
+    TMlb2 t;
+    for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+        addField(t, PatientDbColumns::name(p));
+    for (const auto &c : cases) {
+        addRow(t);
+        goLast(t);
+        setData(t, "1", QByteArray("H") + c.height + ".TDF");
+        setData(t, "PI_LASTNAME", QByteArray("H") + c.height);
+        setData(t, "PI_HEIGHT", c.height);
+        setData(t, "PI_WEIGHT", c.weight);
+        setData(t, "PI_DATE_OF_BIRTH", "25000");
+        setData(t, "FOLDER", QFile::encodeName(data) + "/");
+    }
+    ASSERT_TRUE(saveToFile(t, db()));
+    TPeloraPatDBForm &w = openWindow();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.height);
+        selectPatient(w, QStringLiteral("H") + QLatin1String(c.height));
+        EXPECT_EQ(w.IMCEdit->text().toStdString(), c.bmi);
+        EXPECT_EQ(w.Age->text().toStdString(), "58");
+    }
+}
+
 #include "PatientWindowTest.moc"
 
 // A new patient's birth date typed as the language writes dates, key by key after a click into
@@ -1497,7 +1610,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         TPeloraPatDBForm &w = openWindow();
         w.activateWindow();
         w.EditFieldsClick(w.EditFields);
-        BirthDateEdit *picker = w.PickerBirthDate;
+        platform::TypedDateEdit *picker = w.PickerBirthDate;
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, picker->height() / 2));
         QCoreApplication::processEvents();
         ASSERT_TRUE(picker->hasFocus());
@@ -1512,7 +1625,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         // The main window's field, the same way.
         main->show();
         main->PageControl1->show();
-        BirthDateEdit *mainPicker = namedChild<BirthDateEdit>(*main->Tabpat, "DateTimePickerBirthDate");
+        platform::TypedDateEdit *mainPicker = namedChild<platform::TypedDateEdit>(*main->Tabpat, "DateTimePickerBirthDate");
         main->PageControl1->setCurrentWidget(main->Tabpat);
         main->activateWindow();
         QTest::mouseClick(mainPicker, Qt::LeftButton, {}, QPoint(5, mainPicker->height() / 2));

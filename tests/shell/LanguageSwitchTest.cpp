@@ -19,6 +19,7 @@
 #include "ShownTexts.h"
 #include "data_core/RecordingFixture.h"
 #include "common/NamedChild.h"
+#include "platform/TypedDateEdit.h"
 
 namespace {
 
@@ -185,14 +186,15 @@ TEST_F(LanguageSwitchTest, TheChosenPeriodStaysThroughASwitch)
     TMainForm f({});
     f.settingsWindow = new TPeloraK2Set(&f);
     ASSERT_EQ(showWithFile(f, dir.filePath("bert.tdf")), 0);
-    QDateEdit *start = namedChild<QDateEdit>(*f.Tabuse, "CompDateStart"), *end = namedChild<QDateEdit>(*f.Tabuse, "CompDateEnd");
-    const QDate whole0 = start->date(), whole1 = end->date();
+    platform::TypedDateEdit *start = namedChild<platform::TypedDateEdit>(*f.Tabuse, "CompDateStart"),
+                            *end = namedChild<platform::TypedDateEdit>(*f.Tabuse, "CompDateEnd");
+    const QDate whole0 = *start->date(), whole1 = *end->date();
     ASSERT_GE(whole0.daysTo(whole1), 3);
     const double reset0 = f.Tabuse->lastResetStart(), reset1 = f.Tabuse->lastResetEnd();
     // The user narrows the period, one picker after the other.
-    end->setDate(whole1.addDays(-1));
-    start->setDate(whole0.addDays(1));
-    const QDate chosen0 = start->date(), chosen1 = end->date();
+    end->enterDate(whole1.addDays(-1));
+    start->enterDate(whole0.addDays(1));
+    const QDate chosen0 = *start->date(), chosen1 = *end->date();
     ASSERT_NE(chosen0, whole0);
     const QString usage = f.Tabuse->findChild<QLabel *>("daysOfUsageLabel")->text();
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -20,6 +19,7 @@
 #include "analysis/CalendarPage.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
+#include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "shell/Sett.h"
@@ -29,9 +29,9 @@ namespace {
 
 // The month the calendar of a period picker shows when it drops down, opened as a person does
 // with the mouse on the picker's arrow.
-QString poppedUpMonth(QDateEdit *picker, Qt::DayOfWeek *firstDay)
+QString poppedUpMonth(platform::TypedDateEdit *picker, Qt::DayOfWeek *firstDay)
 {
-    picker->setDate(QDate(2024, 3, 1));
+    picker->showDate(QDate(2024, 3, 1));
     QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 6, picker->height() / 2));
     QWidget *popup = QApplication::activePopupWidget();
     if (!popup)
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
     f.show();
     QApplication::setActiveWindow(&f);
     f.PageControl1->setCurrentWidget(f.Tabuse);
-    QDateEdit *start = namedChild<QDateEdit>(*f.Tabuse, "CompDateStart");
+    platform::TypedDateEdit *start = namedChild<platform::TypedDateEdit>(*f.Tabuse, "CompDateStart");
 
     const struct {
         int tag;

@@ -19,7 +19,7 @@
 #include "TextRecords.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
-#include "data/BirthDateEdit.h"
+#include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/ColorButton.h"
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
     EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 2);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "HeightEdit")->text(), "170");
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "MaskEdit")->text(), "Nasal");
-    EXPECT_EQ(namedChild<BirthDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date(), QDate(1970, 1, 1));
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date(), QDate(1970, 1, 1));
 }
 
 // A name prompt opened while another is open keeps to its own list, table and path label:
@@ -419,7 +419,7 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     EXPECT_EQ(name, "Not Given");
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Not Given");
     // An unreadable stored birth date leaves no date and the later fields still fill.
-    EXPECT_FALSE(namedChild<BirthDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date());
+    EXPECT_FALSE(namedChild<platform::TypedDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date());
     EXPECT_FALSE(f.document.patient().birthDate);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "CityEdit")->text(), "Town");
 }

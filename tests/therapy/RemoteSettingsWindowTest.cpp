@@ -4,7 +4,6 @@
 #include "device/DeviceWindowFixture.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <cmath>
 #include <QFile>
 #include <QFileDialog>
@@ -35,6 +34,7 @@
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/OnlineHistory.h"
 #include "therapy/core/RemoteShared.h"
+#include "platform/TypedDateEdit.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
