@@ -127,7 +127,7 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
 
     // The breath statistics of the whole recording (the breath log's leak, not the compliance log's) and the two breath days.
     const QString stats = pages[5].simplified();
-    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 14.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
+    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 14.0", "ARDI (Anor/Total)", "AHI (Full recording):", "ODI:"})
         EXPECT_TRUE(stats.contains(QLatin1String(text))) << text << "\n" << stats.toStdString();
     const QString qmodeDay = pages[6].simplified();
     for (const char *line : {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 14.0 l/min", "AHI (Mean): 4.0"})
@@ -212,6 +212,9 @@ TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
     EXPECT_TRUE(stats.contains(QRegularExpression("Desat dur mean: [0-9]+\\.[0-9] s"))) << stats.toStdString();
     EXPECT_TRUE(stats.contains("SpO2 min: 90 %")) << stats.toStdString();
     EXPECT_TRUE(stats.contains("Red = Mean of all the days")) << stats.toStdString();
+    // Beside the red row's mean of the days, the recording's AHI says it is the whole recording's.
+    EXPECT_TRUE(stats.contains("AHI (Full recording):")) << stats.toStdString();
+    EXPECT_FALSE(stats.contains("Mean AHI")) << stats.toStdString();
     const QString summary = pages[0].simplified();
     EXPECT_TRUE(summary.contains("AHI (Full recording)")) << summary.toStdString();
     EXPECT_FALSE(summary.contains("AHI (Mean)")) << summary.toStdString();
