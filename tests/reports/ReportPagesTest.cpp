@@ -564,6 +564,45 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
   }
 }
 
+// A report that drew days with oximetry leaves the Detail page laid out as the user left it: on the
+// whole recording, which holds oximetry, at ten minutes of a night without, the plots fill the
+// page and the oximetry panel stays hidden.
+TEST_F(ReportPagesTest, TheDetailPageKeepsItsLayoutAfterAReport)
+{
+    QList<recording_fixture::Night> nights = k5Nights();
+    nights[0].spo2 = false;
+    loadK5(nights);
+    testing_support::ReportRoom &f = room();
+    f.on.owner.resize(1280, 860);
+    f.on.owner.show();
+    settle();
+    f.pages().pageControl->setCurrentWidget(f.pages().detail);
+    settle();
+    clickTreeLine(namedChild<QTreeWidget>(*f.pages().detail, "TreeView2"), 0);
+    QTest::mouseClick(namedChild<QRadioButton>(*f.pages().detail, "tenMinRadioBtnDetail"), Qt::LeftButton);
+    settle();
+    const DetailPage &detail = *f.pages().detail;
+    auto layout = [&detail] {
+        QStringList placed;
+        for (const char *name : {"RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot", "ScrollBar2"}) {
+            const QWidget *w = namedChild<QWidget>(detail, QLatin1String(name));
+            placed << QStringLiteral("%1 %2,%3 %4x%5 %6").arg(name).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                          .arg(w->isVisible() ? "shown" : "hidden");
+        }
+        return placed;
+    };
+    const QStringList before = layout();
+    ASSERT_TRUE(before[3].endsWith("hidden")) << before.join('\n').toStdString();
+
+    setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"DetailOption", "1"}, {"Breath", "0"},
+                 {"BrGraphs", "0"}, {"ClipImages", "0"}});
+    for (int d = 0; d < reports::reportDayCount(f.dataSet(), false); ++d)
+        reports::setReportDaySelected(f.dataSet(), false, d, true);
+    ASSERT_TRUE(f.writeReport());
+    settle();
+    EXPECT_EQ(layout(), before);
+}
+
 // The report command of pelora-inspect draws the pages without the main window, standing them
 // where the window at 1280 x 860 stands its page control once data are loaded: the room it
 // assumes is the window's.
