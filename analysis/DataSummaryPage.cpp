@@ -102,25 +102,14 @@ private:
 namespace analysis {
 
 DataSummaryInput dataSummaryInput(const PeriodAnalysis &analysis, const StatsSettings &settings,
-                                            const TranslatedTexts &texts, int languageId, const PatientPage &patientPage)
+                                            const TranslatedTexts &texts, const PatientPage &patientPage)
 {
     DataSummaryInput in;
     in.dayRecords = &analysis.dayRecords;
     in.period = &analysis.stats;
     in.minSessionMinutes = settings.minSessionMinutes;
-    DataSummaryTexts &t = in.texts;
-    t.dateFormat = texts.languageDateFormat;
-    t.date = texts.text(txt::date);
     const std::optional<PatientPage::Caption> mask = patientPage.caption(PatientPage::Field::Mask);
-    t.maskCaption = mask ? mask->text : texts.text(txt::mask) + QLatin1Char(':');
-    t.pmax = texts.text(txt::PMax);
-    t.pmin = texts.text(txt::PMin);
-    t.abnormalResp = texts.text(txt::response);
-    t.leakage = texts.text(txt::leakage);
-    t.ahi = texts.text(txt::index);
-    t.session = texts.text(txt::sessions);
-    t.day = texts.text(txt::day_abbreviation);
-    t.codePage932 = CodePageOfLocale(languageId) == 932;
+    in.texts = dataSummaryTexts(texts, mask ? mask->text : texts.text(txt::mask) + QLatin1Char(':'));
     return in;
 }
 
@@ -269,7 +258,7 @@ void DataSummaryPage::fill(const analysis::DataSummaryTable &table)
 
 analysis::DataSummaryInput DataSummaryPage::input() const
 {
-    return analysis::dataSummaryInput(m_analysis, m_settings.sessions, m_ui.translated(), m_ui.languageId(), m_patientPage);
+    return analysis::dataSummaryInput(m_analysis, m_settings.sessions, m_ui.translated(), m_patientPage);
 }
 
 DataSummaryPage::StoredBoxes DataSummaryPage::storeFilledBoxStates(const QString &iniPath, const QStringList &names)

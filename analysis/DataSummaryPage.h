@@ -31,7 +31,7 @@ namespace analysis {
 // What the Data Summary page's rows are built from: the period statistics, the day settings, the
 // texts of the interface language and the patient page's caption of the mask.
 DataSummaryInput dataSummaryInput(const PeriodAnalysis &analysis, const StatsSettings &settings, const TranslatedTexts &texts,
-                                  int languageId, const PatientPage &patientPage);
+                                  const PatientPage &patientPage);
 } // namespace analysis
 
 class DataSummaryPage : public QWidget {

@@ -453,7 +453,8 @@ void DetailPage::mouseMove(Tsp_XYPlot *under, Qt::KeyboardModifiers shift, int X
 
 void DetailPage::updateOximetryPanel(bool show)
 {
-    const bool changed = show != RealTimeSpO2Plot->isEnabled();
+    const bool changed = show != m_oximetryPanelShown;
+    m_oximetryPanelShown = show;
     if (show) {
         if (changed)
             resetTimeAxisPlots();

@@ -193,6 +193,9 @@ private:
     PlotSeries *m_volume = nullptr;
     int m_pressX = 0;
     int m_pressY = 0;
+    // Whether the page is laid out with the oximetry panel: a report puts the plots' looks back
+    // behind the panel's back, so the plot's enabled state does not tell.
+    bool m_oximetryPanelShown = false;
 
     // The page's controls, by their object names (tests and the layout checks find them by these).
     QTreeWidget *TreeView2 = nullptr;

@@ -1,6 +1,7 @@
 #include "analysis/PlotSetup.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -12,6 +13,25 @@ namespace graphviews {
 
 namespace {
 constexpr int kPlotFontPoints = 8;
+
+// A horizontal scroll bar's arrow keys step the way they point: Qt's scroll bar inverts its keys
+// for the vertical bars' sake, so Left would page forward and Right back.
+class ArrowKeysAsTheyPoint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *bar = static_cast<QScrollBar *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (bar->orientation() != Qt::Horizontal || (key != Qt::Key_Left && key != Qt::Key_Right))
+            return false;
+        const bool forward = (key == Qt::Key_Right) != bar->isRightToLeft();
+        bar->triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+        return true;
+    }
+};
 } // namespace
 
 Tsp_XYLine *curve(QObject *owner, const char *name, Tsp_XYPlot *plot, const QColor &colour, Qt::PenStyle style)
@@ -147,6 +167,7 @@ void tagButtons(const QList<QRadioButton *> &buttons)
 void prepareScrollBar(QScrollBar *bar)
 {
     bar->setFocusPolicy(Qt::ClickFocus);
+    bar->installEventFilter(new ArrowKeysAsTheyPoint(bar));
     bar->setSingleStep(1);
     analysis::ScrollBarState s;
     s.enabled = false;

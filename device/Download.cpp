@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "data/core/Document.h"
+#include "data/core/DocumentFileNames.h"
 #include "data/core/PatientRules.h"
 #include "data/core/DocumentState.h"
 #include "data/core/DownloadedLogs.h"
@@ -472,7 +473,7 @@ void DeviceDownload::Command::keepDownload()
     QApplication::restoreOverrideCursor();
     const bool written = steps.writeDeviceData(path);
     if (written)
-        d.nameWindow(path);
+        d.nameWindow();
     // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
     const bool nothingLost = device::eraseLosesNothing(plan, model().hasDetailLog, model().hasBreathLog,
                                                        set.detailByteCount, set.breathByteCount);
@@ -620,10 +621,10 @@ void DeviceDownload::clearToolbarIdentity()
     showName(m_parts.serialLabel, QString());
 }
 
-void DeviceDownload::nameWindow(const QString &path)
+void DeviceDownload::nameWindow()
 {
     if (auto *window = qobject_cast<QWidget *>(parent()))
-        window->setWindowTitle(path);
+        window->setWindowTitle(data::documentWindowTitle(m_document.state()));
 }
 
 void DeviceDownload::showPatientPage()

@@ -96,7 +96,7 @@ private:
     QString commandCaption() const;
     void clearToolbarIdentity();
     // The window's title names the file the download wrote.
-    void nameWindow(const QString &path);
+    void nameWindow();
     void showPatientPage();
     void lockWindow(bool locked);
     // A port chosen in the chooser becomes the program's and the ini's: false when none was.

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include "platform/ColorButton.h"
+#include "platform/FocusShown.h"
 #include "platform/ExecModal.h"
 #include "platform/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
@@ -49,8 +50,12 @@ shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QStr
     platform::ColorButton *yesButton = addRemoteDialogButton(dialog, yes, kYes, QRect(), "YesButton");
     yesButton->setEnabled(false);
     platform::ColorButton *noButton = addRemoteDialogButton(dialog, no, kNo, QRect(), "NoButton");
-    // Yes answers only while the box is ticked.
+    // Yes answers only while the box is ticked; Enter answers No, which loses nothing.
     QObject::connect(tick, &QCheckBox::clicked, yesButton, [tick, yesButton] { yesButton->setEnabled(tick->isChecked()); });
+    noButton->setDefault(true);
+    // The box has the focus, and shows it: Space ticks it.
+    tick->setFocus();
+    platform::showFocusFromOpening(dialog);
     if (parts.ui)
         ApplyLanguageFont(&dialog, parts.ui->languageId());
 

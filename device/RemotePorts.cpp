@@ -136,7 +136,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
         current = 0;
     }
     ports->setCurrentIndex(current >= 0 ? current : 0);
-    auto *ok = addRemoteDialogButton(dialog, textOr(txt::ok, "Ok"), QDialog::Accepted,
+    auto *ok = addRemoteDialogButton(dialog, textOr(txt::ok, "OK"), QDialog::Accepted,
                                      QRect(20, 90, 60, 25), "OkButton");
     ok->setDefault(true);
     const QString configured = port;

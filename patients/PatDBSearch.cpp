@@ -98,6 +98,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
     };
     searchFindButton = button(m_ui.text(txt::find_files), "searchFindButton", 5, kFindResult);
     searchFindButton->setEnabled(false);
+    searchFindButton->setDefault(true);
     platform::ColorButton *cancel = button(m_ui.text(txt::cancel), "searchCancelButton", W / 2, kAbortResult);
     dialog.setFixedSize(W, buttonTop + kButtonHeight + 40);
     QWidget::setTabOrder(searchSerialEdit, searchLastNameEdit);
@@ -208,7 +209,8 @@ bool TPeloraPatDBForm::LabeledEditKeyPress(QWidget *entry, int key)
                                        || entry == searchFirstNameEdit || entry == searchAllFieldsEdit);
     if (!searchEntry || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return false;
-    if (QWidget *next = entry->nextInFocusChain())
-        next->setFocus(Qt::TabFocusReason);
+    // Enter searches, as the find button does once a pattern is typed; with none it stays.
+    if (searchFindButton && searchFindButton->isEnabled())
+        searchFindButton->click();
     return true;
 }

@@ -128,7 +128,7 @@ public:
     void ALabEditEmpty2(QObject *sender);
     void ALabEditEmpty3(QObject *sender);
     void ALabEditEmpty4(QObject *sender);
-    // Enter moves to the next entry as Tab does; true when the key was taken.
+    // Enter searches once a pattern is typed; true when the key was taken.
     bool LabeledEditKeyPress(QWidget *entry, int key);
 
     // ---- new patient file ----

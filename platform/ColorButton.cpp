@@ -37,6 +37,11 @@ void ColorButton::paintEvent(QPaintEvent *)
     painter.setPen(down ? light : dark);
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
+    // The button Enter presses wears a frame in the text colour.
+    if (isDefault() && isEnabled()) {
+        painter.setPen(m_text);
+        painter.drawRect(r);
+    }
     if (hasFocus()) {
         painter.setPen(QPen(m_text, 1, Qt::DotLine));
         painter.drawRect(r.adjusted(3, 3, -3, -3));

@@ -35,6 +35,7 @@ namespace {
 constexpr shell::MessageIcon kIconWarning = shell::MessageIcon::Warning;
 constexpr shell::MessageIcon kIconError = shell::MessageIcon::Error;
 constexpr shell::MessageIcon kIconInformation = shell::MessageIcon::Information;
+constexpr shell::MessageIcon kIconQuestion = shell::MessageIcon::Question;
 const QString kXMailer = QStringLiteral("Pelora Soft Express Mailer");
 
 // The transport's own failures by their codes, in the interface language, each naming the
@@ -208,7 +209,7 @@ bool EmailSend::encipherAttachment(const QString &source, const QString &target,
     // An enciphered file already there is kept and sent when the user says so.
     if (mayKeepTarget && QFileInfo::exists(target)) {
         const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
-        shell::Message keep = sendBoxMessage(question, kIconError, 30);
+        shell::Message keep = sendBoxMessage(question, kIconQuestion, 30);
         keep.buttons = shell::MessageButtons::YesNo;
         if (m_ui.message(keep) != shell::MessageAnswer::Yes)
             return true;
@@ -322,9 +323,10 @@ void EmailSend::send()
 
 void EmailSend::addSendRow()
 {
-    const QStringList documents = reports::documentNames(attachments());
+    // The files as they went: enciphered, under the names the recipient receives.
+    const QStringList sent = reports::sentNames(attachments());
     m_window.addLogRow({QString(), reports::mailDateTimeText(platform::Clock::now(), m_ui.languageId()),
-                        memoLines(m_window.to).join(QStringLiteral(", ")), documents.join(QStringLiteral(" && ")),
+                        memoLines(m_window.to).join(QStringLiteral(", ")), sent.join(QStringLiteral(" && ")),
                         QStringLiteral("1")});
 }
 

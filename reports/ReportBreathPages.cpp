@@ -97,7 +97,8 @@ void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::Windo
     figure(pdf, 450, Y - 30,
               st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
                             : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
-    const QString ahi = text(txt::mean) + QLatin1Char(' ') + text(txt::index);
+    // The recording's AHI, not a mean of the days as the red row above: labelled as the summary page labels it.
+    const QString ahi = text(txt::index) + QStringLiteral(" (") + text(txt::full_recording) + QLatin1Char(')');
     figure(pdf, 450, Y - 40,
               // A recording's AHI of 0 counts as none here.
               ahi + QStringLiteral(": ")

@@ -281,12 +281,7 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
     const float l1 = std::min(pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent(), room / kLetterheadSteps);
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
-    // A provider field left at its caption is an empty field: the letterhead leaves it blank.
-    ProviderSettings provider = m_program.settings.provider;
-    const ProviderSettings &blank = m_program.settingsDefaults.provider;
-    for (auto [value, caption] : {std::pair{&provider.address, blank.address}, {&provider.town, blank.town}, {&provider.tel, blank.tel}})
-        if (value->trimmed() == caption.trimmed())
-            value->clear();
+    const ProviderSettings &provider = m_program.settings.provider;
     pdf.nextLine();
     pdf.showText(provider.name);
     pdf.nextLineShow(provider.address);

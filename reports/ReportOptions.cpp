@@ -25,6 +25,7 @@
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/ColorButton.h"
+#include "platform/FocusShown.h"
 #include "platform/ExecModal.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
@@ -315,19 +316,6 @@ QLabel *addPrompt(const QWidget &window, QWidget &form, const QString &prompt, i
     return icon;
 }
 
-// A window that draws its focus frame from the moment it opens, as after a Tab; Qt draws it only
-// once a key has moved the focus.
-class FocusShownOnOpen : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            static_cast<QWidget *>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
-        return false;
-    }
-};
-
 // Tab goes through the controls as they stand on the sheet, from the top, then to OK and Cancel;
 // the first has the focus when the window opens, and shows it.
 void focusInReadingOrder(QDialog &dialog, std::initializer_list<QWidget *> controls)
@@ -342,7 +330,7 @@ void focusInReadingOrder(QDialog &dialog, std::initializer_list<QWidget *> contr
             w->setFocus(Qt::TabFocusReason);
         previous = w;
     }
-    dialog.installEventFilter(new FocusShownOnOpen(&dialog));
+    platform::showFocusFromOpening(dialog);
 }
 
 QCheckBox *optionBox(QWidget &form, const QString &label, const char *name, int x, int y, int width)

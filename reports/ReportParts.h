@@ -30,9 +30,6 @@ struct ReportProgram {
     // The window's background, its text and its buttons' face, as the user has them now.
     const ThemeColours &colours;
     const ProgramSettings &settings;
-    // What the settings hold before the user types anything: the provider's fields hold the
-    // captions of their lines ("Address:"), which name an empty field.
-    ProgramSettings settingsDefaults;
     // The report fonts of the code pages (the interface language's is taken).
     const ReportFontSet &fonts;
     // The settings menu's caption.

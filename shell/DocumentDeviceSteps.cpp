@@ -29,7 +29,7 @@ void DocumentCommands::noteInvalidDatesFound()
 
 bool DocumentCommands::writeDeviceData(const QString &path)
 {
-    return write(path);
+    return writeDeviceDataFile(m_parts.document, m_parts.ui, tdfMessageTexts(), m_parts.owner, path);
 }
 
 } // namespace shell

@@ -172,7 +172,7 @@ void DocumentCommands::open()
 } // namespace shell
 
 bool shell::writeDocument(data::Document &document, const UiServices &ui, const data::TdfMessageTexts &texts,
-                          QWidget *window, const QString &path, bool *savedElsewhere)
+                          QWidget *window, const QString &path, bool *savedElsewhere, WrittenNote note)
 {
     if (savedElsewhere)
         *savedElsewhere = false;
@@ -194,10 +194,22 @@ bool shell::writeDocument(data::Document &document, const UiServices &ui, const 
         status = document.save(path, today, true);
     }
     const bool written = status == data::Document::SaveStatus::Written;
-    ui.message(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, texts));
+    if (written && note == WrittenNote::DeviceDataKept) {
+        const QString command = document.state().downloadedFromDevice ? ui.text(txt::readFromCPAP)
+                                                                       : plainCaption(ui.text(txt::loaddatafromcard));
+        ui.message(data::deviceDataKeptMessage(QDir::toNativeSeparators(path), command, texts));
+    } else {
+        ui.message(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, texts));
+    }
     if (window)
         window->activateWindow();
     return written;
+}
+
+bool shell::writeDeviceDataFile(data::Document &document, const UiServices &ui, const data::TdfMessageTexts &texts,
+                                QWidget *window, const QString &path)
+{
+    return writeDocument(document, ui, texts, window, path, nullptr, WrittenNote::DeviceDataKept);
 }
 
 namespace shell {

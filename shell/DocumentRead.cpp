@@ -37,13 +37,14 @@ data::TdfMessageTexts shell::tdfMessageTexts(const UiServices &ui, const QAction
     t.messagePrefix = ui.messagePrefix();
     t.programCaption = kProgramCaption;
     t.save1Caption = save ? plainCaption(save->text()) : QString();
-    t.saveAs1Caption = saveAs ? plainCaption(saveAs->text()) : QString();
+    t.saveAs1Caption = plainCaption(saveAs ? saveAs->text() : ui.text(txt::save_as));
     t.saveFailedPrefixText = ui.translated().saveFailedPrefixText;
     t.tdfReadErrorText = ui.translated().tdfReadErrorText;
     t.NOTopenZentoFiles = ui.text(txt::NOTopenZentoFiles);
     t.loading = ui.text(txt::loading);
     t.non_valid_info = ui.text(txt::non_valid_info);
     t.failed_open_file = ui.text(txt::failed_open_file);
+    t.deviceDataNotSaved = ui.text(txt::deviceDataNotSaved);
     return t;
 }
 

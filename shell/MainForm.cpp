@@ -492,8 +492,7 @@ void TMainForm::FormCreate(QObject *)
     setPalette(pal);
     XlateStrings();
     UpdateFontBck();
-    // The provider's defaults are captions of the language just set.
-    programSettings = ini.readSettings(settingsDefaults());
+    programSettings = ini.readSettings();
 
     hideUntilLoaded(*this);
 

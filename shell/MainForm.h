@@ -237,9 +237,6 @@ public:
     // The settings the settings window edits ([Sessions], [Provider]), read from the ini at start,
     // at every closing of the settings window and at a language change; the analysis reads them.
     ProgramSettings programSettings;
-    // The values a key missing from the ini stands for: the provider's address, town and
-    // telephone are the patient tab's captions.
-    ProgramSettings settingsDefaults() const;
     // Re-runs the analysis of loaded data after the settings window saved changed values;
     // the statistics are recomputed also when only the minimum treatment per day changed.
     void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);

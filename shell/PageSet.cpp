@@ -303,16 +303,6 @@ void PageSet::layOutForReport()
     layOut();
 }
 
-ProgramSettings PageSet::settingsDefaults() const
-{
-    ProgramSettings d;
-    d.provider.address = patient->captionText(PatientPage::Field::Address);
-    d.provider.town = patient->captionText(PatientPage::Field::City);
-    const QString tel = patient->captionText(PatientPage::Field::Phone2);
-    d.provider.tel = tel.chopped(std::min<qsizetype>(2, tel.size()));
-    return d;
-}
-
 void buildPages(const PageBuildParts &parts, QWidget *parent)
 {
     PageSet &set = parts.page.pages;

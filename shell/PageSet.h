@@ -133,9 +133,6 @@ public:
     // label colour on the patient page's captions and the calendar's values; the legends keep
     // their own colours. Gives the label colour.
     QColor showTextColours(ThemeColours &theme);
-    // What the settings hold before the user types anything: the provider's address, town and
-    // telephone are the patient page's captions.
-    ProgramSettings settingsDefaults() const;
 
 private:
     // The Graphs page's breath tree and inner control placed for its room.

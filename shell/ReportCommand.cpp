@@ -31,7 +31,6 @@ reports::ReportProgram reportProgram(const shell::ReportParts &parts)
     return reports::ReportProgram{.owner = pages.pageControl ? pages.pageControl->window() : nullptr,
                                   .colours = parts.page.theme,
                                   .settings = parts.page.settings,
-                                  .settingsDefaults = pages.patient ? pages.settingsDefaults() : ProgramSettings(),
                                   .fonts = parts.fonts,
                                   .settingsCaption = shell::plainCaption(parts.settingsMenu ? parts.settingsMenu->title()
                                                                                             : parts.page.ui.text(txt::SettingsMenu)),

@@ -146,11 +146,6 @@ void TPeloraK2Set::showSettings(const ProgramSettings &s)
     keepHospitalNameChk->setChecked(s.provider.keepHospitalName);
 }
 
-ProgramSettings TMainForm::settingsDefaults() const
-{
-    return pageSet.settingsDefaults();
-}
-
 void TPeloraK2Set::buildControls()
 {
     auto named = [](QWidget *w, const char *name) {
@@ -234,7 +229,7 @@ void TPeloraK2Set::buildControls()
 void TPeloraK2Set::readStoredValues()
 {
     // Each key is read on its own with its default: one bad value leaves the others as stored.
-    m_main->programSettings = ProgramIni(m_main->configState.iniPath).readSettings(m_main->settingsDefaults());
+    m_main->programSettings = ProgramIni(m_main->configState.iniPath).readSettings();
     showSettings(m_main->programSettings);
 }
 
@@ -313,8 +308,11 @@ void TPeloraK2Set::TransSett()
     keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
     keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
     SplashScreen->setText(record(txt::SplashScreen, "Splash screen"));
-    // Provider texts never saved are the labels of the language on view; the window is closed
-    // here, so every control shows its stored value anyway.
+    // An empty provider field says what it holds as a hint in the language on view, never as a value.
+    ProviderAdress->setPlaceholderText(record(txt::address, "Address"));
+    ProviderTown->setPlaceholderText(record(txt::city, "City"));
+    ProviderTel->setPlaceholderText(record(txt::phone, "Phone"));
+    // The window is closed here: every control shows its stored value.
     readStoredValues();
 }
 

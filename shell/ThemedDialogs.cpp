@@ -21,6 +21,7 @@
 
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
+#include "platform/FocusShown.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/ExecModal.h"
 #include "platform/core/ConvertedFiles.h"
@@ -499,7 +500,7 @@ NameQuery buildNameQuery(const PromptFace &face, QDialog &dialog, const QString 
         target->installEventFilter(enterKeys);
     }
 
-    addButton(face.colours, dialog, recordOr(face.texts, txt::ok, "Ok"), kResultOk, 150, 130, "OkButton");
+    addButton(face.colours, dialog, recordOr(face.texts, txt::ok, "OK"), kResultOk, 150, 130, "OkButton");
     addButton(face.colours, dialog, recordOr(face.texts, txt::cancel, "Cancel"), kResultCancel, 250, 130, "CancelButton");
 
     makeRoomBelow(dialog, q.prompt, q.names->y());
@@ -616,7 +617,7 @@ MessageAnswer ThemedMessages::show(const Message &m) const
     const int top = m.extraHeight + 50;
     switch (m.buttons) {
     case MessageButtons::Ok:
-        addButton(m_colours, dialog, recordOr(m_texts, txt::ok, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
+        addButton(m_colours, dialog, recordOr(m_texts, txt::ok, "OK"), kResultOk, W / 2 - 30, top, "OkButton");
         break;
     case MessageButtons::YesNoCancel:
         if (platform::ColorButton *no = addYesNoCancel(m_colours, m_texts, dialog, W, top); m.defaultButton == DefaultButton::Second)
@@ -745,16 +746,24 @@ MessageAnswer ThemedPrompts::askLogs(const QString &text, const QString &detailB
     QPushButton *const yesButton = addButton(m_colours, dialog, recordOr(m_texts, txt::yes, "Yes"), kResultYes, W / 6 - 30,
                                              top, "confirmYesButton");
     yesButton->setEnabled(false);
-    addButton(m_colours, dialog, recordOr(m_texts, txt::no, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
+    QPushButton *const noButton =
+        addButton(m_colours, dialog, recordOr(m_texts, txt::no, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
     addButton(m_colours, dialog, recordOr(m_texts, txt::cancel, "Cancel"), kResultCancel, (W - W / 6) - 30, top,
               "CancelButton");
-    // Yes needs at least one memory ticked.
-    auto boxChanged = [detailBox, breathBox, yesButton] {
-        yesButton->setEnabled(detailBox->isChecked() || (breathBox && breathBox->isChecked()));
+    // Yes needs at least one memory ticked; Enter answers as the button marked as default: No (the
+    // usage log alone) until a memory is ticked, then Yes.
+    noButton->setDefault(true);
+    auto boxChanged = [detailBox, breathBox, yesButton, noButton] {
+        const bool ticked = detailBox->isChecked() || (breathBox && breathBox->isChecked());
+        yesButton->setEnabled(ticked);
+        (ticked ? yesButton : noButton)->setDefault(true);
     };
     QObject::connect(detailBox, &QCheckBox::toggled, &dialog, boxChanged);
     if (breathBox)
         QObject::connect(breathBox, &QCheckBox::toggled, &dialog, boxChanged);
+    // The first box has the focus, and shows it: Space ticks it.
+    detailBox->setFocus();
+    platform::showFocusFromOpening(dialog);
 
     const int r = modalResult(dialog);
     if (r == kResultYes) {
@@ -804,7 +813,7 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
     connect(tick, &QCheckBox::toggled, this, [this, iniPath](bool on) {
         reportWrite(ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on), iniPath);
     });
-    addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultYes, W / 2 - 30, 80, "OkButton");
+    addButton(*this, dialog, recordOr(*this, txt::ok, "OK"), kResultYes, W / 2 - 30, 80, "OkButton");
     platform::fitButtonTexts(dialog);
     platform::execModal(dialog);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include "TextRecords.h"
+#include "data/core/DocumentFileNames.h"
 #include "platform/InterfaceLocale.h"
 #include <QApplication>
 #include <QComboBox>
@@ -250,9 +251,8 @@ void TMainForm::Translation(const QString &columnKey)
 
     LanguageTable table;
     table.load(languageTablePath);
-    // No language changes the caption; the open file stays in the title.
-    if (!windowTitle().startsWith(kProgramCaption))
-        setWindowTitle(kProgramCaption);
+    // No language changes the caption: the title names the document's file.
+    setWindowTitle(data::documentWindowTitle(document.state()));
 
     TranslationInput input;
     input.columnKey = columnKey;

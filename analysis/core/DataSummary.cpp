@@ -5,6 +5,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/SessionTree.h"
 #include "platform/core/DateTime.h"
+#include "shell/core/TranslatedTexts.h"
 
 #include <QHash>
 
@@ -232,6 +233,23 @@ QString sessionDayText(const DataSummaryTexts &texts, int sessions, int days)
            + QLatin1Char(' ') + texts.day;
 }
 
+DataSummaryTexts dataSummaryTexts(const TranslatedTexts &texts, const QString &maskCaption)
+{
+    DataSummaryTexts t;
+    t.dateFormat = texts.languageDateFormat;
+    t.date = texts.text(txt::date);
+    t.maskCaption = maskCaption;
+    t.pmax = texts.text(txt::PMax);
+    t.pmin = texts.text(txt::PMin);
+    // The table's own short forms: a first letter may be another column's ("P" of "Perdita").
+    t.abnormalResp = texts.text(txt::abbrAbnormalBreathing);
+    t.leakage = texts.text(txt::abbrLeakage);
+    t.ahi = texts.text(txt::index);
+    t.session = texts.text(txt::sessions);
+    t.day = texts.text(txt::day_abbreviation);
+    return t;
+}
+
 DataSummaryCells dataSummaryHeader(const DataSummaryTexts &t)
 {
     return {t.date,
@@ -242,8 +260,8 @@ DataSummaryCells dataSummaryHeader(const DataSummaryTexts &t)
             t.pmax,
             t.pmin,
             QStringLiteral("P "),
-            t.codePage932 ? QStringLiteral("R=") : t.abnormalResp.left(1),
-            t.codePage932 ? QStringLiteral("L=") : t.leakage.left(1),
+            t.abnormalResp,
+            t.leakage,
             QStringLiteral("P95"),
             QStringLiteral("P90"),
             QStringLiteral("P85"),

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct TranslatedTexts;
+
 namespace data {
 struct LoadedDataSet;
 }
@@ -23,13 +25,15 @@ struct DataSummaryTexts {
     QString maskCaption;   // the caption of MaskLabel (txt::mask and ":")
     QString pmax;          // txt::PMax
     QString pmin;          // txt::PMin
-    QString abnormalResp;  // txt::response; its first character heads column 8
-    QString leakage;       // txt::leakage; its first character heads column 9
+    QString abnormalResp;  // txt::abbrAbnormalBreathing: heads column 8 and names its box
+    QString leakage;       // txt::abbrLeakage: heads column 9 and names its box
     QString ahi;           // txt::index
     QString session;       // txt::sessions; its first character marks sessions in column 0
     QString day;           // txt::day_abbreviation "D"
-    bool codePage932 = false; // Japanese interface: columns 8 and 9 are headed "R=" and "L="
 };
+
+// The grid's texts in the interface language; maskCaption is the patient page's caption of the mask.
+DataSummaryTexts dataSummaryTexts(const TranslatedTexts &texts, const QString &maskCaption);
 
 // Sixteen cells; a null text is a cell the row leaves as it was.
 using DataSummaryCells = QStringList;

@@ -1,6 +1,8 @@
 #include "data/core/DocumentFileNames.h"
 
+#include "data/core/DocumentState.h"
 #include "data/core/PatientRules.h"
+#include "shell/core/ProgramCaption.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,12 @@
 #include <cmath>
 
 namespace data {
+
+QString documentWindowTitle(const DocumentState &state)
+{
+    const QString &file = state.currentFile.isEmpty() ? state.deviceDataFile : state.currentFile;
+    return file.isEmpty() ? kProgramCaption : kProgramCaption + QStringLiteral(": ") + file;
+}
 
 QString serialForFileName(const QString &serial)
 {

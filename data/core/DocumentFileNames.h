@@ -6,6 +6,13 @@
 
 namespace data {
 
+struct DocumentState;
+
+// The main window's title: the program's caption and the file that holds the document's data
+// (the file opened or saved, else the temporary file of device or card data); the caption alone
+// without a document.
+QString documentWindowTitle(const DocumentState &state);
+
 inline constexpr int kSerialInFileNameChars = 24;
 
 // A serial number as it may stand in a file name: only A-Z, a-z, 0-9, "_" and "-", at most

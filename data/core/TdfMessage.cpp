@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/core/FileMessageText.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace data {
 
@@ -82,6 +83,19 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
     case TdfStatus::NoEndOfData:
         return bodyMessage(path, t, " (File does not end with END_OF_DATA)");
     }
+    return m;
+}
+
+shell::Message deviceDataKeptMessage(const QString &path, const QString &commandCaption, const TdfMessageTexts &t)
+{
+    QString saveAs = t.saveAs1Caption;
+    saveAs.remove(QLatin1Char('&'));
+    const QString text = t.messagePrefix + QLatin1Char(' ') + substitutePlaceholders(t.deviceDataNotSaved, {path, saveAs});
+    shell::Message m = shell::notice(text, t.programCaption + QStringLiteral(": ") + commandCaption, kIconInformation, 60);
+    // As wide as its longest line: the path stands on a line of its own.
+    m.widthChars = int(m.caption.size());
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        m.widthChars = std::max(m.widthChars, int(line.size()));
     return m;
 }
 

@@ -19,11 +19,15 @@ struct TdfMessageTexts {
     QString loading;               // "Loading data..."
     QString non_valid_info;        // "This file contains non valid information"
     QString failed_open_file;      // "System can not open file"
+    QString deviceDataNotSaved;    // where device or card data are kept unsaved, and that Save As chooses where
 };
 
 // The message for a read (write = false) or write status; for a read with status Ok and
 // endWordMisplaced use tdfEndWordMessage.
 shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, const TdfMessageTexts &texts);
+// The note once device or card data are written to their temporary file: they are not saved yet,
+// where they are kept and that Save As chooses where to save them; captioned with the command.
+shell::Message deviceDataKeptMessage(const QString &path, const QString &commandCaption, const TdfMessageTexts &texts);
 // R5: the header's end word is not its last word (reading goes on).
 shell::Message tdfEndWordMessage(const QString &path, const TdfMessageTexts &texts);
 // The label of the loading box.

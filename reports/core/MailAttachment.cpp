@@ -44,14 +44,6 @@ QString copyPatientFileName(const data::Document &document, const QString &path)
     return QString();
 }
 
-QStringList documentNames(const QList<MailAttachment> &attachments)
-{
-    QStringList names;
-    for (const MailAttachment &a : attachments)
-        names << a.documentName();
-    return names;
-}
-
 QStringList sentNames(const QList<MailAttachment> &attachments)
 {
     QStringList names;

@@ -36,7 +36,6 @@ QList<MailAttachment> mailAttachments(const QStringList &lines, const data::Docu
 // any other file.
 QString copyPatientFileName(const data::Document &document, const QString &path);
 
-QStringList documentNames(const QList<MailAttachment> &attachments);
 QStringList sentNames(const QList<MailAttachment> &attachments);
 
 } // namespace reports

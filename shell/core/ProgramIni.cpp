@@ -1,9 +1,14 @@
 #include "shell/core/ProgramIni.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include "shell/core/LanguageTable.h"
+#include "shell/core/ProviderCaptions.h"
 
 namespace {
 const QString kConfig = QStringLiteral("Config");
@@ -124,6 +129,23 @@ QTime ProgramIni::parseTime(const QString &text)
     return QTime(hour, m.captured(2).toInt(), m.captured(3).toInt());
 }
 
+namespace {
+
+// The captions of the language table beside the program, read once.
+const ProviderCaptions &programTableCaptions()
+{
+    static std::mutex lock;
+    static QHash<QString, ProviderCaptions> read;
+    const std::lock_guard<std::mutex> hold(lock);
+    const QString path = LanguageTable::programTablePath();
+    auto it = read.find(path);
+    if (it == read.end())
+        it = read.insert(path, providerCaptions(path));
+    return *it;
+}
+
+} // namespace
+
 ProgramSettings ProgramIni::readSettings(const ProgramSettings &defaults) const
 {
     ProgramSettings s;
@@ -142,6 +164,8 @@ ProgramSettings ProgramIni::readSettings(const ProgramSettings &defaults) const
     provider.tel = m_ini.readString(kProvider, kProviderTel, d.tel);
     provider.web = m_ini.readString(kProvider, kProviderWeb, d.web);
     provider.keepHospitalName = m_ini.readBool(kProvider, kKeepHospitalName, d.keepHospitalName);
+    // A caption stored as the clinic's address by an older version is no address: the field is empty.
+    provider = withoutCaptions(provider, programTableCaptions());
     return s;
 }
 

@@ -37,6 +37,17 @@ const char16_t *multiFold(char32_t c)
     }
 }
 
+// A letter in the form a search compares: Turkish dotless ı as i (its capital is I), katakana as
+// hiragana (the same syllables in the other script).
+char32_t formFold(char32_t c)
+{
+    if (c == 0x0131)
+        return U'i';
+    if ((c >= 0x30A1 && c <= 0x30F6) || c == 0x30FD || c == 0x30FE)
+        return c - 0x60;
+    return c;
+}
+
 bool asciiText(const QString &text)
 {
     for (QChar c : text)
@@ -127,19 +138,27 @@ QString foldText(const QString &text, bool foldCase, bool foldAccents)
 {
     if (asciiText(text))
         return foldCase ? text.toLower() : text;
-    const QString::NormalizationForm form = foldAccents ? QString::NormalizationForm_D : QString::NormalizationForm_C;
+    // Without case a letter is also compared without its form: width, kana, a ligature's letters.
+    const QString::NormalizationForm form = foldCase ? QString::NormalizationForm_KD
+        : foldAccents                                 ? QString::NormalizationForm_D
+                                                      : QString::NormalizationForm_C;
     const QString decomposed = text.normalized(form);
     QString out;
     out.reserve(decomposed.size());
+    char32_t previous = 0;
     for (const char32_t c : QStringView(decomposed).toUcs4()) {
+        const char32_t before = previous;
+        previous = c;
         if (foldAccents && isAccent(c))
             continue;
         if (!foldCase) {
             out.append(QChar::fromUcs4(c));
+        } else if (c == 0x0307 && before == U'I') {
+            // The dot of Turkish İ: the capital of i, as I is the capital of ı.
         } else if (const char16_t *many = multiFold(c)) {
             out.append(QStringView(many));
         } else {
-            out.append(QChar::fromUcs4(QChar::toCaseFolded(c)));
+            out.append(QChar::fromUcs4(formFold(QChar::toCaseFolded(c))));
         }
     }
     return out.normalized(QString::NormalizationForm_C);

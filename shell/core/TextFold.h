@@ -6,9 +6,11 @@
 
 // A text as a search that ignores case, accents or both compares it. Accents are the combining
 // marks that canonical decomposition splits from a letter (é, ř, ё, ά give e, r, е, α); case is
-// Unicode case folding, "ß" and the ligatures folding to their letters ("ss", "fi"). The result
-// is composed again, so kana and Hangul keep their marks and a character stays one character.
-// Blanks, digits and the wildcard signs * ? # [ ] ! - are left as they are.
+// Unicode case folding, "ß" and the ligatures folding to their letters ("ss", "fi"), together
+// with the forms people treat as the same letter: compatibility forms (full-width Ｓ, half-width
+// ｻ), katakana as hiragana (サ as さ) and Turkish I, ı, İ as i. The result is composed again, so
+// kana and Hangul keep their marks and a character stays one character. Blanks, digits and the
+// wildcard signs * ? # [ ] ! - are left as they are; their full-width forms become them.
 QString foldText(const QString &text, bool foldCase, bool foldAccents);
 
 // foldText of a UTF-8 text into characters, blanks left out when dropBlanks; the letters of the

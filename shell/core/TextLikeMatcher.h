@@ -10,6 +10,9 @@
 // class holds characters and ranges of characters. With caseSignificant off every letter is
 // compared without its case, with accentsSignificant off without its accents (foldText); texts
 // that differ only in how an accented letter is encoded (one character or letter and mark) are equal.
+// Without case, ß and "ss" are one letter or two as the pattern needs: the pattern matches when it
+// matches the texts with every ß written "ss", or with every "ss" written ß, so "strau?" finds
+// Strauß and Strauss alike and "*s" still finds Strauss.
 class TextLikeMatcher {
 public:
     TextLikeMatcher(const TConcordances &options, const QByteArray &utf8Pattern);
@@ -25,5 +28,8 @@ private:
     // A pattern that folds to ASCII also matches ASCII cells byte by byte, without a copy.
     bool m_asciiPattern = false;
     LikeTokens<unsigned char> m_asciiTokens;
+    // The pattern with every "ss" outside a class written ß, for texts that hold "ss".
+    bool m_sharpForms = false;
+    LikeTokens<char32_t> m_sharpTokens;
     mutable std::u32string m_scratch;
 };

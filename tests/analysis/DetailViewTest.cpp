@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QRadioButton>
+#include <QKeySequence>
 #include <QScrollBar>
+#include <QTest>
 
 #include <cmath>
 #include <vector>
@@ -126,6 +128,36 @@ TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
     click(namedChild<QRadioButton>(*f.set.detail, "fullRecordingRadioBtnDetail"));
     expectWindow(f, start, end);
     EXPECT_FALSE(namedChild<QScrollBar>(*f.set.detail, "ScrollBar2")->isEnabled());
+}
+
+// The keys page the window as they point: Right and Page Down one window on, Left and Page Up one
+// back, End to the last window and Home to the first.
+TEST_F(DetailViewTest, KeysOnTheScrollBarPageTheWayTheyPoint)
+{
+    PagesOnStub &f = detail();
+    f.owner.show();
+    clickLine(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), 0);
+    const double start = kNight1, end = kNight3 + 900 * kSecond;
+    const double hour = 3600 * kSecond;
+    click(namedChild<QRadioButton>(*f.set.detail, "oneHourRadioBtnDetail"));
+    QScrollBar *bar = namedChild<QScrollBar>(*f.set.detail, "ScrollBar2");
+    ASSERT_TRUE(bar->isEnabled());
+    const struct {
+        Qt::Key key;
+        int position;
+        double lo;
+    } steps[] = {
+        {Qt::Key_Right, 1, start + hour}, {Qt::Key_Right, 2, start + 2 * hour}, {Qt::Key_Left, 1, start + hour},
+        {Qt::Key_PageDown, 2, start + 2 * hour}, {Qt::Key_PageUp, 1, start + hour}, {Qt::Key_End, 53, end - hour},
+        {Qt::Key_Left, 52, end - 2 * hour}, {Qt::Key_Home, 0, start},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(bar, step.key);
+        settle();
+        EXPECT_EQ(bar->value(), step.position);
+        expectWindow(f, step.lo, step.lo + hour);
+    }
 }
 
 TEST_F(DetailViewTest, DoubleClickAndDragZooms)

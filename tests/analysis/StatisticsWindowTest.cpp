@@ -388,7 +388,7 @@ TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
     // The breath view hands its tree's days on: their rows and the selected days' statistics.
     f.set.dataSummary->showSelection(0, 1, false);
     bool enable = false;
-    EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.document.dataSet(), analysis::dataSummaryInput(f.period, f.settings.sessions, f.stub.texts, f.stub.state.uiLanguageId, *f.set.patient), 0, 1, enable));
+    EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.document.dataSet(), analysis::dataSummaryInput(f.period, f.settings.sessions, f.stub.texts, *f.set.patient), 0, 1, enable));
     EXPECT_EQ(rowOf(g, 8)[0], QStringLiteral("2 S/2 D"));
     EXPECT_EQ(g->selectedRanges().first().topRow(), 1);
     EXPECT_EQ(g->selectedRanges().first().bottomRow(), 2);

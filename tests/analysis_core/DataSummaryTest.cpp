@@ -110,8 +110,8 @@ DataSummaryTexts englishTexts()
     t.maskCaption = QStringLiteral("Mask:");
     t.pmax = QStringLiteral("Pmax");
     t.pmin = QStringLiteral("Pmin");
-    t.abnormalResp = QStringLiteral("Abnormal Resp");
-    t.leakage = QStringLiteral("Leakage");
+    t.abnormalResp = QStringLiteral("A");
+    t.leakage = QStringLiteral("L");
     t.ahi = QStringLiteral("AHI");
     t.session = QStringLiteral("Session");
     t.day = QStringLiteral("D");
@@ -219,14 +219,8 @@ TEST(DataSummary, AhiColumn)
     }
 }
 
-TEST(DataSummary, JapaneseHeadersAndNoDays)
+TEST(DataSummary, NoDays)
 {
-    DataSummaryTexts t = englishTexts();
-    t.codePage932 = true;
-    const QStringList header = dataSummaryHeader(t);
-    EXPECT_EQ(header[8], QLatin1String("R="));
-    EXPECT_EQ(header[9], QLatin1String("L="));
-
     const Summary none = summaryOf({});
     EXPECT_TRUE(none.table.days.isEmpty());
     EXPECT_TRUE(none.table.allDays.isEmpty());

@@ -60,7 +60,7 @@ public:
         useLanguage(languageId);
         set.showBackground(theme);
         set.showTextColours(theme);
-        settings = ProgramIni(stub.state.iniPath).readSettings(set.settingsDefaults());
+        settings = ProgramIni(stub.state.iniPath).readSettings();
         makeClips();
         commands = std::make_unique<shell::DocumentCommands>(documentParts(stub.services()));
         // Loaded data on the pages lay them out for their room, as the program's frame has it; a

@@ -1,6 +1,7 @@
 #pragma once
 // What a person sees of a control in a window or page: where it stands, what it draws, the part
 // its parents leave in sight, and the scroll area that can bring the rest into view.
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,6 +33,20 @@ inline QRect shownPart(const QWidget *w, const QWidget *top)
     for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
         shown &= rectIn(p, top);
     return shown & top->rect();
+}
+
+// Whether a control that has the focus shows it: its picture differs from the one it draws while
+// its window is not in the keyboard's focus state (Qt draws the focus mark only then).
+inline bool focusMarkDrawn(QWidget &control)
+{
+    QWidget *window = control.window();
+    if (!control.hasFocus() || !window->testAttribute(Qt::WA_KeyboardFocusChange))
+        return false;
+    const QImage marked = control.grab().toImage();
+    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage plain = control.grab().toImage();
+    window->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    return marked != plain;
 }
 
 // The scroll area between a control and top, if any.

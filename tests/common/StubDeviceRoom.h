@@ -136,7 +136,7 @@ void StubDocumentViews::noteInvalidDatesFound()
 bool StubDocumentViews::writeDeviceData(const QString &path)
 {
     const shell::UiServices ui = room.face.services();
-    return shell::writeDocument(room.document, ui, shell::tdfMessageTexts(ui, nullptr, nullptr), &room.window, path);
+    return shell::writeDeviceDataFile(room.document, ui, shell::tdfMessageTexts(ui, nullptr, nullptr), &room.window, path);
 }
 
 } // namespace testing_support

@@ -15,6 +15,7 @@ struct Night {
     int detailSeconds;     // seconds of detail data from the start
     int breathMinutes;     // minutes of breath data from the start
     int mode = 3;          // therapy mode of the night's detail and breath sessions (2 CPAP, 3 Q-mode)
+    bool spo2 = true;      // the night's detail records carry oximetry
 };
 
 // Nights from 1 March 2024 at 22:00: the first 7 h, one with only 20 minutes of breath data,
@@ -60,7 +61,7 @@ inline data::LoadedDataSet k5Recording(const QList<Night> &nights = defaultNight
             detail.start(night.start, 33).settings({night.mode, 0, 90, 120, 40, 0, 0, 40, 40, 45, 15});
             for (int s = 0; s < night.detailSeconds; ++s) {
                 // SpO2 around 96 % with a fall to 90 % in the third minute.
-                const int spo2 = s >= 130 && s < 160 ? 90 : 96 + s % 2;
+                const int spo2 = !night.spo2 ? 0 : s >= 130 && s < 160 ? 90 : 96 + s % 2;
                 detail.flow(1, 128 + (s % 4) * 8, 90 + s % 20, 95, 10 + s % 15, 6, spo2);
             }
             detail.end(night.start + night.detailSeconds * kSecond, 3 + int(n % 8), 95, 12, 0, 62);

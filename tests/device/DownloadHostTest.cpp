@@ -12,6 +12,7 @@
 #include "common/StubDeviceRoom.h"
 #include "data/core/Document.h"
 #include "shell/DeviceRoomHosts.h"
+#include "shell/core/ProgramCaption.h"
 #include "platform/core/AppPaths.h"
 
 using namespace device_test;
@@ -253,7 +254,8 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_FALSE(room.face.messages.filter(file).isEmpty()) << room.face.messages.join(" | ").toStdString();
     EXPECT_TRUE(pagesAndMenus.isEnabled());
-    EXPECT_EQ(room.window.windowTitle(), file);
+    // The title keeps the program's name beside the file.
+    EXPECT_EQ(room.window.windowTitle(), kProgramCaption + QStringLiteral(": ") + file);
     EXPECT_EQ(room.document.patient().name, "Anna");
     EXPECT_EQ(room.patientLabel->text(), "Anna");
     const QString serial = QString::fromStdString(sim->stringValue(0));

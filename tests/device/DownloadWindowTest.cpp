@@ -4,6 +4,7 @@
 // through the main window is kept for the provider's hospital name and the interface language.
 #include "DownloadOnStubTest.h"
 
+#include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -173,7 +176,7 @@ TEST_F(DownloadTest, DevicesThatCannotBeDownloadedAreRefused)
         {"running K2", Model::K2, [](auto &s) { s.setPoint(10, 1); }, "Impossible to download.PeloraK2: on.\n", false},
         {"running K3", Model::K3, [](auto &s) { s.setPoint(86, 1); }, "Impossible to download.PeloraK3: on.\n", false},
         {"too new K5", Model::K5, [](auto &s) { s.setPoint(0, 2); }, "not compatible with the connected Pelora device", false},
-        {"K1", Model::K1, nullptr, "PeloraK1: There is no usage memory in PeloraK1", false},
+        {"K1", Model::K1, nullptr, "PeloraK1: There is no usage memory in PeloraK1. No downloading data.", false},
         {"unknown", Model::K3, [](auto &s) { s.withProfile([](auto &p) { p.idText = "ZX9 1.00"; }); },
          "QLXGetModel: ZX9 1.00. Unknown or incorrect device.", false},
         {"silent", Model::K3, [](auto &s) { s.injectFault(qlx::kGetMeasurePointInfo, Fault{FaultKind::Silence, 1, 0, 1500}); },
@@ -660,4 +663,50 @@ TEST_F(DownloadTest, TheHospitalFieldTakesTheProviderOnlyWhenTheSavedSettingsSay
         for (const QString &file : filesBesideProgram(QStringLiteral("~*.TDF")))
             QFile::remove(dir.filePath(file));
     }
+}
+
+// After a download the message says what happened, in the interface language: the data are
+// downloaded and not saved yet, where they are kept for now and that Save As chooses where to
+// save them, with the information icon and OK. The title keeps the program's name beside the
+// file, also through changes of language.
+TEST_F(DownloadTest, TheDownloadSaysItsDataAreNotSavedAndTheTitleKeepsTheFile)
+{
+    setStartLanguage("0x0010");
+    TMainForm &f = mainForm();
+    startDevice(Model::K2);
+    ModalScript script;
+    script.then(typeName(QStringLiteral("Rossi")));
+    script.thenReturn(kYes); // the transfer confirmed
+    QString caption, text, ok;
+    bool information = false;
+    script.then([&](QDialog &d) {
+        caption = d.windowTitle();
+        const QLabel *label = d.findChild<QLabel *>("messageText");
+        text = label ? label->text() : QString();
+        const QLabel *icon = d.findChild<QLabel *>("messageIcon");
+        information = icon && icon->pixmap().toImage()
+                == d.style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, &d).pixmap(icon->pixmap().size()).toImage();
+        const QList<QPushButton *> buttons = d.findChildren<QPushButton *>();
+        ok = buttons.size() == 1 ? buttons.first()->text() : QStringLiteral("<%1 buttons>").arg(buttons.size());
+        return 1;
+    });
+    script.thenReturn(kNo); // keep the device's logs
+    f.DownloadButClick(&f);
+    EXPECT_TRUE(script.allUsed());
+    const QString path = downloadedFile();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(caption, kProgramCaption + QStringLiteral(": Scarica dati"));
+    EXPECT_EQ(text, QStringLiteral("PeloraK2: Questi dati non sono ancora salvati; per ora sono conservati in\n") + path
+                        + QStringLiteral("\nScegliere dove salvarli con Salva con nome."));
+    EXPECT_TRUE(information);
+    EXPECT_EQ(ok, "OK");
+    const QString title = kProgramCaption + QStringLiteral(": ") + path;
+    EXPECT_EQ(f.windowTitle(), title);
+    for (const int language : {0x13, 0x11, 0x09}) {
+        QAction item;
+        item.setData(language);
+        f.LingoClick(&item);
+        EXPECT_EQ(f.windowTitle(), title) << language;
+    }
+    QFile::remove(path);
 }

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
@@ -18,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "common/ShownPart.h"
 #include "common/StubDeviceRoom.h"
 #include "device/RemoteC.h"
 #include "device/RemoteControls.h"
@@ -623,6 +626,44 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
             EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", shell::MessageIcon::Question, 20),
                       c.result) << c.name;
         }
+    }
+}
+
+// The erase question opens with the focus on its box, shown, so Space ticks it; Enter answers No,
+// the button marked as default, ticked or not: an erase is never the key pressed unread.
+TEST_F(RemoteTest, TheEraseQuestionShowsItsFocusAndEnterAnswersNo)
+{
+    testing_support::StubDeviceRoom room;
+    setRemoteDialogParts(shell::dialogPartsOf(room.parts()));
+    struct PartsGone {
+        ~PartsGone() { setRemoteDialogParts({}); }
+    } partsGone;
+    for (const bool tickFirst : {false, true}) {
+        SCOPED_TRACE(tickFirst ? "box ticked with Space" : "nothing ticked");
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            d.show();
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
+            auto *yes = d.findChild<QPushButton *>("YesButton");
+            auto *no = d.findChild<QPushButton *>("NoButton");
+            EXPECT_EQ(QApplication::focusWidget(), tickBox);
+            EXPECT_TRUE(tickBox && testing_support::focusMarkDrawn(*tickBox)) << "the box shows that it has the focus";
+            EXPECT_TRUE(no->isDefault());
+            if (tickFirst) {
+                QTest::keyClick(tickBox, Qt::Key_Space);
+                EXPECT_TRUE(tickBox->isChecked());
+                EXPECT_TRUE(yes->isEnabled());
+            }
+            QTest::keyClick(tickBox, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible()) << "Enter answered";
+            return d.result();
+        });
+        EXPECT_EQ(TRemote::AskForConfirmation("PeloraK5: Memoria:Eliminare?", "Calendario:50.0 % ", "Memoria",
+                                              shell::MessageIcon::Question, 30),
+                  shell::MessageAnswer::No);
+        EXPECT_TRUE(script.allUsed());
     }
 }
 

@@ -25,17 +25,7 @@ void cmdGrid(InspectContext &context, const QStringList &arguments)
     in.dayRecords = &doc.statistics.dayRecords;
     in.period = &doc.statistics.stats;
     in.minSessionMinutes = context.settings().sessions.minSessionMinutes;
-    in.texts.dateFormat = t.languageDateFormat;
-    in.texts.date = t.text(txt::date);
-    in.texts.maskCaption = t.text(txt::mask) + QLatin1Char(':');
-    in.texts.pmax = t.text(txt::PMax);
-    in.texts.pmin = t.text(txt::PMin);
-    in.texts.abnormalResp = t.text(txt::response);
-    in.texts.leakage = t.text(txt::leakage);
-    in.texts.ahi = t.text(txt::index);
-    in.texts.session = t.text(txt::sessions);
-    in.texts.day = t.text(txt::day_abbreviation);
-    in.texts.codePage932 = CodePageOfLocale(0x0009) == 932;
+    in.texts = analysis::dataSummaryTexts(t, t.text(txt::mask) + QLatin1Char(':'));
     const analysis::DataSummaryTable table = analysis::buildDataSummary(doc.set, in);
     const auto print = [&context](const QString &prefix, const QStringList &cells) {
         QStringList row = cells;

@@ -75,7 +75,7 @@ inline void showPagesAtStart(shell::PageSet &set, const data::Document &document
     set.showBackground(theme);
     set.showTextColours(theme);
     // The provider's defaults are captions of the language just set.
-    settings = ProgramIni(config.iniPath).readSettings(set.settingsDefaults());
+    settings = ProgramIni(config.iniPath).readSettings();
     set.layOut();
     set.patient->layOut();
     set.usageProfile->showLegend();

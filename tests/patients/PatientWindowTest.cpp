@@ -236,6 +236,46 @@ protected:
         return hidden;
     }
 
+    // Each letter as a key would give it (QTest::keyClicks knows ASCII keys only).
+    static void typeLetters(QLineEdit *entry, const QString &text)
+    {
+        for (const uint letter : text.toUcs4()) {
+            const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&letter), 1);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
+            QApplication::sendEvent(entry, &press);
+            QApplication::sendEvent(entry, &release);
+        }
+    }
+
+    // Types the pattern into the search's last-name field letter by letter and searches with Enter or
+    // a click on the find button; gives the last names of the rows shown, sorted, and shows all again.
+    static QStringList searchLastName(TPeloraPatDBForm &w, const QString &pattern, bool withEnter)
+    {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            d.show();
+            auto *entry = d.findChild<QLineEdit *>("searchLastNameEdit");
+            typeLetters(entry, pattern);
+            EXPECT_EQ(entry->text(), pattern);
+            if (withEnter)
+                QTest::keyClick(entry, Qt::Key_Return);
+            else
+                QTest::mouseClick(d.findChild<platform::ColorButton *>("searchFindButton"), Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible()) << "the search ends the dialog";
+            return d.result();
+        });
+        w.BtnFindPatClick(w.BtnFindPat);
+        EXPECT_TRUE(script.allUsed());
+        QStringList shown;
+        for (int r = 1; r <= w.gridRowCount(); ++r)
+            if (w.gridRowVisible(r))
+                shown << w.gridCell(r, 2);
+        shown.sort();
+        w.Btn_SearchStopClick(w.Btn_SearchStop);
+        return shown;
+    }
+
     // Answers the search dialog with the four patterns and the find button.
     static testing_support::DialogAnswer search(const QString &serial, const QString &last, const QString &first,
                                                 const QString &all)
@@ -1354,33 +1394,49 @@ TEST_F(PatientWindowTest, SearchFindsEveryLetterWithoutCaseOrAccents)
         {"Dvorak*", 1}, {"DVOŘáK*", 1}, {"*żółć*", 2}, {"*ёлка*", 3},
     };
     for (const auto &c : cases) {
-        const QString pattern = QString::fromUtf8(c.pattern);
         SCOPED_TRACE(c.pattern);
-        ModalScript script;
-        script.then([&](QDialog &d) {
-            d.show();
-            auto *entry = d.findChild<QLineEdit *>("searchLastNameEdit");
-            auto *find = d.findChild<platform::ColorButton *>("searchFindButton");
-            // Each letter as a key would give it (QTest::keyClicks knows ASCII keys only).
-            for (const uint letter : pattern.toUcs4()) {
-                const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&letter), 1);
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
-                QApplication::sendEvent(entry, &press);
-                QApplication::sendEvent(entry, &release);
-            }
-            EXPECT_EQ(entry->text(), pattern);
-            QTest::mouseClick(find, Qt::LeftButton);
-            return d.result();
-        });
-        w.BtnFindPatClick(w.BtnFindPat);
-        QStringList shown;
-        for (int r = 1; r <= w.gridRowCount(); ++r)
-            if (w.gridRowVisible(r))
-                shown << w.gridCell(r, 2);
-        EXPECT_EQ(shown, QStringList{names[c.found]});
-        w.Btn_SearchStopClick(w.Btn_SearchStop);
+        EXPECT_EQ(searchLastName(w, QString::fromUtf8(c.pattern), false), QStringList{names[c.found]});
     }
+    window.reset();
+}
+
+// The names a clinician types find the names written with the same letters in another form, and
+// Enter in a search field searches: Turkish dotted and dotless i, ß and "ss" behind a wildcard,
+// kana in either script and width, full-width Latin letters.
+TEST_F(PatientWindowTest, EnterSearchesForTheSameLetterInAnyForm)
+{
+    switchLanguage(0x11);
+    const QStringList names{QString::fromUtf8("Işık"), QString::fromUtf8("IŞIK"), QString::fromUtf8("Strauß"),
+                            QStringLiteral("Strauss"), QString::fromUtf8("サトウ"), QString::fromUtf8("ｻﾄｳ"),
+                            QStringLiteral("Smith")};
+    writeLastNames(names);
+    TPeloraPatDBForm &w = openWindow();
+    const struct {
+        const char *pattern;
+        QList<int> found;
+    } cases[] = {
+        {"ışık", {0, 1}}, {"isik", {0, 1}}, {"IŞIK", {0, 1}}, {"strau?", {2, 3}}, {"STRAUSS", {2, 3}},
+        {"さとう", {4, 5}}, {"ｻﾄｳ", {4, 5}}, {"ＳＭＩＴＨ", {6}}, {"ｓ＊", {2, 3, 6}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        QStringList expected;
+        for (int i : c.found)
+            expected << names[i];
+        expected.sort();
+        EXPECT_EQ(searchLastName(w, QString::fromUtf8(c.pattern), true), expected);
+    }
+    // With no pattern typed, Enter leaves the dialog open and searches nothing.
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        d.show();
+        QTest::keyClick(d.findChild<QLineEdit *>("searchSerialEdit"), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+        return d.result();
+    });
+    w.BtnFindPatClick(w.BtnFindPat);
+    EXPECT_TRUE(w.BtnFindPat->isEnabled());
     window.reset();
 }
 

@@ -3,6 +3,7 @@
 #include "reports/EmailWindowFixture.h"
 
 #include <QJsonArray>
+#include <QStyle>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTableWidget>
@@ -110,7 +111,8 @@ TEST_F(EmailSendTest, TwoEncipheredAttachmentsArriveWholeWithAndWithoutStartTls)
 
         EXPECT_EQ(status(w), "2");
         EXPECT_EQ(w.EmailLog_SG->item(0, 2)->text(), "Bob <bob@lab.example>");
-        EXPECT_EQ(w.EmailLog_SG->item(0, 3)->text(), "Meyer_S1234.TDF && Meyer_S1234.pdf");
+        // The sent list names the files as they went, enciphered.
+        EXPECT_EQ(w.EmailLog_SG->item(0, 3)->text(), "Meyer_S1234.TEF && Meyer_S1234.XDF");
         EXPECT_TRUE(w.AbortBtn->isHidden());
         w.FormClose();
         EXPECT_TRUE(readAll(w.sentLogPath).contains("2,\"12/13/2026 09:00:00\",\"Bob <bob@lab.example>\""));
@@ -297,7 +299,14 @@ TEST_F(EmailSendTest, AnEncipheredFileKeptOnRequestIsSentAsItWas)
     const QString old = writeFile("Meyer_S1234.TEF", "enciphered before");
     TPeloraSMTPForm &w = windowFor(server, {tdf});
     ModalScript script;
-    script.then(typePassword("pw")).then(expectMessage(old + " already exists. Do you want to replace it?", 7));
+    script.then(typePassword("pw")).then([&](QDialog &d) {
+        EXPECT_TRUE(testing_support::dialogText(d).contains(old + " already exists. Do you want to replace it?"));
+        // A question, asked with the question's icon.
+        const QLabel *icon = d.findChild<QLabel *>("messageIcon");
+        EXPECT_TRUE(icon && icon->pixmap().toImage() == d.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &d)
+                                                            .pixmap(icon->pixmap().size()).toImage());
+        return 7;
+    });
     w.SendSMTPBtn->click();
     ASSERT_TRUE(waitUntilSendEnds(w));
     ASSERT_TRUE(server.waitForMessages(1));
@@ -401,11 +410,10 @@ TEST_F(EmailSendWindowTest, CopiesTravelUnderThePatientsFileAsTheBodyNamesThem)
     enum class Copy { Deciphered, DeviceData };
     const struct {
         Copy copy;
-        const char *patientFile; // as the body and the attachment name it
-        const char *document;    // as the sent log names it
+        const char *patientFile; // as the body, the attachment and the sent log name it
     } cases[] = {
-        {Copy::Deciphered, "K5_Lefebvre.TEF", "K5_Lefebvre.TDF"},
-        {Copy::DeviceData, "Meyer_S1234.TEF", "Meyer_S1234.TDF"},
+        {Copy::Deciphered, "K5_Lefebvre.TEF"},
+        {Copy::DeviceData, "Meyer_S1234.TEF"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.patientFile);
@@ -446,7 +454,7 @@ TEST_F(EmailSendWindowTest, CopiesTravelUnderThePatientsFileAsTheBodyNamesThem)
                 << body.toStdString();
             w.SendSMTPBtn->click();
             EXPECT_TRUE(waitUntilSendEnds(w));
-            EXPECT_EQ(w.EmailLog_SG->item(w.EmailLog_SG->rowCount() - 1, 3)->text(), c.document);
+            EXPECT_EQ(w.EmailLog_SG->item(w.EmailLog_SG->rowCount() - 1, 3)->text(), c.patientFile);
             return 1;
         });
         script.then([](QDialog &d) {

@@ -305,7 +305,7 @@ TEST_F(EmailAloneTest, TheDesktopMailClientTakesTheEncipheredFiles)
                                dir.filePath("Meyer_S1234.TEF"), "--to", "bob@lab.example"}));
         ASSERT_EQ(w.EmailLog_SG->rowCount(), 1);
         EXPECT_EQ(w.EmailLog_SG->item(0, 0)->text(), c.status);
-        EXPECT_EQ(w.EmailLog_SG->item(0, 3)->text(), "Meyer_S1234.TDF") << "the names before enciphering";
+        EXPECT_EQ(w.EmailLog_SG->item(0, 3)->text(), "Meyer_S1234.TEF") << "the names as the files went, enciphered";
         QFile::remove(dir.filePath("SMTPSent.log"));
     }
 }

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QToolButton>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 
 #include "analysis/Clips.h"
 #include "common/CutTexts.h"
@@ -241,39 +243,80 @@ TEST_F(ReportRoomTest, OptionsSpeakTheInterfaceLanguage)
     }
 }
 
-// The settings follow the language on view, also after the settings window was opened in
-// another one: provider texts never saved are the labels of the current language, which the
-// letterhead leaves out as the empty fields they stand for.
-TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
+// The settings store only what the user typed. A Save in Finnish that changes the minimum
+// treatment alone leaves the clinic's address, town and telephone empty in the ini; the settings
+// window shows their captions as hints in the language on view, and every page's letterhead
+// prints none of them, also after a change of language. An ini that holds captions as the
+// clinic's (written so by an older version, in any language) reads them as the empty fields they
+// stand for; what the user typed prints as typed.
+TEST_F(ReportWindowTest, TheLetterheadPrintsOnlyWhatTheUserTyped)
 {
-    ini().writeString("Config", "LAN", "0x0019");
+    ini().writeString("Config", "LAN", "0x000B");
     loadK2();
     TMainForm &f = mainForm();
-    const QString russianAddress = namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text();
+    TPeloraK2Set &s = *f.settingsWindow;
     {
         testing_support::ModalScript script;
-        script.thenReturn(int(QDialog::Rejected));
+        script.then([&](QDialog &) {
+            // The hints are the captions; the fields are empty.
+            EXPECT_EQ(s.ProviderAdress->text(), "");
+            EXPECT_EQ(s.ProviderAdress->placeholderText(), "Osoite");
+            EXPECT_EQ(s.ProviderTown->placeholderText(), "Kaupunki");
+            EXPECT_EQ(s.ProviderTel->placeholderText(), "Puhelin");
+            QTest::mouseClick(s.DayFiltTreat, Qt::LeftButton);
+            s.DayFiltTreat->setValue(4);
+            QTest::mouseClick(s.ApplySess, Qt::LeftButton);
+            return int(QDialog::Rejected);
+        });
         f.CallFormReg(f.SetBtn);
+        EXPECT_TRUE(script.allUsed());
     }
-    QAction japanese;
-    japanese.setData(0x11);
-    f.LingoClick(&japanese);
-    const QString japaneseAddress = namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text();
-    ASSERT_NE(japaneseAddress, russianAddress);
-    EXPECT_EQ(f.settingsWindow->providerAdressText(), japaneseAddress);
-    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
+    platform::IniFile stored(ini().path());
+    EXPECT_EQ(stored.readInteger("Sessions", "TreatMinDur", 0), 4);
+    for (const char *key : {"ProviderAdress", "ProviderTown", "ProviderTel"}) {
+        EXPECT_TRUE(stored.valueExists("Provider", key)) << key;
+        EXPECT_EQ(stored.readString("Provider", key, "?"), "") << key;
+    }
+    QAction russian;
+    russian.setData(0x19);
+    f.LingoClick(&russian);
+    EXPECT_EQ(s.providerAdressText(), "");
+    EXPECT_EQ(s.ProviderAdress->placeholderText(), QString::fromUtf8("Адрес"));
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
+    const QStringList captions{"Osoite", "Kaupunki", "Puhelin", QString::fromUtf8("Адрес"), QString::fromUtf8("Город"),
+                               QString::fromUtf8("Телефон"), "Address", "City", "Phone"};
+    auto letterheads = [&f] {
+        QStringList heads;
+        for (const QString &page : testing_support::pdfPageTexts(f.reportPath))
+            heads << page.section("Anna", 0, 0);
+        return heads;
+    };
     ASSERT_EQ(f.CreateReport(), 1);
-    const QString header = testing_support::pdfText(f.reportPath, 1, 1).section("Anna", 0, 0);
-    EXPECT_FALSE(header.contains(japaneseAddress)) << header.toStdString();
-    EXPECT_FALSE(header.contains(russianAddress)) << header.toStdString();
-    EXPECT_TRUE(header.contains(f.programSettings.provider.web)) << header.toStdString();
-    // A provider text the user saved stays as saved.
-    platform::IniFile(ini().path()).writeString("Provider", "ProviderTown", "Lyon");
+    QStringList heads = letterheads();
+    ASSERT_GE(heads.size(), 2);
+    for (const QString &head : heads) {
+        for (const QString &caption : captions)
+            EXPECT_FALSE(head.contains(caption)) << caption.toStdString() << " in " << head.toStdString();
+        EXPECT_TRUE(head.contains(f.programSettings.provider.web)) << head.toStdString();
+    }
+
+    // Captions an older version stored, in two languages, and one field the user typed.
+    stored.writeString("Provider", "ProviderAdress", "Osoite:");
+    stored.writeString("Provider", "ProviderTown", QString::fromUtf8("Ville:"));
+    stored.writeString("Provider", "ProviderTel", "Rua das Flores 12");
     QAction english;
     english.setData(0x09);
     f.LingoClick(&english);
-    EXPECT_EQ(f.settingsWindow->providerTownText(), "Lyon");
-    EXPECT_EQ(f.settingsWindow->providerAdressText(), namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text());
+    EXPECT_EQ(s.providerAdressText(), "");
+    EXPECT_EQ(s.providerTownText(), "");
+    EXPECT_EQ(s.providerTelText(), "Rua das Flores 12");
+    ASSERT_EQ(f.CreateReport(), 1);
+    heads = letterheads();
+    for (const QString &head : heads) {
+        EXPECT_FALSE(head.contains("Osoite")) << head.toStdString();
+        EXPECT_FALSE(head.contains("Ville")) << head.toStdString();
+        EXPECT_TRUE(head.contains("Rua das Flores 12")) << head.toStdString();
+    }
 }
 
 // The report's figures take the decimal sign of the language on view; the same figures in English keep the point.

@@ -127,7 +127,7 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
 
     // The breath statistics of the whole recording (the breath log's leak, not the compliance log's) and the two breath days.
     const QString stats = pages[5].simplified();
-    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 14.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
+    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 14.0", "ARDI (Anor/Total)", "AHI (Full recording):", "ODI:"})
         EXPECT_TRUE(stats.contains(QLatin1String(text))) << text << "\n" << stats.toStdString();
     const QString qmodeDay = pages[6].simplified();
     for (const char *line : {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 14.0 l/min", "AHI (Mean): 4.0"})
@@ -240,6 +240,9 @@ TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
     EXPECT_TRUE(stats.contains(QRegularExpression("Desat dur mean: [0-9]+\\.[0-9] s"))) << stats.toStdString();
     EXPECT_TRUE(stats.contains("SpO2 min: 90 %")) << stats.toStdString();
     EXPECT_TRUE(stats.contains("Red = Mean of all the days")) << stats.toStdString();
+    // Beside the red row's mean of the days, the recording's AHI says it is the whole recording's.
+    EXPECT_TRUE(stats.contains("AHI (Full recording):")) << stats.toStdString();
+    EXPECT_FALSE(stats.contains("Mean AHI")) << stats.toStdString();
     const QString summary = pages[0].simplified();
     EXPECT_TRUE(summary.contains("AHI (Full recording)")) << summary.toStdString();
     EXPECT_FALSE(summary.contains("AHI (Mean)")) << summary.toStdString();
@@ -559,6 +562,45 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
     for (int i = 0; i < before.values.size(); ++i)
         EXPECT_EQ(otherPage.values.value(i).toStdString(), before.values.value(i).toStdString());
   }
+}
+
+// A report that drew days with oximetry leaves the Detail page laid out as the user left it: on the
+// whole recording, which holds oximetry, at ten minutes of a night without, the plots fill the
+// page and the oximetry panel stays hidden.
+TEST_F(ReportPagesTest, TheDetailPageKeepsItsLayoutAfterAReport)
+{
+    QList<recording_fixture::Night> nights = k5Nights();
+    nights[0].spo2 = false;
+    loadK5(nights);
+    testing_support::ReportRoom &f = room();
+    f.on.owner.resize(1280, 860);
+    f.on.owner.show();
+    settle();
+    f.pages().pageControl->setCurrentWidget(f.pages().detail);
+    settle();
+    clickTreeLine(namedChild<QTreeWidget>(*f.pages().detail, "TreeView2"), 0);
+    QTest::mouseClick(namedChild<QRadioButton>(*f.pages().detail, "tenMinRadioBtnDetail"), Qt::LeftButton);
+    settle();
+    const DetailPage &detail = *f.pages().detail;
+    auto layout = [&detail] {
+        QStringList placed;
+        for (const char *name : {"RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot", "ScrollBar2"}) {
+            const QWidget *w = namedChild<QWidget>(detail, QLatin1String(name));
+            placed << QStringLiteral("%1 %2,%3 %4x%5 %6").arg(name).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                          .arg(w->isVisible() ? "shown" : "hidden");
+        }
+        return placed;
+    };
+    const QStringList before = layout();
+    ASSERT_TRUE(before[3].endsWith("hidden")) << before.join('\n').toStdString();
+
+    setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"DetailOption", "1"}, {"Breath", "0"},
+                 {"BrGraphs", "0"}, {"ClipImages", "0"}});
+    for (int d = 0; d < reports::reportDayCount(f.dataSet(), false); ++d)
+        reports::setReportDaySelected(f.dataSet(), false, d, true);
+    ASSERT_TRUE(f.writeReport());
+    settle();
+    EXPECT_EQ(layout(), before);
 }
 
 // The report command of pelora-inspect draws the pages without the main window, standing them

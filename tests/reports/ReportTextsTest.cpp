@@ -52,19 +52,24 @@ QString letterhead(const QString &path)
     return words.join(QLatin1Char(' '));
 }
 
-TEST_F(ReportRoomTest, TheLetterheadLeavesOutFieldsLeftAtTheirCaptions)
+// Captions an older version stored as the clinic's address, town and telephone are the empty
+// fields they stand for: the letterhead shows the name and the web address alone.
+TEST_F(ReportRoomTest, TheLetterheadLeavesOutCaptionsStoredAsFields)
 {
-    ini().writeString("Config", "LAN", "0x0016"); // Portuguese: "Morada:", "Localidade:", "Telefone"
+    ini().writeString("Config", "LAN", "0x0016");
+    ini().writeString("Provider", "ProviderAdress", "Morada:");
+    ini().writeString("Provider", "ProviderTown", "Localidade:");
+    ini().writeString("Provider", "ProviderTel", "Telefone ");
     loadK2();
     testing_support::ReportRoom &f = room();
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}});
-    const ProgramSettings blank = f.pages().settingsDefaults();
-    ASSERT_FALSE(blank.provider.address.isEmpty());
-    // Fields never typed into hold their captions: the letterhead shows the name and the web address alone.
+    EXPECT_EQ(f.on.settings.provider.address, "");
+    EXPECT_EQ(f.on.settings.provider.town, "");
+    EXPECT_EQ(f.on.settings.provider.tel, "");
     ASSERT_TRUE(f.writeReport());
     QString page = letterhead(f.reportPath());
-    for (const QString &caption : {blank.provider.address, blank.provider.town, blank.provider.tel})
-        EXPECT_FALSE(page.contains(caption.trimmed())) << caption.toStdString() << "\n" << page.toStdString();
+    for (const char *caption : {"Morada", "Localidade", "Telefone"})
+        EXPECT_FALSE(page.contains(QLatin1String(caption))) << caption << "\n" << page.toStdString();
     EXPECT_TRUE(page.contains(f.on.settings.provider.name)) << page.toStdString();
     // A typed field prints.
     f.on.settings.provider.address = QStringLiteral("Rua das Flores 12");
@@ -73,7 +78,7 @@ TEST_F(ReportRoomTest, TheLetterheadLeavesOutFieldsLeftAtTheirCaptions)
     page = letterhead(f.reportPath());
     EXPECT_TRUE(page.contains(QLatin1String("Rua das Flores 12")));
     EXPECT_TRUE(page.contains(QLatin1String("+351 21 000 0000")));
-    EXPECT_FALSE(page.contains(blank.provider.town.trimmed()));
+    EXPECT_FALSE(page.contains(QLatin1String("Localidade")));
 }
 
 } // namespace

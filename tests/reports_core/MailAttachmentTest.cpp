@@ -16,6 +16,5 @@ TEST(MailAttachment, NamesOfTheDocumentAndAsSent)
     ASSERT_EQ(attachments.size(), 4);
     EXPECT_FALSE(attachments.at(0).isCopy());
     EXPECT_TRUE(attachments.at(1).isCopy());
-    EXPECT_EQ(reports::documentNames(attachments), (QStringList{"Anna_1.TDF", "K5_Lefebvre.TDF", "Anna_1.pdf", "notes.txt"}));
     EXPECT_EQ(reports::sentNames(attachments), (QStringList{"Anna_1.TEF", "K5_Lefebvre.TEF", "Anna_1.XDF", ""}));
 }

@@ -111,15 +111,21 @@ TEST_F(MainWindowTest, ThemedDialogsAnswerEnterAndEscape)
     }
 }
 
-TEST_F(MainWindowTest, DownloadQuestionEnterWaitsForATickedBox)
+TEST_F(MainWindowTest, DownloadQuestionEnterPressesTheDefaultButton)
 {
     TMainForm &f = mainForm();
     f.show();
-    // Yes stays disabled until a box is ticked: Enter does nothing, Escape cancels.
+    // Yes stays disabled until a box is ticked: Enter presses No, the default until then.
     EXPECT_EQ(typeIntoModal([&] { qint32 detail = 10, breath = 10;
         return int(f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", shell::MessageIcon::Question, 60, false,
                                         detail, breath)); },
                             {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}),
+              int(shell::MessageAnswer::No));
+    // Escape cancels.
+    EXPECT_EQ(typeIntoModal([&] { qint32 detail = 10, breath = 10;
+        return int(f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", shell::MessageIcon::Question, 60, false,
+                                        detail, breath)); },
+                            {{Qt::Key_Escape, Qt::NoModifier}}),
               int(shell::MessageAnswer::Cancel));
     // Space ticks the focused box, then Enter presses Yes.
     EXPECT_EQ(typeIntoModal([&] { qint32 detail = 10, breath = 10;

@@ -48,10 +48,13 @@ TEST_F(MainWindowTest, SettingsDefaultsWithoutIni)
     EXPECT_EQ(s.minTreatmentHours(), 3);
     EXPECT_EQ(s.dayStartTime(), QTime(12, 0, 0));
     EXPECT_EQ(s.providerNameText(), "Aldmark");
-    EXPECT_EQ(s.providerAdressText(), namedChild<QLabel>(*f.Tabpat, "AdressLabel")->text());
-    EXPECT_EQ(s.providerTownText(), namedChild<QLabel>(*f.Tabpat, "CityLabel")->text());
-    // The caption of Phone2Label without its last two characters.
-    EXPECT_EQ(s.providerTelText(), namedChild<QLabel>(*f.Tabpat, "Phone2Label")->text().chopped(2));
+    // Nothing typed is nothing stored: the fields are empty and say what they hold as hints.
+    EXPECT_EQ(s.providerAdressText(), "");
+    EXPECT_EQ(s.providerTownText(), "");
+    EXPECT_EQ(s.providerTelText(), "");
+    EXPECT_EQ(s.ProviderAdress->placeholderText(), "Address");
+    EXPECT_EQ(s.ProviderTown->placeholderText(), "City");
+    EXPECT_EQ(s.ProviderTel->placeholderText(), "Phone");
     EXPECT_FALSE(s.keepHospitalName());
     EXPECT_TRUE(s.SplashScreen->isChecked());
     EXPECT_EQ(s.DayFiltMin->maximum(), 105);
@@ -113,8 +116,9 @@ TEST_F(MainWindowTest, SettingsSaveAndCancelRoundTrips)
     });
     EXPECT_EQ(s.minSessionMinutes(), 60);
     EXPECT_TRUE(s.keepHospitalName());
-    // Read back from the ini as it was saved, trailing blank included.
-    EXPECT_EQ(s.providerTelText(), namedChild<QLabel>(*f.Tabpat, "Phone2Label")->text().chopped(2));
+    // Read back from the ini as it was saved: empty.
+    EXPECT_EQ(s.providerTelText(), "");
+    EXPECT_EQ(ini.readString("Provider", "ProviderTel", "?"), "");
     EXPECT_EQ(ini.readInteger("Sessions", "SessMinDur", 0), 60);
 
     // A new main window and settings window read the stored values back.

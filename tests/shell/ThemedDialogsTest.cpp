@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, StandardButtonsOfOtherMessageBoxesSpeakTheInterfaceLangua
         {"0x000B", {QString::fromUtf8("Kyllä"), "Ei", "OK", "Peruuta"}},
         {"0x0019", {QString::fromUtf8("Да"), QString::fromUtf8("Нет"), QString::fromUtf8("ОК"), QString::fromUtf8("Отмена")}},
         {"0x0011", {QString::fromUtf8("はい"), QString::fromUtf8("いいえ"), "OK", QString::fromUtf8("キャンセル")}},
-        {"0x0009", {"Yes", "No", "Ok", "Cancel"}},
+        {"0x0009", {"Yes", "No", "OK", "Cancel"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include "LogPromptCases.h"
 #include "common/ModalScript.h"
+#include "common/ShownPart.h"
 #include "data/core/Document.h"
 #include "platform/ColorButton.h"
 #include "shell/MainForm.h"
@@ -93,6 +95,45 @@ TEST(ThemedPrompts, TheLogPromptsTicksDecideItsYesAndTheBytesItGivesBack)
         EXPECT_TRUE(script.allUsed());
         EXPECT_EQ(detail, c.detail);
         EXPECT_EQ(breath, c.breath);
+    }
+}
+
+// The log prompt opens with the focus on its first box, shown, so Space ticks it; Enter answers as
+// the button marked as default says: No (the usage log alone) while no box is ticked, Yes once one is.
+TEST(ThemedPrompts, TheLogPromptShowsItsFocusAndEnterAnswersTheDefault)
+{
+    PromptOwner plain;
+    const shell::ThemedPrompts prompts = plain.prompts();
+    for (const bool tickFirst : {false, true}) {
+        SCOPED_TRACE(tickFirst ? "box ticked with Space" : "nothing ticked");
+        qint32 detail = 100, breath = 200;
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            d.show();
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            auto *detailBox = d.findChild<QCheckBox *>(QStringLiteral("confirmDetailBox"));
+            auto *yes = d.findChild<QPushButton *>(QStringLiteral("confirmYesButton"));
+            auto *no = d.findChild<QPushButton *>(QStringLiteral("NoButton"));
+            EXPECT_EQ(QApplication::focusWidget(), detailBox);
+            EXPECT_TRUE(detailBox && testing_support::focusMarkDrawn(*detailBox)) << "the box shows that it has the focus";
+            EXPECT_TRUE(no->isDefault());
+            if (tickFirst) {
+                QTest::keyClick(detailBox, Qt::Key_Space);
+                EXPECT_TRUE(detailBox->isChecked());
+                EXPECT_TRUE(yes->isDefault());
+                EXPECT_FALSE(no->isDefault());
+            }
+            QTest::keyClick(detailBox, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible()) << "Enter answered";
+            return d.result();
+        });
+        const shell::MessageAnswer answer = prompts.askLogs("Download?", "Detail", "Breath", "Device", shell::MessageIcon::Question,
+                                                            20, true, detail, breath);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_EQ(answer, tickFirst ? shell::MessageAnswer::Yes : shell::MessageAnswer::No);
+        EXPECT_EQ(detail, tickFirst ? 100 : 0);
+        EXPECT_EQ(breath, 0);
     }
 }
 

@@ -173,7 +173,7 @@ TEST(LanguageTableAddressing, RecordsAreAddressedByPositionNotByIndex)
     EXPECT_EQ(table.text(txt::record(0), english), "");
 
     const LanguageTable carried = loadedBuiltIn();
-    EXPECT_EQ(carried.text(txt::NoMem, carried.columnOf("0x0009")), "There is no usage memory in PeloraK1.No downloading data.");
+    EXPECT_EQ(carried.text(txt::NoMem, carried.columnOf("0x0009")), "There is no usage memory in PeloraK1. No downloading data.");
 }
 
 TEST(LanguageTableAddressing, ColumnKeysMatch)

@@ -186,7 +186,15 @@ TEST(TextFold, CaseAndAccentsApart)
         {"Żółć Ø", true, true, "zołc ø"},
         {"İstanbul", true, true, "istanbul"},
         {"e\u0301", false, false, "é"},
-        {"ガカ\u3099 가", true, true, "ガガ 가"},
+        {"ガカ\u3099 가", true, true, "がが 가"},
+        {"ガカ\u3099 가", false, true, "ガガ 가"},
+        {"ＳＭＩＴＨ １２", true, true, "smith 12"},
+        {"ＳＭＩＴＨ", false, false, "ＳＭＩＴＨ"},
+        {"ｻﾄｳ ｶﾞ サトウ", true, true, "さとう が さとう"},
+        {"Işık IŞIK İ ı", true, false, "işik işik i i"},
+        {"Işık IŞIK İ ı", true, true, "isik isik i i"},
+        {"Işık", false, true, "Isık"},
+        {"＊？＃［！ａ－ｚ］", true, true, "*?#[!a-z]"},
         {"*?#[!a-z] 12", true, true, "*?#[!a-z] 12"},
         {"😀 Smïle", true, true, "😀 smile"},
     };
@@ -261,6 +269,39 @@ TEST(TextLikeMatcher, OptionsOverCharacters)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextLikeMatcher(c.options, c.pattern).matches(c.text), c.match);
     }
+}
+
+// What a clinician types finds the names people write with the same letters, in both directions:
+// Turkish dotted and dotless i, ß and "ss" (a wildcard standing for either), kana in either
+// script and either width, full-width Latin letters; what differs still differs.
+TEST(TextLikeMatcher, FindsTheSameLetterInAnyForm)
+{
+    const TConcordances search{true, false, true, false}; // the patient search's options
+    const struct {
+        const char *pattern;
+        const char *text;
+        bool match;
+    } cases[] = {
+        {"ışık", "Işık", true},        {"ışık", "IŞIK", true},        {"isik", "Işık", true},
+        {"isik", "IŞIK", true},        {"IŞIK", "ışık", true},        {"Işık", "isik", true},
+        {"istanbul", "İSTANBUL", true}, {"İstanbul", "istanbul", true}, {"I*", "ılgaz", true},
+        {"strau?", "Strauß", true},    {"strau?", "Strauss", true},   {"strau?", "STRAUSS", true},
+        {"strauß", "Strauss", true},   {"strauss", "Strauß", true},   {"STRAUSS", "strauß", true},
+        {"strau??", "Strauß", true},   {"strau??", "Strauss", true},  {"*s", "Strauss", true},
+        {"*ß", "Strauss", true},       {"stra?ss", "Strauss", true},  {"gro?stra?e", "Großstraße", true},
+        {"strau?", "Strausz", false},  {"strau?", "Straus", true},    {"strau?", "Strau", false},
+        {"[!s]", "s", false},          {"[!ss]", "s", false},         {"ma?s", "Mass", true},
+        {"さとう", "サトウ", true},    {"さとう", "ｻﾄｳ", true},       {"サトウ", "さとう", true},
+        {"ｻﾄｳ", "サトウ", true},       {"さと?", "ｻﾄｳ", true},        {"さとう", "サトー", false},
+        {"が*", "ｶﾞｸ", true},          {"ＳＭＩＴＨ", "Smith", true}, {"smith", "ＳＭＩＴＨ", true},
+        {"ｓｍ＊", "Smith", true},      {"ＳＭＩＴＨ", "Smyth", false}, {"#１２", "３１２", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.text);
+        EXPECT_EQ(TextLikeMatcher(search, c.pattern).matches(c.text), c.match);
+    }
+    // With case counted, ß and "ss" stay two spellings.
+    EXPECT_FALSE(TextLikeMatcher(TConcordances{true, true, true, false}, "Strau?").matches("Strauss"));
 }
 
 TEST(MlbText, ToUpperAsciiFoldsOnlyAtoZ)

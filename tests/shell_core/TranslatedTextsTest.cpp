@@ -1,8 +1,10 @@
 // Translated texts: records of a column, composed texts, the German exception, the "%s"
 // substituter, the control texts of the main window and of the patient page, and the tabs' captions.
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include "TextRecords.h"
 
+#include "analysis/core/DataSummary.h"
 #include "analysis/core/DetailPageTexts.h"
 #include "device/core/ModelTable.h"
 #include "shell/core/BreathTexts.h"
@@ -233,4 +235,50 @@ TEST(TranslatedTexts, InitMainTextsGivesEnglishDefaults)
     EXPECT_EQ(t.languageColumnKey, "0x0009");
     EXPECT_EQ(t.text(txt::quit_question), "Do you really want to quit?");
     EXPECT_EQ(t.confirmLoadingText, "Confirm: Loading data...");
+}
+
+// The Data Summary's heads and boxes, and the usage profile's heads, name each column once in
+// every language: no first letter stands for two values ("P" for the pressure and for "Perdita").
+// The grid's hint names the two short heads as the table spells them.
+TEST(TranslatedTexts, ColumnHeadsAndBoxesAreUniqueInEveryLanguage)
+{
+    LanguageTable table;
+    ASSERT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
+    const QList<int> languages = table.languageIds();
+    ASSERT_EQ(languages.size(), 11);
+    const auto clashes = [](const QStringList &heads) {
+        QStringList seen, clash;
+        for (const QString &h : heads) {
+            const QString plain = h.trimmed().toCaseFolded();
+            if (plain.isEmpty())
+                continue;
+            if (seen.contains(plain))
+                clash << h;
+            seen << plain;
+        }
+        return clash;
+    };
+    for (const int id : languages) {
+        const QString key = LanguageTable::columnKeyOf(id);
+        SCOPED_TRACE(key.toStdString());
+        const TranslatedTexts t = translated(key);
+        const analysis::DataSummaryTexts texts = analysis::dataSummaryTexts(t, t.text(txt::mask) + QLatin1Char(':'));
+        const QStringList heads = analysis::dataSummaryHeader(texts);
+        ASSERT_EQ(heads.size(), analysis::kDataSummaryColumns);
+        EXPECT_EQ(clashes(heads), QStringList()) << heads.join(QLatin1Char('|')).toStdString();
+        // The boxes under the grid, in the order of their columns 8 to 15.
+        const QStringList boxes{heads[8], heads[9], "P95", "P90", "P85", "P80", "ARDI", t.text(txt::index)};
+        EXPECT_EQ(clashes(boxes), QStringList()) << boxes.join(QLatin1Char('|')).toStdString();
+        for (const QString &shortHead : {heads[8], heads[9]}) {
+            EXPECT_FALSE(shortHead.trimmed().isEmpty());
+            const QRegularExpression named(QStringLiteral("(^|\\n)") + QRegularExpression::escape(QString(shortHead).remove(QLatin1Char('='))) + QStringLiteral(" ="));
+            EXPECT_TRUE(named.match(t.text(txt::Main_hint_317)).hasMatch()) << shortHead.toStdString();
+        }
+        TranslationContext k5;
+        k5.model = 5;
+        k5.capabilityE = true;
+        k5.capabilityH = true;
+        const UsageProfileTexts profile = usageProfileTexts(t, k5);
+        EXPECT_EQ(clashes(profile.heads), QStringList()) << profile.heads.join(QLatin1Char('|')).toStdString();
+    }
 }
