@@ -315,13 +315,13 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     EXPECT_EQ(actions.mid(actions.size() - 4), f.mruItems);
     EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
     EXPECT_EQ(actions[actions.size() - 6], f.Exit1);
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + RecentFiles::shortenPath(existing, 30));
+    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + existing);
     EXPECT_EQ(f.mruItems[1]->text(), "&2: ");
     EXPECT_EQ(f.mruItems[2]->text(), "&3: ");
 
     f.AddMRUmenu(dir.filePath("gone.tdf"));
     EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
-    EXPECT_EQ(f.mruItems[1]->text(), "&2: " + RecentFiles::shortenPath(existing, 30));
+    EXPECT_EQ(f.mruItems[1]->text(), "&2: " + existing);
     f.AddMRUmenu(QString());
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
