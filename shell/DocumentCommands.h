@@ -131,8 +131,8 @@ public:
     void clear() override;
     // The patient emptied and the tool bar's names with it.
     void clearPatient();
-    // Removes the document's temporary copies (device data, deciphered file) and forgets them;
-    // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
+    // The document's temporary copies (device data, deciphered file) go as the document decides:
+    // a download its device may no longer hold is the only copy, kept, and the user told where.
     void discardTemporaryFiles();
     // Deletes every clip and exported event-log file and empties their lists.
     void deleteTemporaryViewFiles();
@@ -199,8 +199,9 @@ private:
     QWidget *pageOfStep(analysis::DataLoadStep step) const;
     // Yes saves first and goes on only when the save happened; No drops the data; anything
     // else cancels.
-    bool actOnSaveQuestion(MessageAnswer answer, bool &unsavedFlag);
-    void forgetSavedDeviceFile(const QString &path, int codePage);
+    bool actOnSaveQuestion(MessageAnswer answer);
+    // The temporary file of device data saved as path goes, with its notes and database rows.
+    void forgetSavedDeviceFile(const QString &deviceFile, const QString &path, int codePage);
     void replacePlaceholderFile(const QString &path, const QString &saveAsCaption, int codePage);
     void registerSaved(const QString &path, int codePage);
 

@@ -105,7 +105,7 @@ int shell::DocumentCommands::read(const QString &path)
 {
     const ExclusiveWork::Hold work(*m_parts.work);
     data::Document &document = m_parts.document;
-    data::DocumentState &state = document.state();
+    const data::DocumentState &state = document.state();
     const UiServices &ui = m_parts.ui;
     // Stamped with the bytes read: a change made since shows at the next save.
     data::FileStamp stamp;
@@ -149,7 +149,7 @@ int shell::DocumentCommands::read(const QString &path)
                                                                                    patientHeaderFields(r.headerLines)));
 
     loadFollowUp();
-    state.currentFile = path;
+    document.fileRead(path);
     document.rememberFile(path, stamp);
     // Two windows that save one file undo each other's saves: this one is told, and its saves ask.
     if (document.openElsewhere(path))
@@ -158,7 +158,6 @@ int shell::DocumentCommands::read(const QString &path)
     if (state.invalidDateCount > 0)
         noteInvalidDates(document, m_parts.config, ui.translated());
 
-    state.modifiedFlag = false;
     if (m_parts.owner)
         m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     setApplicationTitle(path);

@@ -470,7 +470,6 @@ void TMainForm::FormCreate(QObject *)
             move(0, 0);
 
     clear_edit();
-    DocumentState.unsavedDeviceDataFlag = false;
 
     const int windowColour = readStartIni(*this, ini);
     if (configState.cardFolder.isEmpty())
@@ -517,7 +516,6 @@ void TMainForm::FormCreate(QObject *)
     logsErasedThisRun = false;
 
     connectCommands(*this);
-    DocumentState.modifiedFlag = false;
 
     handleCommandLine();
     documentCommands->buildRecentItems(Exit1);
@@ -564,7 +562,6 @@ void TMainForm::FormShow(QObject *)
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (request.fileKind == CommandLineRequest::TdfFile) {
         if (ReadTdf(request.filePath) == 0) {
-            DocumentState.currentFile = request.filePath;
             setWindowTitle(kProgramCaption + QStringLiteral(": ") + request.filePath);
             setApplicationTitle(request.filePath);
             ini.setOpenFromDB(false);

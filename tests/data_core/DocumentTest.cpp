@@ -198,4 +198,74 @@ TEST(DocumentPatient, TheUsersChangeModifiesTheProgramsFillDoesNot)
     EXPECT_EQ(loaded, 1);
 }
 
+// Declining to save a download deletes its file only while the document knows the device it
+// came from still holds the logs: an erase a session started on that device (or on one of its
+// model whose serial number the session did not read) keeps the file, which the discard names.
+TEST(DocumentDownload, ItsFileGoesOnlyWhileTheDeviceIsKnownToHoldTheLogs)
+{
+    using device::DeviceModel;
+    enum class Data { Download, Card };
+    const struct {
+        const char *what;
+        Data data;
+        std::vector<device::LogsEraseStarted> erases;
+        bool kept;
+    } cases[] = {
+        {"a download, no erase", Data::Download, {}, false},
+        {"erased, the serial not read", Data::Download, {{DeviceModel::PeloraK5, ""}}, true},
+        {"erased, the same serial", Data::Download, {{DeviceModel::PeloraK5, "A12345"}}, true},
+        {"another device of the model erased", Data::Download, {{DeviceModel::PeloraK5, "B777"}}, false},
+        {"another model erased", Data::Download, {{DeviceModel::PeloraK6, ""}, {DeviceModel::PeloraK2, "A12345"}}, false},
+        {"another device, then this one", Data::Download, {{DeviceModel::PeloraK5, "B777"}, {DeviceModel::PeloraK5, ""}}, true},
+        {"a card's data, a device erased", Data::Card, {{DeviceModel::PeloraK5, ""}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("~A12345_1710925200.TDF");
+        Document doc;
+        ASSERT_EQ(doc.save(file, QDate(2026, 12, 13)), Document::SaveStatus::Written);
+        if (c.data == Data::Download)
+            doc.downloaded(file, DeviceModel::PeloraK5, QStringLiteral("A12345"));
+        else
+            doc.cardDataKept(file);
+        EXPECT_TRUE(doc.state().unsavedDeviceDataFlag);
+        EXPECT_TRUE(doc.isOpen());
+        for (const device::LogsEraseStarted &e : c.erases)
+            doc.logsEraseStarted(e);
+        EXPECT_EQ(doc.deviceDataFileDeletable(), !c.kept);
+        int changes = 0;
+        QObject::connect(&doc, &Document::stateChanged, [&changes] { ++changes; });
+        EXPECT_EQ(doc.discarded(), c.kept ? file : QString());
+        EXPECT_EQ(QFile::exists(file), c.kept);
+        EXPECT_EQ(doc.state(), data::DocumentState{});
+        EXPECT_EQ(changes, 1);
+        EXPECT_FALSE(doc.isOpen());
+    }
+}
+
+// Saved, the data are the saved file's: the temporary copies are no longer the document's, and
+// a later erase or discard touches neither file.
+TEST(DocumentDownload, SavedItIsAFileLikeAnyOther)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("~A12345_1710925200.TDF"), saved = dir.filePath("Anna_A12345.TDF");
+    Document doc;
+    ASSERT_EQ(doc.save(file, QDate(2026, 12, 13)), Document::SaveStatus::Written);
+    doc.downloaded(file, device::DeviceModel::PeloraK2, QStringLiteral("A12345"));
+    doc.saveStarted();
+    EXPECT_FALSE(doc.takeSaved());
+    ASSERT_EQ(doc.save(saved, QDate(2026, 12, 13)), Document::SaveStatus::Written);
+    doc.saved(saved);
+    EXPECT_EQ(doc.state().currentFile, saved);
+    EXPECT_TRUE(doc.state().deviceDataFile.isEmpty());
+    EXPECT_FALSE(doc.state().unsavedDeviceDataFlag);
+    EXPECT_TRUE(doc.takeSaved());
+    EXPECT_FALSE(doc.takeSaved()); // told once
+    doc.logsEraseStarted({device::DeviceModel::PeloraK2, QString()});
+    EXPECT_TRUE(doc.discarded().isEmpty());
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(QFile::exists(file)); // the window's Save As deletes it, with its notes
+}
+
 } // namespace document_test

@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // Quitting with a current file puts it first.
-    f.DocumentState.currentFile = existing;
+    f.document.fileRead(existing);
     f.show();
     ModalScript script;
     script.thenReturn(7);
@@ -449,7 +449,7 @@ TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)
 TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
 {
     TMainForm &f = mainForm();
-    f.DocumentState.currentFile = "/data/Smith.tdf";
+    f.document.fileRead("/data/Smith.tdf");
     TAboutForm::closeAfterMilliseconds = 20;
     ModalScript script;
     QString memo, title;
@@ -523,7 +523,7 @@ TEST_F(MainWindowTest, AboutTextWrapsInsideItsMemo)
         platform::IniFile(iniPath()).writeString("Config", "LAN", lan);
         form.reset();
         TMainForm &f = mainForm();
-        f.DocumentState.currentFile = "/data/patients/a folder with a long name/Smith-Jones_K5A04712.tdf";
+        f.document.fileRead("/data/patients/a folder with a long name/Smith-Jones_K5A04712.tdf");
         ModalScript script;
         int overflow = -1;
         bool longestLineShown = false;

@@ -204,7 +204,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
 {
     TMainForm form({});
     form.show();
-    form.DocumentState.unsavedDeviceDataFlag = true;
+    form.document.deviceDataTaken();
     form.loadedDataSet.complianceByteCount = 40; // more than an empty usage log
     form.ClipList->add("/tmp/clip1");
     ModalScript script;
