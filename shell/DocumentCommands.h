@@ -134,6 +134,10 @@ public:
     // The document's temporary copies (device data, deciphered file) go as the document decides:
     // a download its device may no longer hold is the only copy, kept, and the user told where.
     void discardTemporaryFiles();
+    // At start: the downloads an earlier run left unsaved beside the program, named in one
+    // question with their patient, device and date: Yes opens the newest, No deletes them all,
+    // Cancel keeps them.
+    void offerLeftOverDownloads();
     // Deletes every clip and exported event-log file and empties their lists.
     void deleteTemporaryViewFiles();
     // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.

@@ -144,7 +144,8 @@ int shell::DocumentCommands::read(const QString &path)
     // The file's row in the patient database waits on the disk (its lock, a synced write): it is
     // added while the logs are decoded, and told of where it was told before.
     std::future<PatientDbResult> registration;
-    if (path != state.decipheredFile)
+    // A temporary copy (deciphered, or a download of an earlier run) gets no row: it goes once saved.
+    if (path != state.decipheredFile && path != state.deviceDataFile)
         registration = std::async(std::launch::async, TPeloraPatDBForm::tdfFileAdd(ui, m_parts.patientDbPath, path,
                                                                                    patientHeaderFields(r.headerLines)));
 

@@ -572,6 +572,9 @@ void TMainForm::FormShow(QObject *)
         }
     } else if (request.fileKind == CommandLineRequest::TefFile) {
         DecryptTEF(request.filePath);
+    } else {
+        // A start that opens no file names the downloads an earlier run left unsaved, over the window shown.
+        QTimer::singleShot(0, this, [this] { documentCommands->offerLeftOverDownloads(); });
     }
 }
 

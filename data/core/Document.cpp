@@ -38,7 +38,9 @@ void Document::change(const std::function<void(DocumentState &)> &edit)
 void Document::fileRead(const QString &path)
 {
     change([&path](DocumentState &s) {
-        s.currentFile = path;
+        // A download of an earlier run is still device data: saved only under a name the user chooses.
+        if (path != s.deviceDataFile)
+            s.currentFile = path;
         s.modifiedFlag = false;
     });
 }
@@ -73,6 +75,13 @@ void Document::downloaded(const QString &path, device::DeviceModel model, const 
     m_downloadModel = model;
     m_downloadSerial = serialNumber;
     keepDeviceData(path, true, true);
+}
+
+void Document::leftOverDownloadOpening(const QString &path)
+{
+    m_downloadModel = device::DeviceModel::Unknown;
+    m_downloadSerial.clear();
+    keepDeviceData(path, true, false);
 }
 
 void Document::logsEraseStarted(const device::LogsEraseStarted &erase)

@@ -45,7 +45,8 @@ public:
     // A file, or data from a device or card not saved, is open.
     bool isOpen() const { return !m_state.currentFile.isEmpty() || m_state.unsavedDeviceDataFlag; }
 
-    // A TDF file was read into the document and is its file; nothing is modified.
+    // A TDF file was read into the document and is its file; nothing is modified. A download
+    // of an earlier run being opened stays unsaved device data without a file of its own.
     void fileRead(const QString &path);
     // A TEF file was deciphered into this "~" copy, which goes with the document.
     void deciphered(const QString &copyPath);
@@ -56,6 +57,9 @@ public:
     // A device's logs, kept in their temporary file until they are saved; the device they came
     // from (model, serial number) still holds them.
     void downloaded(const QString &path, device::DeviceModel model, const QString &serialNumber);
+    // A download an earlier run left unsaved is opened from its file: whether its device still
+    // holds the logs is not known, so the file is kept until its data are saved.
+    void leftOverDownloadOpening(const QString &path);
     // A device session started an erase (whatever its outcome): a download from that device
     // (the same model and, where both are known, the same serial number) is now its only copy.
     void logsEraseStarted(const device::LogsEraseStarted &erase);

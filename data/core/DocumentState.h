@@ -13,7 +13,7 @@ struct DocumentState {
     bool modifiedFlag = false;         // patient fields edited since the last load or save
     bool savedFlag = false;            // the last Save or Save As wrote the file
     bool unsavedDeviceDataFlag = false;
-    bool downloadedFromDevice = false; // deviceDataFile holds a download, not a card's data
+    bool downloadedFromDevice = false; // deviceDataFile holds a download (or one left by an earlier run), not a card's data
     bool deviceKeepsLogs = false;      // the device the download came from still holds its logs: no erase started on it since
     qint32 invalidDateCount = 0;       // dates of the last decoding that made no valid date-time
     bool operator==(const DocumentState &) const = default;
