@@ -120,10 +120,11 @@ private:
     friend class DownloadPlanner;
     DeviceLink &link() { return m_link; }
 
-    DeviceLink m_link;
-    const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
+    // The erase the device took or may have taken, told with the device this session identified.
     void reportEraseStarted();
 
+    DeviceLink m_link;
+    const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     DeviceIdentification m_identity;
     QString m_serialNumber; // read in this session
     std::function<void(const LogsEraseStarted &)> m_eraseStarted;
