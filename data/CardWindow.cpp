@@ -162,10 +162,6 @@ void CardWindow::read(data::CardVerdict &&verdict)
     if (cancelled) {
         // Nothing of the card is kept and nothing is written.
         m_steps.clear();
-        data::DocumentState &state = m_document.state();
-        state.unsavedDeviceDataFlag = false;
-        state.currentFile.clear();
-        state.modifiedFlag = false;
         return;
     }
     // Each cut, damaged or strange file is named with what the pages now show of it.
@@ -179,15 +175,14 @@ void CardWindow::read(data::CardVerdict &&verdict)
 
 void CardWindow::keepCardData(bool decoded)
 {
-    data::DocumentState &state = m_document.state();
     const data::LoadedDataSet &set = m_document.dataSet();
-    state.unsavedDeviceDataFlag = true;
-    state.deviceDataFile =
+    const QString path =
         data::deviceDataFileName(platform::AppPaths::programFolder(), m_document.patient().serialNumber, platform::Clock::now());
+    m_document.cardDataKept(path);
     // Noted once the file name is known, so that Save As can follow the note of invalid dates to the saved file.
     m_steps.noteInvalidDatesFound();
     if (set.sessionCount > 0 && decoded)
-        m_steps.writeDeviceData(state.deviceDataFile);
+        m_steps.writeDeviceData(path);
     if (set.sessionCount == 0 && !decoded)
         m_ui.message(shell::memoryEmptyMessage(m_ui.messagePrefix(), m_ui.translated()));
 }

@@ -21,7 +21,6 @@
 #include "data/core/Document.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/PatientRules.h"
-#include "data/core/DocumentState.h"
 #include "data/core/DownloadedLogs.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/PatientRules.h"
@@ -219,7 +218,7 @@ bool DeviceDownload::Command::prepare()
         return false;
     if (plan.usageSeconds + plan.detailSeconds > 0)
         warnPowerTimeouts(ui, plan.usageSeconds + plan.detailSeconds);
-    d.m_document.state().unsavedDeviceDataFlag = true;
+    d.m_document.deviceDataTaken();
     plan.confirmed = true;
     // The identification session closes here, after the confirmation and its warning.
     return true;
@@ -382,7 +381,6 @@ void DeviceDownload::Command::abandon(bool failed)
 {
     const QString cancelled = prefix() + QLatin1Char(' ') + T(txt::downloadCancelled);
     d.downloadAbortFlag = true;
-    d.m_document.state().unsavedDeviceDataFlag = false;
     hideProgressBox();
     QApplication::restoreOverrideCursor();
     // Nothing half-fetched stays behind, not even the name typed for it.
@@ -402,7 +400,6 @@ void DeviceDownload::Command::transfer()
         message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory),
                 shell::MessageIcon::Information, 30);
         // An empty device leaves nothing behind, not the patient named for it either.
-        d.m_document.state().unsavedDeviceDataFlag = false;
         steps.clear();
         return;
     }
@@ -450,7 +447,6 @@ void DeviceDownload::Command::showDownloaded()
 {
     steps.decodeOntoPages();
     steps.noteInvalidDatesFound();
-    d.m_document.state().unsavedDeviceDataFlag = true;
     if (parts.settings.provider.keepHospitalName) {
         data::Patient p = d.m_document.patient();
         p.hospital = parts.settings.provider.name;
@@ -464,12 +460,11 @@ void DeviceDownload::Command::keepDownload()
 {
     const data::LoadedDataSet &set = d.m_document.dataSet();
     hideProgressBox();
+    const QString serial = d.m_document.patient().serialNumber;
+    const QString path = device::downloadFileName(platform::AppPaths::programFolder(), serial, platform::Clock::now());
+    // Named before the decoding, whose note of invalid dates names the file.
+    d.m_document.downloaded(path, model().model, serial);
     showDownloaded();
-
-    const QString path =
-        device::downloadFileName(platform::AppPaths::programFolder(), d.m_document.patient().serialNumber, platform::Clock::now());
-    d.m_document.state().deviceDataFile = path;
-    d.m_document.state().downloadedFromDevice = true;
     QApplication::restoreOverrideCursor();
     const bool written = steps.writeDeviceData(path);
     if (written)
@@ -534,9 +529,8 @@ void DeviceDownload::Command::offerErase()
 void DeviceDownload::Command::eraseK2(const QString &caption)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The session tells the document of an erase it started (logsEraseStarted).
     const device::EraseOutcome outcome = session.eraseK2Logs();
-    if (outcome != device::EraseOutcome::SettingsInvalid)
-        d.noteLogsErased();
     QApplication::restoreOverrideCursor();
     session.close();
     if (outcome == device::EraseOutcome::Erased)
@@ -600,6 +594,11 @@ DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, c
     connect(Timer2, &QTimer::timeout, this, &DeviceDownload::countDown);
     connect(Timer3, &QTimer::timeout, Timer3, &QTimer::stop);
     statusWindow = new StatusWindow(window);
+    // Every erase a session starts, from this command or the control panel, is told to the document.
+    link.session().setEraseStartedReport([download = QPointer<DeviceDownload>(this)](const device::LogsEraseStarted &erase) {
+        if (download)
+            download->logsEraseStarted(erase);
+    });
 }
 
 QString DeviceDownload::commandCaption() const
@@ -647,11 +646,12 @@ bool DeviceDownload::choosePort()
     return true;
 }
 
-void DeviceDownload::noteLogsErased()
+void DeviceDownload::logsEraseStarted(const device::LogsEraseStarted &erase)
 {
-    m_parts.logsErasedThisRun = true;
-    // Downloaded data not yet saved are now the patient's only copy.
-    m_document.state().deviceLogsErased = true;
+    if (device::modelDescriptor(erase.model).hasK2UsageLog())
+        m_parts.logsErasedThisRun = true;
+    // Downloaded data not yet saved may now be the patient's only copy: the document decides.
+    m_document.logsEraseStarted(erase);
 }
 
 void DeviceDownload::run()

@@ -9,6 +9,7 @@
 
 #include "TextRecords.h"
 #include "device/core/CapabilityFlags.h"
+#include "device/core/DeviceSession.h"
 #include "device/core/DeviceSteps.h"
 #include "platform/ProgressBox.h"
 #include "shell/core/ConfigState.h"
@@ -77,9 +78,9 @@ public:
     // A write of the remote window keeps downloads off for a while.
     void startLockOut();
     void stopLockOut();
-    // The device's logs were erased in this run (here or in the control panel): downloaded data
-    // not saved are now the patient's only copy.
-    void noteLogsErased();
+    // A device session started an erase of a device's logs, here or in the control panel: a K2's
+    // is noted for the run, and the document learns that its download may be the only copy.
+    void logsEraseStarted(const device::LogsEraseStarted &erase);
 
     QTimer *Timer1 = nullptr; // end of the erase wait
     QTimer *Timer2 = nullptr; // its count-down

@@ -192,7 +192,6 @@ public:
                 int widthChars) override;
     void notAnPeloraMessage() override { notAnPeloraMessage(remoteModelCaption); }
     void startDownloadLockOut() override;
-    void noteLogsErased() override;
     void showSettingsAgain() override;
     void setPanelEnabled(bool enabled) override { setEnabled(enabled); }
     void readAgainAfterErase() override;

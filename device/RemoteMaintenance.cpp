@@ -265,9 +265,8 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     device::DeviceSession &session = m_context.session();
+    // The session tells the document of an erase it started.
     const device::EraseOutcome outcome = session.eraseK2Logs();
-    if (outcome != device::EraseOutcome::SettingsInvalid)
-        m_context.noteLogsErased();
     const std::optional<qint32> usageAfter = session.readLogSize(device::kGenericUsageLogK2);
     paintValue(serviceEdit, usageAfter ? std::optional<QString>(device::usageFillText(*usageAfter, device::kUsageCapacityK2))
                                        : std::nullopt);

@@ -53,8 +53,6 @@ public:
     // ---- what follows a command ----
     // The device took a write the download must not read over: the download lock-out starts.
     virtual void startDownloadLockOut() = 0;
-    // A K2's log was cleared in this run.
-    virtual void noteLogsErased() = 0;
     // The settings are shown again as the device now holds them.
     virtual void showSettingsAgain() = 0;
     // The panel takes no input while the erase wait runs.

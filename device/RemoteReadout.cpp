@@ -245,11 +245,6 @@ void TRemote::startDownloadLockOut()
     m_parts.download.startLockOut();
 }
 
-void TRemote::noteLogsErased()
-{
-    m_parts.download.noteLogsErased();
-}
-
 void TRemote::showSettingsAgain()
 {
     settingsEditor->GetProgram();

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -34,24 +33,13 @@ void DocumentCommands::clearPatient()
 
 void DocumentCommands::discardTemporaryFiles()
 {
-    data::DocumentState &state = m_parts.document.state();
-    // Downloaded data whose logs the device no longer holds are the patient's only copy.
-    if (state.downloadedFromDevice && state.deviceLogsErased && !state.deviceDataFile.isEmpty()
-        && QFileInfo::exists(state.deviceDataFile)) {
-        const QString text = substitutePlaceholders(m_parts.ui.text(txt::downloadKeptIn),
-                                                    {QDir::toNativeSeparators(state.deviceDataFile)});
-        m_parts.ui.message(notice(m_parts.ui.messagePrefix() + QLatin1Char(' ') + text, kProgramCaption,
-                                  MessageIcon::Information, 50));
-        state.deviceDataFile.clear();
-    }
-    // Patient data in a temporary copy go with the document: saved elsewhere or declined.
-    for (QString *file : {&state.deviceDataFile, &state.decipheredFile}) {
-        if (!file->isEmpty())
-            QFile::remove(*file);
-        file->clear();
-    }
-    state.downloadedFromDevice = false;
-    state.deviceLogsErased = false;
+    // The document decides which of its temporary copies go; one it keeps is the patient's only copy.
+    const QString kept = m_parts.document.discarded();
+    if (kept.isEmpty())
+        return;
+    const QString text = substitutePlaceholders(m_parts.ui.text(txt::downloadKeptIn), {QDir::toNativeSeparators(kept)});
+    m_parts.ui.message(notice(m_parts.ui.messagePrefix() + QLatin1Char(' ') + text, kProgramCaption,
+                              MessageIcon::Information, 50));
 }
 
 void DocumentCommands::deleteTemporaryViewFiles()
@@ -77,7 +65,6 @@ void DocumentCommands::clear()
     PageSet &pages = m_parts.pages;
     data::LoadedDataSet &set = m_parts.document.dataSet();
     clearPatient();
-    m_parts.document.forgetFile();
     const bool hadBreathLog = set.model().hasBreathLog;
     set.clearPrevInfo();
     pages.showSeriesStates();

@@ -42,29 +42,22 @@ data::TdfMessageTexts DocumentCommands::tdfMessageTexts() const
     return shell::tdfMessageTexts(texts, m_parts.saveCommand, m_parts.saveAsCommand);
 }
 
-bool DocumentCommands::actOnSaveQuestion(MessageAnswer answer, bool &unsavedFlag)
+bool DocumentCommands::actOnSaveQuestion(MessageAnswer answer)
 {
-    data::DocumentState &state = m_parts.document.state();
     if (answer == MessageAnswer::Yes) {
         if (!saveAsBeforeGoingOn())
             return false;
-        addRecentFile(state.currentFile);
-        clear();
-    } else if (answer == MessageAnswer::No) {
-        addRecentFile(state.currentFile);
-        clear();
-    } else {
+    } else if (answer != MessageAnswer::No) {
         return false;
     }
-    // The flag is reset after the clearing, whose field changes would set it.
-    unsavedFlag = false;
-    state.currentFile.clear();
+    addRecentFile(m_parts.document.state().currentFile);
+    clear();
     return true;
 }
 
 bool DocumentCommands::mayClear()
 {
-    data::DocumentState &state = m_parts.document.state();
+    const data::DocumentState &state = m_parts.document.state();
     const UiServices &ui = m_parts.ui;
     bool goOn = true;
     const QString saveCaption = kProgramCaption + QStringLiteral(": ")
@@ -73,30 +66,25 @@ bool DocumentCommands::mayClear()
         if (state.modifiedFlag) {
             const MessageAnswer answer = ui.message(unsavedFileQuestion(
                 ui.messagePrefix(), state.currentFile, ui.translated().saveChangesQuestionText, saveCaption));
-            goOn = actOnSaveQuestion(answer, state.modifiedFlag);
+            goOn = actOnSaveQuestion(answer);
         } else {
             // The file closed here is a recent file, whatever command closes it.
             addRecentFile(state.currentFile);
             clear();
-            state.modifiedFlag = false;
-            state.currentFile.clear();
         }
     }
     if (state.unsavedDeviceDataFlag && m_parts.document.dataSet().complianceByteCount > m_parts.minUsageLogBytes) {
         QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::saveBeforeExit);
-        // No discards a download only while the device still holds its logs, and says so.
-        if (state.downloadedFromDevice && !state.deviceLogsErased)
+        // No discards a download only while the device is known to hold its logs, and says so.
+        if (state.downloadedFromDevice && m_parts.document.deviceDataFileDeletable())
             text += QLatin1Char('\n') + ui.text(txt::downloadStillOnDevice);
         const MessageAnswer answer = ui.message(question(text, saveCaption, MessageButtons::YesNoCancel, 40));
-        goOn = actOnSaveQuestion(answer, state.unsavedDeviceDataFlag) && goOn;
+        goOn = actOnSaveQuestion(answer) && goOn;
     }
     // Whatever comes next starts from an empty header: a patient picked or typed for data that
     // never came must not pass into the next patient's file.
-    if (goOn) {
+    if (goOn)
         clear();
-        state.unsavedDeviceDataFlag = false;
-        state.modifiedFlag = false;
-    }
     return goOn;
 }
 

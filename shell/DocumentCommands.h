@@ -131,9 +131,13 @@ public:
     void clear() override;
     // The patient emptied and the tool bar's names with it.
     void clearPatient();
-    // Removes the document's temporary copies (device data, deciphered file) and forgets them;
-    // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
+    // The document's temporary copies (device data, deciphered file) go as the document decides:
+    // a download its device may no longer hold is the only copy, kept, and the user told where.
     void discardTemporaryFiles();
+    // At start: the downloads an earlier run left unsaved beside the program, named in one
+    // question with their patient, device and date: Yes opens the newest, No deletes them all,
+    // Cancel keeps them.
+    void offerLeftOverDownloads();
     // Deletes every clip and exported event-log file and empties their lists.
     void deleteTemporaryViewFiles();
     // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
@@ -199,8 +203,9 @@ private:
     QWidget *pageOfStep(analysis::DataLoadStep step) const;
     // Yes saves first and goes on only when the save happened; No drops the data; anything
     // else cancels.
-    bool actOnSaveQuestion(MessageAnswer answer, bool &unsavedFlag);
-    void forgetSavedDeviceFile(const QString &path, int codePage);
+    bool actOnSaveQuestion(MessageAnswer answer);
+    // The temporary file of device data saved as path goes, with its notes and database rows.
+    void forgetSavedDeviceFile(const QString &deviceFile, const QString &path, int codePage);
     void replacePlaceholderFile(const QString &path, const QString &saveAsCaption, int codePage);
     void registerSaved(const QString &path, int codePage);
 

@@ -63,7 +63,7 @@ void DocumentCommands::openEnciphered(const QString &tefPath)
         return;
     }
     // The deciphered copy is the document's temporary file, not a patient file of its own.
-    m_parts.document.state().decipheredFile = output;
+    m_parts.document.deciphered(output);
     if (read(output) != 0)
         discardTemporaryFiles();
 }

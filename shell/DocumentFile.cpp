@@ -228,7 +228,7 @@ void DocumentCommands::registerSaved(const QString &path, int codePage)
 
 void DocumentCommands::save()
 {
-    data::DocumentState &state = m_parts.document.state();
+    const data::DocumentState &state = m_parts.document.state();
     // A typed value that is no value of its field is said, and nothing is written.
     if (!m_parts.pages.patient->commitEdits())
         return;
@@ -245,17 +245,15 @@ void DocumentCommands::save()
     }
     registerSaved(state.currentFile, platform::CodePage::forLanguage(m_parts.ui.languageId()));
     m_parts.ui.reportWrite(ProgramIni(m_parts.config.iniPath).setAppliclose(true), m_parts.config.iniPath);
-    state.modifiedFlag = false;
-    state.unsavedDeviceDataFlag = false;
-    state.savedFlag = true;
+    m_parts.document.saved(state.currentFile);
 }
 
 void DocumentCommands::saveAs()
 {
     data::Document &document = m_parts.document;
-    data::DocumentState &state = document.state();
+    const data::DocumentState &state = document.state();
     const UiServices &ui = m_parts.ui;
-    state.savedFlag = false;
+    document.saveStarted();
     if (!m_parts.pages.patient->commitEdits())
         return;
     const QString patients = platform::AppPaths::patientsFolder();
@@ -290,43 +288,35 @@ void DocumentCommands::saveAs()
             return;
     }
 
-    state.currentFile = path;
+    const QString deviceFile = state.deviceDataFile;
+    const QString deciphered = state.decipheredFile;
+    // The data are a file now: a later Save writes it without asking for a name.
+    document.saved(path);
     if (m_parts.owner)
         m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     if (m_parts.patientLabel)
         m_parts.patientLabel->setText(document.patient().name);
     setApplicationTitle(path);
-    state.modifiedFlag = false;
-    state.unsavedDeviceDataFlag = false;
     const int codePage = platform::CodePage::forLanguage(ui.languageId());
     registerSaved(path, codePage);
-    forgetSavedDeviceFile(path, codePage);
+    forgetSavedDeviceFile(deviceFile, path, codePage);
     replacePlaceholderFile(path, saveAsCaption, codePage);
     // A deciphered copy has done its work once its data are saved under another name.
-    const QString deciphered = state.decipheredFile;
     if (!deciphered.isEmpty() && QFileInfo(deciphered) != QFileInfo(path))
         QFile::remove(deciphered);
-    state.decipheredFile.clear();
-    // The data are a file now: a later Save writes it without asking for a name.
-    state.deviceDataFile.clear();
     // Another instance's database window reloads only once the file and its row are there.
     // The folder and the back channel in one message when the ini cannot be written.
     ui.reportWrite(ini.setAppliclose(true) && folderKept, m_parts.config.iniPath);
-    state.savedFlag = true;
 }
 
 bool DocumentCommands::saveAsBeforeGoingOn()
 {
-    data::DocumentState &state = m_parts.document.state();
     saveAs();
-    const bool saved = state.savedFlag;
-    state.savedFlag = false;
-    return saved;
+    return m_parts.document.takeSaved();
 }
 
-void DocumentCommands::forgetSavedDeviceFile(const QString &path, int codePage)
+void DocumentCommands::forgetSavedDeviceFile(const QString &deviceFile, const QString &path, int codePage)
 {
-    const QString deviceFile = m_parts.document.state().deviceDataFile;
     const QString &database = m_parts.patientDbPath;
     // Saved onto the temporary file itself: it is the saved file now and stays.
     if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile) && QFileInfo(deviceFile) != QFileInfo(path)) {

@@ -115,12 +115,9 @@ void DocumentCommands::reshowLoaded()
         return;
     PageSet &pages = m_parts.pages;
     QWidget *page = pages.pageControl->currentWidget();
-    data::DocumentState &state = m_parts.document.state();
-    const bool modified = state.modifiedFlag;
     // The load puts the period pickers on the whole data and the patient page on view.
     const analysis::PeriodDates period = pages.calendar->chosenPeriod();
     loadFollowUp(false);
-    state.modifiedFlag = modified;
     const analysis::PeriodDates loaded = pages.calendar->chosenPeriod();
     if (period.start != loaded.start || period.end != loaded.end)
         pages.calendar->showPeriod(period);
@@ -185,7 +182,7 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
 {
     const data::LoadedDataSet &set = m_parts.document.dataSet();
     const TranslatedTexts &texts = m_parts.ui.translated();
-    m_parts.document.state().invalidDateCount = load.invalidDateCount;
+    m_parts.document.invalidDatesCounted(load.invalidDateCount);
     // The event log's text is made into a document beside the pages' filling; the memo (never on
     // view, the text the calendar page exports) takes it once the pages are filled.
     std::future<QTextDocument *> eventLogText;

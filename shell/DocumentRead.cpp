@@ -106,7 +106,7 @@ int shell::DocumentCommands::read(const QString &path)
 {
     const ExclusiveWork::Hold work(*m_parts.work);
     data::Document &document = m_parts.document;
-    data::DocumentState &state = document.state();
+    const data::DocumentState &state = document.state();
     const UiServices &ui = m_parts.ui;
     // Stamped with the bytes read: a change made since shows at the next save.
     data::FileStamp stamp;
@@ -145,12 +145,13 @@ int shell::DocumentCommands::read(const QString &path)
     // The file's row in the patient database waits on the disk (its lock, a synced write): it is
     // added while the logs are decoded, and told of where it was told before.
     std::future<PatientDbResult> registration;
-    if (path != state.decipheredFile)
+    // A temporary copy (deciphered, or a download of an earlier run) gets no row: it goes once saved.
+    if (path != state.decipheredFile && path != state.deviceDataFile)
         registration = std::async(std::launch::async, TPeloraPatDBForm::tdfFileAdd(ui, m_parts.patientDbPath, path,
                                                                                    patientHeaderFields(r.headerLines)));
 
     loadFollowUp();
-    state.currentFile = path;
+    document.fileRead(path);
     document.rememberFile(path, stamp);
     // Two windows that save one file undo each other's saves: this one is told, and its saves ask.
     if (document.openElsewhere(path))
@@ -159,7 +160,6 @@ int shell::DocumentCommands::read(const QString &path)
     if (state.invalidDateCount > 0)
         noteInvalidDates(document, m_parts.config, ui.translated());
 
-    state.modifiedFlag = false;
     if (m_parts.owner)
         m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     setApplicationTitle(path);

@@ -33,16 +33,12 @@
 
 namespace shell {
 
-bool ReportCommands::answerSaveQuestion(MessageAnswer answer, bool &flagToClear)
+bool ReportCommands::answerSaveQuestion(MessageAnswer answer)
 {
     if (answer == MessageAnswer::No)
         return true;
-    if (answer != MessageAnswer::Yes)
-        return false;
-    if (!m_parts.documentCommands.saveAsBeforeGoingOn())
-        return false;
-    flagToClear = false;
-    return true;
+    // A save leaves nothing unsaved behind it.
+    return answer == MessageAnswer::Yes && m_parts.documentCommands.saveAsBeforeGoingOn();
 }
 
 void ReportCommands::sendByEmail()
@@ -52,7 +48,7 @@ void ReportCommands::sendByEmail()
         return;
     const ExclusiveWork::Hold work(m_parts.work);
     const UiServices &ui = m_parts.ui;
-    data::DocumentState &state = m_parts.document.state();
+    const data::DocumentState &state = m_parts.document.state();
     const QString sendCaption = kProgramCaption + QStringLiteral(": ") + commandCaption(m_parts.sendCommand);
     bool goOn = true;
     if (!state.currentFile.isEmpty() && state.modifiedFlag) {
@@ -60,14 +56,14 @@ void ReportCommands::sendByEmail()
         const QString caption = kProgramCaption + QStringLiteral(": ") + commandCaption(m_parts.saveCommand);
         const MessageAnswer answer = ui.message(unsavedFileQuestion(
             ui.messagePrefix(), state.currentFile, ui.text(txt::save_changed_document_question), caption));
-        goOn = answerSaveQuestion(answer, state.modifiedFlag);
+        goOn = answerSaveQuestion(answer);
     }
     // Unsaved device data are offered for saving even after a Cancel above.
     if (state.unsavedDeviceDataFlag) {
         m_parts.reportPath.clear();
         const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::saveFileBeforeEmail);
         const MessageAnswer answer = ui.message(question(text, sendCaption, MessageButtons::YesNoCancel, 30));
-        goOn = answerSaveQuestion(answer, state.unsavedDeviceDataFlag) && goOn;
+        goOn = answerSaveQuestion(answer) && goOn;
     }
     if (!goOn)
         return;

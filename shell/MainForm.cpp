@@ -470,7 +470,6 @@ void TMainForm::FormCreate(QObject *)
             move(0, 0);
 
     clear_edit();
-    DocumentState.unsavedDeviceDataFlag = false;
 
     const int windowColour = readStartIni(*this, ini);
     if (configState.cardFolder.isEmpty())
@@ -516,7 +515,6 @@ void TMainForm::FormCreate(QObject *)
     logsErasedThisRun = false;
 
     connectCommands(*this);
-    DocumentState.modifiedFlag = false;
 
     handleCommandLine();
     documentCommands->buildRecentItems(Exit1);
@@ -563,7 +561,6 @@ void TMainForm::FormShow(QObject *)
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (request.fileKind == CommandLineRequest::TdfFile) {
         if (ReadTdf(request.filePath) == 0) {
-            DocumentState.currentFile = request.filePath;
             setWindowTitle(kProgramCaption + QStringLiteral(": ") + request.filePath);
             setApplicationTitle(request.filePath);
             ini.setOpenFromDB(false);
@@ -574,6 +571,9 @@ void TMainForm::FormShow(QObject *)
         }
     } else if (request.fileKind == CommandLineRequest::TefFile) {
         DecryptTEF(request.filePath);
+    } else {
+        // A start that opens no file names the downloads an earlier run left unsaved, over the window shown.
+        QTimer::singleShot(0, this, [this] { documentCommands->offerLeftOverDownloads(); });
     }
 }
 

@@ -259,7 +259,7 @@ public:
     // show it; the file commands, the card import and the download fill and write it.
     data::Document document;
     data::LoadedDataSet &loadedDataSet = document.dataSet();
-    data::DocumentState &DocumentState = document.state();
+    const data::DocumentState &DocumentState = document.state();
     // The model of the loaded data lives in the data set; these name it as the hub does.
     device::MachineModelFlags &machineModelFlags = loadedDataSet.machineModelFlags;
     device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;

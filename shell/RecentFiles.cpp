@@ -19,7 +19,8 @@ namespace {
 // screen; the item keeps only its place, and the click reads the whole path again.
 void caption(QMenu *menu, QAction *item, int place, const QString &path)
 {
-    const QString clean = path.isEmpty() ? path : QDir::cleanPath(path);
+    // The file's own place, whatever way it was reached (a link, "..").
+    const QString clean = path.isEmpty() ? path : RecentFiles::identity(path);
     const bool exists = !clean.isEmpty() && QFileInfo(clean).isFile();
     const QString prefix = RecentFiles::caption(place, QString(), false);
     const QString shown = exists ? RecentFiles::caption(place, clean, true).mid(prefix.size()) : QString();
@@ -70,7 +71,7 @@ void shell::DocumentCommands::addRecentFile(const QString &path)
         return;
     ProgramIni ini(m_parts.config.iniPath);
     bool written = true;
-    RecentFiles::add(ini, QDir::cleanPath(QFileInfo(path).absoluteFilePath()), &written);
+    RecentFiles::add(ini, RecentFiles::identity(path), &written);
     // Captions show what the file holds, also after a failed write, which the user is told of.
     if (m_parts.fileMenu && m_parts.recentItems)
         captionAll(m_parts.fileMenu, *m_parts.recentItems, RecentFiles::read(ini));
@@ -90,7 +91,7 @@ void shell::DocumentCommands::openRecentItem(const QAction *item)
         return;
     if (!mayClear())
         return;
-    openFile(QDir::cleanPath(path));
+    openFile(RecentFiles::identity(path));
 }
 
 void shell::DocumentCommands::openFile(const QString &path)

@@ -87,7 +87,7 @@ private:
     void endReportDrawing();
     // Yes saves (and the command goes on only when a file was written), No goes on, anything
     // else cancels.
-    bool answerSaveQuestion(MessageAnswer answer, bool &flagToClear);
+    bool answerSaveQuestion(MessageAnswer answer);
     QString commandCaption(const QAction *command) const;
 
     ReportCommandParts m_parts;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -275,9 +276,11 @@ shell::MessageAnswer answerOf(int result)
     }
 }
 
+constexpr double kPixelsPerWidthChar = 5.5;
+
 int messageWidth(int widthChars)
 {
-    int W = static_cast<int>(widthChars * 5.5) + 100;
+    int W = static_cast<int>(widthChars * kPixelsPerWidthChar) + 100;
     if (W >= screenWidth() - 100)
         W = screenWidth() - 100;
     return W;
@@ -596,6 +599,15 @@ namespace shell {
 ThemedMessages::ThemedMessages(QWidget &owner, const ThemeColours &colours, const TranslatedTexts &texts, const ConfigState &state)
     : m_owner(owner), m_colours(colours), m_texts(texts), m_state(state)
 {
+}
+
+int messageWidthChars(const QStringList &lines, const QFontMetrics &metrics)
+{
+    int chars = 0;
+    for (QString line : lines)
+        chars = std::max(chars, int(metrics.horizontalAdvance(line.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' '))))
+                                    / kPixelsPerWidthChar) + 1);
+    return chars;
 }
 
 MessageAnswer ThemedMessages::show(const Message &m) const

@@ -2,8 +2,11 @@
 // The themed message box and the reports shown in it, as the main window owns them: built from
 // what a message needs of the window (the widget that owns the boxes, the colours, the texts and
 // the language), so that what takes them never takes the window.
+#include <QStringList>
+
 #include "shell/core/UiServices.h"
 
+class QFontMetrics;
 class QWidget;
 struct ThemeColours;
 
@@ -31,5 +34,9 @@ private:
     const TranslatedTexts &m_texts;
     const ConfigState &m_state;
 };
+
+// The width in characters (Message::widthChars) a themed box needs for none of these lines to
+// wrap, as the font sets them: a script's wide letters and tabs count as wide as they are.
+int messageWidthChars(const QStringList &lines, const QFontMetrics &metrics);
 
 } // namespace shell

@@ -97,7 +97,6 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
     QApplication::processEvents();
     if (f.ReadTdf(file) != 0)
         return 2;
-    f.DocumentState.currentFile = file;
     // A name of four scripts.
     data::Patient patient = f.document.patient();
     patient.name = QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3");

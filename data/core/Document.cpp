@@ -1,6 +1,7 @@
 #include "data/core/Document.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "data/core/TdfCodec.h"
@@ -20,8 +21,131 @@ void Document::setPatient(const Patient &patient)
 
 void Document::editPatient(const Patient &patient)
 {
-    m_state.modifiedFlag = true;
+    change([](DocumentState &s) { s.modifiedFlag = true; });
     setPatient(patient);
+}
+
+void Document::change(const std::function<void(DocumentState &)> &edit)
+{
+    DocumentState state = m_state;
+    edit(state);
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+void Document::fileRead(const QString &path)
+{
+    change([&path](DocumentState &s) {
+        // A download of an earlier run is still device data: saved only under a name the user chooses.
+        if (path != s.deviceDataFile)
+            s.currentFile = path;
+        s.modifiedFlag = false;
+    });
+}
+
+void Document::deciphered(const QString &copyPath)
+{
+    change([&copyPath](DocumentState &s) { s.decipheredFile = copyPath; });
+}
+
+void Document::deviceDataTaken()
+{
+    change([](DocumentState &s) { s.unsavedDeviceDataFlag = true; });
+}
+
+void Document::keepDeviceData(const QString &path, bool download, bool deviceKeepsLogs)
+{
+    change([&](DocumentState &s) {
+        s.unsavedDeviceDataFlag = true;
+        s.deviceDataFile = path;
+        s.downloadedFromDevice = download;
+        s.deviceKeepsLogs = deviceKeepsLogs;
+    });
+}
+
+void Document::cardDataKept(const QString &path)
+{
+    keepDeviceData(path, false, false);
+}
+
+void Document::downloaded(const QString &path, device::DeviceModel model, const QString &serialNumber)
+{
+    m_downloadModel = model;
+    m_downloadSerial = serialNumber;
+    keepDeviceData(path, true, true);
+}
+
+void Document::leftOverDownloadOpening(const QString &path)
+{
+    m_downloadModel = device::DeviceModel::Unknown;
+    m_downloadSerial.clear();
+    keepDeviceData(path, true, false);
+}
+
+void Document::logsEraseStarted(const device::LogsEraseStarted &erase)
+{
+    if (!m_state.downloadedFromDevice || !m_state.deviceKeepsLogs || erase.model != m_downloadModel)
+        return;
+    // Another device of the model keeps this download's logs; without both serial numbers it may be this one.
+    if (!erase.serialNumber.isEmpty() && !m_downloadSerial.isEmpty() && erase.serialNumber != m_downloadSerial)
+        return;
+    change([](DocumentState &s) { s.deviceKeepsLogs = false; });
+}
+
+bool Document::deviceDataFileDeletable() const
+{
+    return !m_state.downloadedFromDevice || m_state.deviceKeepsLogs;
+}
+
+void Document::saveStarted()
+{
+    change([](DocumentState &s) { s.savedFlag = false; });
+}
+
+void Document::saved(const QString &path)
+{
+    change([&path](DocumentState &s) {
+        // Nothing is unsaved; the decoding's count of invalid dates still holds.
+        const qint32 invalidDates = s.invalidDateCount;
+        s = DocumentState{};
+        s.currentFile = path;
+        s.savedFlag = true;
+        s.invalidDateCount = invalidDates;
+    });
+}
+
+bool Document::takeSaved()
+{
+    const bool wasSaved = m_state.savedFlag;
+    change([](DocumentState &s) { s.savedFlag = false; });
+    return wasSaved;
+}
+
+void Document::invalidDatesCounted(qint32 count)
+{
+    change([count](DocumentState &s) { s.invalidDateCount = count; });
+}
+
+QString Document::discarded()
+{
+    QString kept;
+    const DocumentState &state = m_state;
+    if (!state.deviceDataFile.isEmpty() && QFileInfo::exists(state.deviceDataFile)) {
+        // A download the device may no longer hold is the patient's only copy.
+        if (deviceDataFileDeletable())
+            QFile::remove(state.deviceDataFile);
+        else
+            kept = state.deviceDataFile;
+    }
+    if (!state.decipheredFile.isEmpty())
+        QFile::remove(state.decipheredFile);
+    forgetFile();
+    m_downloadModel = device::DeviceModel::Unknown;
+    m_downloadSerial.clear();
+    change([](DocumentState &s) { s = DocumentState{}; });
+    return kept;
 }
 
 void Document::rememberFile(const QString &path, const FileStamp &stamp)
@@ -86,7 +210,7 @@ Document::SaveStatus Document::save(const QString &path, const QDate &today, boo
     if (!bytes || writeBytesAtomically(path, *bytes) != TdfStatus::Ok)
         return SaveStatus::WriteFailed;
     rememberFile(path, FileStamp::of(path, *bytes));
-    m_state.modifiedFlag = false;
+    change([](DocumentState &s) { s.modifiedFlag = false; });
     return SaveStatus::Written;
 }
 

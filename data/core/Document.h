@@ -6,10 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "data/core/DocumentState.h"
 #include "data/core/FileStamp.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/Patient.h"
+#include "device/core/DeviceSession.h"
 #include "platform/core/OpenFileLock.h"
 
 namespace data {
@@ -36,10 +39,45 @@ public:
 
     LoadedDataSet &dataSet() { return m_set; }
     const LoadedDataSet &dataSet() const { return m_set; }
-    DocumentState &state() { return m_state; }
+    // The state is read by everyone and changed only by the operations below, each of which
+    // tells stateChanged.
     const DocumentState &state() const { return m_state; }
     // A file, or data from a device or card not saved, is open.
     bool isOpen() const { return !m_state.currentFile.isEmpty() || m_state.unsavedDeviceDataFlag; }
+
+    // A TDF file was read into the document and is its file; nothing is modified. A download
+    // of an earlier run being opened stays unsaved device data without a file of its own.
+    void fileRead(const QString &path);
+    // A TEF file was deciphered into this "~" copy, which goes with the document.
+    void deciphered(const QString &copyPath);
+    // A device's or a card's data are being taken in: unsaved, in no file yet.
+    void deviceDataTaken();
+    // A card's data, kept in their temporary file until they are saved.
+    void cardDataKept(const QString &path);
+    // A device's logs, kept in their temporary file until they are saved; the device they came
+    // from (model, serial number) still holds them.
+    void downloaded(const QString &path, device::DeviceModel model, const QString &serialNumber);
+    // A download an earlier run left unsaved is opened from its file: whether its device still
+    // holds the logs is not known, so the file is kept until its data are saved.
+    void leftOverDownloadOpening(const QString &path);
+    // A device session started an erase (whatever its outcome): a download from that device
+    // (the same model and, where both are known, the same serial number) is now its only copy.
+    void logsEraseStarted(const device::LogsEraseStarted &erase);
+    // The download's file may be deleted with the document: the device still holds its logs.
+    bool deviceDataFileDeletable() const;
+    // A Save As begins: nothing is saved by it yet.
+    void saveStarted();
+    // Save or Save As wrote the document to path: it is the document's file and nothing is
+    // unsaved; the temporary copies are no longer the document's.
+    void saved(const QString &path);
+    // Whether the last Save or Save As wrote the file; told once.
+    bool takeSaved();
+    // The dates of the last decoding that made no valid date-time.
+    void invalidDatesCounted(qint32 count);
+    // The document's data go and its state is empty again. Its temporary copies are deleted,
+    // except a download whose device may no longer hold the logs: its path is returned (empty
+    // when no file was kept).
+    QString discarded();
     // The model row of the data and the identification text of the device that wrote them.
     const device::ModelDescriptor &model() const { return m_set.model(); }
     QString firmware() const { return m_patient.firmware; }
@@ -67,11 +105,19 @@ public:
 Q_SIGNALS:
     void loaded();
     void patientChanged();
+    void stateChanged();
 
 private:
+    // Every change of the state goes through here, and is told when it changed anything.
+    void change(const std::function<void(DocumentState &)> &edit);
+    void keepDeviceData(const QString &path, bool download, bool deviceKeepsLogs);
+
     Patient m_patient;
     LoadedDataSet m_set;
     DocumentState m_state;
+    // The device a download came from.
+    device::DeviceModel m_downloadModel = device::DeviceModel::Unknown;
+    QString m_downloadSerial;
     QString m_stampedFile;
     FileStamp m_stamp;
     platform::OpenFileLock m_openMark;

@@ -30,6 +30,7 @@ quint16 DeviceSession::packetCount() const
 bool DeviceSession::open(const QString &port)
 {
     m_identity = DeviceIdentification{};
+    m_serialNumber.clear();
     return m_link.init(port) == 1;
 }
 
@@ -64,7 +65,8 @@ std::optional<qint32> DeviceSession::readSettingsVersion()
 
 QString DeviceSession::readSerialNumber()
 {
-    return device::readSerialNumber(m_link);
+    m_serialNumber = device::readSerialNumber(m_link);
+    return m_serialNumber;
 }
 
 RunningState DeviceSession::readRunningState()
@@ -131,14 +133,27 @@ EraseOutcome DeviceSession::eraseK2Logs()
         return EraseOutcome::SettingsInvalid;
     // The settings go back after the clear, so they must have been read whole first.
     const std::optional<K2Settings> settings = readK2Settings(m_link, m_catalogue);
-    return settings ? device::eraseK2Logs(m_link, m_catalogue, *settings) : EraseOutcome::SettingsInvalid;
+    const EraseOutcome outcome = settings ? device::eraseK2Logs(m_link, m_catalogue, *settings) : EraseOutcome::SettingsInvalid;
+    // Only a clear never sent, or refused while the log still held data, leaves the logs where they were.
+    if (outcome != EraseOutcome::SettingsInvalid && outcome != EraseOutcome::CommandFailed)
+        reportEraseStarted();
+    return outcome;
 }
 
 LogEraseWait DeviceSession::startLogErase()
 {
     if (!m_identity.model().hasUsageLog || m_identity.model().hasK2UsageLog())
         return LogEraseWait{};
-    return device::startLogErase(m_link, m_catalogue, m_identity.model().model);
+    const LogEraseWait erase = device::startLogErase(m_link, m_catalogue, m_identity.model().model);
+    if (erase.command == StepStatus::Done || erase.command == StepStatus::Unconfirmed)
+        reportEraseStarted();
+    return erase;
+}
+
+void DeviceSession::reportEraseStarted()
+{
+    if (m_eraseStarted)
+        m_eraseStarted(LogsEraseStarted{m_identity.model().model, m_serialNumber});
 }
 
 StepStatus DeviceSession::finishLogErase(const LogEraseWait &erase)

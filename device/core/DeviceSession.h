@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "device/core/DeviceLink.h"
@@ -36,6 +37,13 @@ struct DeviceIdentification {
     bool answered() const { return status != Status::NoResponse; }
     // "PeloraK5:" for a model of the table, the text as given for any other device.
     QString caption() const;
+};
+
+// An erase of a device's logs that the device took, or may have taken (its answer was lost):
+// whatever the erase ends in, the logs may be gone from the device.
+struct LogsEraseStarted {
+    DeviceModel model = DeviceModel::Unknown;
+    QString serialNumber; // empty when the erasing session did not read it
 };
 
 // Whether therapy runs, as the device was read to hold it.
@@ -99,6 +107,8 @@ public:
     LogEraseWait startLogErase();
     // After the wait: the logs read in the session of the command.
     StepStatus finishLogErase(const LogEraseWait &erase);
+    // Told of every erase the device took or may have taken, whichever command ran it.
+    void setEraseStartedReport(std::function<void(const LogsEraseStarted &)> report) { m_eraseStarted = std::move(report); }
 
     // ---- the download's logs ----
     // A log block by block, each block in a session of its own on port.
@@ -110,9 +120,14 @@ private:
     friend class DownloadPlanner;
     DeviceLink &link() { return m_link; }
 
+    // The erase the device took or may have taken, told with the device this session identified.
+    void reportEraseStarted();
+
     DeviceLink m_link;
     const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     DeviceIdentification m_identity;
+    QString m_serialNumber; // read in this session
+    std::function<void(const LogsEraseStarted &)> m_eraseStarted;
 };
 
 } // namespace device

@@ -5,6 +5,7 @@
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientDbText.h"
 #include "patients/core/PatientRows.h"
+#include "platform/core/FileIdentity.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/MlbText.h"
 
@@ -27,7 +28,7 @@ QByteArray trimmedCell(const QByteArray &text)
 
 PatientKey PatientKey::ofPath(const QString &tdfPath)
 {
-    const QFileInfo info(tdfPath);
+    const QFileInfo info(platform::fileIdentity(tdfPath));
     QString folder = info.absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');

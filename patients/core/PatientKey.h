@@ -12,6 +12,8 @@ struct PatientKey {
     QByteArray fileName;
     QByteArray folder;
 
+    // Of the file's own path (platform::fileIdentity): a link to the file or a path through ".."
+    // has the file's key.
     static PatientKey ofPath(const QString &tdfPath);
     // The trimmed cells of columns "1" and "FOLDER" of row r.
     static PatientKey ofRow(const TMlb2 &table, int r);

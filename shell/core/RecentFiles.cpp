@@ -42,37 +42,11 @@ QString RecentFiles::identity(const QString &path)
     return platform::fileIdentity(path);
 }
 
-QString RecentFiles::shortenPath(const QString &path, int width)
-{
-    QChar separator;
-    if (path.contains(QLatin1Char('/')))
-        separator = QLatin1Char('/');
-    else if (path.contains(QLatin1Char('\\')))
-        separator = QLatin1Char('\\');
-    else
-        return path;
-
-    QStringList pieces = path.split(separator);
-    // The text after the last separator is a piece only when it is not empty.
-    if (pieces.last().isEmpty())
-        pieces.removeLast();
-    if (pieces.isEmpty())
-        return path;
-    const QString name = pieces.takeLast();
-
-    QString result;
-    while (result.size() + name.size() < width && !pieces.isEmpty())
-        result += pieces.takeFirst() + separator;
-    if (!pieces.isEmpty())
-        result += QStringLiteral("..") + separator;
-    return result + name;
-}
-
 QString RecentFiles::caption(int place, const QString &path, bool exists)
 {
     QString text = QLatin1Char('&') + QString::number(place) + QStringLiteral(": ");
     if (exists)
-        text += shortenPath(path, kCaptionWidth);
+        text += path;
     return text;
 }
 

@@ -7,7 +7,6 @@ class ProgramIni;
 
 class RecentFiles {
 public:
-    static constexpr int kCaptionWidth = 30;
     // [MRU] NoMRU is read from a file anyone can edit: it never sizes more menu items than this.
     static constexpr int kMaxPlaces = 64;
 
@@ -20,16 +19,10 @@ public:
     // The files of the places as the menu numbers them: each once, at its first place, without
     // the empty places.
     static QStringList listed(const QStringList &places);
-    // What makes two entries one file: the file's own path when it exists (links and "..", "."
-    // resolved), else the clean absolute path; letter case counts.
+    // What makes two entries one file, and how the menu names it (platform::fileIdentity).
     static QString identity(const QString &path);
 
-    // Folders kept from the left while the kept text plus the name stays shorter than
-    // `width`; the rest shows as ".." and a separator. The separator is "/" in a path that
-    // holds one, else "\"; a path with neither stays whole.
-    static QString shortenPath(const QString &path, int width);
-
-    // "&k: " followed by the shortened path, or "&k: " alone when the file is missing.
+    // "&k: " followed by the path, or "&k: " alone when the file is missing.
     static QString caption(int place, const QString &path, bool exists);
 
     // Number of places: [MRU] NoMRU bounded to 0..kMaxPlaces.

@@ -57,6 +57,9 @@ protected:
         return *page;
     }
 
+    // The document as a read leaves it: nothing modified.
+    void markUnmodified() { document.fileRead(document.state().currentFile); }
+
     StubUiServices face;
     data::Document document;
     std::unique_ptr<PatientPage> page;

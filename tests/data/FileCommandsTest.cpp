@@ -258,8 +258,9 @@ TEST_F(TdfOnStubTest, SaveAsUsesTheTypedNameWithQuotes)
 TEST_F(TdfOnStubTest, SaveAsProposesANameWithinTheFileSystemsLimit)
 {
     ASSERT_EQ(read(on.writeFile("anna.tdf", tdf_files::annaFile())), 0);
-    data::DocumentState &state = on.document.state();
-    state.currentFile.clear();
+    // The data stay, but no file is theirs.
+    on.document.discarded();
+    const data::DocumentState &state = on.document.state();
     const QString longName = QString(130, QChar(0x0416));
     namedChild<QLineEdit>(*on.set.patient, "NameEdit")->setText(longName);
     namedChild<QLineEdit>(*on.set.patient, "SerialNbEdit")->setText("K2-123456");

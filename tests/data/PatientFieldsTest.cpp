@@ -28,7 +28,7 @@ TEST_F(PatientFieldsTest, TypedNamesLoseTheFileNameCharacters)
     for (const char *typed : {"A/B:C", "x*y?z<>|\""}) {
         QLineEdit *edit = namedChild<QLineEdit>(p, "NameEdit");
         edit->clear();
-        document.state().modifiedFlag = false;
+        markUnmodified();
         QTest::keyClicks(edit, QString::fromLatin1(typed));
         EXPECT_EQ(edit->text(), data::withoutFileNameCharacters(QString::fromLatin1(typed))) << typed;
         EXPECT_EQ(document.patient().name, edit->text());
@@ -43,7 +43,7 @@ TEST_F(PatientFieldsTest, TypedNamesLoseTheFileNameCharacters)
 TEST_F(PatientFieldsTest, RejectedKeysLeaveTheDocumentUnmodified)
 {
     PatientPage &p = shown();
-    document.state().modifiedFlag = false;
+    markUnmodified();
     QTest::keyClicks(namedChild<QLineEdit>(p, "NameEdit"), "/:*");
     EXPECT_TRUE(namedChild<QLineEdit>(p, "NameEdit")->text().isEmpty());
     EXPECT_FALSE(document.state().modifiedFlag);
@@ -83,7 +83,7 @@ TEST_F(PatientFieldsTest, AgeAndBirthDate)
 
     // An empty birth date stays empty when entered; its arrows start from today 40 years ago.
     document.setPatient(data::Patient());
-    document.state().modifiedFlag = false;
+    markUnmodified();
     platform::TypedDateEdit *picker = namedChild<platform::TypedDateEdit>(p, "DateTimePickerBirthDate");
     picker->setFocus();
     EXPECT_TRUE(picker->shownText().isEmpty());
@@ -101,7 +101,7 @@ TEST_F(PatientFieldsTest, NotesKeepSixLinesAndSexHintFollowsTheChoice)
     EXPECT_EQ(namedChild<QPlainTextEdit>(p, "NotesMemo")->toPlainText().split('\n').first(6), (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_FALSE(namedChild<QPlainTextEdit>(p, "NotesMemo")->toPlainText().contains('7'));
 
-    document.state().modifiedFlag = false;
+    markUnmodified();
     namedChild<QComboBox>(p, "SexEdit")->setCurrentIndex(2);
     emit namedChild<QComboBox>(p, "SexEdit")->activated(2);
     EXPECT_EQ(namedChild<QComboBox>(p, "SexEdit")->toolTip(), "Female");

@@ -13,6 +13,7 @@
 
 #include "analysis/Clips.h"
 #include "data/PatientPage.h"
+#include "patients/core/PatientDatabase.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/RecentFiles.h"
@@ -175,7 +176,7 @@ TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
                 texts << item->text();
         return texts;
     };
-    const QString annaItem = RecentFiles::shortenPath(anna, 30), bertItem = RecentFiles::shortenPath(bert, 30);
+    const QString annaItem = anna, bertItem = bert;
     EXPECT_EQ(shown(), (QStringList{"&1: " + annaItem, "&2: " + bertItem}));
 
     ModalScript script; // the file brings no message
@@ -221,6 +222,48 @@ TEST_F(TdfWindowTest, RecentFilesListEveryClosedFileByItsCleanPath)
     EXPECT_EQ(ini.readString("MRU", "2", ""), anna);
     EXPECT_EQ(ini.readString("MRU", "3", ""), "");
     EXPECT_FALSE(f.mruItems[2]->isVisible());
+}
+
+// One file is one file however it is reached: opened from its folder, then through a link to it
+// and through a linked folder, it has one row in the patient database, one place in the recent
+// files and one open mark; the menu names it by its own place, never by a path through "..".
+TEST_F(TdfWindowTest, AFileReachedThroughLinksIsOneFileEverywhere)
+{
+    QDir().mkpath(dir.filePath("Patients"));
+    const QString file = writeFile("Patients/Rossi_A12345.TDF", annaFile());
+    const QString linked = dir.filePath("Rossi.TDF");
+    ASSERT_TRUE(QFile::link(file, linked));
+    ASSERT_TRUE(QFile::link(dir.filePath("Patients"), dir.filePath("Linked")));
+    const QString viaFolder = dir.filePath("Linked/Rossi_A12345.TDF");
+    const QString own = QFileInfo(file).canonicalFilePath();
+    TMainForm &f = mainForm();
+
+    ModalScript script; // the file brings no message, and is never said to be open elsewhere
+    for (const QString &path : {file, linked, viaFolder, dir.filePath("Patients/../Patients/Rossi_A12345.TDF")}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(f.ReadTdf(path), 0);
+        ASSERT_TRUE(f.Clear_Prev_Action());
+        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1);
+        TMlb2 table;
+        ASSERT_TRUE(loadFromFile(table, f.patientDbPath));
+        goRow(table, 1);
+        EXPECT_EQ(getData(table, "1"), QFileInfo(own).fileName().toUtf8());
+        EXPECT_EQ(getData(table, "FOLDER"), (QFileInfo(own).absolutePath() + "/").toUtf8());
+        // Saved from there, its row is still the one.
+        ASSERT_EQ(f.ReadTdf(path), 0);
+        f.document.editPatient(f.document.patient());
+        script.thenReturn(1); // the written file's notice
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(QFileInfo(linked).isSymLink());
+        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1);
+        ASSERT_TRUE(f.Clear_Prev_Action());
+    }
+    EXPECT_TRUE(script.allUsed());
+    const platform::IniFile ini(dir.filePath("PeloraK2.ini"));
+    EXPECT_EQ(ini.readString("MRU", "1", ""), own);
+    EXPECT_EQ(ini.readString("MRU", "2", ""), "");
+    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + own);
+    EXPECT_FALSE(f.mruItems[1]->isVisible());
 }
 
 TEST_F(TdfOnStubTest, WrittenFileReadsBackByteForByte)

@@ -9,7 +9,9 @@
 
 #include "data/core/Document.h"
 #include "data/core/FileStamp.h"
+#include "data/core/LeftOverDownloads.h"
 #include "data/core/TdfCodec.h"
+#include "platform/core/OpenFileLock.h"
 
 namespace document_test {
 
@@ -196,6 +198,134 @@ TEST(DocumentPatient, TheUsersChangeModifiesTheProgramsFillDoesNot)
     EXPECT_EQ(changed, 2);
     doc.announceLoaded();
     EXPECT_EQ(loaded, 1);
+}
+
+// Declining to save a download deletes its file only while the document knows the device it
+// came from still holds the logs: an erase a session started on that device (or on one of its
+// model whose serial number the session did not read), or a download an earlier run left, keeps
+// the file, which the discard names.
+TEST(DocumentDownload, ItsFileGoesOnlyWhileTheDeviceIsKnownToHoldTheLogs)
+{
+    using device::DeviceModel;
+    enum class Data { Download, Card, LeftOver };
+    const struct {
+        const char *what;
+        Data data;
+        std::vector<device::LogsEraseStarted> erases;
+        bool kept;
+    } cases[] = {
+        {"a download, no erase", Data::Download, {}, false},
+        {"erased, the serial not read", Data::Download, {{DeviceModel::PeloraK5, ""}}, true},
+        {"erased, the same serial", Data::Download, {{DeviceModel::PeloraK5, "A12345"}}, true},
+        {"another device of the model erased", Data::Download, {{DeviceModel::PeloraK5, "B777"}}, false},
+        {"another model erased", Data::Download, {{DeviceModel::PeloraK6, ""}, {DeviceModel::PeloraK2, "A12345"}}, false},
+        {"another device, then this one", Data::Download, {{DeviceModel::PeloraK5, "B777"}, {DeviceModel::PeloraK5, ""}}, true},
+        {"a card's data, a device erased", Data::Card, {{DeviceModel::PeloraK5, ""}}, false},
+        {"a download an earlier run left", Data::LeftOver, {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("~A12345_1710925200.TDF");
+        Document doc;
+        ASSERT_EQ(doc.save(file, QDate(2026, 12, 13)), Document::SaveStatus::Written);
+        if (c.data == Data::Download)
+            doc.downloaded(file, DeviceModel::PeloraK5, QStringLiteral("A12345"));
+        else if (c.data == Data::Card)
+            doc.cardDataKept(file);
+        else
+            doc.leftOverDownloadOpening(file);
+        EXPECT_TRUE(doc.state().unsavedDeviceDataFlag);
+        EXPECT_TRUE(doc.isOpen());
+        for (const device::LogsEraseStarted &e : c.erases)
+            doc.logsEraseStarted(e);
+        EXPECT_EQ(doc.deviceDataFileDeletable(), !c.kept);
+        int changes = 0;
+        QObject::connect(&doc, &Document::stateChanged, [&changes] { ++changes; });
+        EXPECT_EQ(doc.discarded(), c.kept ? file : QString());
+        EXPECT_EQ(QFile::exists(file), c.kept);
+        EXPECT_EQ(doc.state(), data::DocumentState{});
+        EXPECT_EQ(changes, 1);
+        EXPECT_FALSE(doc.isOpen());
+    }
+}
+
+// Saved, the data are the saved file's: the temporary copies are no longer the document's, and
+// a later erase or discard touches neither file.
+TEST(DocumentDownload, SavedItIsAFileLikeAnyOther)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("~A12345_1710925200.TDF"), saved = dir.filePath("Anna_A12345.TDF");
+    Document doc;
+    ASSERT_EQ(doc.save(file, QDate(2026, 12, 13)), Document::SaveStatus::Written);
+    doc.downloaded(file, device::DeviceModel::PeloraK2, QStringLiteral("A12345"));
+    doc.saveStarted();
+    EXPECT_FALSE(doc.takeSaved());
+    ASSERT_EQ(doc.save(saved, QDate(2026, 12, 13)), Document::SaveStatus::Written);
+    doc.saved(saved);
+    EXPECT_EQ(doc.state().currentFile, saved);
+    EXPECT_TRUE(doc.state().deviceDataFile.isEmpty());
+    EXPECT_FALSE(doc.state().unsavedDeviceDataFlag);
+    EXPECT_TRUE(doc.takeSaved());
+    EXPECT_FALSE(doc.takeSaved()); // told once
+    doc.logsEraseStarted({device::DeviceModel::PeloraK2, QString()});
+    EXPECT_TRUE(doc.discarded().isEmpty());
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(QFile::exists(file)); // the window's Save As deletes it, with its notes
+}
+
+namespace {
+
+// A TDF file of the patient and device, with no logs.
+void writeDownload(const QString &path, const QString &name, const QString &serial)
+{
+    data::PatientHeader header;
+    header.patientName = name;
+    header.firstName = QStringLiteral("Anna");
+    header.serialNumber = serial;
+    header.firmware = QStringLiteral("PK5 2.04");
+    const std::optional<QByteArray> bytes = data::encodeTdf(header, data::LoadedDataSet());
+    ASSERT_TRUE(bytes);
+    write(path, *bytes);
+}
+
+} // namespace
+
+// The temporary files of downloads and card imports an earlier run left, newest first, with
+// their patient, device and time; files of other names, unreadable ones and one another running
+// instance has open are no left-overs.
+TEST(LeftOverDownloads, FoundByNameHeaderAndOpenMark)
+{
+    QTemporaryDir dir;
+    writeDownload(dir.filePath("~A12345_1710925200.TDF"), QStringLiteral("Rossi"), QStringLiteral("A12345"));
+    writeDownload(dir.filePath("~B7_1710928800.TDF"), QStringLiteral("Meyer"), QStringLiteral("B7"));
+    writeDownload(dir.filePath("~C1_1710932400.TDF"), QStringLiteral("Live"), QStringLiteral("C1"));
+    writeDownload(dir.filePath("~Rossi_A12345.TDF"), QStringLiteral("Rossi"), QStringLiteral("A12345")); // a deciphered copy
+    writeDownload(dir.filePath("Rossi_A12345.TDF"), QStringLiteral("Rossi"), QStringLiteral("A12345"));
+    write(dir.filePath("~D2_1710936000.TDF"), "not a data file");
+    // Another instance's download, open there.
+    platform::OpenFileLock live;
+    ASSERT_TRUE(live.take(dir.filePath("~C1_1710932400.TDF")));
+
+    const QList<data::LeftOverDownload> found = data::findLeftOverDownloads(dir.path());
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].path, dir.filePath("~B7_1710928800.TDF"));
+    EXPECT_EQ(found[0].patientName, "Meyer Anna");
+    EXPECT_EQ(found[0].serialNumber, "B7");
+    EXPECT_EQ(found[0].firmware, "PK5 2.04");
+    // The name counts the local clock's seconds as if they were UTC.
+    EXPECT_EQ(found[0].taken, QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    EXPECT_EQ(found[1].path, dir.filePath("~A12345_1710925200.TDF"));
+    EXPECT_EQ(found[1].taken, QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+
+    // The live download is deleted by nobody else; a left-over is.
+    EXPECT_FALSE(data::deleteLeftOverDownload(dir.filePath("~C1_1710932400.TDF")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("~C1_1710932400.TDF")));
+    EXPECT_TRUE(data::deleteLeftOverDownload(found[1].path));
+    EXPECT_FALSE(QFile::exists(found[1].path));
+    // Once its instance let it go, it is a left-over too.
+    live.release();
+    EXPECT_EQ(data::findLeftOverDownloads(dir.path()).size(), 2);
 }
 
 } // namespace document_test

@@ -96,7 +96,7 @@ struct DownloadOnStub {
     bool logsErasedThisRun = false;
 
     data::LoadedDataSet &loadedDataSet = on.document.dataSet();
-    data::DocumentState &DocumentState = on.document.state();
+    const data::DocumentState &DocumentState = on.document.state();
     PatientPage *const Tabpat = on.set.patient;
     QTabWidget *const PageControl1 = on.set.pageControl;
     QLabel *const Labelpat = on.patientLabel;

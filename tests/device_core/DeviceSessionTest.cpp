@@ -188,6 +188,57 @@ TEST_F(DeviceSessionTest, EachModelTakesOnlyItsOwnErase)
     EXPECT_EQ(session->finishLogErase(erase), StepStatus::Done);
 }
 
+// The session tells of every erase the device took or may have taken, whatever its outcome, with
+// the device it erased; an erase never sent or plainly refused leaves the logs and is not told.
+TEST_F(DeviceSessionTest, EveryEraseTheDeviceTookOrMayHaveTakenIsTold)
+{
+    const struct {
+        const char *what;
+        Model model;
+        std::vector<std::pair<uint8_t, Fault>> faults;
+        bool readSerial;
+        bool told;
+    } cases[] = {
+        {"K5 erase taken", Model::K5, {}, true, true},
+        {"K5 erase taken, serial not read", Model::K5, {}, false, true},
+        {"K5 answer lost, the logs read empty", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}}, false, true},
+        {"K5 answer lost, the logs unread", Model::K5,
+         {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}, {qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse}}}, false, true},
+        {"K5 command refused", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::Refuse}}}, false, false},
+        {"K2 clear taken", Model::K2, {}, true, true},
+        {"K2 clear's answer lost", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::LoseReply}}}, false, true},
+        {"K2 clear that never reached the device", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::Drop, -1}}}, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        startIdentified(c.model);
+        QString serial;
+        if (c.readSerial)
+            serial = session->readSerialNumber();
+        std::vector<LogsEraseStarted> told;
+        session->setEraseStartedReport([&told](const LogsEraseStarted &e) { told.push_back(e); });
+        for (const auto &[code, fault] : c.faults)
+            sim->injectFault(code, fault);
+        if (c.model == Model::K2)
+            session->eraseK2Logs();
+        else
+            session->startLogErase();
+        ASSERT_EQ(told.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(told[0].model, deviceModelOf(c.model));
+            EXPECT_EQ(told[0].serialNumber, serial);
+        }
+    }
+    // Nothing is sent to a K2 whose settings are no K2's, nor the later models' command to it.
+    startIdentified(Model::K2);
+    sim->setPoint(12, 0);
+    bool told = false;
+    session->setEraseStartedReport([&told](const LogsEraseStarted &) { told = true; });
+    EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::SettingsInvalid);
+    EXPECT_EQ(session->startLogErase().command, StepStatus::Refused);
+    EXPECT_FALSE(told);
+}
+
 // The clock and the counter are written at the identified family's points and read back from
 // the device.
 TEST_F(DeviceSessionTest, ClockAndCounterAtTheFamilysPoints)

@@ -123,7 +123,7 @@ struct ReportPages {
         config.messagePrefix = doc.messagePrefix;
         document.setPatient(data::Patient::fromHeader(doc.header, texts.languageDateFormat));
         document.dataSet() = std::move(doc.set);
-        document.state().currentFile = doc.path;
+        document.fileRead(doc.path);
         eventLog.setPlainText(doc.eventLog.join(QLatin1Char('\n')));
         if (document.dataSet().detailByteCount > 0 || document.dataSet().breathByteCount > 0)
             country = shell::englishCountryName();

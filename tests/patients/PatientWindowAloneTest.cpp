@@ -88,8 +88,7 @@ TEST_F(PatientWindowAloneTest, TheChosenRecordBecomesTheDocumentsPatientAndTheDe
     loaded.notes = QStringLiteral("slept well");
     document.setPatient(loaded);
     // A record is taken only into an open document.
-    document.state().currentFile = dir.filePath("Meyer_S1234.TDF");
-    document.state().modifiedFlag = false;
+    document.fileRead(dir.filePath("Meyer_S1234.TDF"));
     face.messagesExpected = true;
 
     TPeloraPatDBForm window(face.services(), document, *page, colours, nullptr);

@@ -390,7 +390,7 @@ TEST_F(PatientWindowTest, TreeGridAndRecordOfTheSelectedPatient)
 TEST_F(PatientWindowTest, AMouseClickOnAGridRowSelectsItsPatient)
 {
     writeDatabase(12);
-    main->DocumentState.currentFile = dir.filePath("open.TDF");
+    main->document.fileRead(dir.filePath("open.TDF"));
     TPeloraPatDBForm &w = openWindow();
     w.Btn_TabFormClick(w.Btn_TabForm);
     ASSERT_FALSE(w.TDFFilesGrid->isHidden());

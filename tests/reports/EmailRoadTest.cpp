@@ -166,12 +166,12 @@ TEST_F(EmailWindowTest, SaveQuestionsComeFirstAndEitherCancelEndsTheCommand)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TMainForm &f = mainForm();
-        f.DocumentState.currentFile = c.deviceData ? QString() : path;
-        if (c.deviceData && c.modified)
-            f.DocumentState.currentFile = path;
-        f.DocumentState.modifiedFlag = c.modified;
-        f.DocumentState.unsavedDeviceDataFlag = c.deviceData;
-        f.DocumentState.deviceDataFile = c.deviceData ? writeFile("~device.TDF", annaFile()) : QString();
+        if (c.deviceData)
+            f.document.cardDataKept(writeFile("~device.TDF", annaFile()));
+        if (!c.deviceData || c.modified)
+            f.document.fileRead(path);
+        if (c.modified)
+            f.document.editPatient(f.document.patient());
         ShownWindow seen;
         ModalScript script;
         for (const auto &a : c.answers)

@@ -105,7 +105,7 @@ protected:
     void readPath(const QString &path) override
     {
         ASSERT_EQ(room().on.commands->read(path), 0);
-        room().document().state().currentFile = path;
+        room().document().fileRead(path);
     }
 
     QTemporaryDir dir;

@@ -91,7 +91,7 @@ protected:
         out.close();
         testing_support::ReportRoom &f = room();
         EXPECT_EQ(f.on.commands->read(data), 0) << language;
-        f.document().state().currentFile = data;
+        f.document().fileRead(data);
         PatientPage &p = *f.pages().patient;
         const char *fields[] = {"NameEdit",   "FirstNameEdit", "AdressEdit", "CityEdit",     "InsEdit", "PhyEdit",
                                 "EmployEdit", "InsNbEdit",     "HosEdit",    "AdmNotesEdit", "MaskEdit"};

@@ -55,7 +55,7 @@ TEST(CardCommandsAlone, TheSaveOfferComesBeforeAnImport)
         writeCard(on.dir.filePath(QStringLiteral("card")));
         on.stub.state.cardFolder = on.dir.filePath(QStringLiteral("card"));
         on.fill();
-        on.document.state().unsavedDeviceDataFlag = true;
+        on.document.deviceDataTaken();
         ASSERT_GT(on.document.dataSet().complianceByteCount, on.minUsageLogBytes);
         on.stub.answer = c.answer;
 

@@ -103,11 +103,8 @@ struct CommandsOnStub : PageSetOnStub {
         EXPECT_TRUE(commands->loadFollowUp());
         const QString file = dir.filePath(QStringLiteral("~A12345_20261213.TDF"));
         EXPECT_EQ(document.save(file, QDate(2026, 12, 13)), data::Document::SaveStatus::Written);
-        data::DocumentState &state = document.state();
-        state.deviceDataFile = file;
-        state.downloadedFromDevice = true;
-        state.unsavedDeviceDataFlag = true;
-        state.deviceLogsErased = true;
+        document.downloaded(file, device::DeviceModel::PeloraK5, QStringLiteral("A12345"));
+        document.logsEraseStarted({device::DeviceModel::PeloraK5, QString()});
         stub.messages.clear();
         return file;
     }

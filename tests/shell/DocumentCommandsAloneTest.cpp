@@ -323,7 +323,7 @@ TEST(DocumentCommandsAlone, ShownDataAreDrawnAgainKeepingThePeriodAndThePage)
     ASSERT_NE(chosen.start, whole.start);
     ASSERT_TRUE(on.tabShown(on.set.calendar));
     on.set.pageControl->setCurrentWidget(on.set.calendar);
-    on.document.state().modifiedFlag = true;
+    on.document.editPatient(on.document.patient());
     on.commands->reshowLoaded();
     EXPECT_EQ(on.set.pageControl->currentWidget(), on.set.calendar);
     EXPECT_EQ(on.set.calendar->chosenPeriod().start, chosen.start);

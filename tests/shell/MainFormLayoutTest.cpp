@@ -315,13 +315,13 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     EXPECT_EQ(actions.mid(actions.size() - 4), f.mruItems);
     EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
     EXPECT_EQ(actions[actions.size() - 6], f.Exit1);
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + RecentFiles::shortenPath(existing, 30));
+    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + existing);
     EXPECT_EQ(f.mruItems[1]->text(), "&2: ");
     EXPECT_EQ(f.mruItems[2]->text(), "&3: ");
 
     f.AddMRUmenu(dir.filePath("gone.tdf"));
     EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
-    EXPECT_EQ(f.mruItems[1]->text(), "&2: " + RecentFiles::shortenPath(existing, 30));
+    EXPECT_EQ(f.mruItems[1]->text(), "&2: " + existing);
     f.AddMRUmenu(QString());
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // Quitting with a current file puts it first.
-    f.DocumentState.currentFile = existing;
+    f.document.fileRead(existing);
     f.show();
     ModalScript script;
     script.thenReturn(7);
@@ -449,7 +449,7 @@ TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)
 TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
 {
     TMainForm &f = mainForm();
-    f.DocumentState.currentFile = "/data/Smith.tdf";
+    f.document.fileRead("/data/Smith.tdf");
     TAboutForm::closeAfterMilliseconds = 20;
     ModalScript script;
     QString memo, title;
@@ -523,7 +523,7 @@ TEST_F(MainWindowTest, AboutTextWrapsInsideItsMemo)
         platform::IniFile(iniPath()).writeString("Config", "LAN", lan);
         form.reset();
         TMainForm &f = mainForm();
-        f.DocumentState.currentFile = "/data/patients/a folder with a long name/Smith-Jones_K5A04712.tdf";
+        f.document.fileRead("/data/patients/a folder with a long name/Smith-Jones_K5A04712.tdf");
         ModalScript script;
         int overflow = -1;
         bool longestLineShown = false;

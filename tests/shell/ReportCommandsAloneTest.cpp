@@ -108,7 +108,7 @@ TEST(ReportCommandsAlone, TheEmailsSaveQuestionStopsAtCancelAndGoesOnAtNo)
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        r.on.document.state().modifiedFlag = true;
+        r.on.document.editPatient(r.on.document.patient());
         r.on.stub.answer = c.answer;
         if (c.themedBox)
             r.makeCommands(r.messages.services());

@@ -60,7 +60,7 @@ struct ReportCommandsOnStub {
         EXPECT_TRUE(on.commands->loadFollowUp());
         const QString path = on.dir.filePath(name);
         EXPECT_EQ(on.document.save(path, QDate(2026, 12, 13)), data::Document::SaveStatus::Written);
-        on.document.state().currentFile = path;
+        on.document.fileRead(path);
         on.stub.messages.clear();
         return path;
     }

@@ -4,14 +4,18 @@
 #include <QAction>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "analysis/Clips.h"
 #include "analysis/DetailPage.h"
 #include "common/ModalScript.h"
 #include "common/UserFoldersScope.h"
+#include "data_core/RecordingFixture.h"
+#include "platform/core/OpenFileLock.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
@@ -204,7 +208,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
 {
     TMainForm form({});
     form.show();
-    form.DocumentState.unsavedDeviceDataFlag = true;
+    form.document.deviceDataTaken();
     form.loadedDataSet.complianceByteCount = 40; // more than an empty usage log
     form.ClipList->add("/tmp/clip1");
     ModalScript script;
@@ -217,4 +221,99 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     EXPECT_TRUE(saveQuestion.contains("Do you want to save the data?")) << saveQuestion.toStdString();
     EXPECT_EQ(form.ClipList->files().size(), 1);
     EXPECT_NE(form.driveWatch(), nullptr);
+}
+
+namespace {
+
+// A download of the K5 recording for the patient from the device, as the download names its file.
+QString writeLeftOver(const QDir &dir, const QString &name, const QString &serial, qint64 seconds)
+{
+    data::PatientHeader header = recording_fixture::k5Header();
+    header.patientName = name;
+    header.serialNumber = serial;
+    const QString path = dir.filePath(QStringLiteral("~%1_%2.TDF").arg(serial).arg(seconds));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(*data::encodeTdf(header, recording_fixture::k5Recording())) <= 0)
+        ADD_FAILURE() << "not written: " << path.toStdString();
+    return path;
+}
+
+// The themed box answered by a click on its button.
+int click(QDialog &d, const char *button)
+{
+    auto *b = d.findChild<QPushButton *>(QLatin1String(button));
+    EXPECT_NE(b, nullptr) << button;
+    if (b)
+        b->click();
+    return d.result();
+}
+
+} // namespace
+
+// Downloads an earlier run left unsaved beside the program (a crash, a power cut) are named at
+// the next start in one question, each with its patient, device, date and place: Yes opens the
+// newest as unsaved device data, which No to saving then keeps and names; No deletes them all;
+// Cancel keeps them for the next start. A download another running instance has open is its own.
+TEST_F(StartupTest, DownloadsLeftUnsavedAreNamedAtTheNextStart)
+{
+    for (const char *button : {"YesButton", "NoButton", "CancelButton"}) {
+        SCOPED_TRACE(button);
+        const QDir folder(dir.path());
+        const QString older = writeLeftOver(folder, QStringLiteral("Rossi"), QStringLiteral("A12345"), 1710925200);
+        const QString newer = writeLeftOver(folder, QStringLiteral("Meyer"), QStringLiteral("B7"), 1710928800);
+        const QString live = writeLeftOver(folder, QStringLiteral("Live"), QStringLiteral("C1"), 1710932400);
+        platform::OpenFileLock otherInstance;
+        ASSERT_TRUE(otherInstance.take(live));
+
+        ModalScript script;
+        QString question;
+        script.then([&](QDialog &d) {
+            question = testing_support::dialogText(d);
+            return click(d, button);
+        });
+        TMainForm form({});
+        form.show();
+        // Asked over the window once it is shown.
+        QTRY_VERIFY_WITH_TIMEOUT(script.allUsed(), 10000);
+        for (const char *part : {"Data read from a device in an earlier run were never saved", "Meyer, PeloraK5 B7, 3/20/2024 10:00",
+                                 "Rossi, PeloraK5 A12345, 3/20/2024 09:00", "Yes: Open the newest file", "No: Delete them all",
+                                 "Cancel: Keep them"})
+            EXPECT_TRUE(question.contains(QString::fromLatin1(part))) << part << " in:\n" << question.toStdString();
+        EXPECT_TRUE(question.contains(older) && question.contains(newer)) << question.toStdString();
+        EXPECT_LT(question.indexOf(newer), question.indexOf(older));
+        EXPECT_FALSE(question.contains(live)) << question.toStdString();
+        EXPECT_TRUE(QFile::exists(live));
+
+        if (QLatin1String(button) == QLatin1String("YesButton")) {
+            // The newest is unsaved device data again, in no file of its own until saved.
+            EXPECT_EQ(form.document.patient().name, "Meyer");
+            EXPECT_EQ(form.DocumentState.deviceDataFile, newer);
+            EXPECT_TRUE(form.DocumentState.unsavedDeviceDataFlag);
+            EXPECT_TRUE(form.DocumentState.currentFile.isEmpty());
+            EXPECT_GT(form.loadedDataSet.sessionCount, 0);
+            QString saveQuestion, told;
+            script.then([&](QDialog &d) {
+                saveQuestion = testing_support::dialogText(d);
+                return click(d, "NoButton");
+            });
+            script.then([&](QDialog &d) {
+                told = testing_support::dialogText(d);
+                return click(d, "OkButton");
+            });
+            EXPECT_TRUE(form.Clear_Prev_Action());
+            EXPECT_TRUE(script.allUsed());
+            // Whether its device still holds the logs is not known: no such claim, and it stays.
+            EXPECT_FALSE(saveQuestion.contains("still holds")) << saveQuestion.toStdString();
+            EXPECT_TRUE(told.contains(newer)) << told.toStdString();
+            EXPECT_TRUE(QFile::exists(newer) && QFile::exists(older));
+        } else if (QLatin1String(button) == QLatin1String("NoButton")) {
+            EXPECT_FALSE(QFile::exists(newer) || QFile::exists(older));
+            EXPECT_FALSE(form.document.isOpen());
+        } else {
+            EXPECT_TRUE(QFile::exists(newer) && QFile::exists(older));
+            EXPECT_FALSE(form.document.isOpen());
+        }
+        for (const QString &path : {older, newer, live})
+            QFile::remove(path);
+    }
 }

@@ -65,30 +65,6 @@ TEST(RecentFiles, EachFileListedOnce)
     EXPECT_EQ(RecentFiles::putFirst({xUnclean, x, y, ""}, d + "/Z.tdf"), (QStringList{d + "/Z.tdf", xUnclean, y, ""}));
 }
 
-TEST(RecentFiles, ShortenPath)
-{
-    const struct {
-        QString path;
-        int width;
-        QString shown;
-    } cases[] = {
-        {"C:\\Data\\Clinic\\Patients\\2008\\Smith.tdf", 30, "C:\\Data\\Clinic\\Patients\\..\\Smith.tdf"},
-        {"C:\\Data\\Smith.tdf", 30, "C:\\Data\\Smith.tdf"},
-        {"C:\\x.tdf", 30, "C:\\x.tdf"},
-        {"C:\\Data\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf", 30, "..\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf"},
-        {"Smith.tdf", 30, "Smith.tdf"},
-        // A path ending in a separator shows its last folder as the name.
-        {"C:\\Data\\Clinic\\", 30, "C:\\Data\\Clinic"},
-        // "/" paths: the root is an empty first piece, so the kept part starts with "/".
-        {"/home/anna/Patients/2008/12/Smith.tdf", 30, "/home/anna/Patients/2008/../Smith.tdf"},
-        {"/data/Smith.tdf", 30, "/data/Smith.tdf"},
-        {"/x.tdf", 30, "/x.tdf"},
-        {"/srv/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf", 30, "../ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(RecentFiles::shortenPath(c.path, c.width), c.shown) << c.path.toStdString();
-}
-
 TEST(RecentFiles, Captions)
 {
     EXPECT_EQ(RecentFiles::caption(1, "/data/Smith.tdf", true), "&1: /data/Smith.tdf");
