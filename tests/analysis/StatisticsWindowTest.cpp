@@ -208,9 +208,11 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
         const char *name;
         const char *treatMinDur; // stored [Sessions] TreatMinDur
         QByteArray file;
+        const char *told; // the load's message, if any
     } cases[] = {
-        {"a minimum treatment above the window's 5 hours", "9", statistics_fixture::k5WeekFile()},
-        {"sessions of the year 1700", "3", *data::encodeTdf(h, early)},
+        {"a minimum treatment above the window's 5 hours", "9", statistics_fixture::k5WeekFile(), nullptr},
+        // No device's clock dates a night in 1700: the load says so.
+        {"sessions of the year 1700", "3", *data::encodeTdf(h, early), "The device's clock looks wrong: data are dated 3/1/1700"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +221,12 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
         TMainForm &f = mainForm();
         f.settingsWindow = new TPeloraK2Set(&f);
         ModalScript script;
+        if (c.told)
+            script.thenReturn(1);
         ASSERT_EQ(f.ReadTdf(dir.filePath(QStringLiteral("data.tdf"))), 0);
+        if (c.told) {
+            EXPECT_TRUE(script.texts().value(0).contains(QLatin1String(c.told))) << script.texts().value(0).toStdString();
+        }
         f.BtnCopyClib->click();
         EXPECT_EQ(inspect(QStringLiteral("summary"), true), QApplication::clipboard()->text());
         form.reset();
