@@ -18,6 +18,7 @@
 #include "patients/core/PatientRows.h"
 #include "patients/core/PatientSearch.h"
 #include "platform/core/CodePage.h"
+#include "patients_core/PatientDbLines.h"
 #include "patients_core/TdfHeaderBuilder.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/SharedFileLock.h"
@@ -27,19 +28,8 @@ namespace {
 
 using tdftest::header;
 
-const QByteArray kHeaderLine =
-    "#;1;PI_LASTNAME;PI_NAME;PI_DATE_OF_BIRTH;PI_ID;PI_STREET;PI_CITY;PI_PHONE1;PI_PHONE2;PI_AGE;PI_SEX;"
-    "PI_HEIGHT;PI_WEIGHT;AI_INSURANCE_COMPANY;AI_INSURANCE_NUMBER;AI_EMPLOYER;AI_PHYSICIAN;AI_HOSPITAL;"
-    "AI_ADMISSION_NOTE;AI_MACHINE;MASKTYPE;SERIALNO;FOLDER\r\n";
-
-// One file line of `count` cells, the given positions filled.
-QByteArray line(std::initializer_list<std::pair<int, QByteArray>> cells, int count = PatientDbColumns::kCount)
-{
-    QList<QByteArray> out(count);
-    for (const auto &[position, text] : cells)
-        out[position - 1] = text;
-    return out.join(';') + "\r\n";
-}
+using dbtest::kHeaderLine;
+using dbtest::line;
 
 class PatientDb : public testing::Test {
 protected:

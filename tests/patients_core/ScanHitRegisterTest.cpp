@@ -17,6 +17,7 @@
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientKey.h"
 #include "patients/core/ScanHitRegister.h"
+#include "patients_core/PatientDbLines.h"
 #include "patients_core/TdfHeaderBuilder.h"
 #include "platform/core/CodePage.h"
 #include "shell/core/Mlb2.h"
@@ -27,18 +28,8 @@ namespace {
 
 using tdftest::header;
 
-const QByteArray kHeaderLine =
-    "#;1;PI_LASTNAME;PI_NAME;PI_DATE_OF_BIRTH;PI_ID;PI_STREET;PI_CITY;PI_PHONE1;PI_PHONE2;PI_AGE;PI_SEX;"
-    "PI_HEIGHT;PI_WEIGHT;AI_INSURANCE_COMPANY;AI_INSURANCE_NUMBER;AI_EMPLOYER;AI_PHYSICIAN;AI_HOSPITAL;"
-    "AI_ADMISSION_NOTE;AI_MACHINE;MASKTYPE;SERIALNO;FOLDER\r\n";
-
-QByteArray line(std::initializer_list<std::pair<int, QByteArray>> cells)
-{
-    QList<QByteArray> out(PatientDbColumns::kCount);
-    for (const auto &[position, text] : cells)
-        out[position - 1] = text;
-    return out.join(';') + "\r\n";
-}
+using dbtest::kHeaderLine;
+using dbtest::line;
 
 QByteArray bytesOf(const QString &path)
 {

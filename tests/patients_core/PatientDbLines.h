@@ -1,0 +1,27 @@
+#pragma once
+// Lines of the patient database file as the program writes them, for the tests to build files from.
+#include <QByteArray>
+#include <QList>
+
+#include <initializer_list>
+#include <utility>
+
+#include "patients/core/PatientDbColumns.h"
+
+namespace dbtest {
+
+inline const QByteArray kHeaderLine =
+    "#;1;PI_LASTNAME;PI_NAME;PI_DATE_OF_BIRTH;PI_ID;PI_STREET;PI_CITY;PI_PHONE1;PI_PHONE2;PI_AGE;PI_SEX;"
+    "PI_HEIGHT;PI_WEIGHT;AI_INSURANCE_COMPANY;AI_INSURANCE_NUMBER;AI_EMPLOYER;AI_PHYSICIAN;AI_HOSPITAL;"
+    "AI_ADMISSION_NOTE;AI_MACHINE;MASKTYPE;SERIALNO;FOLDER\r\n";
+
+// One file line of `count` cells, the given positions filled.
+inline QByteArray line(std::initializer_list<std::pair<int, QByteArray>> cells, int count = PatientDbColumns::kCount)
+{
+    QList<QByteArray> out(count);
+    for (const auto &[position, text] : cells)
+        out[position - 1] = text;
+    return out.join(';') + "\r\n";
+}
+
+} // namespace dbtest
