@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -459,4 +460,45 @@ TEST_F(StatisticsPagesTest, ToolTipsOfSessionsAndAlerts)
     movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
     EXPECT_FALSE(shows(popup, alertColour) || shows(second, alertColour));
     EXPECT_FALSE(popup->isVisible());
+}
+
+// A K3 whose clock went wrong dated its second night 12/30/2190. The load names that date and
+// shows the night of 1/1/2000; a year typed into the end picker that makes the period longer
+// than a device's clock can date is refused with a word, and the pickers and totals stay.
+TEST_F(StatisticsWindowTest, AWrongClocksNightIsNamedAndAPeriodTooLongIsRefusedAtThePicker)
+{
+    using T = data::ComplianceEventType;
+    data::LoadedDataSet set;
+    for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2000), valueWord(T::MODE, 2), timeWord(T::SESSTART, 1, 1, 22, 0),
+                      timeWord(T::SESSSTOP, 1, 2, 5, 0), valueWord(T::NEWYEAR_INFO, 2190), timeWord(T::SESSTART, 12, 30, 22, 0),
+                      timeWord(T::SESSSTOP, 12, 31, 5, 0)})
+        set.complianceWords << qint32(w);
+    set.complianceWordsAsRead = set.complianceWords;
+    set.complianceByteCount = qint32(set.complianceWords.size() * 4);
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Ines");
+    h.firmware = QStringLiteral("PK3 1.23");
+    ModalScript script;
+    script.thenReturn(1).thenReturn(1);
+    TMainForm &f = readIntoWindow(QStringLiteral("data.tdf"), *data::encodeTdf(h, set), &TMainForm::Tabuse);
+    EXPECT_TRUE(script.texts().value(0).contains(QLatin1String("The device's clock looks wrong: data are dated 12/30/2190")))
+        << script.texts().value(0).toStdString();
+    auto *start = namedChild<QDateEdit>(f, "CompDateStart");
+    auto *end = namedChild<QDateEdit>(f, "CompDateEnd");
+    QLabel *values = namedChild<QLabel>(f, "Label3Stat");
+    EXPECT_EQ(start->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(end->date(), QDate(2000, 1, 2));
+    const QString shown = values->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("07:00\n1\n1\n"))) << shown.toStdString();
+
+    // The year of the end picker typed over, as a person does.
+    end->setFocus();
+    end->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(end, QStringLiteral("2190"));
+    ASSERT_EQ(script.texts().size(), 2) << end->text().toStdString();
+    EXPECT_TRUE(script.texts().value(1).contains(QLatin1String("Choose a shorter period."))) << script.texts().value(1).toStdString();
+    EXPECT_EQ(start->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(end->date(), QDate(2000, 1, 2));
+    EXPECT_EQ(values->text(), shown);
+    EXPECT_TRUE(script.allUsed());
 }
