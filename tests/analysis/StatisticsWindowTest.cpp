@@ -108,6 +108,20 @@ QStringList rowOf(const QTableWidget *grid, int row)
     return cells;
 }
 
+// A TDF file of the patient and firmware whose usage log holds the words, as read from a device.
+QByteArray fileOfWords(const char *patient, const char *firmware, std::initializer_list<quint32> words)
+{
+    data::LoadedDataSet set;
+    for (quint32 w : words)
+        set.complianceWords << qint32(w);
+    set.complianceWordsAsRead = set.complianceWords;
+    set.complianceByteCount = qint32(set.complianceWords.size() * 4);
+    data::PatientHeader h;
+    h.patientName = QString::fromUtf8(patient);
+    h.firmware = QString::fromUtf8(firmware);
+    return *data::encodeTdf(h, set);
+}
+
 // A pointer move over the grid's cells, as the viewport receives it.
 void movePointer(QTableWidget *grid, QPoint at)
 {
@@ -196,15 +210,8 @@ TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
 TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
 {
     using T = data::ComplianceEventType;
-    data::LoadedDataSet early;
-    for (quint32 w : {valueWord(T::NEWYEAR_INFO, 1700), timeWord(T::SESSTART, 3, 1, 22, 0), valueWord(T::MODE, 2),
-                      timeWord(T::SESSSTOP, 3, 2, 6, 0)})
-        early.complianceWords << qint32(w);
-    early.complianceWordsAsRead = early.complianceWords;
-    early.complianceByteCount = qint32(early.complianceWords.size() * 4);
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Early");
-    h.firmware = QStringLiteral("PK2 1.50");
+    const QByteArray early = fileOfWords("Early", "PK2 1.50", {valueWord(T::NEWYEAR_INFO, 1700), timeWord(T::SESSTART, 3, 1, 22, 0),
+                                                                valueWord(T::MODE, 2), timeWord(T::SESSSTOP, 3, 2, 6, 0)});
     const struct {
         const char *name;
         const char *treatMinDur; // stored [Sessions] TreatMinDur
@@ -213,7 +220,7 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
     } cases[] = {
         {"a minimum treatment above the window's 5 hours", "9", statistics_fixture::k5WeekFile(), nullptr},
         // No device's clock dates a night in 1700: the load says so.
-        {"sessions of the year 1700", "3", *data::encodeTdf(h, early), "The device's clock looks wrong: data are dated 3/1/1700"},
+        {"sessions of the year 1700", "3", early, "The device's clock looks wrong: data are dated 3/1/1700"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,19 +475,13 @@ TEST_F(StatisticsPagesTest, ToolTipsOfSessionsAndAlerts)
 TEST_F(StatisticsWindowTest, AWrongClocksNightIsNamedAndAPeriodTooLongIsRefusedAtThePicker)
 {
     using T = data::ComplianceEventType;
-    data::LoadedDataSet set;
-    for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2000), valueWord(T::MODE, 2), timeWord(T::SESSTART, 1, 1, 22, 0),
-                      timeWord(T::SESSSTOP, 1, 2, 5, 0), valueWord(T::NEWYEAR_INFO, 2190), timeWord(T::SESSTART, 12, 30, 22, 0),
-                      timeWord(T::SESSSTOP, 12, 31, 5, 0)})
-        set.complianceWords << qint32(w);
-    set.complianceWordsAsRead = set.complianceWords;
-    set.complianceByteCount = qint32(set.complianceWords.size() * 4);
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Ines");
-    h.firmware = QStringLiteral("PK3 1.23");
+    const QByteArray file = fileOfWords("Ines", "PK3 1.23", {valueWord(T::NEWYEAR_INFO, 2000), valueWord(T::MODE, 2),
+                                                             timeWord(T::SESSTART, 1, 1, 22, 0), timeWord(T::SESSSTOP, 1, 2, 5, 0),
+                                                             valueWord(T::NEWYEAR_INFO, 2190), timeWord(T::SESSTART, 12, 30, 22, 0),
+                                                             timeWord(T::SESSSTOP, 12, 31, 5, 0)});
     ModalScript script;
     script.thenReturn(1).thenReturn(1);
-    TMainForm &f = readIntoWindow(QStringLiteral("data.tdf"), *data::encodeTdf(h, set), &TMainForm::Tabuse);
+    TMainForm &f = readIntoWindow(QStringLiteral("data.tdf"), file, &TMainForm::Tabuse);
     EXPECT_TRUE(script.texts().value(0).contains(QLatin1String("The device's clock looks wrong: data are dated 12/30/2190")))
         << script.texts().value(0).toStdString();
     auto *start = namedChild<QDateEdit>(f, "CompDateStart");

@@ -28,8 +28,10 @@ namespace {
 
 using tdftest::header;
 
+using dbtest::bytesOf;
 using dbtest::kHeaderLine;
 using dbtest::line;
+using dbtest::put;
 
 class PatientDb : public testing::Test {
 protected:
@@ -174,18 +176,6 @@ TEST_F(PatientDb, ABatchAddsWhatOneByOneAddsWithOneWrite)
         {"an older file of fewer columns", threeColumns, 3},
     };
     const QString single = dir.filePath("single.csv");
-    const auto bytesOf = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
-    const auto put = [](const QString &path, const std::optional<QByteArray> &bytes) {
-        QFile::remove(path);
-        if (!bytes)
-            return;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(*bytes);
-    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         put(db(), c.before);

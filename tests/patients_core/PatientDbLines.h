@@ -1,7 +1,14 @@
 #pragma once
-// Lines of the patient database file as the program writes them, for the tests to build files from.
+// Lines of the patient database file as the program writes them, and files put and read whole,
+// for the tests to build databases from and compare them.
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 #include <initializer_list>
 #include <utility>
@@ -22,6 +29,24 @@ inline QByteArray line(std::initializer_list<std::pair<int, QByteArray>> cells, 
     for (const auto &[position, text] : cells)
         out[position - 1] = text;
     return out.join(';') + "\r\n";
+}
+
+// The file's bytes, "<missing>" for no file.
+inline QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The file at path replaced by bytes, or removed for none.
+inline void put(const QString &path, const std::optional<QByteArray> &bytes)
+{
+    QFile::remove(path);
+    if (!bytes)
+        return;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(*bytes);
 }
 
 } // namespace dbtest

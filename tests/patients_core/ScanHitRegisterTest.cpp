@@ -28,24 +28,10 @@ namespace {
 
 using tdftest::header;
 
+using dbtest::bytesOf;
 using dbtest::kHeaderLine;
 using dbtest::line;
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString &path, const std::optional<QByteArray> &bytes)
-{
-    QFile::remove(path);
-    if (!bytes)
-        return;
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(*bytes);
-}
+using dbtest::put;
 
 qint64 inodeOf(const QString &path)
 {
