@@ -23,6 +23,7 @@
 #include "platform/core/InterfaceNumbers.h"
 #include "shell/core/ProgramSettings.h"
 #include "analysis/core/CalendarRules.h"
+#include "analysis/core/ClockDates.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/ColorButton.h"
@@ -484,8 +485,20 @@ void CalendarPage::showLoaded(analysis::DataLoadResult &load)
 void CalendarPage::runStatistics()
 {
     Q_EMIT statisticsStarting();
+    const analysis::PeriodOutcome outcome =
+        analysis::StatsService(m_analysis, m_set, m_settings.sessions, startDate(), endDate(), DateTime::now());
+    if (outcome.refused) {
+        m_ui.message(analysis::periodTooLongMessage(outcome, analysis::clockDates(m_set), m_texts, m_ui.dateFormat(),
+                                                    m_ui.messagePrefix()));
+        // The statistics stay those of the period shown before, and the pickers go back to it.
+        if (m_outcome.startDate.isValid() && !m_outcome.refused) {
+            setPickerDate(m_start, m_outcome.startDate);
+            setPickerDate(m_end, m_outcome.endDate);
+            return;
+        }
+    }
     m_analysis.profile.clear();
-    showPeriodStatistics(analysis::StatsService(m_analysis, m_set, m_settings.sessions, startDate(), endDate(), DateTime::now()));
+    showPeriodStatistics(outcome);
 }
 
 void CalendarPage::showPeriodStatistics(const analysis::PeriodOutcome &outcome)

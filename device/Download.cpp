@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "data/core/Document.h"
 #include "data/core/DocumentFileNames.h"
@@ -182,6 +184,12 @@ private:
     qint32 blockBytes = 0;
     quint16 blockStartCount = 0;
     bool cancelShown = false;
+    // The time the progress box gives follows the bytes received: the line's own rate.
+    bool estimateShown = false;
+    qint32 transferBytes = 0;
+    QElapsedTimer transferClock;
+    QString progressText(const device::DisplayTime &time) const;
+    void showProgress(qint32 doneBytes);
 };
 
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
@@ -320,8 +328,8 @@ void DeviceDownload::Command::showProgressBox()
     if (p.hourGlass->pixmap().isNull())
         p.hourGlass->setPixmap(p.box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     p.hourGlass->show();
-    p.text->setText(prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~")
-                    + timeText(layout->time, T(txt::sec)));
+    p.text->setText(progressText(layout->time));
+    estimateShown = true;
     p.text->adjustSize();
     p.text->show();
     p.cancel->setVisible(cancelShown);
@@ -330,8 +338,32 @@ void DeviceDownload::Command::showProgressBox()
     showBox(p.box, layout->size);
 }
 
+QString DeviceDownload::Command::progressText(const device::DisplayTime &time) const
+{
+    return prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~")
+        + timeText(time, T(txt::sec));
+}
+
+// The status window's bar, and the time the rest of the transfer takes at the rate measured so far.
+void DeviceDownload::Command::showProgress(qint32 doneBytes)
+{
+    d.statusWindow->setPosition(doneBytes / kPacketBytes);
+    if (!estimateShown)
+        return;
+    const std::optional<int> rest = device::remainingSeconds(transferBytes, doneBytes, transferClock.elapsed());
+    QLabel *label = parts.progressBox.text;
+    if (!rest || !label)
+        return;
+    const QString text = progressText(device::displayTime(*rest));
+    if (label->text() != text) {
+        label->setText(text);
+        label->adjustSize();
+    }
+}
+
 void DeviceDownload::Command::hideProgressBox()
 {
+    estimateShown = false;
     if (d.statusWindow)
         d.statusWindow->finish();
     const ProgressBox &p = parts.progressBox;
@@ -350,14 +382,14 @@ device::FetchResult DeviceDownload::Command::fetch(const device::LogRequest &req
         blockOffsetBytes = offset;
         blockBytes = count;
         blockStartCount = session.packetCount();
-        d.statusWindow->setPosition((fetchedBytes + offset) / kPacketBytes);
+        showProgress(fetchedBytes + offset);
     };
     // Between polls the library's packet count since the block began moves the bar.
     LinkCallRunner &runner = d.m_link.callRunner();
     runner.setPollHook([this] {
         const quint16 packets = quint16(session.packetCount() - blockStartCount);
         const qint32 inBlock = qMin(qint32(packets) * kPacketBytes, blockBytes);
-        d.statusWindow->setPosition((fetchedBytes + blockOffsetBytes + inBlock) / kPacketBytes);
+        showProgress(fetchedBytes + blockOffsetBytes + inBlock);
     });
     const device::FetchResult result = session.fetchLog(parts.serialPort, request, hooks);
     runner.setPollHook({});
@@ -407,6 +439,8 @@ void DeviceDownload::Command::transfer()
     showProgressBox();
     const device::TransferRequests requests = device::transferRequests(plan, model(), chosenSizes());
     d.statusWindow->start(requests.totalBytes / kPacketBytes + 1, parts.progressBox.box);
+    transferBytes = requests.totalBytes;
+    transferClock.start();
     LinkCallRunner &runner = d.m_link.callRunner();
     runner.setUserInputAllowed(cancelShown);
     struct InputReset {

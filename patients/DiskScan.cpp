@@ -18,6 +18,7 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/DiskScanThread.h"
 #include "patients/core/PatientDatabase.h"
+#include "patients/core/ScanHitRegister.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "shell/LanguageFonts.h"
@@ -33,7 +34,8 @@ constexpr QSize kButtonSize(100, 25);
 constexpr int kIconSide = 32;
 constexpr int kFontPoints = 8;
 constexpr int kFrameMilliseconds = 100;
-// Hits are written together: one load and one write of the database per batch, not per file.
+// Hits are written together: one append to the database per batch, not per file; a scan cut
+// short loses at most the hits of the last interval, which the next scan finds again.
 constexpr int kBatchMilliseconds = 500;
 
 QStyle::StandardPixmap driveGlyph(DriveKind kind)
@@ -103,8 +105,8 @@ void FindFolderAnimation::paintEvent(QPaintEvent *)
 
 // ---- the progress window ----
 
-TDiskScanPanel::TDiskScanPanel(QWidget *owner, shell::UiServices ui, QString databasePath, bool skipNetwork)
-    : QDialog(owner), skipNetworkDrives(skipNetwork), m_ui(std::move(ui)), m_databasePath(std::move(databasePath))
+TDiskScanPanel::TDiskScanPanel(QWidget *owner, shell::UiServices ui, ScanHitRegister &hits, bool skipNetwork)
+    : QDialog(owner), skipNetworkDrives(skipNetwork), m_ui(std::move(ui)), m_hits(hits)
 {
     DiskScanPanel = this;
     setObjectName(QStringLiteral("DiskScanPanel"));
@@ -218,14 +220,14 @@ void TDiskScanPanel::registerPendingHits(bool last)
     m_batchTimer->stop();
     if (m_pendingHits.isEmpty())
         return;
-    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_ui, m_databasePath, m_pendingHits);
+    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_ui, m_hits, m_pendingHits);
     // Another instance may hold the file a moment: the hits wait for the next batch, and only
     // the scan's last batch tells the user that they could not be stored.
     if (TPeloraPatDBForm::failed(added) && !last)
         return;
     m_pendingHits.clear();
     if (TPeloraPatDBForm::failed(added))
-        m_ui.reportWrite(false, m_databasePath);
+        m_ui.reportWrite(false, m_hits.databasePath());
 }
 
 void TDiskScanPanel::stopWorker()
@@ -291,12 +293,14 @@ void TDiskScanPanel::onScanThreadTerminate()
 void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
 {
     // Finds that could not be stored would be lost: no scan without a database to hold them.
-    if (!reportDatabase(m_ui, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage())))
+    // The register brings the database to its columns and reads it whole once for the scan.
+    ScanHitRegister hits(m_dbPath, codePage());
+    if (!reportDatabase(m_ui, m_dbPath, hits.open()))
         return;
     const int before = PatientDatabase::countRows(m_dbPath);
     int found = 0;
     {
-        TDiskScanPanel panel(this, m_ui, m_dbPath, !FindNetChkBox->isChecked());
+        TDiskScanPanel panel(this, m_ui, hits, !FindNetChkBox->isChecked());
         QPalette pal = panel.palette();
         pal.setColor(QPalette::Window, palette().color(QPalette::Window));
         panel.setPalette(pal);

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QTimer;
+class ScanHitRegister;
 class TDiskScanThread;
 namespace platform {
 class ColorButton;
@@ -38,8 +39,8 @@ class TDiskScanPanel : public QDialog {
     Q_OBJECT
 public:
     // The texts, messages and failed writes come through ui; the files found go into the
-    // database file at databasePath.
-    TDiskScanPanel(QWidget *owner, shell::UiServices ui, QString databasePath, bool skipNetwork);
+    // database through the scan's register.
+    TDiskScanPanel(QWidget *owner, shell::UiServices ui, ScanHitRegister &hits, bool skipNetwork);
     ~TDiskScanPanel() override;
 
     void FormCreate(QObject *sender);
@@ -74,14 +75,14 @@ private:
     void stopWorker();
     void driveStarted(const QString &root, int kind);
     void fileFound(const QString &path, int count);
-    // Registers the files found since the last batch with one database write; the last batch
-    // of the scan tells the user when they could not be stored.
+    // Registers the files found since the last batch, appended to the database in one write; the
+    // last batch of the scan tells the user when they could not be stored.
     void registerPendingHits(bool last);
 
     void showFilesFound(int count);
 
     shell::UiServices m_ui;
-    QString m_databasePath;
+    ScanHitRegister &m_hits;
     bool m_ended = false;
     int m_found = 0;
     QStringList m_pendingHits; // found, in order, not yet in the database

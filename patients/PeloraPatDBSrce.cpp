@@ -37,6 +37,7 @@
 #include "data/core/PatientRules.h"
 #include "patients/PatientGrid.h"
 #include "patients/core/PatientDatabase.h"
+#include "patients/core/ScanHitRegister.h"
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientKey.h"
 #include "patients/core/ScanRoots.h"
@@ -194,10 +195,10 @@ bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const shell::UiServices &ui, con
     return holdsRow(reported(ui, dbPath, PatientDatabase::AddTDFFileToDatabaseOpen(dbPath, path, interfaceCodePage(ui))));
 }
 
-PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath,
+PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const shell::UiServices &ui, ScanHitRegister &hits,
                                                             const QStringList &paths)
 {
-    return reported(ui, dbPath, PatientDatabase::AddTDFFilesToDatabaseOpen(dbPath, paths, interfaceCodePage(ui)));
+    return reported(ui, hits.databasePath(), hits.add(paths));
 }
 
 bool TPeloraPatDBForm::AddTDFFileToDatabase(const shell::UiServices &ui, const QString &dbPath, const QString &path)

@@ -28,6 +28,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QSplitter;
 class QTableView;
+class ScanHitRegister;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -71,9 +72,9 @@ public:
     static std::function<PatientDbResult()> tdfFileAdd(const shell::UiServices &ui, const QString &dbPath,
                                                        const QString &path, const PatientHeaderFields &fields);
     static bool reportTDFFileAdd(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &added);
-    // A drive scan's batch: the rows of the files whose keys are new, in order, with one write.
-    // A failure to write is the caller's to report.
-    static PatientDbResult AddTDFFilesToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath,
+    // A drive scan's batch through the scan's register: the rows of the files whose keys are new,
+    // in order, appended with one write. A failure to write is the caller's to report.
+    static PatientDbResult AddTDFFilesToDatabaseOpen(const shell::UiServices &ui, ScanHitRegister &hits,
                                                      const QStringList &paths);
     // Adds the file's row to an existing database, replacing every row of its key; a failure is reported.
     static bool AddTDFFileToDatabase(const shell::UiServices &ui, const QString &dbPath, const QString &path);

@@ -23,6 +23,7 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
+#include "analysis/core/ClockDates.h"
 #include "data/PatientPage.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/Document.h"
@@ -214,6 +215,12 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
 
     if (announceEmpty && set.sessionCount == 0 && set.alarmCount == 0)
         m_parts.ui.message(memoryEmptyMessage(m_parts.ui.messagePrefix(), texts));
+    // A device clock gone wrong: the dates it cannot hold are named, and a period too long to count.
+    if (announceEmpty && load.period.refused)
+        m_parts.ui.message(analysis::periodTooLongMessage(load.period, load.clockDates, texts, m_parts.ui.dateFormat(),
+                                                          m_parts.ui.messagePrefix()));
+    else if (announceEmpty && load.clockDates.any())
+        m_parts.ui.message(analysis::clockDatesMessage(load.clockDates, texts, m_parts.ui.dateFormat(), m_parts.ui.messagePrefix()));
 
     Q_EMIT layOutRequested(m_parts.owner);
     m_parts.pages.patient->layOut();

@@ -47,6 +47,7 @@ DataLoadResult runDataLoad(data::LoadedDataSet &set, const DataLoadInput &input,
     set.takeCompliance(std::move(decoded));
 
     // The period reset: the days that hold every session and alert, as the pickers take them.
+    result.clockDates = clockDates(set);
     result.reset = resetPeriodDates(set, dayStart, input.now);
     result.period = StatsService(result.statistics, set, input.sessions, pickerDate(result.reset.start),
                                  pickerDate(result.reset.end), input.now);

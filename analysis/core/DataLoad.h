@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "analysis/core/ClockDates.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
 #include "shell/core/ProgramSettings.h"
@@ -56,6 +57,7 @@ struct DataLoadResult {
     QStringList eventLog;          // one line per decoded compliance word
     qint32 invalidDateCount = 0;   // records of the three logs whose date made no valid date-time
     PeriodDates reset;             // the period reset's days, for the period pickers
+    ClockDates clockDates;         // sessions and alerts dated where a device's clock cannot date them
     PeriodAnalysis statistics;     // the statistics of that period
     PeriodOutcome period;          // where the statistics put the period
     bool detailRead = false;       // the detail log was decoded and grouped into days

@@ -1,11 +1,13 @@
 #include "analysis/core/StatsService.h"
 
+#include "analysis/core/ClockDates.h"
 #include "analysis/core/StatsFormat.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -307,28 +309,35 @@ ModelGroups ModelGroups::of(const device::MachineModelFlags &, const device::Cap
 
 PeriodDates resetPeriodDates(const data::LoadedDataSet &set, QTime dayStart, double now)
 {
+    const bool onlyInside = clockDates(set).leftOut();
+    const auto counts = [onlyInside](double t) { return !onlyInside || insideDeviceClock(t); };
     const int sessions = std::min<int>(set.sessionCount, int(set.sessionRecords.size()));
     const int alarms = std::min<int>(set.alarmCount, int(set.alarmTimes.size()));
     qint64 a = DateTime::toMs(now), b = a;
-    if (sessions > 0) {
-        int latest = 0;
-        a = DateTime::toMs(set.sessionRecords[0].startTime);
-        for (int i = 1; i < sessions; ++i) {
-            const qint64 t = DateTime::toMs(set.sessionRecords[i].startTime);
-            a = std::min(a, t);
-            if (t > DateTime::toMs(set.sessionRecords[latest].startTime))
-                latest = i;
-        }
+    int latest = -1;
+    for (int i = 0; i < sessions; ++i) {
+        const double start = set.sessionRecords[i].startTime;
+        if (!counts(start))
+            continue;
+        const qint64 t = DateTime::toMs(start);
+        a = latest < 0 ? t : std::min(a, t);
+        if (latest < 0 || t > DateTime::toMs(set.sessionRecords[latest].startTime))
+            latest = i;
+    }
+    QList<qint64> alarmMs;
+    for (int i = 0; i < alarms; ++i)
+        if (counts(set.alarmTimes[i]))
+            alarmMs << DateTime::toMs(set.alarmTimes[i]);
+    if (latest >= 0) {
         const data::SessionRecord &last = set.sessionRecords[latest];
         b = DateTime::toMs(last.startTime) + qint64(last.durationSeconds) * 1000;
-        for (int i = 0; i < alarms; ++i) {
-            const qint64 t = DateTime::toMs(set.alarmTimes[i]);
+        for (qint64 t : std::as_const(alarmMs)) {
             a = std::min(a, t);
             b = std::max(b, t);
         }
-    } else if (alarms > 0) {
-        a = DateTime::toMs(set.alarmTimes[0]);
-        b = DateTime::toMs(set.alarmTimes[alarms - 1]);
+    } else if (!alarmMs.isEmpty()) {
+        a = alarmMs.first();
+        b = alarmMs.last();
     }
     return {dateOf(therapyDayStartOf(a, dayStart)), dateOf(therapyDayEndOf(b, dayStart))};
 }
@@ -489,7 +498,8 @@ std::pair<qint64, qint64> widenToData(Period &period, const PeriodData &d, const
     return {t0, t1};
 }
 
-// 6. and 7. Period days (a 16-bit count) and the calendar's time range.
+// 6. and 7. Period days, counted whole (a period longer than a device's clock can date is
+// refused), and the calendar's time range.
 PeriodOutcome periodOutcome(const Period &period, QTime ds)
 {
     PeriodOutcome out;
@@ -497,7 +507,9 @@ PeriodOutcome periodOutcome(const Period &period, QTime ds)
     out.endDate = period.endDate;
     out.periodStart = daysOf(period.start);
     out.periodEnd = daysOf(period.end);
-    out.periodDayCount = qint32(quint16((period.end - period.start) / kMsPerDay));
+    const qint64 days = (period.end - period.start) / kMsPerDay;
+    out.refused = days > maxPeriodDays();
+    out.periodDayCount = qint32(std::min<qint64>(days, std::numeric_limits<qint32>::max()));
     out.axisMin = daysOf(msAt(dateOf(period.start).addDays(-1), ds.hour(), ds.minute(), 0));
     out.axisMax = daysOf(msAt(dateOf(period.end).addDays(1), ds.hour(), ds.minute(), 0));
     return out;
@@ -626,6 +638,8 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
     const PeriodData inPeriod = periodData(spans, alarms, period);
     const auto [t0, t1] = widenToData(period, inPeriod, spans, alarms, ds);
     const PeriodOutcome out = periodOutcome(period, ds);
+    if (out.refused)
+        return out;
     const qint32 n = out.periodDayCount;
     const qint32 profileDays = profileLength(period, t0, t1, n, inPeriod.any());
 

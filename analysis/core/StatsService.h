@@ -40,20 +40,26 @@ struct PeriodOutcome {
     QDate endDate;                // the end picker's date after the run (moved later to the data's last day)
     double periodStart = 0;       // P0: first day's start
     double periodEnd = 0;         // P1: end of the last day
-    qint32 periodDayCount = 0;    // N, days from P0 to P1
+    qint32 periodDayCount = 0;    // N, days from P0 to P1, counted whole
     double axisMin = 0;           // time range of the three calendar plots: the period and one day each side
     double axisMax = 0;
+    // The period is longer than any a device's clock can date (maxPeriodDays): nothing was counted
+    // and the statistics are as they were.
+    bool refused = false;
 };
 
 // The period statistics of the loaded data for the pickers' dates: rebuilds the day records,
 // the usage-profile tables and the period texts in `analysis`, writes each counted session's
 // day index into the set's session records, and returns where the period ended up. Without
 // session records the day records stay as they are. `now` is the first day record's start.
+// A period longer than maxPeriodDays is refused and changes nothing.
 PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, const StatsSettings &settings,
                            QDate pickerStart, QDate pickerEnd, double now);
 
 // The period reset: the dates of the first and last therapy day that hold every session and
-// alert of the set; today's therapy day when there is neither (`now` decides it).
+// alert of the set; today's therapy day when there is neither (`now` decides it). Sessions and
+// alerts dated outside the years a device's clock holds are left out when others are not
+// (ClockDates): a clock gone wrong does not stretch the period over centuries.
 struct PeriodDates {
     QDate start;
     QDate end;

@@ -9,7 +9,7 @@ namespace analysis {
 // r - 1) and the report's usage pages. The statistics fill the day values; the grid painter
 // records the rectangles it drew, which the tool-tips test the pointer against.
 struct UsageProfileDays {
-    qint32 profileDayCount = 0;           // days of the profile (16-bit count)
+    qint32 profileDayCount = 0;           // days of the profile, at most maxPeriodDays (ClockDates.h)
     qint32 builtDayCount = 0;             // profileDayCount when the per-day tables were built
     QList<double> profileDayStarts;       // per day: its start; consecutive days one day apart
     QList<qint32> profileUseSeconds;      // per day: therapy seconds (unfiltered)

@@ -10,6 +10,7 @@
 // person takes (first open, a patient, the root again, the last patient, the tree's end, the
 // grid, its end, a search) as DIR/NN-step.png, to compare two builds picture by picture.
 #include "common/FirstRun.h"
+#include "patients/BenchDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientSearch.h"
+#include "patients/core/ScanHitRegister.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "shell/MainForm.h"
@@ -62,36 +64,7 @@ struct Fixture {
         const QByteArray made = qgetenv(kMadeDatabase);
         if (bench::isFirstRunChild() && !made.isEmpty() && QFile::copy(QFile::decodeName(made), main->patientDbPath))
             return;
-        // Some names beyond ASCII, which the search folds and the sort collates the long way.
-        const char *lastNames[] = {"Müller", "Schmidt", "Dvořák", "Van Den Berg", "Иванова", "O'Brien", "Smith", "Garcia"};
-        const char *firstNames[] = {"Anna", "Bert", "Carla", "Dirk", "Eva", "Fritz"};
-        TMlb2 t;
-        for (int p = 1; p <= PatientDbColumns::kCount; ++p)
-            addField(t, PatientDbColumns::name(p));
-        for (int r = 0; r < kRows; ++r) {
-            addRow(t);
-            goLast(t);
-            const QByteArray n = QByteArray::number(r);
-            setData(t, "1", "P" + n + ".TDF");
-            setData(t, "PI_LASTNAME", QByteArray(lastNames[r % 8]) + (r % 3 ? "" : " " + n));
-            setData(t, "PI_NAME", firstNames[r % 6]);
-            setData(t, "PI_DATE_OF_BIRTH", QByteArray::number(20000 + r % 9000));
-            setData(t, "PI_ID", "1" + QByteArray::number(r * 7919 % 1000000));
-            setData(t, "PI_STREET", QByteArray::number(r % 200) + " Main Street");
-            setData(t, "PI_CITY", r % 2 ? "Lyon" : "Hamburg");
-            setData(t, "PI_PHONE1", "555-" + QByteArray::number(1000 + r % 9000));
-            setData(t, "PI_AGE", QByteArray::number(20 + r % 70));
-            setData(t, "PI_SEX", r % 2 ? "M" : "F");
-            setData(t, "PI_HEIGHT", QByteArray::number(150 + r % 50));
-            setData(t, "PI_WEIGHT", QByteArray::number(50 + r % 60));
-            setData(t, "AI_INSURANCE_COMPANY", "Mutual " + QByteArray::number(r % 40));
-            setData(t, "AI_PHYSICIAN", "Dr. " + QByteArray(lastNames[(r + 3) % 8]));
-            setData(t, "AI_MACHINE", r % 5 ? "PK2 1.50" : "PK5 2.10");
-            setData(t, "MASKTYPE", "Nasal");
-            setData(t, "SERIALNO", (r % 4 ? "A" : "B") + QByteArray::number(100000 + r));
-            setData(t, "FOLDER", QFile::encodeName(dir.path()) + "/patients/group" + QByteArray::number(r % 30) + "/");
-        }
-        saveToFile(t, main->patientDbPath);
+        bench::writeBenchDatabase(main->patientDbPath, kRows, dir.path());
         qputenv(kMadeDatabase, QFile::encodeName(main->patientDbPath));
     }
 };
@@ -224,9 +197,16 @@ void registerHits(benchmark::State &state, Register registerAll)
     }
 }
 
+// A batch as a scan registers it: appended after the scan's one read of the database.
 void BM_ScanHitsOneBatch(benchmark::State &state)
 {
-    registerHits(state, [](const QString &db, const QStringList &hits) { PatientDatabase::AddTDFFilesToDatabaseOpen(db, hits); });
+    registerHits(state, [&state](const QString &db, const QStringList &hits) {
+        state.PauseTiming();
+        ScanHitRegister scan(db);
+        scan.open();
+        state.ResumeTiming();
+        scan.add(hits);
+    });
 }
 
 void BM_ScanHitsOneByOne(benchmark::State &state)

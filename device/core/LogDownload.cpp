@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace device {
 
@@ -93,6 +95,14 @@ DisplayTime displayTime(int seconds, const QString &secondsUnit)
     const int up = int(std::ceil(t));
     const int down = int(std::floor(t));
     return {quint16(up * 60 - seconds < seconds - down * 60 ? up : down), QStringLiteral(" min")};
+}
+
+std::optional<int> remainingSeconds(qint64 totalBytes, qint64 doneBytes, qint64 elapsedMs)
+{
+    if (doneBytes <= 0 || elapsedMs < kRateMeasuredAfterMs)
+        return std::nullopt;
+    const qint64 restMs = std::max<qint64>(0, totalBytes - doneBytes) * elapsedMs / doneBytes;
+    return int(std::min<qint64>((restMs + 999) / 1000, std::numeric_limits<quint16>::max()));
 }
 
 bool eraseLosesNothing(const DownloadPlan &plan, bool hasDetailLog, bool hasBreathLog, qint32 keptDetailBytes,

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace device {
 
@@ -68,6 +69,10 @@ int detailEstimateSeconds(qint32 bytes, qint32 baud);
 int breathEstimateSeconds(qint32 bytes, qint32 baud);
 // From 60 s on whole minutes, a tie going down; secondsUnit is the unit below a minute.
 DisplayTime displayTime(int seconds, const QString &secondsUnit = QStringLiteral(" sec"));
+// The seconds the rest of a transfer of totalBytes takes at the rate its first doneBytes came in
+// elapsedMs (rounded up); none before a second of it has passed with bytes received.
+std::optional<int> remainingSeconds(qint64 totalBytes, qint64 doneBytes, qint64 elapsedMs);
+inline constexpr qint64 kRateMeasuredAfterMs = 1000;
 // The erase clears every log of the device: it loses nothing only when each log was fetched
 // whole and kept (keptBytes) or the device held none of it.
 bool eraseLosesNothing(const DownloadPlan &plan, bool hasDetailLog, bool hasBreathLog, qint32 keptDetailBytes,

@@ -313,6 +313,16 @@ PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath
     const platform::SharedFileLock lock(dbPath);
     if (!lock.isLocked())
         return lockFailed();
+    QSet<QByteArray> keys;
+    TMLBStringList fieldNames;
+    return addFilesLocked(dbPath, tdfPaths, codePage, keys, fieldNames);
+}
+
+PatientDbResult PatientDatabase::addFilesLocked(const QString &dbPath, const QStringList &tdfPaths, int codePage,
+                                                QSet<QByteArray> &keys, TMLBStringList &fieldNames)
+{
+    keys.clear();
+    fieldNames.clear();
     PatientDbResult result;
     TMlb2 table;
     const Load loaded = loadDatabase(dbPath, table, codePage, &result);
@@ -322,7 +332,6 @@ PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath
     }
     const bool repaired = needsRepair(table);
     repairColumns(table);
-    QSet<QByteArray> keys;
     keys.reserve(rowCount(table) + int(tdfPaths.size()));
     for (int r = 1; r <= rowCount(table); ++r)
         keys.insert(PatientKey::ofRow(table, r).folded());
@@ -337,6 +346,7 @@ PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath
         }
     }
     result.rowAdded = result.rowsAdded > 0;
+    fieldNames = table.fieldNames;
     if (loaded == Load::Loaded && !repaired && result.rowsAdded == 0)
         return result; // Unchanged (or the setting right on load failed): not rewritten for nothing
     result.status = write(table, dbPath);

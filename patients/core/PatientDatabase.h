@@ -1,9 +1,12 @@
 #pragma once
+#include <QByteArray>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include "patients/core/PatientHeaderField.h"
+#include "shell/core/MlbStringList.h"
 
 struct TMlb2;
 struct PatientKey;
@@ -68,6 +71,10 @@ public:
     // has yet, with one load and at most one write; creates a missing database.
     static PatientDbResult AddTDFFilesToDatabaseOpen(const QString &dbPath, const QStringList &tdfPaths,
                                                      int codePage = kDefaultCodePage);
+    // The same batch for a caller that holds the file's lock: keys gets the folded key of every row
+    // the file holds afterwards and fieldNames its columns (a drive scan appends its next rows to them).
+    static PatientDbResult addFilesLocked(const QString &dbPath, const QStringList &tdfPaths, int codePage,
+                                          QSet<QByteArray> &keys, TMLBStringList &fieldNames);
 
     // The database as the window shows it: brought to its columns and freed of exact repeats (without
     // regard to case); the file is created when missing and written back when that changed it.

@@ -829,6 +829,34 @@ bool countRowsOfFile(const QString &path, int &rows, TMlb2Status *status)
     return result == TMlb2Status::Ok;
 }
 
+namespace {
+
+// The lines of rows firstRow.. as a file holds them, each ended by CR LF.
+void appendRowLines(const TMlb2 &table, int firstRow, QByteArray &out)
+{
+    const char sep = table.separator;
+    const int fields = fieldCount(table);
+    for (int r = std::max(firstRow, 1); r <= rowCount(table); ++r) {
+        const TMLBStringList &row = table.rows.at(r);
+        for (int i = 1; i <= fields; ++i) {
+            if (i > 1)
+                out.append(sep);
+            if (i <= row.count())
+                appendEscaped(out, row.at(i), sep, true);
+        }
+        out.append("\r\n", 2);
+    }
+}
+
+} // namespace
+
+QByteArray rowLines(const TMlb2 &table, int firstRow)
+{
+    QByteArray out;
+    appendRowLines(table, firstRow, out);
+    return out;
+}
+
 bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status)
 {
     if (!table.loadFlaw.whole()) {
@@ -851,16 +879,7 @@ bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status)
         appendEscaped(out, name, sep, false);
     }
     out.append("\r\n", 2);
-    for (int r = 1; r <= rowCount(table); ++r) {
-        const TMLBStringList &row = table.rows.at(r);
-        for (int i = 1; i <= fields; ++i) {
-            if (i > 1)
-                out.append(sep);
-            if (i <= row.count())
-                appendEscaped(out, row.at(i), sep, true);
-        }
-        out.append("\r\n", 2);
-    }
+    appendRowLines(table, 1, out);
     if (rowCount(table) > 0)
         goLast(table);
     bytes = std::move(out);

@@ -121,6 +121,8 @@ bool loadCellsFromFile(const QString &path, QByteArray &bytes, TMLBStringList &n
 // The same parse and the same bytes without a file (resources, tests).
 bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status = nullptr);
 bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status = nullptr);
+// The lines of rows firstRow.. exactly as saveToBytes writes them after the header (for an append).
+QByteArray rowLines(const TMlb2 &table, int firstRow);
 
 // After the damaged file was kept: the table as read may be written from now on.
 void acceptLoadFlaw(TMlb2 &table);

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -107,6 +108,20 @@ QStringList rowOf(const QTableWidget *grid, int row)
     return cells;
 }
 
+// A TDF file of the patient and firmware whose usage log holds the words, as read from a device.
+QByteArray fileOfWords(const char *patient, const char *firmware, std::initializer_list<quint32> words)
+{
+    data::LoadedDataSet set;
+    for (quint32 w : words)
+        set.complianceWords << qint32(w);
+    set.complianceWordsAsRead = set.complianceWords;
+    set.complianceByteCount = qint32(set.complianceWords.size() * 4);
+    data::PatientHeader h;
+    h.patientName = QString::fromUtf8(patient);
+    h.firmware = QString::fromUtf8(firmware);
+    return *data::encodeTdf(h, set);
+}
+
 // A pointer move over the grid's cells, as the viewport receives it.
 void movePointer(QTableWidget *grid, QPoint at)
 {
@@ -195,22 +210,17 @@ TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
 TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
 {
     using T = data::ComplianceEventType;
-    data::LoadedDataSet early;
-    for (quint32 w : {valueWord(T::NEWYEAR_INFO, 1700), timeWord(T::SESSTART, 3, 1, 22, 0), valueWord(T::MODE, 2),
-                      timeWord(T::SESSSTOP, 3, 2, 6, 0)})
-        early.complianceWords << qint32(w);
-    early.complianceWordsAsRead = early.complianceWords;
-    early.complianceByteCount = qint32(early.complianceWords.size() * 4);
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Early");
-    h.firmware = QStringLiteral("PK2 1.50");
+    const QByteArray early = fileOfWords("Early", "PK2 1.50", {valueWord(T::NEWYEAR_INFO, 1700), timeWord(T::SESSTART, 3, 1, 22, 0),
+                                                                valueWord(T::MODE, 2), timeWord(T::SESSSTOP, 3, 2, 6, 0)});
     const struct {
         const char *name;
         const char *treatMinDur; // stored [Sessions] TreatMinDur
         QByteArray file;
+        const char *told; // the load's message, if any
     } cases[] = {
-        {"a minimum treatment above the window's 5 hours", "9", statistics_fixture::k5WeekFile()},
-        {"sessions of the year 1700", "3", *data::encodeTdf(h, early)},
+        {"a minimum treatment above the window's 5 hours", "9", statistics_fixture::k5WeekFile(), nullptr},
+        // No device's clock dates a night in 1700: the load says so.
+        {"sessions of the year 1700", "3", early, "The device's clock looks wrong: data are dated 3/1/1700"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +229,12 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
         TMainForm &f = mainForm();
         f.settingsWindow = new TPeloraK2Set(&f);
         ModalScript script;
+        if (c.told)
+            script.thenReturn(1);
         ASSERT_EQ(f.ReadTdf(dir.filePath(QStringLiteral("data.tdf"))), 0);
+        if (c.told) {
+            EXPECT_TRUE(script.texts().value(0).contains(QLatin1String(c.told))) << script.texts().value(0).toStdString();
+        }
         f.BtnCopyClib->click();
         EXPECT_EQ(inspect(QStringLiteral("summary"), true), QApplication::clipboard()->text());
         form.reset();
@@ -452,4 +467,39 @@ TEST_F(StatisticsPagesTest, ToolTipsOfSessionsAndAlerts)
     movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
     EXPECT_FALSE(shows(popup, alertColour) || shows(second, alertColour));
     EXPECT_FALSE(popup->isVisible());
+}
+
+// A K3 whose clock went wrong dated its second night 12/30/2190. The load names that date and
+// shows the night of 1/1/2000; a year typed into the end picker that makes the period longer
+// than a device's clock can date is refused with a word, and the pickers and totals stay.
+TEST_F(StatisticsWindowTest, AWrongClocksNightIsNamedAndAPeriodTooLongIsRefusedAtThePicker)
+{
+    using T = data::ComplianceEventType;
+    const QByteArray file = fileOfWords("Ines", "PK3 1.23", {valueWord(T::NEWYEAR_INFO, 2000), valueWord(T::MODE, 2),
+                                                             timeWord(T::SESSTART, 1, 1, 22, 0), timeWord(T::SESSSTOP, 1, 2, 5, 0),
+                                                             valueWord(T::NEWYEAR_INFO, 2190), timeWord(T::SESSTART, 12, 30, 22, 0),
+                                                             timeWord(T::SESSSTOP, 12, 31, 5, 0)});
+    ModalScript script;
+    script.thenReturn(1).thenReturn(1);
+    TMainForm &f = readIntoWindow(QStringLiteral("data.tdf"), file, &TMainForm::Tabuse);
+    EXPECT_TRUE(script.texts().value(0).contains(QLatin1String("The device's clock looks wrong: data are dated 12/30/2190")))
+        << script.texts().value(0).toStdString();
+    auto *start = namedChild<QDateEdit>(f, "CompDateStart");
+    auto *end = namedChild<QDateEdit>(f, "CompDateEnd");
+    QLabel *values = namedChild<QLabel>(f, "Label3Stat");
+    EXPECT_EQ(start->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(end->date(), QDate(2000, 1, 2));
+    const QString shown = values->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("07:00\n1\n1\n"))) << shown.toStdString();
+
+    // The year of the end picker typed over, as a person does.
+    end->setFocus();
+    end->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(end, QStringLiteral("2190"));
+    ASSERT_EQ(script.texts().size(), 2) << end->text().toStdString();
+    EXPECT_TRUE(script.texts().value(1).contains(QLatin1String("Choose a shorter period."))) << script.texts().value(1).toStdString();
+    EXPECT_EQ(start->date(), QDate(2000, 1, 1));
+    EXPECT_EQ(end->date(), QDate(2000, 1, 2));
+    EXPECT_EQ(values->text(), shown);
+    EXPECT_TRUE(script.allUsed());
 }

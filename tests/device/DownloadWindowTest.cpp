@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -453,6 +454,54 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
     again.thenReturn(kNo);
     f.DownloadButClick(&f);
     EXPECT_EQ(f.loadedDataSet.detailBytes, simLog(2));
+}
+
+// On a line slower than the plan's, the progress box's time follows the bytes as they come: the
+// plan's at first, then what the rest takes at the rate measured, changing as the blocks arrive.
+TEST_F(DownloadTest, TheProgressBoxsTimeFollowsTheLine)
+{
+    DownloadOnStub &f = room();
+    // Every 31-byte piece of a log comes this late: the line carries at most 31 bytes in kLateMs.
+    constexpr int kLateMs = 60;
+    constexpr qint64 kDetailBytes = 16001;
+    startDevice(Model::K4, kDetailBytes).injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Late, -1, 0, kLateMs});
+    const qint64 total = simLog(3).size() + kDetailBytes;
+    struct Shown {
+        QString text;
+        qint64 bytesSent; // by the device when the text was seen: no more than that had come
+    };
+    QList<Shown> shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!f.eraselab->isVisible())
+            return;
+        if (shown.isEmpty() || shown.last().text != f.eraselab->text())
+            shown << Shown{f.eraselab->text(), qint64(sim->bytesSent())};
+        if (shown.size() == 4 && f.CancelDLD->isEnabled())
+            f.CancelDLD->click();
+    });
+    watch.start(10);
+    ModalScript script;
+    script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
+    script.then(expectMessage("PeloraK4: Download cancelled"));
+    f.DownloadButClick(&f);
+    watch.stop();
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_GE(shown.size(), 4);
+    // 16,001 bytes of detail log at 38,400 baud: 13 s.
+    EXPECT_TRUE(shown.first().text.endsWith(QStringLiteral("Download Time: ~13 s"))) << shown.first().text.toStdString();
+    const QRegularExpression time(QStringLiteral("Download Time: ~(\\d+) (s|min)$"));
+    for (const Shown &s : shown.mid(1)) {
+        SCOPED_TRACE(s.text.toStdString());
+        const QRegularExpressionMatch m = time.match(s.text);
+        ASSERT_TRUE(m.hasMatch());
+        // Whole minutes are rounded to the nearest.
+        const qint64 seconds = m.captured(1).toLongLong() * (m.captured(2) == QLatin1String("min") ? 60 : 1)
+                             + (m.captured(2) == QLatin1String("min") ? 30 : 0);
+        const qint64 restAtLeast = total - s.bytesSent;
+        EXPECT_GE(seconds, restAtLeast * kLateMs / 31 / 1000 * 8 / 10) << "faster than the line can carry the rest";
+    }
+    expectNothingKept(f);
 }
 
 TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadEmpty)

@@ -121,6 +121,32 @@ TEST(DownloadEstimates, SecondsAndTheirDisplay)
     EXPECT_EQ(breathEstimateSeconds(kBreathCapacity, 19200), 524288 * 8 / 4800);
 }
 
+// While the bytes come, the time left is what the rest takes at the rate they came: a line slower
+// than the plan's makes it longer, a faster one shorter.
+TEST(DownloadEstimates, TheTimeLeftFollowsTheBytesReceived)
+{
+    const struct {
+        const char *what;
+        qint64 total, done, elapsedMs;
+        std::optional<int> seconds;
+    } cases[] = {
+        {"nothing received yet", 19200, 0, 5000, std::nullopt},
+        {"less than a second measured", 19200, 1200, 999, std::nullopt},
+        // Planned at 16 s; after 185 s only a tenth has come: the rest takes nine times that.
+        {"a slow line", 19200, 1920, 185000, 1665},
+        {"the plan's rate", 19200, 4800, 4000, 12},
+        {"a faster line", 19200, 9600, 2000, 2},
+        {"a part of a second left, rounded up", 19200, 19000, 9600, 1},
+        {"all received", 19200, 19200, 16000, 0},
+        {"more than announced", 19200, 20000, 16000, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(remainingSeconds(c.total, c.done, c.elapsedMs), c.seconds);
+    }
+    EXPECT_EQ(displayTime(*remainingSeconds(19200, 1920, 185000)), (DisplayTime{28, QStringLiteral(" min")}));
+}
+
 TEST(DownloadEstimates, LogSizesWithinTheModelsMemory)
 {
     for (qint32 capacity : {kUsageCapacityK2, kUsageCapacity, kDetailCapacity, kBreathCapacity}) {

@@ -53,6 +53,23 @@ std::vector<uint8_t> complianceLogFixture(int sessions)
     return out;
 }
 
+std::vector<uint8_t> complianceLogOfNights(const std::vector<NightDate> &nights)
+{
+    std::vector<uint8_t> out;
+    putWord(out, valueWord(0, 0, 0));  // ID
+    putWord(out, valueWord(18, 0, 2)); // MODE CPAP
+    int year = 0;
+    for (const NightDate &n : nights) {
+        if (n.year != year)
+            putWord(out, valueWord(21, 0, uint32_t(n.year))); // NEWYEAR_INFO
+        year = n.year;
+        putWord(out, timeWord(3, n.year, n.month, n.day, 22, 0, 0));   // SESSTART
+        putWord(out, timeWord(4, n.year, n.month, n.day + 1, 5, 0, 0)); // SESSSTOP
+        putWord(out, valueWord(27, 0, 100));                           // MEANPRES
+    }
+    return out;
+}
+
 namespace {
 
 // The settings record each model writes at a session's start (pressures in 0.1 cmH2O).

@@ -13,6 +13,14 @@ namespace devsim {
 // Compliance log of `sessions` nights starting 2024-03-01 22:00 (little-endian 32-bit words).
 std::vector<uint8_t> complianceLogFixture(int sessions);
 
+// A night of therapy from 22:00 on its date (not a month's last day) to 05:00 the next morning.
+struct NightDate {
+    int year, month, day;
+};
+// Compliance log of one night per date, in order, each year given by the NEWYEAR_INFO word a
+// device writes when its clock's year changes: a clock gone wrong writes any year (2190 for 2000).
+std::vector<uint8_t> complianceLogOfNights(const std::vector<NightDate> &nights);
+
 // Detail log of exactly `bytes` bytes as a device of the model writes it: sessions of ten
 // minutes from 22:00, each with its start, the model's settings records (K7 also its trigger
 // settings), one record a second and its end; the last session has no end yet, as in a device

@@ -43,6 +43,7 @@ const char kUsage[] =
     "  --lose-reply N        the device takes the Nth measure-point write, its answer is lost\n"
     "  --corrupt-reply N     the device takes the Nth measure-point write, its answer comes damaged\n"
     "  --delay-read N:MS     the Nth read's reply comes MS ms late; later replies wait behind it\n"
+    "  --slow-logs MS        every piece of a log's reply comes MS ms late (a slow line)\n"
     "  --stop-after N        answer N requests, then nothing (the device is lost)\n"
     "  --repeat-read N       the Nth read's reply comes once more, right before the next reply\n"
     "  --repeat-every K      every Kth reply (of any request) comes once more, right before the next\n"
@@ -114,7 +115,7 @@ void answerUntilInputCloses(devsim::DeviceSimulator &sim, bool journal)
 
 // A fault of the command line.
 struct Option {
-    enum Kind { RefuseRead, RefuseWrite, DropWrite, LoseReply, CorruptReply, DelayRead, StopAfter, RepeatRead, RepeatEvery } kind;
+    enum Kind { RefuseRead, RefuseWrite, DropWrite, LoseReply, CorruptReply, DelayRead, StopAfter, RepeatRead, RepeatEvery, SlowLogs } kind;
     int n;
     int ms;
 };
@@ -131,6 +132,7 @@ void applyFault(devsim::DeviceSimulator &sim, const Option &o)
     case Option::StopAfter: sim.stopAnsweringAfter(o.n); break;
     case Option::RepeatRead: sim.repeatNthRead(o.n); break;
     case Option::RepeatEvery: sim.repeatEveryReply(o.n); break;
+    case Option::SlowLogs: sim.injectFault(qlx::kGetGenericLogData, devsim::Fault{devsim::FaultKind::Late, -1, 0, o.ms}); break;
     }
 }
 
@@ -189,6 +191,11 @@ int main(int argc, char **argv)
             if (n == 0)
                 return usage(stderr, 2);
             faults.push_back({arg == "--repeat-read" ? Option::RepeatRead : Option::RepeatEvery, n, 0});
+        } else if (arg == "--slow-logs" && hasValue) {
+            const int ms = positive(argv[++i]);
+            if (ms == 0)
+                return usage(stderr, 2);
+            faults.push_back({Option::SlowLogs, 0, ms});
         } else if (arg == "--delay-read" && hasValue) {
             const std::string value = argv[++i];
             const std::size_t colon = value.find(':');

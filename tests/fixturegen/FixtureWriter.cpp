@@ -3,6 +3,7 @@
 //   k5-large.tdf   the largest K5 memory: 78 nights, 3 MiB detail, 512 KiB breath
 //   k2-usage.tdf   a K2 usage log of 40 nights, no detail
 //   k3-night.tdf   one K3 night with a short detail log
+//   k3-wrong-clock.tdf  two K3 nights, on 1/1/2000 and, by a clock gone wrong, on 12/30/2190
 //   card/          EVENT.CRD, DETAIL.CRD and BREATH.CRD of the K5 week as a memory card holds them,
 //                  beside a SETTINGS.CRD
 // Usage: pelora-fixtures OUT_FOLDER
@@ -56,6 +57,13 @@ data::LoadedDataSet usageOnly(device::DeviceModel model, int nights)
     return set;
 }
 
+data::LoadedDataSet nightsOn(device::DeviceModel model, const std::vector<devsim::NightDate> &nights)
+{
+    data::LoadedDataSet set = log_fixture::dataSet(model);
+    set.loadComplianceWords(littleWords(bytesOf(devsim::complianceLogOfNights(nights))), true);
+    return set;
+}
+
 data::PatientHeader header(const char *name, const char *firmware)
 {
     data::PatientHeader h;
@@ -106,6 +114,8 @@ int main(int argc, char **argv)
         && write(dir, QStringLiteral("k2-usage.tdf"), header("Yamada 山田", "PK2 2.01"),
                  usageOnly(device::DeviceModel::PeloraK2, 40))
         && write(dir, QStringLiteral("k3-night.tdf"), header("Ines", "PK3 1.23"), usageOnly(device::DeviceModel::PeloraK3, 1))
+        && write(dir, QStringLiteral("k3-wrong-clock.tdf"), header("Ines", "PK3 1.23"),
+                 nightsOn(device::DeviceModel::PeloraK3, {{2000, 1, 1}, {2190, 12, 30}}))
         && writeCard(dir);
     if (!ok) {
         std::fprintf(stderr, "pelora-fixtures: cannot write the files\n");

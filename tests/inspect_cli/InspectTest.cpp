@@ -15,6 +15,7 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
 #include "data_core/TdfFixture.h"
+#include "devsim/LogFixtures.h"
 
 using namespace tdf_fixture;
 
@@ -224,6 +225,33 @@ TEST(Inspect, ReportWritesThePagesTheOptionsAskFor)
     EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
+// A K3 whose clock went wrong dated its second night 12/30/2190: the summary is of the period the
+// load shows, the night of 1/1/2000, its days counted whole; the night the clock misdated is in no
+// period whose days wrapped.
+TEST(Inspect, ASummaryOfAFileFromAWrongClockCountsItsPeriodWhole)
+{
+    QTemporaryDir dir;
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Ines");
+    h.firmware = QStringLiteral("PK3 1.23");
+    data::LoadedDataSet set;
+    set.capabilityFlags.hasDetailLog = true;
+    const std::vector<uint8_t> log = devsim::complianceLogOfNights({{2000, 1, 1}, {2190, 12, 30}});
+    QList<qint32> words;
+    for (size_t i = 0; i + 4 <= log.size(); i += 4)
+        words << qFromLittleEndian<qint32>(log.data() + i);
+    set.loadComplianceWords(words, true);
+    const QString tdf = dir.filePath("clock.tdf");
+    ASSERT_TRUE(writeFile(tdf, *data::encodeTdf(h, set)));
+    const Outcome summary = inspect({"summary", tdf});
+    ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+    const QString text = QString::fromUtf8(summary.out);
+    for (const char *line : {"Compliance data from\t1/1/2000 - 1/2/2000\n", "Total Power on time (h)\t07:00\n", "Total therapy period (days)\t1\n",
+                             "Number of days with usage\t1\n"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << " in:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("2190")) << text.toStdString();
+}
+
 // Every date pelora-inspect prints is the English interface's short date with four digits for
 // the year, as the windows show it: the birth date (none shown when the file gives none), the
 // period, the trees and the grids.

@@ -33,6 +33,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "common/CutTexts.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
@@ -1079,10 +1081,21 @@ TEST_F(PatientWindowTest, DriveScanOnALargeDatabaseStaysLiveAndStopsAtOnce)
             return panel->result();
         })
         .thenReturn(1);
+    const auto bytesAndFile = [this] {
+        QFile f(db());
+        struct stat info {};
+        ::stat(QFile::encodeName(db()).constData(), &info);
+        return std::make_pair(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), qint64(info.st_ino));
+    };
+    const auto [before, file] = bytesAndFile();
     w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
     const int added = PatientDatabase::countRows(db()) - kDatabaseRows;
     EXPECT_GT(added, 0);
     EXPECT_EQ(added, shownAtStop) << "every file counted is registered, no more";
+    // The finds were appended to the database the scan read once: the same file, its rows in place.
+    const auto [bytesAfter, fileAfter] = bytesAndFile();
+    EXPECT_EQ(fileAfter, file) << "the database was written anew";
+    EXPECT_TRUE(bytesAfter.startsWith(before)) << "the rows before the scan moved";
     EXPECT_TRUE(script.texts().value(1).contains(main->DBPatientButt->toolTip() + ": +" + QString::number(added)))
         << script.texts().value(1).toStdString();
 

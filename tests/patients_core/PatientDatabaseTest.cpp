@@ -18,6 +18,7 @@
 #include "patients/core/PatientRows.h"
 #include "patients/core/PatientSearch.h"
 #include "platform/core/CodePage.h"
+#include "patients_core/PatientDbLines.h"
 #include "patients_core/TdfHeaderBuilder.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/SharedFileLock.h"
@@ -27,19 +28,10 @@ namespace {
 
 using tdftest::header;
 
-const QByteArray kHeaderLine =
-    "#;1;PI_LASTNAME;PI_NAME;PI_DATE_OF_BIRTH;PI_ID;PI_STREET;PI_CITY;PI_PHONE1;PI_PHONE2;PI_AGE;PI_SEX;"
-    "PI_HEIGHT;PI_WEIGHT;AI_INSURANCE_COMPANY;AI_INSURANCE_NUMBER;AI_EMPLOYER;AI_PHYSICIAN;AI_HOSPITAL;"
-    "AI_ADMISSION_NOTE;AI_MACHINE;MASKTYPE;SERIALNO;FOLDER\r\n";
-
-// One file line of `count` cells, the given positions filled.
-QByteArray line(std::initializer_list<std::pair<int, QByteArray>> cells, int count = PatientDbColumns::kCount)
-{
-    QList<QByteArray> out(count);
-    for (const auto &[position, text] : cells)
-        out[position - 1] = text;
-    return out.join(';') + "\r\n";
-}
+using dbtest::bytesOf;
+using dbtest::kHeaderLine;
+using dbtest::line;
+using dbtest::put;
 
 class PatientDb : public testing::Test {
 protected:
@@ -184,18 +176,6 @@ TEST_F(PatientDb, ABatchAddsWhatOneByOneAddsWithOneWrite)
         {"an older file of fewer columns", threeColumns, 3},
     };
     const QString single = dir.filePath("single.csv");
-    const auto bytesOf = [](const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
-    const auto put = [](const QString &path, const std::optional<QByteArray> &bytes) {
-        QFile::remove(path);
-        if (!bytes)
-            return;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(*bytes);
-    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         put(db(), c.before);
