@@ -484,18 +484,19 @@ TEST_F(StatisticsWindowTest, AWrongClocksNightIsNamedAndAPeriodTooLongIsRefusedA
     TMainForm &f = readIntoWindow(QStringLiteral("data.tdf"), file, &TMainForm::Tabuse);
     EXPECT_TRUE(script.texts().value(0).contains(QLatin1String("The device's clock looks wrong: data are dated 12/30/2190")))
         << script.texts().value(0).toStdString();
-    auto *start = namedChild<QDateEdit>(f, "CompDateStart");
-    auto *end = namedChild<QDateEdit>(f, "CompDateEnd");
+    auto *start = namedChild<platform::TypedDateEdit>(f, "CompDateStart");
+    auto *end = namedChild<platform::TypedDateEdit>(f, "CompDateEnd");
     QLabel *values = namedChild<QLabel>(f, "Label3Stat");
     EXPECT_EQ(start->date(), QDate(2000, 1, 1));
     EXPECT_EQ(end->date(), QDate(2000, 1, 2));
     const QString shown = values->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("07:00\n1\n1\n"))) << shown.toStdString();
 
-    // The year of the end picker typed over, as a person does.
+    // The end date typed over whole, as a person does, and the field left.
     end->setFocus();
-    end->setSelectedSection(QDateTimeEdit::YearSection);
-    QTest::keyClicks(end, QStringLiteral("2190"));
+    QTest::keyClick(end, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(end, QStringLiteral("1/2/2190"));
+    QTest::keyClick(end, Qt::Key_Tab);
     ASSERT_EQ(script.texts().size(), 2) << end->text().toStdString();
     EXPECT_TRUE(script.texts().value(1).contains(QLatin1String("Choose a shorter period."))) << script.texts().value(1).toStdString();
     EXPECT_EQ(start->date(), QDate(2000, 1, 1));
