@@ -2,6 +2,8 @@
 // file that holds only the patient header, then registers it in the database.
 #include <QComboBox>
 #include "TextRecords.h"
+#include "platform/core/FileAccess.h"
+#include "shell/core/FileFailureText.h"
 #include "data/BirthDateEdit.h"
 #include "data/core/Patient.h"
 #include <QDir>
@@ -202,7 +204,8 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
     if (NewPatientFile::write(path, h) != NewPatientFile::WriteStatus::Ok) {
         const QString text =
             QStringLiteral("Pelora ") + m_ui.text(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
-        m_ui.message(pathMessage(text, kError));
+        m_ui.message(shell::withCause(pathMessage(text, kError),
+                                      shell::fileFailureText(platform::takeFileFailure(path), m_ui.records(), m_ui.languageId())));
         return false;
     }
     // Said as the main window's Save As command names it.

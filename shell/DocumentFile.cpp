@@ -194,7 +194,10 @@ bool shell::writeDocument(data::Document &document, const UiServices &ui, const 
         status = document.save(path, today, true);
     }
     const bool written = status == data::Document::SaveStatus::Written;
-    ui.message(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, texts));
+    data::TdfMessageTexts told = texts;
+    if (!written)
+        told.cause = data::tdfWriteCause(path, ui.records(), ui.languageId());
+    ui.message(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, told));
     if (window)
         window->activateWindow();
     return written;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
@@ -262,6 +263,11 @@ void TMainForm::Translation(const QString &columnKey)
     input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
     translateTexts(translatedTexts, table, input);
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
+    // A table beside the program that could not be read (a pipe in its place, no permission): the
+    // carried texts speak, and the user is told which file and why.
+    if (table.source() != LanguageTable::Source::File && QFileInfo::exists(languageTablePath))
+        MyMessageBox(shell::openFailedMessage(configState.messagePrefix, languageTablePath, translatedTexts,
+                                              themedMessages.failureText(languageTablePath)));
 
     // The menus, the tool bar and the progress box; the page set words its tabs and pages.
     const TranslationContext context = currentTranslationContext();

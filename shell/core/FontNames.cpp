@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/core/AppPaths.h"
+#include "platform/core/FileAccess.h"
 
 int CodePageOfLocale(int languageId)
 {
@@ -206,8 +207,8 @@ QByteArray trueTypeFullName(const QByteArray &font)
 
 QByteArray trueTypeFullNameOfFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFontFileBytes)
+    QFile file;
+    if (platform::openForReading(file, path) || file.size() > kMaxFontFileBytes)
         return QByteArray();
     return fullNameOf(file);
 }
