@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStringTokenizer>
 
 #include <sys/stat.h>
 
@@ -17,41 +18,50 @@ namespace platform {
 
 namespace {
 
-QString sectionOf(const QString &line)
+QString sectionOf(QStringView line)
 {
-    const QString t = line.trimmed();
-    if (t.startsWith(QLatin1Char('[')) ) {
-        const int close = t.indexOf(QLatin1Char(']'));
+    const QStringView t = line.trimmed();
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
         if (close > 0)
-            return t.mid(1, close - 1).trimmed();
+            return t.mid(1, close - 1).trimmed().toString();
     }
     return QString();
 }
 
-bool isSectionLine(const QString &line)
+bool isSectionLine(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     return t.startsWith(QLatin1Char('[')) && t.indexOf(QLatin1Char(']')) > 0;
 }
 
-// Splits "key=value"; false for comments and lines without '='.
-bool splitKey(const QString &line, QString *key, QString *value)
+// Splits "key=value" into views of the line; false for comments and lines without '='.
+bool splitKeyView(QStringView line, QStringView *key, QStringView *value)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
         return false;
-    const int eq = line.indexOf(QLatin1Char('='));
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
     *key = line.left(eq).trimmed();
-    if (value) {
-        QString v = line.mid(eq + 1).trimmed();
-        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                              || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
-            v = v.mid(1, v.size() - 2);
-        *value = v;
-    }
+    QStringView v = line.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                          || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        v = v.mid(1, v.size() - 2);
+    *value = v;
     return !key->isEmpty();
+}
+
+bool splitKey(const QString &line, QString *key, QString *value)
+{
+    QStringView k, v;
+    if (!splitKeyView(line, &k, &v))
+        return false;
+    *key = k.toString();
+    if (value)
+        *value = v.toString();
+    return true;
 }
 
 // Names match without regard to case or surrounding blanks, as the profile functions do.
@@ -143,12 +153,12 @@ bool settledAt(const Stamps &stamps, qint64 nowMs)
 
 } // namespace
 
-// One reading of the file: its lines and, for the reads, each section's keys, laid out once.
+// One reading of the file: its text and, for the reads, each section's keys, laid out once.
 struct IniFile::Parsed {
     Stamps stamps;
     bool settled = false; // the stamps alone show the file unchanged
     QByteArray bytes;     // as read: a file whose stamps are not settled is compared by them
-    QStringList lines;
+    QString text;         // decoded, every line ended by LF
     bool crlf = false;
     bool olderFormat = false;
     // Why the file is not read whole (Missing for no file): a file not read whole is never rewritten.
@@ -157,6 +167,14 @@ struct IniFile::Parsed {
     QHash<QString, QHash<QString, QString>> values;
 
     bool mayRewrite() const { return !failure || failure.fault == FileFault::Missing; }
+    // The lines, made when a write or a listing asks for them: the reads take the index.
+    QStringList lines() const
+    {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
 };
 
 namespace {
@@ -170,11 +188,20 @@ QHash<QString, std::shared_ptr<const IniFile::Parsed>> &parsedFiles()
     return files;
 }
 
+void keepParsed(const QString &key, std::shared_ptr<const IniFile::Parsed> parsed)
+{
+    const QMutexLocker lock(&parsedMutex);
+    QHash<QString, std::shared_ptr<const IniFile::Parsed>> &files = parsedFiles();
+    if (files.size() >= kMostParsedFiles && !files.contains(key))
+        files.clear();
+    files.insert(key, std::move(parsed));
+}
+
 void indexValues(IniFile::Parsed &p)
 {
     QString section;
     bool first = false;
-    for (const QString &line : std::as_const(p.lines)) {
+    for (const QStringView line : QStringTokenizer(p.text, u'\n')) {
         if (isSectionLine(line)) {
             section = sectionOf(line).toCaseFolded();
             first = !p.values.contains(section);
@@ -182,13 +209,13 @@ void indexValues(IniFile::Parsed &p)
                 p.values.insert(section, {});
             continue;
         }
-        QString k, v;
-        if (!first || !splitKey(line, &k, &v))
+        QStringView k, v;
+        if (!first || !splitKeyView(line, &k, &v))
             continue;
         QHash<QString, QString> &keys = p.values[section];
-        const QString folded = k.toCaseFolded();
+        const QString folded = k.toString().toCaseFolded();
         if (!keys.contains(folded))
-            keys.insert(folded, v.left(IniFile::kMaxValueLength));
+            keys.insert(folded, v.left(IniFile::kMaxValueLength).toString());
     }
 }
 
@@ -196,9 +223,14 @@ void indexValues(IniFile::Parsed &p)
 
 IniFile::IniFile(QString path, int legacyCodePage) : m_path(std::move(path)), m_legacyCodePage(legacyCodePage) {}
 
+QString IniFile::parsedKey() const
+{
+    return QFileInfo(m_path).absoluteFilePath() + QLatin1Char('|') + QString::number(m_legacyCodePage);
+}
+
 std::shared_ptr<const IniFile::Parsed> IniFile::parsed() const
 {
-    const QString key = QFileInfo(m_path).absoluteFilePath() + QLatin1Char('|') + QString::number(m_legacyCodePage);
+    const QString key = parsedKey();
     std::shared_ptr<const Parsed> known;
     {
         const QMutexLocker lock(&parsedMutex);
@@ -232,11 +264,7 @@ std::shared_ptr<const IniFile::Parsed> IniFile::parsed() const
     } else if (!p->failure || p->failure.fault == FileFault::ReadInPart) {
         parseBytes(*p);
     }
-    const QMutexLocker lock(&parsedMutex);
-    QHash<QString, std::shared_ptr<const Parsed>> &files = parsedFiles();
-    if (files.size() >= kMostParsedFiles && !files.contains(key))
-        files.clear();
-    files.insert(key, p);
+    keepParsed(key, p);
     return p;
 }
 
@@ -253,19 +281,18 @@ void IniFile::parseBytes(Parsed &p) const
     p.olderFormat = !CodePage::isUtf8(bytes);
     // A file of the older system: its LAN names the interface's page, but it may have been
     // written on a system of another language, so the letters decide among that system's pages.
-    const int named = m_legacyCodePage == kCodePageOfItsLanguage ? CodePage::forLanguage(languageOfFile(bytes)) : m_legacyCodePage;
-    QString text = CodePage::fromProgramFile(bytes, named);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    p.lines = text.split(QLatin1Char('\n'));
-    if (!p.lines.isEmpty() && p.lines.last().isEmpty())
-        p.lines.removeLast();
+    int named = m_legacyCodePage;
+    if (p.olderFormat && m_legacyCodePage == kCodePageOfItsLanguage)
+        named = CodePage::forLanguage(languageOfFile(bytes));
+    p.text = CodePage::fromProgramFile(bytes, named);
+    p.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    p.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     indexValues(p);
 }
 
 QStringList IniFile::readLines() const
 {
-    return parsed()->lines;
+    return parsed()->lines();
 }
 
 bool IniFile::writeLines(const Parsed &read, const QStringList &lines)
@@ -282,8 +309,17 @@ bool IniFile::writeLines(const Parsed &read, const QStringList &lines)
     QString text;
     for (const QString &l : lines)
         text += l + eol;
-    if (writeFileAtomically(m_path, text.toUtf8()))
+    auto written = std::make_shared<Parsed>();
+    written->bytes = text.toUtf8();
+    if (writeFileAtomically(m_path, written->bytes))
         return false;
+    // What the next read finds, unless another instance writes first: its stamps are not known,
+    // so that read compares the bytes and takes these lines only when they are the file's.
+    written->crlf = read.crlf;
+    written->text = std::move(text);
+    written->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    indexValues(*written);
+    keepParsed(parsedKey(), std::move(written));
     if (read.olderFormat)
         noteConvertedFile({m_path, m_path + QStringLiteral(".bak")});
     return true;
@@ -459,11 +495,12 @@ bool IniFile::writeStringLocked(const QString &section, const QString &key, cons
 bool IniFile::writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values)
 {
     const std::shared_ptr<const Parsed> read = parsed();
-    QStringList lines = read->lines;
+    const QStringList before = read->lines();
+    QStringList lines = before;
     for (const auto &[key, value] : values)
         setInLines(lines, section, key, value);
     // A file that already holds every value is left as it is, bytes and code page included.
-    if (lines == read->lines && read->stamps.exists && read->mayRewrite())
+    if (lines == before && read->stamps.exists && read->mayRewrite())
         return true;
     return writeLines(*read, lines);
 }
@@ -492,7 +529,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     if (!lock.isLocked())
         return false;
     const std::shared_ptr<const Parsed> read = parsed();
-    QStringList lines = read->lines;
+    QStringList lines = read->lines();
     int header, end;
     findSection(lines, section, &header, &end);
     if (header < 0)
@@ -513,7 +550,7 @@ bool IniFile::eraseSection(const QString &section)
     if (!lock.isLocked())
         return false;
     const std::shared_ptr<const Parsed> read = parsed();
-    QStringList lines = read->lines;
+    QStringList lines = read->lines();
     int header, end;
     findSection(lines, section, &header, &end);
     if (header < 0)

@@ -61,6 +61,8 @@ public:
 
 private:
     std::shared_ptr<const Parsed> parsed() const;
+    // Where the process keeps what it made of this file.
+    QString parsedKey() const;
     void parseBytes(Parsed &parsed) const;
     QStringList readLines() const;
     // Replaces the lines read; an older-format file is first copied to "<file>.bak".
