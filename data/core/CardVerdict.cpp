@@ -89,6 +89,11 @@ bool leaveOutOtherNights(QByteArray &log, int recordBytes, const UsageLogDates &
     return leftOut;
 }
 
+const QString &logPath(const CardFiles &files, CardLog log)
+{
+    return log == CardLog::Event ? files.event : log == CardLog::Detail ? files.detail : files.breath;
+}
+
 class Judgement {
 public:
     explicit Judgement(const CardImages &images) : m_images(images) { m_verdict.folder = images.folder; }
@@ -149,11 +154,7 @@ public:
     }
 
 private:
-    const QString &pathOf(CardLog log) const
-    {
-        const CardFiles &f = m_images.files;
-        return log == CardLog::Event ? f.event : log == CardLog::Detail ? f.detail : f.breath;
-    }
+    const QString &pathOf(CardLog log) const { return logPath(m_images.files, log); }
 
     CardVerdict refuse(CardLog log, CardFault fault, const platform::FileFailure &failure = {})
     {
@@ -236,8 +237,7 @@ CardVerdict readCard(const QString &folder, const CardFiles &files)
         if (failure.fault == platform::FileFault::TooLarge) {
             CardVerdict v;
             v.folder = folder;
-            v.findings = {{log, log == CardLog::Event ? files.event : log == CardLog::Detail ? files.detail : files.breath,
-                           CardFault::Oversized, failure}};
+            v.findings = {{log, logPath(files, log), CardFault::Oversized, failure}};
             return v;
         }
     }
