@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 QMutex failuresMutex;
-// Few paths fail at once; the oldest notes go first.
+// Few paths fail at once; past this many, the notes start afresh.
 constexpr qsizetype kMostNotedFailures = 64;
 QHash<QString, FileFailure> &notedFailures()
 {
@@ -138,11 +138,13 @@ FileBytes readFileBytes(QFile &file, const QString &path, qint64 maxBytes, Beyon
         return r;
     }
     // Read to the end, not to the size first seen: a file that grows meanwhile is read as it is.
+    // The end is asked for with one byte, in the room kept for it.
     constexpr qint64 kChunk = 1 << 20;
-    r.bytes.reserve(qsizetype(std::min(size, maxBytes)));
+    r.bytes.reserve(qsizetype(std::min(size, maxBytes)) + 1);
     for (;;) {
-        const qint64 want = std::min(kChunk, maxBytes + 1 - r.bytes.size());
         const qsizetype have = r.bytes.size();
+        const qint64 next = have < size ? std::min(kChunk, size - have) : have == size ? 1 : kChunk;
+        const qint64 want = std::min(next, maxBytes + 1 - have);
         r.bytes.resize(have + want);
         errno = 0;
         const qint64 got = file.read(r.bytes.data() + have, want);
