@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/TestTimeouts.h"
@@ -122,6 +123,41 @@ inline void releasePipes(const QStringList &fifos)
             ::close(fd);
     }
 }
+
+// For work that must run on this thread (a window's): while it lives, a thread beside it waits a
+// generous bound and then releases the pipes until the guard ends; released() says it had to.
+class PipeGuard {
+public:
+    explicit PipeGuard(QStringList fifos)
+        : m_fifos(std::move(fifos)), m_thread([this] {
+              const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(testTimeoutMs(20000));
+              while (!m_done && std::chrono::steady_clock::now() < until)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              while (!m_done) {
+                  m_released = true;
+                  releasePipes(m_fifos);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~PipeGuard() { finish(); }
+    PipeGuard(const PipeGuard &) = delete;
+    PipeGuard &operator=(const PipeGuard &) = delete;
+    // Ends the guard: true when the work ended without the pipes being released.
+    bool finish()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return !m_released;
+    }
+
+private:
+    const QStringList m_fifos;
+    std::atomic<bool> m_done{false}, m_released{false};
+    std::thread m_thread;
+};
 
 // Runs the call on a thread of its own: true when it ended by itself within a generous bound;
 // otherwise the pipes are released so that it ends, and the result is false.

@@ -19,11 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "common/SpecialFiles.h"
 #include "common/StubDeviceRoom.h"
@@ -806,21 +803,9 @@ namespace {
 // pipes, the pipes are let go after a generous bound, and the result is false.
 bool pressedWithoutWaiting(TMainForm &f, int key, const QStringList &pipes)
 {
-    std::atomic<bool> done{false}, released{false};
-    std::thread guard([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(testing_support::testTimeoutMs(20000));
-        while (!done && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        while (!done) {
-            released = true;
-            testing_support::releasePipes(pipes);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    testing_support::PipeGuard guard(pipes);
     QTest::keyClick(&f, Qt::Key(key), Qt::ControlModifier);
-    done = true;
-    guard.join();
-    return !released;
+    return guard.finish();
 }
 
 const QString kNotRegular = "It is not a regular file (a pipe, socket, device or folder), so it is not opened.";

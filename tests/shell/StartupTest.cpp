@@ -3,14 +3,18 @@
 #include <QDir>
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <optional>
+
 #include "analysis/Clips.h"
 #include "analysis/DetailPage.h"
 #include "common/ModalScript.h"
+#include "common/SpecialFiles.h"
 #include "common/UserFoldersScope.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -124,6 +128,42 @@ TEST_F(StartupTest, ReadOnlyIniKeepsDefaultsAndStarts)
     ASSERT_EQ(script.seen(), 1);
     EXPECT_TRUE(script.texts().first().contains("Could not save file")) << script.texts().first().toStdString();
     EXPECT_TRUE(script.texts().first().contains(iniPath()));
+}
+
+// A pipe or a socket in place of the language table or the patient database beside the program:
+// the window starts and shows with the carried texts, its message names the table and why, and
+// nothing waits on either (the database is read when a file asks for it).
+TEST_F(StartupTest, PipesBesideTheProgramNeverHoldTheStart)
+{
+    const QString notRegular = "It is not a regular file (a pipe, socket, device or folder), so it is not opened.";
+    const QString table = dir.filePath("PeloraLng.csv"), database = dir.filePath("PeloraPatDB.csv");
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipes" : "sockets");
+        QFile::remove(table);
+        QFile::remove(database);
+        std::optional<testing_support::SocketFile> tableSocket, databaseSocket;
+        if (pipe) {
+            ASSERT_TRUE(testing_support::makeFifo(table));
+            ASSERT_TRUE(testing_support::makeFifo(database));
+        } else {
+            ASSERT_TRUE(tableSocket.emplace(table).made());
+            ASSERT_TRUE(databaseSocket.emplace(database).made());
+        }
+        ModalScript script;
+        script.thenReturn(1);
+        testing_support::PipeGuard guard({table, database});
+        {
+            TMainForm form({});
+            form.show();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.configState.uiLanguageId, 9);
+        }
+        EXPECT_TRUE(guard.finish()) << "the start waited on a pipe";
+        const QString told = script.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains("Could not open file: \n" + table + "\n" + notRegular)) << told.toStdString();
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_FALSE(QFileInfo(table).isFile() || QFileInfo(database).isFile()) << "their places were taken";
+    }
 }
 
 // Run from a desktop install's prefix, the program writes nothing beside itself: the language
