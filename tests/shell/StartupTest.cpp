@@ -166,6 +166,46 @@ TEST_F(StartupTest, PipesBesideTheProgramNeverHoldTheStart)
     }
 }
 
+// An ini the start cannot take whole (larger than is read of it, or binary bytes): the window
+// starts with the defaults, tells once that the ini was not saved and why, and leaves the file
+// byte for byte as it was (its last sections are not lost, nothing is converted).
+TEST_F(StartupTest, AnIniNotTakenWholeIsKeptAndTheStartSaysWhy)
+{
+    QByteArray binary = "[Config]\nLAN=0x0019\nCOM=COM7\n";
+    for (int i = 0; i < 4096; ++i)
+        binary += char((i * 131 + 7) & 0xFF);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *cause;
+    } cases[] = {
+        {"17 MB", "[Config]\nCOM=COM7\n[Big]\nFill=" + QByteArray(17 * 1000 * 1000, 'x') + "\n[Last]\nKey=1\n",
+         "It is larger than 16,777,216 bytes: only its beginning was read, so it is kept as it is and not rewritten."},
+        {"binary", binary, "It holds binary data, not text: it is kept as it is and not changed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        ModalScript script;
+        script.thenReturn(1);
+        {
+            TMainForm form({});
+            form.show();
+            EXPECT_EQ(form.configState.uiLanguageId, 9);
+        }
+        EXPECT_TRUE(script.allUsed());
+        const QString told = script.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains("Could not save file: \n" + iniPath() + "\n" + c.cause)) << told.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == c.bytes) << "the ini was changed";
+        file.close();
+        EXPECT_FALSE(QFile::exists(iniPath() + ".bak"));
+    }
+}
+
 // Run from a desktop install's prefix, the program writes nothing beside itself: the language
 // chosen from the menu is stored in the user's configuration folder and the next start opens in it.
 TEST_F(StartupTest, InstalledProgramKeepsItsSettingsInTheUserFolders)
