@@ -154,6 +154,7 @@ TEST_F(StartupTest, PipesBesideTheProgramNeverHoldTheStart)
         testing_support::PipeGuard guard({table, database});
         {
             TMainForm form({});
+            EXPECT_EQ(script.seen(), 0) << "told before the window is there";
             form.show();
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(form.configState.uiLanguageId, 9);
