@@ -2,13 +2,14 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "platform/PictureFile.h"
 
 namespace {
 
@@ -100,8 +101,7 @@ void TClipForm::ListBox1Evt(QObject *)
     m_picture = QPixmap();
     if (sel >= 0) {
         // A clip that cannot be read shows no picture; the browser stays open.
-        QImageReader reader(ListBox1->item(sel)->text(), "jpeg");
-        const QImage image = reader.read();
+        const QImage image = platform::readPicture(ListBox1->item(sel)->text(), "jpeg");
         if (!image.isNull())
             m_picture = QPixmap::fromImage(image);
     }

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
+#include <QThread>
+
+#include <memory>
 
 #include "data/core/Document.h"
 #include "data/core/DocumentFileNames.h"
@@ -35,6 +39,20 @@ public:
     ImportRun() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~ImportRun() { QApplication::restoreOverrideCursor(); }
 };
+
+// The card's files are read beside the window, which goes on drawing: a slow or stalled medium
+// holds the import, never the window.
+data::CardVerdict readCardBeside(const QString &folder)
+{
+    data::CardVerdict verdict;
+    const std::unique_ptr<QThread> reader(QThread::create([&] { verdict = data::readCard(folder, data::findCardFiles(folder)); }));
+    QEventLoop wait;
+    QObject::connect(reader.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    reader->start();
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    reader->wait();
+    return verdict;
+}
 
 } // namespace
 
@@ -103,7 +121,7 @@ void CardWindow::importFolder(const QString &given)
     data::CardVerdict verdict;
     {
         const ImportRun run;
-        verdict = data::readCard(folder, data::findCardFiles(folder));
+        verdict = readCardBeside(folder);
     }
     if (verdict.outcome != data::CardOutcome::Imported) {
         m_ui.message(data::cardRefusalMessage(verdict, messageTexts()));
@@ -133,6 +151,7 @@ data::CardMessageTexts CardWindow::messageTexts() const
     t.caption = caption();
     t.dateFormat = m_ui.dateFormat();
     t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
+    t.languageId = m_ui.languageId();
     return t;
 }
 

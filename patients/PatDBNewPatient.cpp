@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include "TextRecords.h"
 #include "data/PatientPage.h"
+#include "platform/core/FileAccess.h"
+#include "shell/core/FileFailureText.h"
 #include "data/core/Patient.h"
 #include <QDir>
 #include <QFileDialog>
@@ -204,7 +206,8 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
     if (NewPatientFile::write(path, h) != NewPatientFile::WriteStatus::Ok) {
         const QString text =
             QStringLiteral("Pelora ") + m_ui.text(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
-        m_ui.message(pathMessage(text, kError));
+        m_ui.message(shell::withCause(pathMessage(text, kError),
+                                      shell::fileFailureText(platform::takeFileFailure(path), m_ui.records(), m_ui.languageId())));
         return false;
     }
     // Said as the main window's Save As command names it.

@@ -1,5 +1,7 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "TextRecords.h"
+#include "platform/core/FileAccess.h"
+#include "shell/core/FileFailureText.h"
 #include "platform/core/InterfaceNumbers.h"
 
 #include <QAction>
@@ -224,11 +226,8 @@ bool TPeloraPatDBForm::reportDatabase(const shell::UiServices &ui, const QString
 {
     reportDamage(ui, dbPath, result);
     if (loading && failed(result) && result.status != PatientDbStatus::WriteFailed) {
-        const QString text =
-            ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::couldNotOpenFile) + QStringLiteral(": \n") + dbPath;
-        shell::Message m = shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 50);
-        m.widthChars = shell::longerLength(text, dbPath);
-        ui.message(m);
+        ui.message(shell::openFailedMessage(ui.messagePrefix(), dbPath, ui.translated(),
+                                            shell::fileFailureText(platform::takeFileFailure(dbPath), ui.records(), ui.languageId())));
         return false;
     }
     // A damaged file that could not be kept was reported above as left as it was.

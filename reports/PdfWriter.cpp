@@ -4,7 +4,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,6 +19,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/PictureFile.h"
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfTextBox.h"
 #include "reports/core/PdfTextMap.h"
@@ -927,9 +927,7 @@ bool PdfWriter::placeJpeg(const QString &path, int, float x, float y, int angle,
             complain(QStringLiteral("too many images (limit %1)").arg(m_limits.images));
             return false;
         }
-        QImageReader reader(path, "jpeg");
-        reader.setAutoTransform(false);
-        image = reader.read();
+        image = platform::readPicture(path, "jpeg");
         if (image.isNull()) {
             complain(QStringLiteral("%1 is no JPEG picture").arg(path));
             return false;

@@ -3,6 +3,8 @@
 // component's events and the one-second watchdog finish it.
 #include "reports/PeloraSMTPSend.h"
 #include "TextRecords.h"
+#include "platform/core/FileAccess.h"
+#include "shell/core/FileFailureText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -220,8 +222,10 @@ bool EmailSend::encipherAttachment(const QString &source, const QString &target,
     QApplication::restoreOverrideCursor();
     if (status != reports::CipherStatus::Ok) {
         const bool unreadable = status == reports::CipherStatus::SourceUnreadable;
-        sendMessage(text(unreadable ? txt::couldNotOpenFile : txt::couldNotSaveFile) + QLatin1Char('\n') + (unreadable ? source : target),
-                    kIconError, 40);
+        const QString file = unreadable ? source : target;
+        m_ui.message(shell::withCause(
+            sendBoxMessage(text(unreadable ? txt::couldNotOpenFile : txt::couldNotSaveFile) + QLatin1Char('\n') + file, kIconError, 40),
+            shell::fileFailureText(platform::takeFileFailure(file), m_ui.records(), m_ui.languageId())));
         return false;
     }
     return true;

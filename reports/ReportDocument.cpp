@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -17,8 +16,10 @@
 
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
+#include "platform/PictureFile.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/IniFile.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/JpegFile.h"
@@ -83,9 +84,7 @@ void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, co
 {
     const QString extension = QLatin1Char('.') + QFileInfo(logoPath).suffix().toUpper();
     if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile() && (extension == QLatin1String(".BMP") || extension == QLatin1String(".JPG"))) {
-        QImageReader reader(logoPath);
-        reader.setAutoTransform(false);
-        const QImage picture = reader.read();
+        const QImage picture = platform::readPicture(logoPath);
         if (picture.isNull())
             throw ReportFailure{QStringLiteral("cannot read the logo %1").arg(logoPath)};
         const QSizeF box = logoBox(picture.width(), picture.height());
@@ -108,9 +107,8 @@ void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, co
         }
     }
     const QString product = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
-    QFile file(product);
     int w = 0, h = 0;
-    if (file.open(QIODevice::ReadOnly) && jpegSize(file.readAll(), &w, &h))
+    if (jpegSize(platform::readFileBytes(product, platform::kMaxPictureFileBytes).bytes, &w, &h))
         pdf.placeJpeg(product, 0, 30, 15, 0, w * 2.0f / 7.0f, h * 2.0f / 7.0f);
 }
 
@@ -356,9 +354,8 @@ int ReportWriter::writeClipPages(PdfWriter &pdf, int lastPage)
         headerAndTitle(pdf, QStringLiteral("Clipboard"));
         writePageFooter(pdf, page);
         pdf.endTextBlock();
-        QFile file(clip);
         int w = 0, h = 0;
-        if (!file.open(QIODevice::ReadOnly) || !jpegSize(file.readAll(), &w, &h) || w <= 0)
+        if (!jpegSize(platform::readFileBytes(clip, platform::kMaxPictureFileBytes).bytes, &w, &h) || w <= 0)
             throw ReportFailure{QStringLiteral("cannot read the clip %1").arg(clip)};
         // Turned upright, the clip runs up the page W - 30 long; a clip taller than wide is made
         // smaller so that it does not run off the page's left edge.

@@ -199,7 +199,10 @@ bool shell::writeDocument(data::Document &document, const UiServices &ui, const 
                                                                        : plainCaption(ui.text(txt::loaddatafromcard));
         ui.message(data::deviceDataKeptMessage(QDir::toNativeSeparators(path), command, texts));
     } else {
-        ui.message(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, texts));
+        data::TdfMessageTexts told = texts;
+        if (!written)
+            told.cause = data::tdfWriteCause(path, ui.records(), ui.languageId());
+        ui.message(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, told));
     }
     if (window)
         window->activateWindow();

@@ -111,7 +111,8 @@ int shell::DocumentCommands::read(const QString &path)
     // Stamped with the bytes read: a change made since shows at the next save.
     data::FileStamp stamp;
     data::TdfReadResult r = data::readTdfFile(path, document.dataSet().capabilityFlags.hasDetailLog, &stamp);
-    const data::TdfMessageTexts texts = tdfMessageTexts();
+    data::TdfMessageTexts texts = tdfMessageTexts();
+    texts.cause = data::tdfReadCause(r, path, ui.records(), ui.languageId());
     switch (r.status) {
     case data::TdfStatus::CannotOpen:
     case data::TdfStatus::BadMagic:
@@ -127,7 +128,8 @@ int shell::DocumentCommands::read(const QString &path)
 
     showHeader(r.header);
     // The firmware field may have named the model: later messages carry its prefix.
-    const data::TdfMessageTexts modelTexts = tdfMessageTexts();
+    data::TdfMessageTexts modelTexts = tdfMessageTexts();
+    modelTexts.cause = texts.cause;
 
     const data::TdfStatus bodyStatus = r.status;
     const bool loadingBox = r.needsLoadingBox();

@@ -555,6 +555,7 @@ void TMainForm::FormShow(QObject *)
 
     // Start-up's ini writes are told of once the window is there to tell it.
     reportWrite(!startIniUnwritten, configState.iniPath);
+    tellUnreadLanguageTable();
     tellConvertedFiles();
     if (startedRemoteMode)
         return;

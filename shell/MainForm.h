@@ -95,6 +95,8 @@ public:
     bool logsErasedThisRun = false;
     // A start-up write of the ini failed; said when the window is first shown.
     bool startIniUnwritten = false;
+    // The language table beside the program could not be read; said once the window is there.
+    bool languageTableUnread = false;
     bool startedRemoteMode = false;
 
     const QStringList &commandLine() const { return m_arguments; }
@@ -196,6 +198,7 @@ public:
     // Tells the user that a table file was not read whole: which file, from which line, and where it was kept.
     void reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy);
     void Translation(const QString &columnKey);
+    void tellUnreadLanguageTable();
     // The short date of the chosen language on the window's date pickers and in every date text.
     void applyLanguageDateFormat();
     QByteArray GetFontName(const QString &path) const;

@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,6 +25,7 @@
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
+#include "platform/PictureFile.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 #include "shell/LanguageFonts.h"
@@ -249,8 +249,7 @@ void TPeloraK2Set::FormCreate(QObject *)
 
     if (!m_logoPath.isEmpty()) {
         // A stored logo that is missing or unreadable is reported at creation.
-        QImageReader reader(m_logoPath);
-        const QImage image = reader.read();
+        const QImage image = platform::readPicture(m_logoPath);
         if (image.isNull()) {
             const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
             const QString caption = logoChoice->text();
@@ -391,7 +390,7 @@ void TPeloraK2Set::LoadProviderLogo(const QString &path)
         ImageLogo->clear();
         return;
     }
-    const QImage image = QImageReader(path).read();
+    const QImage image = platform::readPicture(path);
     if (image.isNull()) {
         const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
         const QString caption = logoChoice->text();

@@ -34,6 +34,7 @@
 #include "shell/ThemedMessages.h"
 #include "shell/ThemedPrompts.h"
 #include "shell/core/ApplicationTitle.h"
+#include "shell/core/FileFailureText.h"
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientDbText.h"
 #include "shell/core/Mlb2.h"
@@ -655,9 +656,16 @@ MessageAnswer ThemedMessages::show(const Message &m) const
 
 bool ThemedMessages::reportWrite(bool written, const QString &path) const
 {
+    // The cause the system gave, noted on the path by the write that failed.
     if (!written)
-        show(saveFailedMessage(m_state.messagePrefix, path, m_texts));
+        show(saveFailedMessage(m_state.messagePrefix, path, m_texts, failureText(path)));
     return written;
+}
+
+QString ThemedMessages::failureText(const QString &path) const
+{
+    return fileFailureText(platform::takeFileFailure(path), [this](txt::Id record) { return m_texts.text(record); },
+                           m_state.uiLanguageId);
 }
 
 void ThemedMessages::reportError(const QString &text) const

@@ -18,8 +18,12 @@ public:
 
     // Shows the message in the themed box, owned by the window in front; the close box answers Cancel.
     MessageAnswer show(const Message &message) const;
-    // Tells the user that `path` was not written when `written` is false; returns `written`.
+    // Tells the user that `path` was not written when `written` is false, and why when the
+    // failure was noted on the path; returns `written`.
     bool reportWrite(bool written, const QString &path) const;
+    // The noted cause of the last failure on the path in the interface language, which is then
+    // forgotten; empty when none was noted.
+    QString failureText(const QString &path) const;
     // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box, whose every
     // change lands in viewReport.
     MessageAnswer askWithReportView(const Message &message, bool &viewReport) const;

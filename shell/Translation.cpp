@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTranslator>
+
+#include <utility>
 
 #include "analysis/core/PageContexts.h"
 #include "data/PatientPage.h"
@@ -260,12 +263,24 @@ void TMainForm::Translation(const QString &columnKey)
     input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
     translateTexts(translatedTexts, table, input);
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
+    // A table beside the program that could not be read (a pipe in its place, no permission): the
+    // carried texts speak, and the user is told which file and why.
+    languageTableUnread = table.source() != LanguageTable::Source::File && QFileInfo::exists(languageTablePath);
+    if (isVisible())
+        tellUnreadLanguageTable();
 
     // The menus, the tool bar and the progress box; the page set words its tabs and pages.
     const TranslationContext context = currentTranslationContext();
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, context));
     pageSet.retranslate(translatedTexts, context);
     shell::markMenuAccelerators(menuBar());
+}
+
+void TMainForm::tellUnreadLanguageTable()
+{
+    if (std::exchange(languageTableUnread, false))
+        MyMessageBox(shell::openFailedMessage(configState.messagePrefix, languageTablePath, translatedTexts,
+                                              themedMessages.failureText(languageTablePath)));
 }
 
 void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy)

@@ -18,7 +18,8 @@ CardFiles findCardFiles(const QString &folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return files;
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    // Every entry of the name, whatever it is: one that is no regular file is refused by its read, which says so.
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     auto find = [&](const char *name) {
         for (const QFileInfo &entry : entries)
             if (entry.fileName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -30,18 +31,6 @@ CardFiles findCardFiles(const QString &folder)
     files.breath = find("BREATH.CRD");
     files.settings = find("SETTINGS.CRD");
     return files;
-}
-
-QString oversizedCardFile(const CardFiles &files)
-{
-    const struct {
-        const QString &path;
-        qint64 maxBytes;
-    } logs[] = {{files.event, kEventCrdMaxBytes}, {files.detail, kDetailCrdMaxBytes}, {files.breath, kBreathCrdMaxBytes}};
-    for (const auto &log : logs)
-        if (!log.path.isEmpty() && QFileInfo(log.path).size() > log.maxBytes)
-            return log.path;
-    return QString();
 }
 
 void moveCardIntoDataSet(CardRead &&card, LoadedDataSet &set, bool withIndexValues)

@@ -30,10 +30,6 @@ inline constexpr qint64 kEventCrdMaxBytes = kCrdHeaderBytes + device::kUsageCapa
 inline constexpr qint64 kDetailCrdMaxBytes = kCrdHeaderBytes + device::kDetailCapacity;
 inline constexpr qint64 kBreathCrdMaxBytes = kCrdHeaderBytes + device::kBreathCapacity;
 
-// The first log file of the card that is larger than its log can be (a damaged file, or one
-// no device of these models wrote); empty when every file fits. Nothing is read.
-QString oversizedCardFile(const CardFiles &files);
-
 // What a card gives the data set once it is judged (CardVerdict.h).
 struct CardRead {
     // The device the card's usage log names: its identification text (that of DETAIL.CRD when

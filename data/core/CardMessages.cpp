@@ -2,6 +2,7 @@
 
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
+#include "shell/core/FileFailureText.h"
 
 #include <algorithm>
 
@@ -14,15 +15,6 @@ constexpr int kCardMessageHeight = 50;
 constexpr int kWidestLine = 110;
 constexpr int kPixelsPerRow = 17;
 
-// Characters of the wide scripts (Japanese) take about two Latin ones.
-int lineUnits(QStringView line)
-{
-    int units = 0;
-    for (QChar c : line)
-        units += c.unicode() >= 0x2E80 ? 2 : 1;
-    return units;
-}
-
 // A box as wide as its longest line, at most kWidestLine characters, and as high as its lines
 // take once they wrap (the box's font runs a fifth wider than its character count).
 shell::Message cardBox(const QString &text, const QString &caption, shell::MessageIcon icon, int leastHeight)
@@ -30,11 +22,11 @@ shell::Message cardBox(const QString &text, const QString &caption, shell::Messa
     const QStringList lines = text.split(QLatin1Char('\n'));
     int widest = int(caption.size());
     for (const QString &line : lines)
-        widest = std::max(widest, lineUnits(line));
+        widest = std::max(widest, shell::lineUnits(line));
     const int width = std::min(widest * 6 / 5, kWidestLine);
     int rows = 0;
     for (const QString &line : lines)
-        rows += std::max(1, (lineUnits(line) * 6 / 5 + width - 1) / width);
+        rows += std::max(1, (shell::lineUnits(line) * 6 / 5 + width - 1) / width);
     return shell::notice(text, caption, icon, width, std::max(leastHeight, rows * kPixelsPerRow + kPixelsPerRow / 2));
 }
 
@@ -48,6 +40,8 @@ QString withPath(const QString &text, const QString &path)
 txt::Id faultText(CardFault fault)
 {
     switch (fault) {
+    case CardFault::Unreadable:
+    case CardFault::Oversized: return txt::cardFileUnreadable;
     case CardFault::HeaderCut: return txt::cardFileCut;
     case CardFault::NoModel: return txt::cardFileNoModel;
     case CardFault::OtherDevice: return txt::cardFileOtherDevice;
@@ -55,15 +49,22 @@ txt::Id faultText(CardFault fault)
     case CardFault::DataCut: return txt::cardFileDataCut;
     case CardFault::WritePositionOutside: return txt::cardFileWritePositionOutside;
     case CardFault::OtherNights: return txt::cardFileOtherNights;
-    case CardFault::Oversized: break;
     }
     return txt::non_valid_info;
+}
+
+// What is wrong with the file, and the cause the system gave on a line of its own.
+QString findingText(const CardFinding &finding, const CardMessageTexts &t)
+{
+    return shell::withFileFailure(withPath(t.text(faultText(finding.fault)), finding.path), finding.failure, t.text,
+                                  t.languageId);
 }
 
 // What became of a file the import went on without, or with part of.
 QString keptLine(const CardFinding &finding, const LoadedDataSet &set, const CardMessageTexts &t)
 {
     switch (finding.fault) {
+    case CardFault::Unreadable:
     case CardFault::HeaderCut:
     case CardFault::NoModel:
     case CardFault::OtherDevice: return t.text(txt::cardImportedWithoutFile);
@@ -119,17 +120,16 @@ shell::Message cardRefusalMessage(const CardVerdict &verdict, const CardMessageT
     const CardFinding finding = verdict.findings.value(0);
     // A file larger than any card log is not the card's at all: its name and why, nothing more.
     if (finding.fault == CardFault::Oversized)
-        return shell::notice(head + finding.path + QLatin1Char('\n') + t.text(txt::non_valid_info), t.caption,
-                             shell::MessageIcon::Error, 40);
-    return cardBox(head + withPath(t.text(faultText(finding.fault)), finding.path) + QLatin1Char('\n') + t.text(txt::DataCopied),
-                   t.caption, shell::MessageIcon::Error, kCardMessageHeight);
+        return cardBox(head + findingText(finding, t), t.caption, shell::MessageIcon::Error, kCardMessageHeight);
+    return cardBox(head + findingText(finding, t) + QLatin1Char('\n') + t.text(txt::DataCopied), t.caption,
+                   shell::MessageIcon::Error, kCardMessageHeight);
 }
 
 shell::Message cardFindingsMessage(const QList<CardFinding> &findings, const LoadedDataSet &set, const CardMessageTexts &t)
 {
     QStringList lines;
     for (const CardFinding &finding : findings) {
-        lines << withPath(t.text(faultText(finding.fault)), finding.path);
+        lines << findingText(finding, t);
         const QString kept = keptLine(finding, set, t);
         if (!kept.isEmpty())
             lines << kept;

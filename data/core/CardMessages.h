@@ -18,6 +18,7 @@ struct CardMessageTexts {
     QString caption;                              // the card command's caption
     QString dateFormat = QStringLiteral("dd/MM/yyyy"); // the short date and long time the logs are shown in
     QString timeFormat = QStringLiteral("HH:mm:ss");
+    int languageId = 0x0009;                      // the interface language, for the system's causes
 };
 
 // The message of a card that is refused or a folder of foreign files.

@@ -1,6 +1,5 @@
 #include "data/core/CardVerdict.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include "data/core/ComplianceDecoder.h"
@@ -90,6 +89,11 @@ bool leaveOutOtherNights(QByteArray &log, int recordBytes, const UsageLogDates &
     return leftOut;
 }
 
+const QString &logPath(const CardFiles &files, CardLog log)
+{
+    return log == CardLog::Event ? files.event : log == CardLog::Detail ? files.detail : files.breath;
+}
+
 class Judgement {
 public:
     explicit Judgement(const CardImages &images) : m_images(images) { m_verdict.folder = images.folder; }
@@ -101,12 +105,14 @@ public:
             {m_images.event, kEventKind}, {m_images.detail, kDetailKind}, {m_images.breath, kBreathKind}};
         for (const auto &[bytes, kind] : logs)
             if (bytes && bytes->size() > kind.maxFileBytes)
-                return refuse(kind.log, CardFault::Oversized);
+                return refuse(kind.log, CardFault::Oversized,
+                              {platform::FileFault::TooLarge, 0, bytes->size(), kind.maxFileBytes});
 
         const std::optional<CrdLog> event = readLog(m_images.event, kEventKind);
         const std::optional<CrdLog> detail = readLog(m_images.detail, kDetailKind);
         if (!event)
-            return refuse(CardLog::Event, CardFault::HeaderCut);
+            return refuse(CardLog::Event, m_images.eventFailure ? CardFault::Unreadable : CardFault::HeaderCut,
+                          m_images.eventFailure);
         m_model = modelOf(*event);
         if (m_model == device::DeviceModel::Unknown) {
             const std::optional<CrdLog> breath = readLog(m_images.breath, kBreathKind);
@@ -131,12 +137,13 @@ public:
         card.serial = event->serial;
         noteCut(*event, kEventKind, files.event);
 
-        if (std::optional<QByteArray> records = sameDevice(detail, kDetailKind, files.detail)) {
+        if (std::optional<QByteArray> records = sameDevice(detail, kDetailKind, files.detail, m_images.detailFailure)) {
             card.detailBytes = std::move(*records);
             card.identification = detail->identification;
         }
         if (device::modelDescriptor(m_model).hasBreathLog) {
-            if (std::optional<QByteArray> records = sameDevice(readLog(m_images.breath, kBreathKind), kBreathKind, files.breath))
+            if (std::optional<QByteArray> records =
+                    sameDevice(readLog(m_images.breath, kBreathKind), kBreathKind, files.breath, m_images.breathFailure))
                 card.breathBytes = std::move(*records);
         }
         if (leaveOutOtherNights(card.detailBytes, kCrdDetailRecordBytes, dates))
@@ -147,20 +154,19 @@ public:
     }
 
 private:
-    const QString &pathOf(CardLog log) const
-    {
-        const CardFiles &f = m_images.files;
-        return log == CardLog::Event ? f.event : log == CardLog::Detail ? f.detail : f.breath;
-    }
+    const QString &pathOf(CardLog log) const { return logPath(m_images.files, log); }
 
-    CardVerdict refuse(CardLog log, CardFault fault)
+    CardVerdict refuse(CardLog log, CardFault fault, const platform::FileFailure &failure = {})
     {
         m_verdict.outcome = CardOutcome::Refused;
-        m_verdict.findings = {{log, pathOf(log), fault}};
+        m_verdict.findings = {{log, pathOf(log), fault, failure}};
         return m_verdict;
     }
 
-    void note(CardLog log, const QString &path, CardFault fault) { m_verdict.findings.append({log, path, fault}); }
+    void note(CardLog log, const QString &path, CardFault fault, const platform::FileFailure &failure = {})
+    {
+        m_verdict.findings.append({log, path, fault, failure});
+    }
 
     void noteCut(const CrdLog &log, const LogKind &kind, const QString &path)
     {
@@ -169,11 +175,12 @@ private:
     }
 
     // The records of a detail or breath log written by the usage log's device; nothing, and
-    // the file named, for one that is cut inside its header or names another device.
-    std::optional<QByteArray> sameDevice(const std::optional<CrdLog> &log, const LogKind &kind, const QString &path)
+    // the file named, for one that could not be read, is cut inside its header or names another device.
+    std::optional<QByteArray> sameDevice(const std::optional<CrdLog> &log, const LogKind &kind, const QString &path,
+                                         const platform::FileFailure &failure)
     {
         if (!log) {
-            note(kind.log, path, CardFault::HeaderCut);
+            note(kind.log, path, failure ? CardFault::Unreadable : CardFault::HeaderCut, failure);
             return std::nullopt;
         }
         const device::DeviceModel model = modelOf(*log);
@@ -191,17 +198,16 @@ private:
     QString m_serial;
 };
 
-// The file's bytes; nothing when it cannot be read whole.
-std::optional<QByteArray> readImage(const QString &path)
+// The file's bytes; nothing, and why, when it cannot be read whole.
+std::optional<QByteArray> readImage(const QString &path, qint64 maxBytes, platform::FileFailure &failure)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return std::nullopt;
-    // Read to the size the file has: a card pulled out while it is read gives an error, not a crash.
-    QByteArray bytes = file.read(file.size());
-    if (file.error() != QFileDevice::NoError)
+    platform::FileBytes file = platform::readFileBytes(path, maxBytes);
+    failure = file.failure;
+    if (failure)
         return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 } // namespace
@@ -221,17 +227,20 @@ CardVerdict readCard(const QString &folder, const CardFiles &files)
     CardImages images;
     images.folder = folder;
     images.files = files;
-    // A file larger than a card's log is refused before a byte of it is read.
-    if (const QString oversized = oversizedCardFile(files); !oversized.isEmpty()) {
-        CardVerdict v;
-        v.folder = folder;
-        const CardLog log = oversized == files.event ? CardLog::Event : oversized == files.detail ? CardLog::Detail : CardLog::Breath;
-        v.findings = {{log, oversized, CardFault::Oversized}};
-        return v;
+    images.event = readImage(files.event, kEventKind.maxFileBytes, images.eventFailure);
+    images.detail = readImage(files.detail, kDetailKind.maxFileBytes, images.detailFailure);
+    images.breath = readImage(files.breath, kBreathKind.maxFileBytes, images.breathFailure);
+    // A file larger than a card's log is refused unread, and so is the card.
+    const std::pair<const platform::FileFailure &, CardLog> failures[] = {
+        {images.eventFailure, CardLog::Event}, {images.detailFailure, CardLog::Detail}, {images.breathFailure, CardLog::Breath}};
+    for (const auto &[failure, log] : failures) {
+        if (failure.fault == platform::FileFault::TooLarge) {
+            CardVerdict v;
+            v.folder = folder;
+            v.findings = {{log, logPath(files, log), CardFault::Oversized, failure}};
+            return v;
+        }
     }
-    images.event = readImage(files.event);
-    images.detail = readImage(files.detail);
-    images.breath = readImage(files.breath);
     return judgeCard(images);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "data/core/CardImport.h"
+#include "platform/core/FileAccess.h"
 
 namespace data {
 
@@ -17,7 +18,8 @@ enum class CardLog { Event, Detail, Breath };
 // What is wrong with one log file of a card.
 enum class CardFault {
     Oversized,            // larger than its log can be: the card is refused unread
-    HeaderCut,            // empty, cut inside its header or unreadable: nothing of it is read
+    Unreadable,           // the file could not be read (its failure says why): nothing of it is read
+    HeaderCut,            // empty or cut inside its header: nothing of it is read
     NoModel,              // its header names no model of the model table
     OtherDevice,          // its header names another model or serial number than the usage log's
     DatesOutsideClock,    // usage events dated in years the device clock cannot hold
@@ -30,6 +32,13 @@ struct CardFinding {
     CardLog log = CardLog::Event;
     QString path;
     CardFault fault = CardFault::HeaderCut;
+    platform::FileFailure failure; // Oversized and Unreadable: the cause the system gave
+
+    CardFinding() = default;
+    CardFinding(CardLog log, QString path, CardFault fault, platform::FileFailure failure = {})
+        : log(log), path(std::move(path)), fault(fault), failure(failure)
+    {
+    }
     bool operator==(const CardFinding &) const = default;
 };
 
@@ -46,17 +55,18 @@ struct CardVerdict {
     CardRead card; // what is imported; empty unless Imported
 };
 
-// The bytes of a card's log files as read; nothing for a file that could not be read.
+// The bytes of a card's log files as read; nothing for a file that could not be read, and why.
 struct CardImages {
     QString folder;
     CardFiles files;
     std::optional<QByteArray> event, detail, breath;
+    platform::FileFailure eventFailure, detailFailure, breathFailure;
 };
 
 CardVerdict judgeCard(const CardImages &images);
 
-// Reads the log files of the card in `folder` (a file larger than its log can be is refused
-// unread) and judges them.
+// Reads the log files of the card in `folder` (a file larger than its log can be, or one that is
+// no regular file, is refused unread) and judges them.
 CardVerdict readCard(const QString &folder, const CardFiles &files);
 
 // The years the device clock holds: usage events dated outside them were not written by it.

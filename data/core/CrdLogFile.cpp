@@ -1,6 +1,7 @@
 #include "data/core/CrdLogFile.h"
 
-#include <QFile>
+#include "platform/core/FileAccess.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -74,14 +75,10 @@ CrdLog readCrdLog(QByteArrayView file, int recordBytes, bool wholeRecordsOnly)
 
 CrdLog readCrdLogFile(const QString &path, int recordBytes, bool wholeRecordsOnly, qint64 maxBytes)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+    const platform::FileBytes file = platform::readFileBytes(path, maxBytes);
+    if (file.failure)
         return {};
-    // Read to the size the file has: a card pulled out while it is read gives an error, not a crash.
-    const QByteArray bytes = file.read(file.size());
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return readCrdLog(bytes, recordBytes, wholeRecordsOnly);
+    return readCrdLog(file.bytes, recordBytes, wholeRecordsOnly);
 }
 
 } // namespace data

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "data/core/TdfCodec.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/FileIdentity.h"
 
 namespace data {
@@ -200,12 +201,19 @@ bool writableByModeBits(const QString &path)
 
 Document::SaveStatus Document::save(const QString &path, const QDate &today, bool overwriteChanged)
 {
+    // A folder removed since is no change made to the file: nothing can be written, and that is why.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        platform::noteFileFailure(path, platform::FileFailure::of(platform::FileFault::FolderGone));
+        return SaveStatus::WriteFailed;
+    }
     if (!overwriteChanged && changedOnDisk(path))
         return SaveStatus::ChangedOnDisk;
     if (!overwriteChanged && openElsewhere(path))
         return SaveStatus::OpenElsewhere;
-    if (!writableByModeBits(path))
+    if (!writableByModeBits(path)) {
+        platform::noteFileFailure(path, platform::FileFailure::of(platform::FileFault::ReadOnly));
         return SaveStatus::ReadOnly;
+    }
     const std::optional<QByteArray> bytes = encodeTdf(m_patient.toHeader(today), m_set);
     if (!bytes || writeBytesAtomically(path, *bytes) != TdfStatus::Ok)
         return SaveStatus::WriteFailed;

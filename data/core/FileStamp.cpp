@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/core/FileAccess.h"
+
 #include <algorithm>
 
 namespace data {
@@ -60,9 +62,9 @@ FileStamp FileStamp::of(const QString &path)
     FileStamp s = statOf(path);
     if (!s.exists)
         return s;
-    QFile f(path);
+    QFile f;
     ContentDigest digest;
-    if (f.open(QIODevice::ReadOnly)) {
+    if (!platform::openForReading(f, path)) {
         // Piece by piece into one small buffer: stamping a large file brings in no memory of its size.
         QByteArray piece(kDigestPiece, Qt::Uninitialized);
         for (;;) {

@@ -7,13 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include "platform/core/TempFile.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/LargeBuffer.h"
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 
@@ -164,7 +164,8 @@ const char *tdfMessageId(TdfStatus status, bool write)
     case TdfStatus::UnknownVersion: return "R4";
     case TdfStatus::DetailLengthBad: return "R6";
     case TdfStatus::BreathLengthBad: return "R7";
-    case TdfStatus::NoEndOfData: return "R8";
+    case TdfStatus::NoEndOfData:
+    case TdfStatus::CountPastEnd: return "R8";
     case TdfStatus::WriteFailed: return "W1";
     }
     return "";
@@ -258,14 +259,11 @@ TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bo
     bool emptyIndexBlock = false;
     if (cursor.u16() == std::optional<quint16>(kTdfEventIndexMarker)) {
         const std::optional<qint32> n = cursor.i32();
-        if (n && *n < 0) {
-            r.status = TdfStatus::NoEndOfData;
-            return r;
-        }
         count = n.value_or(0);
-        // One index value and one word per count: a count beyond the file is a file cut short.
-        if (count > cursor.remaining() / 8) {
-            r.status = TdfStatus::NoEndOfData;
+        // One index value and one word per count: a count beyond the file is no count of it.
+        if (count < 0 || count > cursor.remaining() / 8) {
+            r.claimedCount = quint32(count);
+            r.status = TdfStatus::CountPastEnd;
             return r;
         }
         r.eventIndexValues = cursor.values<quint32>(count);
@@ -323,18 +321,22 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
 
 namespace {
 
-// At most maxBytes of a file (whole = it must fit); CannotOpen when it cannot be read.
+// At most maxBytes of a file (whole = it must fit); CannotOpen, its cause noted on the path, when
+// it cannot be read.
 TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (platform::openForReading(file, path))
         return TdfStatus::CannotOpen;
     const qint64 size = file.size();
-    if (whole && size > maxBytes)
-        return TdfStatus::BadMagic;
+    if (whole && size > maxBytes) {
+        platform::noteFileFailure(path, {platform::FileFault::TooLarge, 0, size, maxBytes});
+        return TdfStatus::CannotOpen;
+    }
     const qint64 wanted = qMin(size, maxBytes);
     bytes = bytesToFill(qsizetype(wanted));
     qint64 done = 0;
+    errno = 0;
     while (done < wanted) {
         const qint64 n = file.read(bytes.data() + done, wanted - done);
         if (n <= 0)
@@ -342,7 +344,11 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
         done += n;
     }
     bytes.truncate(qsizetype(done));
-    return file.error() == QFileDevice::NoError && done == wanted ? TdfStatus::Ok : TdfStatus::CannotOpen;
+    if (file.error() == QFileDevice::NoError && done == wanted)
+        return TdfStatus::Ok;
+    platform::noteFileFailure(path, errno ? platform::FileFailure::ofError(errno, path)
+                                          : platform::FileFailure::of(platform::FileFault::System));
+    return TdfStatus::CannotOpen;
 }
 
 } // namespace
@@ -470,15 +476,7 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
 
 TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
 {
-    platform::removeStaleSaveTemporaries(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return TdfStatus::WriteFailed;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        file.cancelWriting();
-        return TdfStatus::WriteFailed;
-    }
-    return file.commit() ? TdfStatus::Ok : TdfStatus::WriteFailed;
+    return platform::writeFileAtomically(path, bytes) ? TdfStatus::WriteFailed : TdfStatus::Ok;
 }
 
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set)

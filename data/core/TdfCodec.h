@@ -30,6 +30,7 @@ struct TdfReadResult {
     quint16 version = 0;
     int headerWords = 0;
     bool endWordMisplaced = false; // show R5 and go on
+    quint32 claimedCount = 0;      // CountPastEnd: the event-index count the file gives
     QStringList headerLines;
     PatientHeader header;
     bool detailModel = false;      // the body was read by the rules of a detail-capable model
@@ -64,7 +65,8 @@ bool isHeaderOnlyTdfFile(const QString &path);
 // Whole file from bytes. loadedModelHasDetailLog: capability D of the model loaded before,
 // used when the header names no model in its firmware field.
 TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog);
-// CannotOpen when the file cannot be read, BadMagic when it is larger than kTdfMaxFileBytes.
+// CannotOpen when the file cannot be read or is larger than kTdfMaxFileBytes, its cause noted on
+// the path (platform::noticedFileFailure).
 // With `stamp`: the file's stamp, its digest from the bytes read (the file is read once).
 TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog, FileStamp *stamp = nullptr);
 
@@ -72,8 +74,8 @@ TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog, Fil
 // Body from the data set: the event-index block when it holds index values, the compliance
 // words as read, the detail block on detail-capable models and the breath block on a K5.
 std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDataSet &set);
-// Writes through QSaveFile: Ok (W2) only after a complete write; WriteFailed (W1) leaves
-// any existing file as it was.
+// Writes atomically: Ok (W2) only after a complete write; WriteFailed (W1), its cause noted on
+// the path, leaves any existing file as it was.
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set);
 TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/core/FileMessageText.h"
+#include "data/core/TdfCodec.h"
+#include "shell/core/FileFailureText.h"
 #include "shell/core/TranslatedTexts.h"
 
 namespace data {
@@ -13,10 +15,10 @@ constexpr shell::MessageIcon kIconError = shell::MessageIcon::Error;
 constexpr shell::MessageIcon kIconInformation = shell::MessageIcon::Information;
 using shell::longerLength;
 
-shell::Message bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
+shell::Message bodyMessage(const QString &path, const TdfMessageTexts &t, const QString &reason)
 {
     shell::Message m;
-    m.text = fileMessageText(t.messagePrefix, path, t.non_valid_info + QLatin1String(reason));
+    m.text = fileMessageText(t.messagePrefix, path, t.non_valid_info + reason);
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconError;
     m.widthChars = int(path.size());
@@ -49,7 +51,7 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
         m.icon = kIconError;
         m.widthChars = longerLength(head, path);
         m.extraHeight = 50;
-        return m;
+        return shell::withCause(m, t.cause);
     }
     case TdfStatus::CannotOpen:
         m.text = prefixedFile(t.messagePrefix, t.failed_open_file) + QLatin1Char(' ') + path;
@@ -57,7 +59,7 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
         m.icon = kIconError;
         m.widthChars = longerLength(t.messagePrefix + QLatin1Char(' ') + t.failed_open_file, QLatin1Char(' ') + path);
         m.extraHeight = 40;
-        return m;
+        return shell::withCause(m, t.cause);
     case TdfStatus::BadMagic:
     case TdfStatus::UnknownVersion: {
         // A file that cannot be read is named, as the faults of its data part are.
@@ -77,11 +79,13 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
         m.extraHeight = 40;
         return m;
     case TdfStatus::DetailLengthBad:
-        return bodyMessage(path, t, " (Length of Detail Data is not OK)");
+        return bodyMessage(path, t, QStringLiteral(" (Length of Detail Data is not OK)"));
     case TdfStatus::BreathLengthBad:
-        return bodyMessage(path, t, " (Length of Breath Data is not OK)");
+        return bodyMessage(path, t, QStringLiteral(" (Length of Breath Data is not OK)"));
     case TdfStatus::NoEndOfData:
-        return bodyMessage(path, t, " (File does not end with END_OF_DATA)");
+        return bodyMessage(path, t, QStringLiteral(" (File does not end with END_OF_DATA)"));
+    case TdfStatus::CountPastEnd:
+        return bodyMessage(path, t, QStringLiteral(" (") + t.cause + QLatin1Char(')'));
     }
     return m;
 }
@@ -109,6 +113,21 @@ shell::Message tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
     m.widthChars = longerLength(head, t.non_valid_info);
     m.extraHeight = 40;
     return m;
+}
+
+QString tdfReadCause(const TdfReadResult &read, const QString &path, const std::function<QString(txt::Id)> &text,
+                     int languageId)
+{
+    if (read.status == TdfStatus::CountPastEnd)
+        return substitutePlaceholders(text(txt::tdfCountPastEnd), {QString::number(read.claimedCount)});
+    if (read.status == TdfStatus::CannotOpen)
+        return shell::fileFailureText(platform::takeFileFailure(path), text, languageId);
+    return QString();
+}
+
+QString tdfWriteCause(const QString &path, const std::function<QString(txt::Id)> &text, int languageId)
+{
+    return shell::fileFailureText(platform::takeFileFailure(path), text, languageId);
 }
 
 QString tdfLoadingText(const TdfMessageTexts &t)

@@ -11,7 +11,8 @@ enum class TdfStatus {
     UnknownVersion,    // R4
     DetailLengthBad,   // R6
     BreathLengthBad,   // R7
-    NoEndOfData,       // R8, also a negative event-index count
+    NoEndOfData,       // R8
+    CountPastEnd,      // R8's place: the event-index count is negative or goes past the end of the file
     WriteFailed,       // W1: not created, not fully written, not committed, or header too long
 };
 

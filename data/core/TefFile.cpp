@@ -6,6 +6,9 @@
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfFormat.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileAccess.h"
+
+#include <cstring>
 
 namespace data {
 
@@ -110,9 +113,11 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
 CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const tef::TefKey &key, bool encrypt,
                            const CipherOutputCheck &check)
 {
-    QFile in(inPath);
-    if (!in.open(QIODevice::ReadOnly))
-        return failed(CipherStatus::CannotOpen, in.errorString());
+    QFile in;
+    if (const platform::FileFailure failure = platform::openForReading(in, inPath))
+        return failed(CipherStatus::CannotOpen, failure.fault == platform::FileFault::NotRegular
+                                                    ? QStringLiteral("Not a regular file")
+                                                    : QString::fromLocal8Bit(std::strerror(failure.error)));
     QSaveFile out(outPath);
     if (!out.open(QIODevice::WriteOnly))
         return failed(CipherStatus::CannotCreate, out.errorString());

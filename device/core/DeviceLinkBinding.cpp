@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/core/FileAccess.h"
+
 #include <dlfcn.h>
 
 namespace device {
@@ -27,10 +29,8 @@ constexpr qint64 kMaxLibraryBytes = 64 * 1024 * 1024;
 
 bool fileHolds(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    if (f.size() != bytes.size() || !f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(kMaxLibraryBytes) == bytes;
+    const platform::FileBytes file = platform::readFileBytes(path, kMaxLibraryBytes);
+    return !file.failure && file.bytes == bytes;
 }
 
 template <class F> void store(F &slot, void *entry) { slot = reinterpret_cast<F>(entry); }

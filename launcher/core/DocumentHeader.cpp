@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/core/FileAccess.h"
+
 bool isDocumentPath(const QString &argument)
 {
     return argument.endsWith(QLatin1String(".tdf"), Qt::CaseInsensitive) || isEncipheredDocumentPath(argument);
@@ -16,8 +18,9 @@ bool isEncipheredDocumentPath(const QString &path)
 DocumentHeader DocumentHeader::read(const QString &path)
 {
     DocumentHeader header;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe or device named like a document would hold the launcher: only a regular file is opened.
+    QFile file;
+    if (platform::openForReading(file, path)) {
         // A dangling link is as missing as no file at all.
         header.status = QFileInfo::exists(path) ? Status::Unreadable : Status::NotFound;
         return header;

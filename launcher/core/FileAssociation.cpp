@@ -1,6 +1,7 @@
 #include "launcher/core/FileAssociation.h"
 
 #include "platform/core/AppPaths.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/IniFile.h"
 
 #include <QDir>
@@ -24,10 +25,9 @@ QByteArray resourceBytes(const QString &path)
 // Leaves an identical file untouched so that the desktop sees no change.
 bool writeIfDifferent(const QString &path, const QByteArray &bytes)
 {
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+    const platform::FileBytes existing = platform::readFileBytes(path, bytes.size());
+    if (!existing.failure && existing.bytes == bytes)
         return true;
-    existing.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/core/FileAccess.h"
+
 bool DataFileToOpen::hasDataFileExtension(const QString &path)
 {
     return path.endsWith(QLatin1String(".tdf"), Qt::CaseInsensitive)
@@ -18,8 +20,8 @@ DataFileToOpen DataFileToOpen::check(const QString &path)
         result.status = NotDataFile;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (platform::openForReading(file, path)) {
         result.status = Unreadable;
         return result;
     }

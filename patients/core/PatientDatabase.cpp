@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "patients/core/PatientRows.h"
 #include "patients/core/TdfPatientHeader.h"
 #include "platform/core/AppPaths.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/SharedFileLock.h"
 #include "shell/core/Mlb2.h"
 
@@ -69,21 +69,11 @@ PatientDbStatus statusOf(Load load)
 
 PatientDbStatus writeBytes(const QByteArray &bytes, const QString &dbPath)
 {
-    const bool created = !QFileInfo::exists(dbPath);
-    // Mode bits, as for the ini: a file the user made read-only stays so, for root too.
-    if (!created && !(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner))
-        return PatientDbStatus::WriteFailed;
-    QSaveFile file(dbPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return PatientDbStatus::WriteFailed;
-    // The file holds patient names: a new one is for its owner only.
-    if (created)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return PatientDbStatus::WriteFailed;
-    }
-    return file.commit() ? PatientDbStatus::Written : PatientDbStatus::WriteFailed;
+    // The file holds patient names: a new one is for its owner only. Mode bits decide, as for the
+    // ini: a file the user made read-only stays so, for root too.
+    platform::WriteOptions options;
+    options.access = platform::WriteOptions::Access::OwnerWhenNew;
+    return platform::writeFileAtomically(dbPath, bytes, options) ? PatientDbStatus::WriteFailed : PatientDbStatus::Written;
 }
 
 PatientDbStatus write(TMlb2 &table, const QString &dbPath)

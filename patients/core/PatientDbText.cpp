@@ -7,46 +7,6 @@ namespace patientdb {
 
 namespace {
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), without allocating.
-bool validUtf8(const unsigned char *p, qsizetype n)
-{
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + more >= n)
-            return false;
-        if (p[i + 1] < lo || p[i + 1] > hi)
-            return false;
-        for (int k = 2; k <= more; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return false;
-        i += more + 1;
-    }
-    return true;
-}
 
 bool convert(QByteArray &text, int legacyCodePage)
 {
@@ -60,7 +20,7 @@ bool convert(QByteArray &text, int legacyCodePage)
 
 bool isUtf8(QByteArrayView bytes)
 {
-    return validUtf8(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+    return platform::CodePage::isUtf8(bytes);
 }
 
 QByteArray cellBytes(const QString &text)

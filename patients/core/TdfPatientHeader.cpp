@@ -1,7 +1,8 @@
 #include "patients/core/TdfPatientHeader.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include "platform/core/FileAccess.h"
 
 #include <algorithm>
 
@@ -55,10 +56,8 @@ int ReadTdfPatientHeader(const QString &path, PatientHeaderFields &lines)
 {
     lines.clear();
     // Only regular files: a pipe or device named like a data file would block or never end.
-    if (!QFileInfo(path).isFile())
-        return kTdfHeaderOpenFailed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (platform::openForReading(file, path))
         return kTdfHeaderOpenFailed;
     const QByteArray lead = file.read(6);
     // The length word bounds the read: at most 65,535 words.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -21,7 +22,7 @@ public:
     // The program's own files are UTF-8 on this system.
     static constexpr int kUtf8 = 65001;
     // True when the bytes are well-formed UTF-8 (a leading byte-order mark included).
-    static bool isUtf8(const QByteArray &bytes);
+    static bool isUtf8(QByteArrayView bytes);
     // Text of one of the program's own files: UTF-8, or, when the bytes are not valid UTF-8
     // (a file copied from the older system), the bytes read in the older system's code page
     // whose letters read best, legacyCodePage winning a tie (olderSystemPage).

@@ -1,9 +1,10 @@
 #include "platform/core/DesktopApps.h"
 
-#include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include "platform/core/FileAccess.h"
 
 namespace platform {
 
@@ -39,11 +40,11 @@ QString desktopApplicationName(const QString &desktopId)
     if (fallback.endsWith(QLatin1String(".desktop")))
         fallback.chop(8);
     const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("applications/") + desktopId);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const FileBytes file = readFileBytes(path, kMaxDesktopFileBytes, BeyondLimit::ReadPart);
+    if (path.isEmpty() || (file.failure && file.failure.fault != FileFault::ReadInPart))
         return fallback;
     bool inEntry = false;
-    for (const QByteArray &raw : file.read(kMaxDesktopFileBytes).split('\n')) {
+    for (const QByteArray &raw : file.bytes.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith('['))
             inEntry = line == "[Desktop Entry]";

@@ -2,53 +2,66 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/ConvertedFiles.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/SharedFileLock.h"
-#include "platform/core/TempFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QHash>
+#include <QMutex>
+#include <QStringTokenizer>
+
+#include <sys/stat.h>
 
 namespace platform {
 
 namespace {
 
-QString sectionOf(const QString &line)
+QString sectionOf(QStringView line)
 {
-    const QString t = line.trimmed();
-    if (t.startsWith(QLatin1Char('[')) ) {
-        const int close = t.indexOf(QLatin1Char(']'));
+    const QStringView t = line.trimmed();
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
         if (close > 0)
-            return t.mid(1, close - 1).trimmed();
+            return t.mid(1, close - 1).trimmed().toString();
     }
     return QString();
 }
 
-bool isSectionLine(const QString &line)
+bool isSectionLine(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     return t.startsWith(QLatin1Char('[')) && t.indexOf(QLatin1Char(']')) > 0;
 }
 
-// Splits "key=value"; false for comments and lines without '='.
-bool splitKey(const QString &line, QString *key, QString *value)
+// Splits "key=value" into views of the line; false for comments and lines without '='.
+bool splitKeyView(QStringView line, QStringView *key, QStringView *value)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
         return false;
-    const int eq = line.indexOf(QLatin1Char('='));
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
     *key = line.left(eq).trimmed();
-    if (value) {
-        QString v = line.mid(eq + 1).trimmed();
-        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                              || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
-            v = v.mid(1, v.size() - 2);
-        *value = v;
-    }
+    QStringView v = line.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                          || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        v = v.mid(1, v.size() - 2);
+    *value = v;
     return !key->isEmpty();
+}
+
+bool splitKey(const QString &line, QString *key, QString *value)
+{
+    QStringView k, v;
+    if (!splitKeyView(line, &k, &v))
+        return false;
+    *key = k.toString();
+    if (value)
+        *value = v.toString();
+    return true;
 }
 
 // Names match without regard to case or surrounding blanks, as the profile functions do.
@@ -92,77 +105,222 @@ int languageOfFile(const QByteArray &bytes)
     return 0x0009;
 }
 
+// A byte no text file holds (the older system's files included, which may end in 0x1A).
+bool holdsBinaryBytes(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto b = uchar(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != 0x1A)
+            return true;
+    }
+    return false;
+}
+
+// What the file's stamps are; a file changed since shows other stamps, or stamps too recent to tell.
+struct Stamps {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static Stamps of(const struct stat &st)
+    {
+        return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool operator==(const Stamps &o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// A file whose stamps lie this far back when it is read cannot be changed later and keep them:
+// the file system's clock has moved on since. Stamps in nanoseconds move with the system's clock
+// tick (a few milliseconds); stamps in whole seconds (FAT keeps two) move that much at once.
+constexpr qint64 kSettledMilliseconds = 50;
+constexpr qint64 kSettledWholeSecondsMilliseconds = 2100;
+
+bool settledAt(const Stamps &stamps, qint64 nowMs)
+{
+    const auto ms = [](const timespec &t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    const bool fine = stamps.modified.tv_nsec != 0 || stamps.changed.tv_nsec != 0;
+    const qint64 after = fine ? kSettledMilliseconds : kSettledWholeSecondsMilliseconds;
+    return nowMs - ms(stamps.modified) > after && nowMs - ms(stamps.changed) > after;
+}
+
+} // namespace
+
+// One reading of the file: its text and, for the reads, each section's keys, laid out once.
+struct IniFile::Parsed {
+    Stamps stamps;
+    bool settled = false; // the stamps alone show the file unchanged
+    QByteArray bytes;     // as read: a file whose stamps are not settled is compared by them
+    QString text;         // decoded, every line ended by LF
+    bool crlf = false;
+    bool olderFormat = false;
+    // Why the file is not read whole (Missing for no file): a file not read whole is never rewritten.
+    FileFailure failure;
+    // The first section of each name (folded) and, in it, the first value of each key (folded).
+    QHash<QString, QHash<QString, QString>> values;
+
+    bool mayRewrite() const { return !failure || failure.fault == FileFault::Missing; }
+    // The lines, made when a write or a listing asks for them: the reads take the index.
+    QStringList lines() const
+    {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+};
+
+namespace {
+
+QMutex parsedMutex;
+// The files read lately and what they held; a few files are read again and again.
+constexpr qsizetype kMostParsedFiles = 16;
+QHash<QString, std::shared_ptr<const IniFile::Parsed>> &parsedFiles()
+{
+    static QHash<QString, std::shared_ptr<const IniFile::Parsed>> files;
+    return files;
+}
+
+void keepParsed(const QString &key, std::shared_ptr<const IniFile::Parsed> parsed)
+{
+    const QMutexLocker lock(&parsedMutex);
+    QHash<QString, std::shared_ptr<const IniFile::Parsed>> &files = parsedFiles();
+    if (files.size() >= kMostParsedFiles && !files.contains(key))
+        files.clear();
+    files.insert(key, std::move(parsed));
+}
+
+void indexValues(IniFile::Parsed &p)
+{
+    QString section;
+    bool first = false;
+    for (const QStringView line : QStringTokenizer(p.text, u'\n')) {
+        if (isSectionLine(line)) {
+            section = sectionOf(line).toCaseFolded();
+            first = !p.values.contains(section);
+            if (first)
+                p.values.insert(section, {});
+            continue;
+        }
+        QStringView k, v;
+        if (!first || !splitKeyView(line, &k, &v))
+            continue;
+        QHash<QString, QString> &keys = p.values[section];
+        const QString folded = k.toString().toCaseFolded();
+        if (!keys.contains(folded))
+            keys.insert(folded, v.left(IniFile::kMaxValueLength).toString());
+    }
+}
+
 } // namespace
 
 IniFile::IniFile(QString path, int legacyCodePage) : m_path(std::move(path)), m_legacyCodePage(legacyCodePage) {}
 
-QStringList IniFile::readLines(bool *crlf, bool *olderFormat) const
+QString IniFile::parsedKey() const
 {
-    if (crlf)
-        *crlf = false;
-    if (olderFormat)
-        *olderFormat = false;
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    // Configuration files are small; a runaway file is read only up to a bound.
-    const QByteArray bytes = f.read(16 * 1024 * 1024);
-    if (crlf)
-        *crlf = bytes.contains("\r\n");
-    const bool utf8 = CodePage::isUtf8(bytes);
-    if (olderFormat)
-        *olderFormat = !utf8;
+    return QFileInfo(m_path).absoluteFilePath() + QLatin1Char('|') + QString::number(m_legacyCodePage);
+}
+
+std::shared_ptr<const IniFile::Parsed> IniFile::parsed() const
+{
+    const QString key = parsedKey();
+    std::shared_ptr<const Parsed> known;
+    {
+        const QMutexLocker lock(&parsedMutex);
+        known = parsedFiles().value(key);
+    }
+    struct stat st {};
+    const bool exists = ::stat(QFile::encodeName(m_path).constData(), &st) == 0;
+    if (known && known->settled && exists && Stamps::of(st) == known->stamps)
+        return known;
+
+    auto p = std::make_shared<Parsed>();
+    QFile file;
+    p->failure = exists ? openForReading(file, m_path) : FileFailure::of(FileFault::Missing);
+    if (!p->failure) {
+        // The stamps of the file read, taken before its bytes: a change made while it is read shows later.
+        if (::fstat(file.handle(), &st) == 0)
+            p->stamps = Stamps::of(st);
+        // Configuration files are small; a runaway file is read only up to a bound, and never rewritten.
+        FileBytes read = readFileBytes(file, m_path, kMaxFileBytes, BeyondLimit::ReadPart);
+        p->bytes = std::move(read.bytes);
+        p->failure = read.failure;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    p->settled = p->stamps.exists && settledAt(p->stamps, now);
+    if (known && known->bytes == p->bytes && known->failure == p->failure) {
+        // The same bytes: what was made of them stands.
+        auto same = std::make_shared<Parsed>(*known);
+        same->stamps = p->stamps;
+        same->settled = p->settled;
+        p = std::move(same);
+    } else if (!p->failure || p->failure.fault == FileFault::ReadInPart) {
+        parseBytes(*p);
+    }
+    keepParsed(key, p);
+    return p;
+}
+
+void IniFile::parseBytes(Parsed &p) const
+{
+    const QByteArray &bytes = p.bytes;
+    // Binary bytes are no settings of any system: they are neither read nor converted.
+    if (holdsBinaryBytes(bytes)) {
+        p.failure = FileFailure::of(FileFault::NotText);
+        noteFileFailure(m_path, p.failure);
+        return;
+    }
+    p.crlf = bytes.contains("\r\n");
+    p.olderFormat = !CodePage::isUtf8(bytes);
     // A file of the older system: its LAN names the interface's page, but it may have been
     // written on a system of another language, so the letters decide among that system's pages.
-    const int named = m_legacyCodePage == kCodePageOfItsLanguage ? CodePage::forLanguage(languageOfFile(bytes)) : m_legacyCodePage;
-    QString text = CodePage::fromProgramFile(bytes, named);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    int named = m_legacyCodePage;
+    if (p.olderFormat && m_legacyCodePage == kCodePageOfItsLanguage)
+        named = CodePage::forLanguage(languageOfFile(bytes));
+    p.text = CodePage::fromProgramFile(bytes, named);
+    p.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    p.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    indexValues(p);
 }
 
-bool IniFile::isWritable() const
+QStringList IniFile::readLines() const
 {
-    QFileInfo info(m_path);
-    if (!info.exists())
-        return true;
-    // Mode bits, not access(): a read-only file stays read-only for root too.
-    return info.permissions() & QFileDevice::WriteOwner;
+    return parsed()->lines();
 }
 
-bool IniFile::writeLines(const QStringList &lines, bool crlf, bool olderFormat)
+bool IniFile::writeLines(const Parsed &read, const QStringList &lines)
 {
-    if (!isWritable())
+    // A file not read whole (cut at the bound, binary, unreadable) would lose what was not read.
+    if (!read.mayRewrite()) {
+        noteFileFailure(m_path, read.failure);
         return false;
-    removeStaleSaveTemporaries(m_path);
-    // The older system's bytes are kept once, before the file turns into UTF-8.
-    if (olderFormat) {
-        QFile original(m_path);
-        QSaveFile backup(m_path + QStringLiteral(".bak"));
-        if (!original.open(QIODevice::ReadOnly) || !backup.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray bytes = original.readAll();
-        if (backup.write(bytes) != bytes.size() || !backup.commit())
-            return false;
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    // The older system's bytes are kept once, before the file turns into UTF-8.
+    if (read.olderFormat && writeFileAtomically(m_path + QStringLiteral(".bak"), read.bytes))
         return false;
-    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString eol = read.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString &l : lines)
         text += l + eol;
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    auto written = std::make_shared<Parsed>();
+    written->bytes = text.toUtf8();
+    if (writeFileAtomically(m_path, written->bytes))
         return false;
-    }
-    if (!f.commit())
-        return false;
-    if (olderFormat)
+    // What the next read finds, unless another instance writes first: its stamps are not known,
+    // so that read compares the bytes and takes these lines only when they are the file's.
+    written->crlf = read.crlf;
+    written->text = std::move(text);
+    written->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    indexValues(*written);
+    keepParsed(parsedKey(), std::move(written));
+    if (read.olderFormat)
         noteConvertedFile({m_path, m_path + QStringLiteral(".bak")});
     return true;
 }
@@ -174,16 +332,8 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 QStringList IniFile::readStrings(const QString &section, const QStringList &keys, const QString &def) const
 {
-    const QStringList lines = readLines();
-    int header, end;
-    findSection(lines, section, &header, &end);
-    // One pass over the section, so that a thousand keys read together stay one read.
-    QHash<QString, QString> found;
-    for (int i = header + 1; header >= 0 && i < end; ++i) {
-        QString k, v;
-        if (splitKey(lines[i], &k, &v) && !found.contains(k.toCaseFolded()))
-            found.insert(k.toCaseFolded(), v.left(kMaxValueLength));
-    }
+    const std::shared_ptr<const Parsed> file = parsed();
+    const QHash<QString, QString> found = file->values.value(section.trimmed().toCaseFolded());
     QStringList values;
     for (const QString &key : keys)
         values << found.value(key.trimmed().toCaseFolded(), def);
@@ -241,9 +391,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    int header, end;
-    findSection(readLines(), section, &header, &end);
-    return header >= 0;
+    return parsed()->values.contains(section.trimmed().toCaseFolded());
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
@@ -346,15 +494,15 @@ bool IniFile::writeStringLocked(const QString &section, const QString &key, cons
 
 bool IniFile::writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values)
 {
-    bool crlf = false, olderFormat = false;
-    const QStringList before = readLines(&crlf, &olderFormat);
+    const std::shared_ptr<const Parsed> read = parsed();
+    const QStringList before = read->lines();
     QStringList lines = before;
     for (const auto &[key, value] : values)
         setInLines(lines, section, key, value);
     // A file that already holds every value is left as it is, bytes and code page included.
-    if (lines == before && QFileInfo::exists(m_path))
+    if (lines == before && read->stamps.exists && read->mayRewrite())
         return true;
-    return writeLines(lines, crlf, olderFormat);
+    return writeLines(*read, lines);
 }
 
 bool IniFile::writeStrings(const QString &section, const QList<QPair<QString, QString>> &values)
@@ -380,8 +528,8 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     const SharedFileLock lock(m_path);
     if (!lock.isLocked())
         return false;
-    bool crlf = false, olderFormat = false;
-    QStringList lines = readLines(&crlf, &olderFormat);
+    const std::shared_ptr<const Parsed> read = parsed();
+    QStringList lines = read->lines();
     int header, end;
     findSection(lines, section, &header, &end);
     if (header < 0)
@@ -390,7 +538,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
         QString k;
         if (splitKey(lines[i], &k, nullptr) && same(k, key)) {
             lines.removeAt(i);
-            return writeLines(lines, crlf, olderFormat);
+            return writeLines(*read, lines);
         }
     }
     return true;
@@ -401,14 +549,14 @@ bool IniFile::eraseSection(const QString &section)
     const SharedFileLock lock(m_path);
     if (!lock.isLocked())
         return false;
-    bool crlf = false, olderFormat = false;
-    QStringList lines = readLines(&crlf, &olderFormat);
+    const std::shared_ptr<const Parsed> read = parsed();
+    QStringList lines = read->lines();
     int header, end;
     findSection(lines, section, &header, &end);
     if (header < 0)
         return true;
     lines.erase(lines.begin() + header, lines.begin() + end);
-    return writeLines(lines, crlf, olderFormat);
+    return writeLines(*read, lines);
 }
 
 IniWriteBlock &IniWriteBlock::writeString(const QString &section, const QString &key, const QString &value)

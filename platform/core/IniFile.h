@@ -3,17 +3,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform {
 
 // Windows private-profile semantics on a plain text file: sections and keys match
 // without regard to case, every read has a default, unknown lines are kept, and each
-// call opens, reads or rewrites and closes the file (nothing is cached). The file is
-// written in UTF-8; one that is not valid UTF-8 is read in its legacy code page. A value
-// with blanks at either end or its own surrounding quotes is written quoted, so it reads
-// back as it was given; a write that changes nothing leaves the file untouched.
+// call reads or rewrites the file as it is now. What a reading made of the file's bytes is
+// used again while the file is provably the same (its stamps, settled, or its bytes), so that
+// many reads of a large file cost one reading of it. The file is written in UTF-8; one that is
+// not valid UTF-8 is read in its legacy code page. A value with blanks at either end or its own
+// surrounding quotes is written quoted, so it reads back as it was given; a write that changes
+// nothing leaves the file untouched. A file not read whole (larger than kMaxFileBytes, binary,
+// unreadable or no regular file) is never rewritten: its writes fail, their cause noted on the path.
 class IniFile {
 public:
     static constexpr int kMaxValueLength = 2047;
+    // Far beyond any configuration; a larger file is read up to here.
+    static constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
     // Legacy code page: that of the language the file names in [Config] LAN (English when none).
     static constexpr int kCodePageOfItsLanguage = 0;
 
@@ -33,8 +40,8 @@ public:
     QStringList sectionNames() const;
     QStringList keyNames(const QString &section) const;
 
-    // Each write rewrites the file atomically; false when the file cannot be written
-    // (no owner write permission, folder not writable, disk full).
+    // Each write rewrites the file atomically; false when the file cannot be written (no owner
+    // write permission, folder not writable, disk full, the file not read whole).
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
@@ -49,14 +56,19 @@ public:
     // The integer rule on its own.
     static bool parseInteger(const QString &text, int *value);
 
+    // One reading of the file (IniFile.cpp).
+    struct Parsed;
+
 private:
-    // olderFormat: the file is not UTF-8 (one of the older system).
-    QStringList readLines(bool *crlf = nullptr, bool *olderFormat = nullptr) const;
-    // An older-format file is first copied to "<file>.bak".
-    bool writeLines(const QStringList &lines, bool crlf, bool olderFormat);
+    std::shared_ptr<const Parsed> parsed() const;
+    // Where the process keeps what it made of this file.
+    QString parsedKey() const;
+    void parseBytes(Parsed &parsed) const;
+    QStringList readLines() const;
+    // Replaces the lines read; an older-format file is first copied to "<file>.bak".
+    bool writeLines(const Parsed &read, const QStringList &lines);
     bool writeStringLocked(const QString &section, const QString &key, const QString &value);
     bool writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values);
-    bool isWritable() const;
 
     QString m_path;
     int m_legacyCodePage;

@@ -9,7 +9,8 @@ namespace platform {
 // Marks a file as open in this instance of the program for as long as it is held: another running
 // instance of the same user that opens the file learns that it is open here. The mark is a lock
 // file in the user's runtime folder holding the owner's process id and host; the mark of a process
-// that is gone is taken over. A file is held by one mark at a time, even within one process.
+// that is gone is taken over, and so is one that names no holder long after it was made (its maker
+// died making it). A file is held by one mark at a time, even within one process.
 class OpenFileLock {
 public:
     OpenFileLock() = default;
@@ -35,8 +36,11 @@ public:
 
 private:
     bool tryHold();
+    // Takes the mark over when its holder is gone; false leaves it.
+    bool takeAbandonedMark();
 
     QString m_file;
+    QString m_lockPath;
     std::unique_ptr<QLockFile> m_lock;
     bool m_held = false;
 };

@@ -1,10 +1,12 @@
 #include "platform/core/SharedFileLock.h"
+#include "platform/core/FileAccess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace platform {
@@ -52,19 +54,24 @@ SharedFileLock::SharedFileLock(const QString &filePath, int waitMilliseconds) : 
     QDeadlineTimer deadline(waitMilliseconds);
     Holding seen = holdingOf(lockPath);
     for (;;) {
+        errno = 0;
         if (m_lock.tryLock(0)) {
             m_locked = true;
             // The lock sits beside files with patient names; only the owner reads it.
             QFile::setPermissions(lockPathFor(filePath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             return;
         }
-        if (m_lock.error() != QLockFile::LockFailedError)
+        // The file's change cannot be made, and the message that names the file says why.
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            noteFileFailure(filePath, writeFailureOf(filePath, errno));
             return;
+        }
         const Holding now = holdingOf(lockPath);
         if (!(now == seen)) {
             seen = now;
             deadline.setRemainingTime(waitMilliseconds);
         } else if (deadline.hasExpired()) {
+            noteFileFailure(filePath, FileFailure::of(FileFault::Locked));
             return;
         }
         QThread::msleep(QRandomGenerator::global()->bounded(kMinPollMilliseconds, kMaxPollMilliseconds + 1));

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include "platform/core/FileAccess.h"
+
 namespace platform::mail {
 
 namespace {
@@ -246,8 +248,8 @@ BuiltMessage buildMessage(const MailContent &content)
 
     QList<QPair<QString, QByteArray>> files;
     for (const QString &path : content.attachments) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
+        QFile f;
+        if (openForReading(f, path)) {
             m.status = BuildStatus::AttachmentUnreadable;
             m.detail = path;
             return m;

@@ -1,9 +1,10 @@
 #include "platform/mail/MailNetwork.h"
 
-#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QUrl>
+
+#include "platform/core/FileAccess.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,10 +57,7 @@ QStringList SystemMailNetwork::parseNameServers(const QByteArray &resolvConf)
 
 QStringList SystemMailNetwork::nameServers() const
 {
-    QFile f(m_resolvConfPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return parseNameServers(f.read(64 * 1024));
+    return parseNameServers(readFileBytes(m_resolvConfPath, 64 * 1024, BeyondLimit::ReadPart).bytes);
 }
 
 QStringList SystemMailNetwork::mailExchangers(const QString &domain) const

@@ -1,27 +1,22 @@
 #include "reports/core/PrivateTextFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-#include <sys/stat.h>
+#include <QFileInfo>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileAccess.h"
 
 namespace reports {
 
 namespace {
 
-// Far beyond any log a person keeps; a larger file is read up to here.
+// Far beyond any log a person keeps; a larger file is read up to here, and never rewritten.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 } // namespace
 
 QStringList readTextLines(const QString &path, int legacyCodePage)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.read(kMaxFileBytes);
+    const QByteArray bytes = platform::readFileBytes(path, kMaxFileBytes, platform::BeyondLimit::ReadPart).bytes;
     QStringList lines;
     if (bytes.isEmpty())
         return lines;
@@ -36,16 +31,19 @@ QStringList readTextLines(const QString &path, int legacyCodePage)
 
 bool writePrivateTextLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) {
-        f.cancelWriting();
+    // Its lines were read up to the bound: the rest of a larger file would be lost.
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxFileBytes) {
+        platform::noteFileFailure(path, {platform::FileFault::ReadInPart, 0, size, kMaxFileBytes});
         return false;
     }
+    QByteArray bytes;
     for (const QString &line : lines)
-        f.write(line.toUtf8() + "\r\n");
-    return f.commit();
+        bytes += line.toUtf8() + "\r\n";
+    platform::WriteOptions options;
+    options.access = platform::WriteOptions::Access::Owner;
+    options.keepReadOnly = false;
+    return !platform::writeFileAtomically(path, bytes, options);
 }
 
 } // namespace reports

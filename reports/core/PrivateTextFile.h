@@ -9,7 +9,8 @@ namespace reports {
 // The lines of a file (CR LF or LF ends); empty when the file is missing or unreadable. A
 // file that is not UTF-8 (written by the older system or another program) is read in legacyCodePage.
 QStringList readTextLines(const QString &path, int legacyCodePage);
-// Replaces the file with the lines in UTF-8, each ended by CR LF, mode 0600; false leaves the old file.
+// Replaces the file with the lines in UTF-8, each ended by CR LF, mode 0600; false leaves the old
+// file, and so does a file larger than readTextLines reads.
 bool writePrivateTextLines(const QString &path, const QStringList &lines);
 
 } // namespace reports

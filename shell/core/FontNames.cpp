@@ -153,8 +153,8 @@ QByteArray trueTypeFullName(const QByteArray &font)
 
 QByteArray trueTypeFullNameOfFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFontFileBytes)
+    QFile file;
+    if (platform::openForReading(file, path) || file.size() > kMaxFontFileBytes)
         return QByteArray();
     return fullNameOf(file);
 }

@@ -2,10 +2,30 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/TranslatedTexts.h"
 
 namespace shell {
+
+int lineUnits(QStringView line)
+{
+    int units = 0;
+    for (QChar c : line)
+        units += c.unicode() >= 0x2E80 ? 2 : 1;
+    return units;
+}
+
+Message withCause(Message m, const QString &cause)
+{
+    if (cause.isEmpty())
+        return m;
+    m.text += QLatin1Char('\n') + cause;
+    m.widthChars = std::max(m.widthChars, lineUnits(cause) * 6 / 5);
+    m.extraHeight += 17;
+    return m;
+}
 
 Message unsavedFileQuestion(const QString &messagePrefix, const QString &file, const QString &question,
                             const QString &caption)
@@ -42,11 +62,22 @@ Message memoryEmptyMessage(const QString &messagePrefix, const TranslatedTexts &
                   kProgramCaption + QStringLiteral(": ") + texts.text(txt::memory), MessageIcon::Information, 30);
 }
 
-Message saveFailedMessage(const QString &messagePrefix, const QString &path, const TranslatedTexts &texts)
+Message openFailedMessage(const QString &messagePrefix, const QString &path, const TranslatedTexts &texts,
+                          const QString &cause)
+{
+    const QString head = messagePrefix + QLatin1Char(' ') + texts.text(txt::couldNotOpenFile) + QStringLiteral(": \n");
+    return withCause({head + path, kProgramCaption, MessageIcon::Error, MessageButtons::Ok, DefaultButton::First,
+                      longerLength(head + path, path), 50},
+                     cause);
+}
+
+Message saveFailedMessage(const QString &messagePrefix, const QString &path, const TranslatedTexts &texts,
+                          const QString &cause)
 {
     const QString head = messagePrefix + QLatin1Char(' ') + texts.saveFailedPrefixText;
-    return {head + path, kProgramCaption, MessageIcon::Error, MessageButtons::Ok, DefaultButton::First,
-            longerLength(head, path), 50};
+    return withCause({head + path, kProgramCaption, MessageIcon::Error, MessageButtons::Ok, DefaultButton::First,
+                      longerLength(head, path), 50},
+                     cause);
 }
 
 } // namespace shell

@@ -34,7 +34,23 @@ Message convertedFileMessage(const QString &messagePrefix, const QString &path, 
 // program's caption and "Memory".
 Message memoryEmptyMessage(const QString &messagePrefix, const TranslatedTexts &texts);
 
-// A file that could not be written: the save-failed text of the interface language and the path.
-Message saveFailedMessage(const QString &messagePrefix, const QString &path, const TranslatedTexts &texts);
+// The width of a line in the box's characters: those of the wide scripts (Japanese) take about
+// two Latin ones.
+int lineUnits(QStringView line);
+
+// The message with the cause of its failure on a line of its own below it, the box as wide and
+// high as the cause takes (its font runs a fifth wider than its letters); the message as it is
+// without a cause.
+Message withCause(Message message, const QString &cause);
+
+// A file that could not be read: the open-failed text of the interface language, the path and, on
+// a line of its own, the cause when it is known.
+Message openFailedMessage(const QString &messagePrefix, const QString &path, const TranslatedTexts &texts,
+                          const QString &cause);
+
+// A file that could not be written: the save-failed text of the interface language, the path and,
+// on a line of its own, the cause when it is known.
+Message saveFailedMessage(const QString &messagePrefix, const QString &path, const TranslatedTexts &texts,
+                          const QString &cause = QString());
 
 } // namespace shell

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/FileAccess.h"
 #include "shell/core/LikeMatcher.h"
 #include "shell/core/TextLikeMatcher.h"
 #include "shell/core/MlbText.h"
@@ -747,12 +747,13 @@ namespace {
 // The bytes of a table's file, read as loadFromFile reads them.
 bool readTableFile(const QString &path, QByteArray &bytes, TMlb2Status *status)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (platform::openForReading(file, path)) {
         setStatus(status, TMlb2Status::OpenFailed);
         return false;
     }
     if (file.size() > kMlb2MaxFileBytes) {
+        platform::noteFileFailure(path, {platform::FileFault::TooLarge, 0, file.size(), kMlb2MaxFileBytes});
         setStatus(status, TMlb2Status::TooLarge);
         return false;
     }
@@ -892,18 +893,13 @@ bool saveToFile(TMlb2 &table, const QString &path, TMlb2Status *status)
     QByteArray bytes;
     if (!saveToBytes(table, bytes, status))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setStatus(status, TMlb2Status::OpenFailed);
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
-        setStatus(status, TMlb2Status::WriteFailed);
-        return false;
-    }
-    setStatus(status, TMlb2Status::Ok);
-    return true;
+    platform::WriteOptions options;
+    options.keepReadOnly = false;
+    const platform::FileFailure failure = platform::writeFileAtomically(path, bytes, options);
+    // A file begun and not finished is a failed write; one that could not be begun, a failed open.
+    const bool begun = failure.fault == platform::FileFault::NoSpace || failure.fault == platform::FileFault::System;
+    setStatus(status, !failure ? TMlb2Status::Ok : begun ? TMlb2Status::WriteFailed : TMlb2Status::OpenFailed);
+    return !failure;
 }
 
 void acceptLoadFlaw(TMlb2 &table)

@@ -20,7 +20,9 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
+#include "common/SpecialFiles.h"
 #include "common/StubDeviceRoom.h"
 #include "data/CardOnStubFixture.h"
 #include "shell/CardCommandsOnStub.h"
@@ -670,8 +672,8 @@ TEST_F(CardOnStubTest, EmptyCardMemoryWritesNoFile)
     }
 }
 
-// A log file larger than a card can hold is refused at once: its name and "This file contains
-// non valid information", no name prompt, nothing read, no file written.
+// A log file larger than a card can hold is refused at once: its name and why (too large, by
+// how much), no name prompt, nothing read, no file written.
 TEST_F(CardOnStubTest, OversizedCardFileIsRefusedAtOnce)
 {
     const QString folder = writeCard("card", Card());
@@ -680,7 +682,9 @@ TEST_F(CardOnStubTest, OversizedCardFileIsRefusedAtOnce)
     importFrom(folder);
     const QStringList &told = on().stub.messages;
     ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('|')).toStdString(); // the notice, the refusal
-    EXPECT_TRUE(told[1].contains(event.fileName() + "\nThis file contains non valid information")) << told[1].toStdString();
+    EXPECT_TRUE(told[1].contains(event.fileName() + " cannot be read.\nIt is too large: 314,572,800 bytes, where such a file "
+                                                     "holds at most 131,584 bytes."))
+        << told[1].toStdString();
     EXPECT_EQ(card->namePrompts, 0);
     EXPECT_EQ(on().document.dataSet().complianceByteCount, 0);
     EXPECT_TRUE(on().document.state().deviceDataFile.isEmpty());
@@ -789,6 +793,103 @@ TEST_F(CardOnStubTest, EmptyOrCutCardLogFilesAreNamed)
                       "pelora-inspect: " + QString(said).replace('\n', ' '));
             EXPECT_FALSE(QFile::exists(out));
         }
+    }
+}
+
+
+namespace {
+
+// Pressed on the window with a guard beside its thread: should the command wait on one of the
+// pipes, the pipes are let go after a generous bound, and the result is false.
+bool pressedWithoutWaiting(TMainForm &f, int key, const QStringList &pipes)
+{
+    testing_support::PipeGuard guard(pipes);
+    QTest::keyClick(&f, Qt::Key(key), Qt::ControlModifier);
+    return guard.finish();
+}
+
+const QString kNotRegular = "It is not a regular file (a pipe, socket, device or folder), so it is not opened.";
+
+} // namespace
+
+// A card whose usage or detail log is a pipe or a socket, beside a patient database that is a
+// pipe (the name prompt lists its patients): Ctrl+L, pressed on the window, reads nothing of them
+// and waits on none. The message names the file and why; a detail log left out leaves the import
+// of the rest.
+TEST_F(DocumentRoadTest, PipesAndSocketsOnTheCardNeverHoldTheWindow)
+{
+    enum Kind { Pipe, Socket };
+    const struct {
+        const char *file;
+        Kind kind;
+    } cases[] = {{"EVENT.CRD", Pipe}, {"EVENT.CRD", Socket}, {"DETAIL.CRD", Pipe}, {"DETAIL.CRD", Socket}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.kind == Pipe ? " pipe" : " socket"));
+        const QString folder = writeCard(QStringLiteral("card%1").arg(++n), Card());
+        const QString path = QDir(folder).filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QFile::remove(path));
+        std::optional<testing_support::SocketFile> socket;
+        if (c.kind == Pipe)
+            ASSERT_TRUE(testing_support::makeFifo(path));
+        else
+            ASSERT_TRUE(socket.emplace(path).made());
+        const QString database = dir.filePath(QStringLiteral("db%1/PeloraPatDB.csv").arg(n));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(database).absolutePath()));
+        ASSERT_TRUE(testing_support::makeFifo(database));
+
+        TMainForm &f = mainForm();
+        f.patientDbPath = database;
+        f.configState.cardFolder = folder;
+        showPatientPage(f);
+        const bool usageLog = QLatin1String(c.file) == QLatin1String("EVENT.CRD");
+        ModalScript script;
+        script.thenReturn(kOk); // the notice
+        if (usageLog)
+            script.thenReturn(kOk); // the refusal
+        else
+            script.then(typeName("Carla")).thenReturn(kOk).thenReturn(kOk); // the name, the file left out, the file written
+        EXPECT_TRUE(pressedWithoutWaiting(f, Qt::Key_L, {path, database})) << "the command waited on a pipe";
+        EXPECT_TRUE(script.allUsed());
+        const QString told = script.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains(path + " cannot be read.\n" + kNotRegular)) << told.toStdString();
+        if (usageLog) {
+            EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+        } else {
+            EXPECT_TRUE(told.contains("The other files of the card were imported without it.")) << told.toStdString();
+            EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
+            EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile));
+        }
+        form.reset();
+    }
+}
+
+// A patient database that is a pipe or a socket: a file opened with Ctrl+O is read and shown, its
+// row cannot be added, and the message names the database and why; nothing waits on it.
+TEST_F(DocumentRoadTest, APipeOrSocketAsTheDatabaseNeverHoldsTheWindow)
+{
+    const QString file = writeFile("anna.tdf", annaFile());
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "socket");
+        const QString database = dir.filePath(pipe ? "pipe/PeloraPatDB.csv" : "socket/PeloraPatDB.csv");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(database).absolutePath()));
+        std::optional<testing_support::SocketFile> socket;
+        if (pipe)
+            ASSERT_TRUE(testing_support::makeFifo(database));
+        else
+            ASSERT_TRUE(socket.emplace(database).made());
+        TMainForm &f = mainForm();
+        f.patientDbPath = database;
+        showPatientPage(f);
+        ModalScript script;
+        script.then(chooseFile(file)).thenReturn(kOk);
+        EXPECT_TRUE(pressedWithoutWaiting(f, Qt::Key_O, {database})) << "the command waited on a pipe";
+        EXPECT_TRUE(script.allUsed());
+        const QString told = script.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains("Could not save file: \n" + database + "\n" + kNotRegular)) << told.toStdString();
+        EXPECT_EQ(f.DocumentState.currentFile, file);
+        EXPECT_FALSE(QFileInfo(database).isFile()) << "the database's place was taken";
+        form.reset();
     }
 }
 

@@ -12,7 +12,12 @@
 #include <QSaveFile>
 #include <QTest>
 
+#include <cerrno>
+
+#include "common/SpecialFiles.h"
+
 #include "patients/core/PatientDatabase.h"
+#include "platform/core/FileAccess.h"
 #include "shell/core/Mlb2.h"
 
 namespace one_save_test {
@@ -273,6 +278,77 @@ TEST_F(DocumentRoadTest, TheFirstSavedFileOfAFreshInstallationIsInTheDatabase)
     for (int r = 1; r <= rowCount(table); ++r)
         registered = registered || getCell(table, 2, r) == "Nova_K5-0042.TDF";
     EXPECT_TRUE(registered);
+}
+
+
+// A save that fails says why, after the system's own words and the file: its folder removed since
+// the file was opened (not that the file was changed on disk), a full disk, a patient database that
+// is read-only. Nothing of the data is lost: the window keeps them unsaved.
+TEST_F(DocumentRoadTest, ASaveThatFailsSaysWhy)
+{
+    // The window on anna.tdf in the folder, a note typed; Ctrl+S answers `dialogs` boxes with OK.
+    const auto editedIn = [this](const QString &folder) -> TMainForm & {
+        writeFileIn(folder, "anna.tdf", annaFile());
+        TMainForm &f = mainForm();
+        EXPECT_EQ(showWithFile(f, QDir(folder).filePath("anna.tdf")), 0);
+        showPatientPage(f);
+        return f;
+    };
+    const auto saveTold = [](TMainForm &f, int dialogs) {
+        typeNote(f, "\nseen today");
+        ModalScript script;
+        for (int i = 0; i < dialogs; ++i)
+            script.thenReturn(kOk);
+        pressSave(f);
+        platform::setWriteErrorForTests({});
+        EXPECT_TRUE(script.allUsed());
+        return script.texts().join(QLatin1Char('\n'));
+    };
+    {
+        const QString folder = dir.filePath("removed");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        TMainForm &f = editedIn(folder);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        const QString told = saveTold(f, 1);
+        EXPECT_TRUE(told.contains("Could not save file: \n" + QDir(folder).filePath("anna.tdf") + "\nIts folder does not exist any more."))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(f.recordText(txt::fileChangedOnDisk))) << told.toStdString();
+        EXPECT_TRUE(f.DocumentState.modifiedFlag);
+        form.reset();
+    }
+    {
+        // A small disk of its own where the superuser may mount one, filled up before the save;
+        // else the system's answer put at the write.
+        const QString folder = dir.filePath("small");
+        const testing_support::SmallDisk disk(folder, 64 * 1024);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath("anna.tdf");
+        TMainForm &f = editedIn(folder);
+        if (disk.mounted()) {
+            QFile filler(QDir(folder).filePath("filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (filler.write(QByteArray(4096, 'f')) == 4096) {
+            }
+        } else {
+            platform::setWriteErrorForTests([path](const QString &written) { return written == path ? ENOSPC : 0; });
+        }
+        const QString told = saveTold(f, 1);
+        EXPECT_TRUE(told.contains("Could not save file: \n" + path + "\nThere is no space left on the disk.")) << told.toStdString();
+        EXPECT_EQ(readAll(path), annaFile());
+        EXPECT_TRUE(f.DocumentState.modifiedFlag);
+        form.reset();
+    }
+    {
+        TMainForm &f = editedIn(dir.path());
+        ASSERT_TRUE(QFile::exists(f.patientDbPath));
+        ASSERT_TRUE(QFile::setPermissions(f.patientDbPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QByteArray database = readAll(f.patientDbPath);
+        const QString told = saveTold(f, 2); // the file saved, the database not
+        EXPECT_TRUE(told.contains("Could not save file: \n" + f.patientDbPath + "\nThe file or its folder is read-only."))
+            << told.toStdString();
+        EXPECT_EQ(readAll(f.patientDbPath), database);
+        QFile::setPermissions(f.patientDbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 } // namespace one_save_test

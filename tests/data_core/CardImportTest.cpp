@@ -14,6 +14,10 @@
 #include "data/core/CrdLogFile.h"
 #include "data/core/LoadedDataSet.h"
 
+#include <optional>
+
+#include "common/SpecialFiles.h"
+
 namespace card_import_test {
 
 using namespace data;
@@ -234,7 +238,6 @@ TEST(CardImport, FilesLargerThanTheirLogAreRefusedUnread)
         ASSERT_TRUE(writeFile(dir.filePath(name), crdFile("PK5 1.00", "S", 16, records(0, 4, 16))));
     ASSERT_TRUE(writeFile(dir.filePath("SETTINGS.CRD"), "settings"));
     const CardFiles files = findCardFiles(dir.path());
-    EXPECT_TRUE(oversizedCardFile(files).isEmpty());
     const struct {
         const char *name;
         CardLog log;
@@ -246,13 +249,12 @@ TEST(CardImport, FilesLargerThanTheirLogAreRefusedUnread)
         SCOPED_TRACE(c.name);
         QFile f(dir.filePath(c.name));
         ASSERT_TRUE(f.resize(c.largest));
-        EXPECT_TRUE(oversizedCardFile(files).isEmpty());
         EXPECT_NE(readCard(dir.path(), files).findings.value(0).fault, CardFault::Oversized);
         ASSERT_TRUE(f.resize(300LL * 1024 * 1024)); // sparse: nothing is written
-        EXPECT_EQ(oversizedCardFile(files), dir.filePath(c.name));
         const CardVerdict verdict = readCard(dir.path(), files);
         EXPECT_EQ(verdict.outcome, CardOutcome::Refused);
-        EXPECT_EQ(verdict.findings, (QList<CardFinding>{{c.log, dir.filePath(c.name), CardFault::Oversized}}));
+        const platform::FileFailure tooLarge{platform::FileFault::TooLarge, 0, 300LL * 1024 * 1024, c.largest};
+        EXPECT_EQ(verdict.findings, (QList<CardFinding>{{c.log, dir.filePath(c.name), CardFault::Oversized, tooLarge}}));
         EXPECT_TRUE(verdict.card.complianceWords.isEmpty() && verdict.card.detailBytes.isEmpty());
         // The same bytes handed over as read are refused alike.
         CardImages images;
@@ -262,6 +264,75 @@ TEST(CardImport, FilesLargerThanTheirLogAreRefusedUnread)
             QByteArray(c.largest + 1, '\x01');
         EXPECT_EQ(judgeCard(images).findings.value(0).fault, CardFault::Oversized);
         ASSERT_TRUE(f.resize(512 + 64));
+    }
+}
+
+
+// A log file that is no regular file (a pipe, a socket, a link to a device that reads without end,
+// a folder) or one its reader may not read is refused by what it is, at once, with its cause: the
+// usage log refuses the card, a detail or breath log is left out of the import.
+TEST(CardImport, LogFilesThatCannotBeReadAreRefusedAtOnceWithTheirCause)
+{
+    using platform::FileFault;
+    enum Kind { Pipe, Socket, EndlessDevice, Folder, Unreadable };
+    const struct {
+        const char *name;
+        CardLog log;
+        Kind kind;
+        FileFault fault;
+    } cases[] = {{"DETAIL.CRD", CardLog::Detail, Pipe, FileFault::NotRegular},
+                 {"DETAIL.CRD", CardLog::Detail, Socket, FileFault::NotRegular},
+                 {"DETAIL.CRD", CardLog::Detail, EndlessDevice, FileFault::NotRegular},
+                 {"EVENT.CRD", CardLog::Event, Folder, FileFault::NotRegular},
+                 {"EVENT.CRD", CardLog::Event, Pipe, FileFault::NotRegular},
+                 {"BREATH.CRD", CardLog::Breath, Socket, FileFault::NotRegular},
+                 {"DETAIL.CRD", CardLog::Detail, Unreadable, FileFault::Permission},
+                 {"EVENT.CRD", CardLog::Event, Unreadable, FileFault::Permission}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(c.kind));
+        QTemporaryDir dir;
+        // Readable by anyone but the file under test, so that an ordinary user reads the others.
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
+            ASSERT_TRUE(writeFile(dir.filePath(name), crdFile("PK5 1.00", "S", 16, records(0, 4, 16))));
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(QFile::remove(path));
+        std::optional<testing_support::SocketFile> socket;
+        switch (c.kind) {
+        case Pipe: ASSERT_TRUE(testing_support::makeFifo(path)); break;
+        case Socket: ASSERT_TRUE(socket.emplace(path).made()); break;
+        case EndlessDevice: ASSERT_TRUE(testing_support::linkToEndlessDevice(path)); break;
+        case Folder: ASSERT_TRUE(QDir(dir.path()).mkdir(c.name)); break;
+        case Unreadable:
+            ASSERT_TRUE(writeFile(path, crdFile("PK5 1.00", "S", 16, records(0, 4, 16))));
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            break;
+        }
+        const CardFiles files = findCardFiles(dir.path());
+        ASSERT_TRUE(files.present());
+        CardVerdict verdict;
+        if (c.kind == Unreadable) {
+            const testing_support::AsOrdinaryUser user;
+            verdict = readCard(dir.path(), files);
+        } else {
+            EXPECT_TRUE(testing_support::endsWithoutWaitingOn({path}, [&] { verdict = readCard(dir.path(), files); }));
+        }
+        // The file under test is named first (the records made here also leave other nights out).
+        ASSERT_FALSE(verdict.findings.isEmpty());
+        const CardFinding &found = verdict.findings.first();
+        EXPECT_EQ(found.log, c.log);
+        EXPECT_EQ(found.path, path);
+        EXPECT_EQ(found.fault, CardFault::Unreadable);
+        EXPECT_EQ(found.failure.fault, c.fault);
+        EXPECT_EQ(verdict.outcome, c.log == CardLog::Event ? CardOutcome::Refused : CardOutcome::Imported);
+        // The card's offer reads the usage log's header the same way.
+        if (c.log == CardLog::Event) {
+            EXPECT_TRUE(testing_support::endsWithoutWaitingOn({path}, [&] {
+                const testing_support::AsOrdinaryUser user;
+                EXPECT_FALSE(readCrdLogFile(files.event, kCrdEventRecordBytes, true, kEventCrdMaxBytes).opened);
+            }));
+        }
     }
 }
 

@@ -209,6 +209,9 @@ TEST(CardVerdict, MessagesNameTheFileAndWhatWasKept)
         case txt::cardImportedWithoutFile: return QStringLiteral("Imported without it.");
         case txt::DataCopied: return QStringLiteral("Copy again.");
         case txt::non_valid_info: return QStringLiteral("Not valid.");
+        case txt::cardFileUnreadable: return QStringLiteral("%s cannot be read.");
+        case txt::fileTooLarge: return QStringLiteral("Too large: %s bytes of at most %s.");
+        case txt::fileNotRegular: return QStringLiteral("No regular file.");
         default: return QString();
         }
     };
@@ -221,8 +224,14 @@ TEST(CardVerdict, MessagesNameTheFileAndWhatWasKept)
     v.outcome = CardOutcome::Refused;
     v.findings = {{CardLog::Event, "/c/EVENT.CRD", CardFault::DatesOutsideClock}};
     EXPECT_EQ(cardRefusalMessage(v, t).text, "PeloraK5: /c/EVENT.CRD has strange dates.\nCopy again.");
-    v.findings = {{CardLog::Detail, "/c/DETAIL.CRD", CardFault::Oversized}};
-    EXPECT_EQ(cardRefusalMessage(v, t), shell::notice("PeloraK5: /c/DETAIL.CRD\nNot valid.", "Card", shell::MessageIcon::Error, 40));
+    // A file no card log can be says why, in the interface language's figures.
+    v.findings = {{CardLog::Detail, "/c/DETAIL.CRD", CardFault::Oversized,
+                   {platform::FileFault::TooLarge, 0, 2147483648LL, 3146240}}};
+    const shell::Message oversized = cardRefusalMessage(v, t);
+    EXPECT_EQ(oversized.text, "PeloraK5: /c/DETAIL.CRD cannot be read.\nToo large: 2,147,483,648 bytes of at most 3,146,240.");
+    EXPECT_EQ(oversized.icon, shell::MessageIcon::Error);
+    v.findings = {{CardLog::Event, "/c/EVENT.CRD", CardFault::Unreadable, platform::FileFailure::of(platform::FileFault::NotRegular)}};
+    EXPECT_EQ(cardRefusalMessage(v, t).text, "PeloraK5: /c/EVENT.CRD cannot be read.\nNo regular file.\nCopy again.");
 
     LoadedDataSet set;
     EXPECT_TRUE(cardFindingsMessage({}, set, t).text.isEmpty());
@@ -248,6 +257,10 @@ TEST(CardVerdict, MessagesNameTheFileAndWhatWasKept)
     // As wide as the longest line allows, as high as its nine lines and their wraps.
     EXPECT_EQ(m.widthChars, 42);
     EXPECT_EQ(m.extraHeight, 9 * 17 + 8);
+    // A detail log that could not be read: its cause, and the import without it.
+    const QList<CardFinding> unread = {
+        {CardLog::Detail, "/c/DETAIL.CRD", CardFault::Unreadable, platform::FileFailure::of(platform::FileFault::NotRegular)}};
+    EXPECT_EQ(cardFindingsMessage(unread, set, t).text, "PeloraK5: /c/DETAIL.CRD cannot be read.\nNo regular file.\nImported without it.");
     // Japanese characters count twice; a long line wraps inside the widest box.
     const QString wide = QString(60, QChar(0x30C7));
     EXPECT_EQ(cardRefusalMessage(v = {CardOutcome::ForeignFolder, wide, {}, {}}, t).widthChars, 110);

@@ -1,6 +1,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfFormat.h"
+#include "platform/core/FileAccess.h"
 #include "data_core/TdfFixture.h"
 #include "device/core/ModelIdentification.h"
 
@@ -341,27 +342,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadBodyCase{"wrongEnd", Bytes().le16(0xABAB).le32(0).le16(0x7001).bytes(), TdfStatus::NoEndOfData},
         BadBodyCase{"endsAfterDetail", Bytes().le16(0xABAB).le32(0).le16(0xC011).le32(2).raw("ab").bytes(), TdfStatus::NoEndOfData},
         BadBodyCase{"halfMarker", Bytes().le16(0xABAB).le32(0).le16(0xC011).le32(0).raw(QByteArray(1, '\0')).bytes(), TdfStatus::NoEndOfData},
-        BadBodyCase{"indexCountHuge", Bytes().le16(0xABAB).le32(0x7FFFFFFF).le32s({1, 2, 3}).bytes(), TdfStatus::NoEndOfData},
-        BadBodyCase{"indexCountNegative", Bytes().le16(0xABAB).le32(0xFFFFFFFF).le16(0x7000).bytes(), TdfStatus::NoEndOfData}),
+        BadBodyCase{"indexCountHuge", Bytes().le16(0xABAB).le32(0x7FFFFFFF).le32s({1, 2, 3}).bytes(), TdfStatus::CountPastEnd},
+        BadBodyCase{"indexCountNegative", Bytes().le16(0xABAB).le32(0xFFFFFFFF).le16(0x7000).bytes(), TdfStatus::CountPastEnd},
+        BadBodyCase{"indexCountTwoToThe31", Bytes().le16(0xABAB).le32(0x80000000).le32s({1, 2}).le16(0x7000).bytes(), TdfStatus::CountPastEnd}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The index block counts the values after it and as many words after them: a count beyond
-// what the file holds is a file that does not end where it should (R8), on every model; it
-// never reads as an empty log.
+// what the file holds is no count of this file (R8's place, which says so), on every model; it
+// never reads as an empty log, and the count it claims is kept for the message.
 TEST(TdfBody, indexCountBeyondTheFileIsNoWholeFile)
 {
     const struct {
         const char *firmware;
         qint32 count;
         TdfStatus status;
-    } cases[] = {{"PK2 1.00", 2, TdfStatus::Ok},         {"PK2 1.00", 3, TdfStatus::NoEndOfData},
-                 {"PK2 1.00", 0x7FFFFFFF, TdfStatus::NoEndOfData}, {"PK5 1.00", 2, TdfStatus::Ok},
-                 {"PK5 1.00", 3, TdfStatus::NoEndOfData}};
+    } cases[] = {{"PK2 1.00", 2, TdfStatus::Ok},         {"PK2 1.00", 3, TdfStatus::CountPastEnd},
+                 {"PK2 1.00", 0x7FFFFFFF, TdfStatus::CountPastEnd}, {"PK5 1.00", 2, TdfStatus::Ok},
+                 {"PK5 1.00", 3, TdfStatus::CountPastEnd}, {"PK5 1.00", qint32(0x80000000u), TdfStatus::CountPastEnd}};
     for (const auto &c : cases) {
         const QByteArray bytes =
             Bytes().words(headerWords(withFirmware(c.firmware))).le16(0xABAB).le32(c.count).le32s({1, 2, 3, 4}).le16(0x7000).bytes();
         const TdfReadResult r = readTdf(bytes, false);
         EXPECT_EQ(r.status, c.status) << c.firmware << " " << c.count;
+        if (c.status == TdfStatus::CountPastEnd) {
+            EXPECT_EQ(r.claimedCount, quint32(c.count));
+        }
         if (c.status == TdfStatus::Ok) {
             EXPECT_EQ(r.complianceWords, (QList<qint32>{3, 4})) << c.firmware;
         }
@@ -511,7 +516,9 @@ TEST(TdfReader, fileFarBeyondAnyDeviceLogIsNotLoaded)
     f.write(*encodeTdf(PatientHeader{}, LoadedDataSet{}));
     ASSERT_TRUE(f.resize(kTdfMaxFileBytes + 1)); // sparse
     f.close();
-    EXPECT_EQ(readTdfFile(path, false).status, TdfStatus::BadMagic);
+    // Not read, and the cause says why.
+    EXPECT_EQ(readTdfFile(path, false).status, TdfStatus::CannotOpen);
+    EXPECT_EQ(platform::takeFileFailure(path), (platform::FileFailure{platform::FileFault::TooLarge, 0, kTdfMaxFileBytes + 1, kTdfMaxFileBytes}));
     EXPECT_EQ(readTdfHeaderFile(path).status, TdfStatus::Ok);
 }
 

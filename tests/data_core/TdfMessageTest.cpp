@@ -1,4 +1,8 @@
 #include "data/core/TdfMessage.h"
+#include "data/core/TdfCodec.h"
+#include "platform/core/FileAccess.h"
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,44 @@ TEST(TdfMessages, endWordWarningAndLoadingText)
     EXPECT_STREQ(tdfMessageId(TdfStatus::BreathLengthBad, false), "R7");
     EXPECT_STREQ(tdfMessageId(TdfStatus::Ok, true), "W2");
 }
+
+namespace cause {
+
+// The cause of a read or write that failed stands after the system's own text: on a line of its
+// own for a file that could not be opened or written, in the brackets of R8's place for a count
+// that goes past the end of the file.
+TEST(TdfMessages, theCauseStandsAfterTheSystemsText)
+{
+    const auto text = [](txt::Id id) -> QString {
+        switch (id) {
+        case txt::tdfCountPastEnd: return QStringLiteral("record count %s goes past the end of the file");
+        case txt::fileNotRegular: return QStringLiteral("It is not a regular file.");
+        case txt::fileNoSpace: return QStringLiteral("There is no space left on the disk.");
+        default: return QString();
+        }
+    };
+    TdfReadResult read;
+    read.status = TdfStatus::CountPastEnd;
+    read.claimedCount = 0x80000000u;
+    TdfMessageTexts t = englishTexts();
+    t.cause = tdfReadCause(read, QStringLiteral("/d/p.tdf"), text, 0x0009);
+    EXPECT_EQ(tdfMessage(read.status, false, QStringLiteral("/d/p.tdf"), t).text,
+              "PeloraK5: /d/p.tdf\nThis file contains non valid information (record count 2147483648 goes past the end of the file)");
+
+    read.status = TdfStatus::CannotOpen;
+    platform::noteFileFailure(QStringLiteral("/d/p.tdf"), platform::FileFailure::of(platform::FileFault::NotRegular));
+    t.cause = tdfReadCause(read, QStringLiteral("/d/p.tdf"), text, 0x0009);
+    EXPECT_EQ(tdfMessage(read.status, false, QStringLiteral("/d/p.tdf"), t).text,
+              "PeloraK5: System can not open file /d/p.tdf\nIt is not a regular file.");
+    EXPECT_FALSE(platform::noticedFileFailure(QStringLiteral("/d/p.tdf"))) << "told once";
+
+    platform::noteFileFailure(QStringLiteral("/d/p.tdf"), platform::FileFailure::ofError(ENOSPC));
+    t.cause = tdfWriteCause(QStringLiteral("/d/p.tdf"), text, 0x0009);
+    EXPECT_EQ(tdfMessage(TdfStatus::WriteFailed, true, QStringLiteral("/d/p.tdf"), t).text,
+              "PeloraK5: Could not save file: \n/d/p.tdf\nThere is no space left on the disk.");
+}
+
+} // namespace cause
 
 } // namespace
 

@@ -20,7 +20,7 @@ namespace inspect {
 
 namespace {
 
-data::TdfMessageTexts messageTexts(const InspectContext &context, const QString &prefix)
+data::TdfMessageTexts messageTexts(const InspectContext &context, const QString &prefix, const QString &cause = QString())
 {
     const TranslatedTexts &t = context.texts();
     data::TdfMessageTexts m;
@@ -32,6 +32,7 @@ data::TdfMessageTexts messageTexts(const InspectContext &context, const QString 
     m.loading = t.text(txt::loading);
     m.non_valid_info = t.text(txt::non_valid_info);
     m.failed_open_file = t.text(txt::failed_open_file);
+    m.cause = cause;
     return m;
 }
 
@@ -74,12 +75,15 @@ InspectDocument loadTdfDocument(InspectContext &context, const QString &path, bo
     InspectDocument doc;
     doc.path = path;
     data::TdfReadResult r = data::readTdfFile(path, false);
+    // The texts are English, the interface language of pelora-inspect.
+    const QString cause =
+        data::tdfReadCause(r, path, [&context](txt::Id record) { return context.texts().text(record); }, 0x0009);
     switch (r.status) {
     case data::TdfStatus::CannotOpen:
     case data::TdfStatus::BadMagic:
     case data::TdfStatus::OlderVersion:
     case data::TdfStatus::UnknownVersion:
-        InspectContext::fail(data::tdfMessage(r.status, false, path, messageTexts(context, doc.messagePrefix)).text);
+        InspectContext::fail(data::tdfMessage(r.status, false, path, messageTexts(context, doc.messagePrefix, cause)).text);
     default:
         break;
     }
@@ -90,7 +94,7 @@ InspectDocument loadTdfDocument(InspectContext &context, const QString &path, bo
     const data::TdfStatus bodyStatus = r.status;
     r.moveBodyInto(doc.set);
     if (bodyStatus != data::TdfStatus::Ok)
-        InspectContext::fail(data::tdfMessage(bodyStatus, false, path, messageTexts(context, doc.messagePrefix)).text);
+        InspectContext::fail(data::tdfMessage(bodyStatus, false, path, messageTexts(context, doc.messagePrefix, cause)).text);
     decode(context, doc, keepPoints);
     return doc;
 }
@@ -106,6 +110,7 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
     texts.text = [&context](txt::Id record) { return context.texts().text(record); };
     texts.dateFormat = context.texts().languageDateFormat;
     texts.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
+    texts.languageId = 0x0009;
     // The card is judged whole first: one the program refuses fails the command with its message.
     data::CardVerdict verdict = data::readCard(folder, files);
     if (verdict.outcome != data::CardOutcome::Imported)

@@ -11,6 +11,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfCodec.h"
 #include "common/PdfProbe.h"
+#include "common/SpecialFiles.h"
 #include "data_core/CrdFixture.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
@@ -116,6 +117,29 @@ TEST(Inspect, CardFolderGivesTheTemporaryTdfFile)
     EXPECT_TRUE(tdf.breathBytes.isEmpty()); // a K3 has no breath log
 }
 
+// A card folder or a data file that is a pipe: the command reads nothing of it, waits on none of
+// it, and fails naming the file and why (as the window's message does).
+TEST(Inspect, PipesAreRefusedAtOnceWithTheirCause)
+{
+    QTemporaryDir dir;
+    using crd_fixture::crdFile;
+    for (const char *name : {"DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
+        ASSERT_TRUE(writeFile(dir.filePath(name), crdFile("PK3 1.23", "K3-77", 16, QByteArray(16, 'n'))));
+    const QString event = dir.filePath("EVENT.CRD"), tdf = dir.filePath("pipe.tdf");
+    ASSERT_TRUE(testing_support::makeFifo(event));
+    ASSERT_TRUE(testing_support::makeFifo(tdf));
+    const QString notRegular = "It is not a regular file (a pipe, socket, device or folder), so it is not opened.";
+    Outcome r;
+    EXPECT_TRUE(testing_support::endsWithoutWaitingOn({event}, [&] { r = inspect({"card", dir.path(), dir.filePath("out.tdf"), "--name", "Ines"}); }));
+    EXPECT_EQ(r.exitCode, 1);
+    // The message on one line, as the command fails.
+    EXPECT_TRUE(r.err.contains((event + " cannot be read. " + notRegular).toUtf8())) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.tdf")));
+    EXPECT_TRUE(testing_support::endsWithoutWaitingOn({tdf}, [&] { r = inspect({"summary", tdf}); }));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(("System can not open file " + tdf + " " + notRegular).toUtf8())) << r.err.toStdString();
+}
+
 // A failure: exit status 1, one line on standard error, nothing on standard output, and no
 // output file (an existing one stays as it was).
 TEST(Inspect, FailuresWriteNothing)
@@ -163,7 +187,7 @@ TEST(Inspect, FailuresWriteNothing)
         {"missing input", {"encipher", dir.filePath("none"), out, "--password", "x"}, "Cannot open file"},
         {"not a card", {"card", dir.path(), out}, "Please, check that the card is correctly inserted"},
         {"empty card", {"card", emptyCard, out}, "PeloraK3: Memory Empty"},
-        {"oversized card file", {"card", bigCard, out}, "EVENT.CRD This file contains non valid information"},
+        {"oversized card file", {"card", bigCard, out}, "EVENT.CRD cannot be read. It is too large: 314,572,800 bytes"},
         {"too many arguments", {"card", emptyCard, out, "extra"}, "usage: pelora-inspect card"},
         {"unknown command", {"decrypt", tef, out}, "unknown command"},
         {"report of no file", {"report", dir.filePath("none.tdf"), out}, "System can not open file"},

@@ -4,7 +4,13 @@
 #include <QTemporaryDir>
 
 #include "platform/core/ConvertedFiles.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/IniFile.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include "common/SpecialFiles.h"
 
 using platform::IniFile;
 using platform::IniWriteBlock;
@@ -394,3 +400,112 @@ TEST(IniFile, ValuesComeBackAsTyped)
     EXPECT_EQ(IniFile(older).readString("Provider", "ProviderName", ""), "Sleep Lab");
     EXPECT_EQ(IniFile(older).readString("Provider", "Town", ""), "Paris");
 }
+
+namespace ini_limits_test {
+
+using platform::FileFailure;
+using platform::FileFault;
+
+QByteArray iniAround(qint64 fillBytes, char fill)
+{
+    return "[Config]\nLAN=0x0007\n[Big]\nFill=" + QByteArray(qsizetype(fillBytes), fill) + "\n[Last]\nKey=1\n";
+}
+
+// An ini larger than is read of it: its beginning is read, and it is never rewritten, so that its
+// last sections are not lost; a write fails, and the cause noted on the path says so.
+TEST(IniFile, AFileReadOnlyInPartIsNeverRewritten)
+{
+    QTemporaryDir dir;
+    const QByteArray original = iniAround(17 * 1000 * 1000, 'x');
+    const QString path = writeFile(dir, original);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("Config", "LAN", 9), 7);
+    EXPECT_FALSE(ini.writeString("Config", "COM", "COM2"));
+    EXPECT_FALSE(IniWriteBlock(ini).writeString("Config", "COM", "COM2").ok());
+    EXPECT_FALSE(ini.deleteKey("Config", "LAN"));
+    EXPECT_FALSE(ini.eraseSection("Config"));
+    EXPECT_TRUE(readFile(path) == original) << "the file was changed";
+    EXPECT_EQ(platform::takeFileFailure(path), (FileFailure{FileFault::ReadInPart, 0, original.size(), IniFile::kMaxFileBytes}));
+}
+
+// A 10 MB ini is read whole, its one long line included, and written back whole.
+TEST(IniFile, ATenMegabyteFileIsReadWholeAndKeptWhole)
+{
+    QTemporaryDir dir;
+    const QByteArray original = iniAround(10 * 1000 * 1000, 'y');
+    const QString path = writeFile(dir, original);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("Last", "Key", 0), 1);
+    EXPECT_EQ(ini.readString("Big", "Fill", QString()).size(), IniFile::kMaxValueLength);
+    ASSERT_TRUE(ini.writeString("Config", "COM", "COM2"));
+    QByteArray expected = original;
+    expected.replace("LAN=0x0007\n", "LAN=0x0007\nCOM=COM2\n");
+    EXPECT_TRUE(readFile(path) == expected) << "the file was not kept whole";
+    EXPECT_EQ(ini.readInteger("Last", "Key", 0), 1);
+}
+
+// Binary bytes are no settings of the older system: nothing is read of them, nothing converted,
+// no copy made, and the file is left as it is.
+TEST(IniFile, BinaryBytesAreNeitherReadNorConvertedNorReplaced)
+{
+    QTemporaryDir dir;
+    QByteArray garbage = "[Config]\nLAN=0x0019\nCOM=COM7\n";
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 131 + 7) & 0xFF);
+    const QString path = writeFile(dir, garbage);
+    platform::takeConvertedFiles();
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("Config", "COM", "COM1"), "COM1");
+    EXPECT_FALSE(ini.sectionExists("Config"));
+    EXPECT_FALSE(ini.writeString("Config", "COM", "COM2"));
+    EXPECT_TRUE(readFile(path) == garbage);
+    EXPECT_FALSE(QFile::exists(path + ".bak"));
+    EXPECT_TRUE(platform::takeConvertedFiles().isEmpty());
+    EXPECT_EQ(platform::takeFileFailure(path).fault, FileFault::NotText);
+}
+
+// A pipe or socket in the ini's place: read as no file at once, and never replaced.
+TEST(IniFile, APipeOrSocketInItsPlaceIsReadAsNoFileAndKept)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.ini");
+    ASSERT_TRUE(testing_support::makeFifo(fifo));
+    const testing_support::SocketFile socket(dir.filePath("socket.ini"));
+    ASSERT_TRUE(socket.made());
+    for (const QString &path : {fifo, dir.filePath("socket.ini")}) {
+        IniFile ini(path);
+        QString read;
+        bool written = true;
+        EXPECT_TRUE(testing_support::endsWithoutWaitingOn({fifo}, [&] {
+            read = ini.readString("Config", "COM", "COM1");
+            written = ini.writeString("Config", "COM", "COM2");
+        }));
+        EXPECT_EQ(read, "COM1");
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(QFileInfo(path).isFile());
+        EXPECT_EQ(platform::takeFileFailure(path).fault, FileFault::NotRegular);
+    }
+}
+
+// What a reading made of the file is never taken for the file once it changed: not when another
+// program rewrites it in place at once with as many bytes, nor later when its stamps had settled.
+TEST(IniFile, AChangeMadeBesideIsReadAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "[A]\nK=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("A", "K", 0), 1);
+    writeFile(dir, "[A]\nK=2\n");
+    EXPECT_EQ(ini.readInteger("A", "K", 0), 2);
+    // Stamps that settled (the file system's clock has moved on since the last change).
+    QThread::msleep(2500);
+    EXPECT_EQ(ini.readInteger("A", "K", 0), 2);
+    writeFile(dir, "[A]\nK=3\n");
+    EXPECT_EQ(ini.readInteger("A", "K", 0), 3);
+    // Another instance's write replaces the file.
+    IniFile other(path);
+    ASSERT_TRUE(other.writeString("A", "K", "4"));
+    EXPECT_EQ(ini.readInteger("A", "K", 0), 4);
+}
+
+} // namespace ini_limits_test

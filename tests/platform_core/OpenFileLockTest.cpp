@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/OpenFileLock.h"
 
 using platform::OpenFileLock;
@@ -134,4 +137,72 @@ TEST(OpenFileLock, OneFileHasOneHolderWhateverItsSpelling)
     first.release();
     OpenFileLock third;
     EXPECT_TRUE(third.take(other));
+}
+
+// An instance killed while it made its mark leaves one that names no holder (empty, or cut
+// short): once its maker would long have written itself in, the mark is taken over. One being
+// made right now still holds.
+TEST(OpenFileLock, AMarkThatNamesNoHolderIsTakenOverOnceItsMakerIsSurelyGone)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray contents;
+    } marks[] = {{"empty.tdf", QByteArray()}, {"cut.tdf", QByteArray("\n")}, {"garbage.tdf", QByteArray("\x01\xff\nx", 4)}};
+    for (const auto &m : marks) {
+        SCOPED_TRACE(m.name);
+        const QString path = touch(dir, m.name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(OpenFileLock::lockPathFor(path)).absolutePath()));
+        QFile mark(OpenFileLock::lockPathFor(path));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.write(m.contents);
+        mark.close();
+
+        OpenFileLock early;
+        EXPECT_FALSE(early.take(path));
+        EXPECT_TRUE(early.heldElsewhere());
+        early.release();
+
+        ASSERT_TRUE(mark.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(mark.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+        mark.close();
+        OpenFileLock mine;
+        EXPECT_TRUE(mine.take(path));
+        // Taken over for good: another instance now finds it held.
+        Holder other(path);
+        EXPECT_EQ(other.said, "elsewhere");
+    }
+}
+
+// Instances that find the same abandoned mark at once: exactly one takes it over, and the others
+// find it held by that one.
+TEST(OpenFileLock, InstancesTakingOverOneAbandonedMarkAtOnceLeaveOneHolder)
+{
+    QTemporaryDir dir;
+    const QString path = touch(dir, "fritz.tdf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(OpenFileLock::lockPathFor(path)).absolutePath()));
+    QFile mark(OpenFileLock::lockPathFor(path));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(mark.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    mark.close();
+
+    constexpr int kInstances = 6;
+    std::vector<std::unique_ptr<QProcess>> started;
+    for (int i = 0; i < kInstances; ++i) {
+        started.push_back(std::make_unique<QProcess>());
+        started.back()->start(QStringLiteral(OPEN_FILE_HOLDER), {path});
+    }
+    int held = 0, elsewhere = 0;
+    for (const auto &p : started) {
+        ASSERT_TRUE(p->waitForReadyRead(kWaitMs));
+        const QByteArray said = p->readLine().trimmed();
+        held += said == "held";
+        elsewhere += said == "elsewhere";
+    }
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(elsewhere, kInstances - 1);
+    for (const auto &p : started) {
+        p->closeWriteChannel();
+        EXPECT_TRUE(p->waitForFinished(kWaitMs));
+    }
 }

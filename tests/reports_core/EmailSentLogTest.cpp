@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
+#include "common/SpecialFiles.h"
+#include "platform/core/FileAccess.h"
 #include "reports/core/EmailSentLog.h"
+#include "reports/core/NicknameFile.h"
 #include "reports/core/PrivateTextFile.h"
 
 using namespace reports;
@@ -78,4 +86,44 @@ TEST(SentLog, LogAndAddressMemoryKeepEveryCharacter)
     f.write("p@x.example=\xCF\xB8\xF2\xF0\r\n");
     f.close();
     EXPECT_EQ(readTextLines(older, 1251), QStringList{QString::fromUtf8("p@x.example=Пётр")});
+}
+
+// A pipe or a socket in place of the sent log, the address memory or a mail program's nickname
+// file: each reads as empty at once, a write fails and leaves it in its place, and its cause is
+// noted for the message that names the file.
+TEST(SentLog, PipesAndSocketsInPlaceOfTheMailFilesHoldNothing)
+{
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipes" : "sockets");
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("mail"));
+        const QString log = dir.filePath("SMTPSent.log"), memory = dir.filePath("SMTPMDir.log"),
+                      nicknames = dir.filePath("mail/nndbase.txt");
+        std::vector<std::unique_ptr<testing_support::SocketFile>> sockets;
+        for (const QString &path : {log, memory, nicknames}) {
+            if (pipe)
+                ASSERT_TRUE(testing_support::makeFifo(path));
+            else
+                ASSERT_TRUE(sockets.emplace_back(std::make_unique<testing_support::SocketFile>(path))->made());
+        }
+        QList<QStringList> logRows{{"x"}};
+        QStringList memoryLines{"x"}, entries;
+        bool logWritten = true, memoryWritten = true;
+        EXPECT_TRUE(testing_support::endsWithoutWaitingOn({log, memory, nicknames}, [&] {
+            logRows = readSentLog(log, 1252);
+            memoryLines = readTextLines(memory, 1252);
+            readNicknameFolder(entries, dir.filePath("mail"), 1252);
+            logWritten = writeSentLog(log, {{"", "Date and Time", "To", "Documents"}});
+            memoryWritten = writePrivateTextLines(memory, {"p@x.example=Anna"});
+        }));
+        EXPECT_TRUE(logRows.isEmpty());
+        EXPECT_TRUE(memoryLines.isEmpty());
+        EXPECT_TRUE(entries.isEmpty());
+        EXPECT_FALSE(logWritten);
+        EXPECT_FALSE(memoryWritten);
+        for (const QString &path : {log, memory}) {
+            EXPECT_FALSE(QFileInfo(path).isFile()) << "its place was taken: " << path.toStdString();
+            EXPECT_EQ(platform::takeFileFailure(path).fault, platform::FileFault::NotRegular) << path.toStdString();
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,9 +11,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 #include "analysis/Clips.h"
 #include "analysis/DetailPage.h"
 #include "common/ModalScript.h"
+#include "common/SpecialFiles.h"
 #include "common/UserFoldersScope.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/OpenFileLock.h"
@@ -128,6 +132,83 @@ TEST_F(StartupTest, ReadOnlyIniKeepsDefaultsAndStarts)
     ASSERT_EQ(script.seen(), 1);
     EXPECT_TRUE(script.texts().first().contains("Could not save file")) << script.texts().first().toStdString();
     EXPECT_TRUE(script.texts().first().contains(iniPath()));
+}
+
+// A pipe or a socket in place of the language table or the patient database beside the program:
+// the window starts and shows with the carried texts, its message names the table and why, and
+// nothing waits on either (the database is read when a file asks for it).
+TEST_F(StartupTest, PipesBesideTheProgramNeverHoldTheStart)
+{
+    const QString notRegular = "It is not a regular file (a pipe, socket, device or folder), so it is not opened.";
+    const QString table = dir.filePath("PeloraLng.csv"), database = dir.filePath("PeloraPatDB.csv");
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipes" : "sockets");
+        QFile::remove(table);
+        QFile::remove(database);
+        std::optional<testing_support::SocketFile> tableSocket, databaseSocket;
+        if (pipe) {
+            ASSERT_TRUE(testing_support::makeFifo(table));
+            ASSERT_TRUE(testing_support::makeFifo(database));
+        } else {
+            ASSERT_TRUE(tableSocket.emplace(table).made());
+            ASSERT_TRUE(databaseSocket.emplace(database).made());
+        }
+        ModalScript script;
+        script.thenReturn(1);
+        testing_support::PipeGuard guard({table, database});
+        {
+            TMainForm form({});
+            EXPECT_EQ(script.seen(), 0) << "told before the window is there";
+            form.show();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.configState.uiLanguageId, 9);
+        }
+        EXPECT_TRUE(guard.finish()) << "the start waited on a pipe";
+        const QString told = script.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains("Could not open file: \n" + table + "\n" + notRegular)) << told.toStdString();
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_FALSE(QFileInfo(table).isFile() || QFileInfo(database).isFile()) << "their places were taken";
+    }
+}
+
+// An ini the start cannot take whole (larger than is read of it, or binary bytes): the window
+// starts with the defaults, tells once that the ini was not saved and why, and leaves the file
+// byte for byte as it was (its last sections are not lost, nothing is converted).
+TEST_F(StartupTest, AnIniNotTakenWholeIsKeptAndTheStartSaysWhy)
+{
+    QByteArray binary = "[Config]\nLAN=0x0019\nCOM=COM7\n";
+    for (int i = 0; i < 4096; ++i)
+        binary += char((i * 131 + 7) & 0xFF);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *cause;
+    } cases[] = {
+        {"17 MB", "[Config]\nCOM=COM7\n[Big]\nFill=" + QByteArray(17 * 1000 * 1000, 'x') + "\n[Last]\nKey=1\n",
+         "It is larger than 16,777,216 bytes: only its beginning was read, so it is kept as it is and not rewritten."},
+        {"binary", binary, "It holds binary data, not text: it is kept as it is and not changed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        ModalScript script;
+        script.thenReturn(1);
+        {
+            TMainForm form({});
+            form.show();
+            EXPECT_EQ(form.configState.uiLanguageId, 9);
+        }
+        EXPECT_TRUE(script.allUsed());
+        const QString told = script.texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains("Could not save file: \n" + iniPath() + "\n" + c.cause)) << told.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == c.bytes) << "the ini was changed";
+        file.close();
+        EXPECT_FALSE(QFile::exists(iniPath() + ".bak"));
+    }
 }
 
 // Run from a desktop install's prefix, the program writes nothing beside itself: the language

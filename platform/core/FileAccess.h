@@ -1,0 +1,96 @@
+#pragma once
+// The one road by which the program reads and replaces its own and its users' files. A file is
+// read only when the descriptor opened is a regular file: a pipe, socket or device named like
+// one would make the window wait for ever or read without end. Every failure keeps the cause
+// the system gave, and the last failure on a path stays noted until the message that names the
+// file takes it.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+class QFile;
+
+namespace platform {
+
+enum class FileFault {
+    None,
+    Missing,      // no file of that name
+    FolderGone,   // the folder the file is (or is to be) in does not exist
+    NotRegular,   // a pipe, socket, device or folder: its contents are never read
+    TooLarge,     // larger than such a file can be: nothing of it is read
+    ReadInPart,   // larger than is read of it: its beginning was read, and it is never rewritten
+    Permission,   // the system refused the access
+    ReadOnly,     // the file or its folder carries no write permission
+    ReadOnlyDisk, // the disk is mounted read-only
+    NoSpace,      // the disk, or the user's share of it, is full
+    Locked,       // another instance of the program held its lock too long
+    NotText,      // binary bytes where a text file is expected: it is neither read nor rewritten
+    System,       // any other failure: `error` holds the system's number
+};
+
+struct FileFailure {
+    FileFault fault = FileFault::None;
+    int error = 0;    // the system's errno, when it gave one
+    qint64 size = 0;  // TooLarge and ReadInPart: the file's size, and the most that is read of it
+    qint64 limit = 0;
+
+    explicit operator bool() const { return fault != FileFault::None; }
+    bool operator==(const FileFailure &) const = default;
+
+    static FileFailure of(FileFault fault) { return {fault, 0, 0, 0}; }
+    // The failure an errno stands for; `path` tells a missing file from a missing folder.
+    static FileFailure ofError(int error, const QString &path = QString());
+};
+
+// Opens a regular file for reading without ever waiting on it: opened without blocking, judged
+// by what the descriptor is, and only then handed to `file` (a resource of the program, ":/...",
+// is opened as Qt opens it). Noted on the path when it fails.
+FileFailure openForReading(QFile &file, const QString &path);
+
+struct FileBytes {
+    QByteArray bytes;
+    FileFailure failure; // ReadInPart still gives the bytes read
+};
+
+enum class BeyondLimit {
+    Refuse,   // a larger file is TooLarge and nothing of it is read
+    ReadPart, // the first maxBytes are read, and the failure says ReadInPart
+};
+
+// The bytes of a regular file, at most maxBytes; noted on the path when it fails.
+FileBytes readFileBytes(const QString &path, qint64 maxBytes, BeyondLimit beyond = BeyondLimit::Refuse);
+// The same from a file openForReading opened.
+FileBytes readFileBytes(QFile &file, const QString &path, qint64 maxBytes, BeyondLimit beyond);
+
+struct WriteOptions {
+    enum class Access {
+        Kept,         // the old file's, or the usual one for a new file
+        OwnerWhenNew, // a new file is for its owner only (patient data); an old one keeps its own
+        Owner,        // for its owner only, before a byte is written
+    };
+    Access access = Access::Kept;
+    bool keepReadOnly = true; // a file without write permission in its mode bits is left alone, for root too
+};
+
+// Replaces the file with the bytes atomically (the old file stays whole when it fails); a file
+// that is not a regular file is never opened. Noted on the path when it fails, cleared when it
+// succeeds.
+FileFailure writeFileAtomically(const QString &path, QByteArrayView bytes, const WriteOptions &options = {});
+
+// Why a write of the path failed: the system's errno, or when it gave none, what the folder and
+// the disk show (the folder gone, the disk read-only or full).
+FileFailure writeFailureOf(const QString &path, int error);
+
+// The failure of the last access to the path that failed and was not told yet.
+void noteFileFailure(const QString &path, const FileFailure &failure);
+FileFailure noticedFileFailure(const QString &path);
+// The noted failure, which is forgotten: a message has told it.
+FileFailure takeFileFailure(const QString &path);
+
+// Tests put a failure of the system where the disk cannot be made to fail: the function is asked
+// before each atomic write and its errno (0 for none) fails the write's data.
+void setWriteErrorForTests(std::function<int(const QString &path)> errorOf);
+
+} // namespace platform
