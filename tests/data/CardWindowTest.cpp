@@ -859,6 +859,8 @@ TEST_F(DocumentRoadTest, PipesAndSocketsOnTheCardNeverHoldTheWindow)
             EXPECT_TRUE(told.contains("The other files of the card were imported without it.")) << told.toStdString();
             EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
             EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile));
+            // Gone before the next case's window starts, which would otherwise offer it as left over.
+            QFile::remove(f.DocumentState.deviceDataFile);
         }
         form.reset();
     }
