@@ -404,7 +404,9 @@ void CalendarPage::drawLegend(QPainter &painter)
 void CalendarPage::tickLabel(Tsp_Axis &axis, int index, double value, QString &label) const
 {
     if (axis.isHorizontal()) {
-        label = index == 0 || index == 5 ? QString() : DateTime::toDate(value).toString(m_ui.dateFormat());
+        // The two ends are the margins of the period: they carry no date.
+        const bool end = index == 0 || index == axis.tickCount() - 1;
+        label = end ? QString() : DateTime::toDate(value).toString(m_ui.dateFormat());
     } else if (&axis.plot() == m_pressurePlot && index == 6) {
         label.clear();
     } else if (&axis.plot() == m_ahiPlot && index == 7) {
@@ -515,8 +517,11 @@ void CalendarPage::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
 
     fillStatisticsLabels();
     // Each run of the statistics puts the period with a day's margin on each side on the time axes.
-    for (Tsp_XYPlot *p : plots())
+    const int ticks = analysis::calendarTimeTickCount(m_outcome.axisMin, m_outcome.axisMax);
+    for (Tsp_XYPlot *p : plots()) {
+        p->bottomAxis().setTickCount(ticks);
         setTimeRange(p, m_outcome.axisMin, m_outcome.axisMax);
+    }
     redrawDays();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ControlColours.h"
 #include "platform/PageScroll.h"
 #include "platform/StyledTextCells.h"
+#include "platform/TextInk.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/ProgramSettings.h"
@@ -320,7 +321,6 @@ void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
     QAbstractItemModel *model = m_grid->model();
     Q_EMIT model->dataChanged(model->index(0, 0), model->index(n, analysis::kDataSummaryColumns - 1));
     m_grid->setToolTip(m_ui.text(txt::Main_hint_317));
-    m_grid->setRowHeight(0, kHeaderRowHeight);
     box(kFirstOptionalColumn)->setText(table.header[kFirstOptionalColumn]);
     box(kFirstOptionalColumn + 1)->setText(table.header[kFirstOptionalColumn + 1]);
     box(kAhiColumn)->setText(input.texts.ahi);
@@ -392,7 +392,17 @@ const QList<int> &DataSummaryPage::textNeeds()
         for (int c = 0; c < columns; ++c)
             m_textNeeds[c] = std::max(m_textNeeds[c], widths[c]);
     }
+    m_headerHeight = headerRowHeight();
     return m_textNeeds;
+}
+
+int DataSummaryPage::headerRowHeight() const
+{
+    int overhang = 0;
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        overhang = std::max(overhang, platform::inkOverhang(m_widthsFont, cellText(m_grid, 0, c)));
+    const int gridLine = m_grid->showGrid() ? 1 : 0;
+    return std::max(kHeaderRowHeight, QFontMetrics(m_widthsFont).height() + 2 * overhang + gridLine);
 }
 
 void DataSummaryPage::cellsWritten(int row)
@@ -421,6 +431,8 @@ void DataSummaryPage::fitColumns(int column, bool shownOnly)
     for (int c = 0; c < m_grid->columnCount(); ++c)
         if ((column == -1 || c == column) && (!shownOnly || columnShown(c)))
             m_grid->setColumnWidth(c, need[c] + padding);
+    if (m_grid->rowCount() > 0 && m_grid->rowHeight(0) != m_headerHeight)
+        m_grid->setRowHeight(0, m_headerHeight);
 }
 
 void DataSummaryPage::boxClicked(QCheckBox *b)

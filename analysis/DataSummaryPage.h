@@ -121,6 +121,9 @@ private:
     // layout and every change of the selected days.
     int textWidth(const QString &text);
     const QList<int> &textNeeds();
+    // The header row's height: the stored one, or the room its heads need with the marks over
+    // them (P̄) on a line centred in the row.
+    int headerRowHeight() const;
     // row -1: every row.
     void cellsWritten(int row = -1);
     void fillSelectedRow();
@@ -143,6 +146,7 @@ private:
     QFont m_widthsFont;
     QHash<QString, int> m_textWidths;
     QList<int> m_textNeeds; // empty while to be measured
+    int m_headerHeight = 0; // measured with the needs
     QList<QList<int>> m_rowWidths; // each row's texts' widths; empty while to be measured
     std::future<StoredBoxes> m_storing;
     QString m_storingPath;

@@ -30,6 +30,22 @@ std::optional<TimeWindow> calendarZoomRange(double axisMin, double axisMax, doub
     return TimeWindow{t - double(n / 2), t + double(n / 2)};
 }
 
+int calendarTimeTickCount(double axisMin, double axisMax)
+{
+    constexpr qint64 kLeastSteps = 5, kMostSteps = 10;
+    const qint64 seconds = wholeSeconds(axisMin, axisMax);
+    const qint64 days = seconds / 86400;
+    // A span that ends inside a day (a pan under way) keeps the even six.
+    if (days < 1 || seconds % 86400 != 0)
+        return int(kLeastSteps + 1);
+    if (days <= kMostSteps)
+        return int(days + 1);
+    for (qint64 steps = kLeastSteps; steps <= kMostSteps; ++steps)
+        if (days % steps == 0)
+            return int(steps + 1);
+    return int(kLeastSteps + 1);
+}
+
 CalendarPeriod calendarPeriodOfAxis(double axisMin, double axisMax)
 {
     return {platform::DateTime::toDate(axisMin + 1), platform::DateTime::toDate(axisMax - 1)};

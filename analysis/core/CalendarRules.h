@@ -28,4 +28,9 @@ struct CalendarPeriod {
 };
 CalendarPeriod calendarPeriodOfAxis(double axisMin, double axisMax);
 
+// Ticks of the three time axes over [axisMin, axisMax], spread evenly from end to end: one a day
+// while the span is short, so each day's bars stand over their own date; a longer span of whole
+// days gets the fewest ticks (six at least, eleven at most) that fall on whole days; else six.
+int calendarTimeTickCount(double axisMin, double axisMax);
+
 } // namespace analysis

@@ -8,6 +8,7 @@
 #include "shell/core/TranslatedTexts.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -148,17 +149,15 @@ private:
 // The all days' accumulation: every mean divides by the days that gave a value for it.
 struct AllDays {
     quint16 shownDays = 0;
-    quint16 sessions = 0;
+    int sessions = 0; // set at the end: a session running over a day's start is counted once
     Mean use, maskShare;
     SettingMeans settings;
     float highest = 0, lowest = 20.0f;
     Mean meanPressure, meanLeak, breathIndex, p95, p90, p85, p80, ardi, ahi;
 
-    void add(const data::BreathDay &d, int sessionCount, const DaySettings &s, const DayRecord *record,
-             const WindowStats &w)
+    void add(const data::BreathDay &d, const DaySettings &s, const DayRecord *record, const WindowStats &w)
     {
         ++shownDays;
-        sessions = quint16(sessions + sessionCount);
         use.add(d.breathSeconds);
         if (record && record->useSeconds != 0)
             maskShare.add(double(record->maskOffSeconds) * 100.0 / double(record->useSeconds));
@@ -217,14 +216,16 @@ bool dayShown(const data::BreathDay &d, int minSessionMinutes)
 
 } // namespace
 
-int sessionsStartingIn(const data::LoadedDataSet &set, int day)
+int sessionsInShownDays(const data::LoadedDataSet &set, int firstDay, int lastDay, int minSessionMinutes)
 {
-    if (day < 0 || day >= set.breathDays.size())
-        return 0;
-    int n = 0;
-    for (const data::DaySessionPart &p : set.breathDays[day].parts)
-        n += p.ownDay ? 1 : 0;
-    return n;
+    QSet<qint32> sessions;
+    for (int i = std::max(firstDay, 0); i <= lastDay && i < set.breathDays.size(); ++i) {
+        const data::BreathDay &d = set.breathDays[i];
+        if (dayShown(d, minSessionMinutes))
+            for (const data::DaySessionPart &p : d.parts)
+                sessions.insert(p.session);
+    }
+    return int(sessions.size());
 }
 
 QString sessionDayText(const DataSummaryTexts &texts, int sessions, int days)
@@ -294,10 +295,10 @@ DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSumm
         if (record && record->useSeconds != 0)
             c[2] = fixed(double(record->maskOffSeconds) * 100.0 / double(record->useSeconds), 3, 1) + QLatin1Char('%');
 
-        const int sessions = sessionsStartingIn(set, i);
         const DaySettings s = daySettings(d);
         bool bounded = false;
-        if (sessions != 0) {
+        // A session running in from the day before brings its settings to this day too.
+        if (d.sessionCount != 0) {
             if (d.mode == 3 && d.qmodeSessionCount != 0) {
                 c[3] = pair(s.low, s.high);
                 c[4] = pair(s.pi, s.ti);
@@ -337,9 +338,10 @@ DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSumm
         c[15] = QStringLiteral("--");
         if (w.ahi != data::kNoAhi && d.breathSeconds > kMinAhiSeconds)
             c[15] = data::ahiText(w.ahi, ahiNumber(2));
-        all.add(d, sessions, s, record, w);
+        all.add(d, s, record, w);
     }
     table.header = dataSummaryHeader(input.texts);
+    all.sessions = sessionsInShownDays(set, 0, n - 1, input.minSessionMinutes);
     if (n > 0)
         table.allDays = all.cells(input.texts);
     return table;
@@ -354,7 +356,7 @@ DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSumma
     const PeriodStats noPeriod;
     const PeriodStats &period = input.period ? *input.period : noPeriod;
     const DayRecordLookup records(input.dayRecords);
-    quint16 shownDays = 0, sessions = 0;
+    quint16 shownDays = 0;
     double use = 0, maskOff = 0;
     SettingMeans settings;
     for (int i = std::max(firstDay, 0); i <= lastDay && i < n; ++i) {
@@ -362,7 +364,6 @@ DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSumma
         if (!dayShown(d, input.minSessionMinutes))
             continue;
         ++shownDays;
-        sessions = quint16(sessions + sessionsStartingIn(set, i));
         use += d.breathSeconds;
         if (const DayRecord *record = records.find(d.dayStart); record && record->useSeconds != 0)
             maskOff += record->maskOffSeconds;
@@ -371,7 +372,7 @@ DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSumma
     if (shownDays == 0)
         return c;
     const double meanUse = use / shownDays, meanMaskOff = maskOff / shownDays;
-    c[0] = sessionDayText(input.texts, sessions, shownDays);
+    c[0] = sessionDayText(input.texts, sessionsInShownDays(set, firstDay, lastDay, input.minSessionMinutes), shownDays);
     c[1] = formatUseTime(qint64(meanUse));
     if (meanUse == 0)
         return c;

@@ -79,7 +79,8 @@ DataSummaryCells dataSummaryHeader(const DataSummaryTexts &texts);
 // "%d S/%d D" in English: sessions and days of a statistics row.
 QString sessionDayText(const DataSummaryTexts &texts, int sessions, int days);
 
-// Sessions that start in a breath day (a session running in from the day before is not one).
-int sessionsStartingIn(const data::LoadedDataSet &set, int day);
+// The sessions with a part in the breath days firstDay .. lastDay whose use is shown: a session
+// that runs over a day's start is one session, in each day it runs in.
+int sessionsInShownDays(const data::LoadedDataSet &set, int firstDay, int lastDay, int minSessionMinutes);
 
 } // namespace analysis

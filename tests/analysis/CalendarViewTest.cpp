@@ -59,6 +59,42 @@ TEST_F(CalendarViewTest, ResetShowsEveryDayOfTheDataWithADayEachSide)
     EXPECT_EQ(top, ">30");
 }
 
+// Four days: each day's bars stand over a tick labelled with their date, on every plot; the
+// ticks at the axis' ends, a day before and after the period, carry no date.
+TEST_F(CalendarViewTest, EachDaysBarsStandOverTheirDate)
+{
+    PagesOnStub &f = calendar();
+    const QString format = f.stub.texts.languageDateFormat;
+    const struct {
+        const char *plot, *bars;
+    } plots[] = {{"sp_XYPlot5", "CompTime"}, {"sp_XYPlot4", "CompPres"}, {"AHIPlot", "AHILines"}};
+    for (const auto &p : plots) {
+        SCOPED_TRACE(p.plot);
+        Tsp_XYPlot *plot = on<Tsp_XYPlot>(f, p.plot);
+        const std::vector<double> ticks = plot->bottomAxis().tickValues();
+        ASSERT_GE(ticks.size(), 2u);
+        QStringList labels;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            QString label = QStringLiteral("default");
+            plot->OnGetTickLabel(plot->bottomAxis(), int(i), ticks[i], label);
+            labels << label;
+        }
+        EXPECT_TRUE(labels.first().isEmpty());
+        EXPECT_TRUE(labels.last().isEmpty());
+        const Tsp_SpectrLines *bars = on<Tsp_SpectrLines>(f, p.bars);
+        ASSERT_EQ(bars->count(), 4);
+        for (int b = 0; b < bars->count(); ++b) {
+            const QDate date(2024, 3, 1 + b);
+            EXPECT_EQ(bars->x(b), at(2024, 3, 1 + b, 12));
+            const auto tick = std::find_if(ticks.begin(), ticks.end(), [&](double t) { return std::abs(t - bars->x(b)) < 1e-6; });
+            ASSERT_NE(tick, ticks.end()) << "no tick under the bars of " << qPrintable(date.toString(format));
+            EXPECT_EQ(labels[qsizetype(tick - ticks.begin())], date.toString(format));
+        }
+        // The period's last date, 3/5, has its tick and date too, though it holds no bar.
+        EXPECT_TRUE(labels.contains(QDate(2024, 3, 5).toString(format)));
+    }
+}
+
 TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 {
     PagesOnStub &f = calendar();

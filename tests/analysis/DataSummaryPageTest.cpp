@@ -20,6 +20,9 @@
 #include "platform/core/IniFile.h"
 #include "common/NamedChild.h"
 #include "analysis/GraphViewsFixture.h"
+#include "platform/core/LanguageLocale.h"
+
+#include <QPainter>
 
 using testing_support::StubUiServices;
 
@@ -134,5 +137,65 @@ TEST_F(DataSummaryPicturesTest, DayRowsArePaintedAsTheStylePaintsThem)
         grid->setItemDelegate(page);
         ASSERT_EQ(kept.size(), styled.size());
         EXPECT_TRUE(kept == styled) << "the day rows differ from the style's item";
+    }
+}
+
+namespace {
+
+// The rows of an image that hold ink: pixels far from its top left corner's, the background.
+QPair<int, int> inkRows(const QImage &image)
+{
+    const QColor background = image.pixelColor(0, 0);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.lightness() - background.lightness()) > 96) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    return {top, bottom};
+}
+
+} // namespace
+
+// The mean pressure's head, a bar over its P, shows its bar in every language's face: the header
+// cell holds the ink of the whole head as the face draws it with room to spare.
+TEST_F(DataSummaryPicturesTest, HeaderShowsTheBarOverItsPInEveryLanguage)
+{
+    const QByteArray nights = *data::encodeTdf(recording_fixture::k5Header(), recording_fixture::k5Recording());
+    for (int lan : platform::LanguageLocale::knownLanguages()) {
+        SCOPED_TRACE(lan);
+        PagesOnStub &f = pagesOnStub(testing_support::pageRoomOf(QSize(1024, 740)), lan);
+        ASSERT_EQ(f.read(QStringLiteral("nights.tdf"), nights), 0);
+        f.show(f.set.dataSummary);
+        settle();
+        QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+        ASSERT_NE(grid, nullptr);
+        const QString head = grid->item(0, 3)->text();
+        ASSERT_EQ(head, QStringLiteral("P\u0304"));
+        const QImage shown = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 3));
+        const qreal scale = shown.devicePixelRatio();
+        const QImage inCell = shown.copy(QRect(cell.topLeft() * scale, cell.size() * scale));
+        // The head as the face draws it where nothing cuts it off.
+        const QFontMetrics fm(grid->font());
+        QImage alone(inCell.width(), 4 * fm.height() * scale, QImage::Format_ARGB32_Premultiplied);
+        alone.setDevicePixelRatio(scale);
+        alone.fill(Qt::white);
+        {
+            QPainter p(&alone);
+            p.setFont(grid->font());
+            p.setPen(Qt::black);
+            p.drawText(2, 2 * fm.height(), head);
+        }
+        const auto [aloneTop, aloneBottom] = inkRows(alone);
+        const auto [cellTop, cellBottom] = inkRows(inCell);
+        ASSERT_GE(aloneTop, 0);
+        ASSERT_GE(cellTop, 0) << "no head in the cell";
+        EXPECT_GE(cellBottom - cellTop, aloneBottom - aloneTop - 1)
+            << "the head's ink is " << aloneBottom - aloneTop + 1 << " rows high, the cell shows " << cellBottom - cellTop + 1;
     }
 }

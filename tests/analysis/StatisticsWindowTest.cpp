@@ -368,7 +368,7 @@ TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
     EXPECT_EQ(rowOf(g, 0)[0], QStringLiteral("Date"));
     EXPECT_EQ(rowOf(g, 1).mid(0, 4), (QStringList{QDate(2024, 3, 1).toString(f.stub.texts.languageDateFormat), "08:00", "0.0%", "4.0/12.0"}));
     EXPECT_EQ(rowOf(g, 3)[1], QStringLiteral("02:00"));  // the hours carried over the day start
-    EXPECT_EQ(rowOf(g, 3)[3], QString());                // no session starts in that day
+    EXPECT_EQ(rowOf(g, 3).mid(3, 2), (QStringList{"4.0/12.0", "4.5/15.0"})); // the settings of the session carried over
     EXPECT_EQ(rowOf(g, 9)[0], QStringLiteral("4 S/6 D"));
     EXPECT_EQ(rowOf(g, 9)[1], QStringLiteral("08:00"));
 

@@ -3,6 +3,8 @@
 #include "analysis/core/CalendarRules.h"
 #include "platform/core/DateTime.h"
 
+#include <cmath>
+
 namespace calendar_rules_test {
 
 namespace {
@@ -38,6 +40,35 @@ TEST(CalendarRules, DoubleClickZoom)
             EXPECT_DOUBLE_EQ(r->hi, t + *c.halfDays) << c.what;
         }
     }
+}
+
+// The time axes run from a day start to a day start, where the day bars stand: a short span has a
+// tick on every day, a longer one on whole days where six to eleven ticks can fall there.
+TEST(CalendarRules, TimeTicksFallOnDayStarts)
+{
+    const double min = day(1);
+    for (int days = 3; days <= 64; ++days) {
+        SCOPED_TRACE(days);
+        const int count = analysis::calendarTimeTickCount(min, min + days);
+        // The axes spread their ticks evenly from end to end.
+        const double step = double(days) / (count - 1);
+        const bool whole = std::abs(step - std::round(step)) < 1e-9;
+        if (days <= 10) {
+            EXPECT_EQ(count, days + 1) << "a tick on each day";
+        } else {
+            bool divisible = false;
+            for (int steps = 5; steps <= 10; ++steps)
+                divisible = divisible || days % steps == 0;
+            EXPECT_EQ(whole, divisible);
+            EXPECT_GE(count, 6);
+            EXPECT_LE(count, 11);
+        }
+    }
+    // Six ticks where they were whole already (45 days: 9 apart); six where none can be (13 days).
+    EXPECT_EQ(analysis::calendarTimeTickCount(min, min + 45), 6);
+    EXPECT_EQ(analysis::calendarTimeTickCount(min, min + 13), 6);
+    // A span that does not end at a day start keeps six.
+    EXPECT_EQ(analysis::calendarTimeTickCount(min, min + 6.5), 6);
 }
 
 TEST(CalendarRules, BarsAndPeriods)

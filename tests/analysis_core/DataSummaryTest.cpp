@@ -3,6 +3,7 @@
 #include "StatsTestData.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/DataSummaryLayout.h"
+#include "data/core/SessionDays.h"
 
 namespace data_summary_test {
 
@@ -247,6 +248,63 @@ TEST(DataSummary, SelectedDaysRow)
     const QStringList hidden = selectedDaysRow(s.set, s.input, 2, 2, enable);
     EXPECT_FALSE(enable);
     EXPECT_EQ(hidden, QStringList(kDataSummaryColumns, QString("")));
+}
+
+// A night that runs over the day start: the days it runs in show its settings, and the rows
+// that count sessions count it once, in each of those days; a session that starts at a day
+// start is the later day's alone.
+TEST(DataSummary, SessionRunningOverTheDayStart)
+{
+    data::LoadedDataSet set;
+    set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK5);
+    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    auto session = [&set](double start, int seconds) {
+        data::BreathSession s;
+        s.startTime = start;
+        s.durationSeconds = seconds;
+        s.endTime = start + seconds * kSecond;
+        s.mode = 3;
+        s.qmodeMinPressure = 40;
+        s.qmodeMaxPressure = 120;
+        s.rampStartQmode = 45;
+        s.rampMinutes = 15;
+        set.breathSessions << s;
+    };
+    session(at(2024, 3, 1, 22), 7 * 3600);  // inside 3/1
+    session(at(2024, 3, 4, 3), 10 * 3600);  // 9 h of 3/3, then 1 h of 3/4 from 12:00
+    session(at(2024, 3, 5, 12), 2 * 3600);  // at the start of 3/5
+    data::breathDays(set, QTime(12, 0), at(2024, 4, 1, 12));
+    ASSERT_EQ(set.breathDays.size(), 4);
+    DataSummaryInput input;
+    const QList<DayRecord> noRecords;
+    input.dayRecords = &noRecords;
+    input.texts = englishTexts();
+    const DataSummaryTable t = buildDataSummary(set, input);
+
+    const struct {
+        const char *date, *use, *settings, *ramp;
+    } rows[] = {{"01/03/2024", "07:00", "4.0/12.0", "4.5/15.0"},
+                {"03/03/2024", "09:00", "4.0/12.0", "4.5/15.0"},
+                {"04/03/2024", "01:00", "4.0/12.0", "4.5/15.0"},
+                {"05/03/2024", "02:00", "4.0/12.0", "4.5/15.0"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QStringList &c = t.days[i].cells;
+        EXPECT_EQ(c.mid(0, 5), (QStringList{rows[i].date, rows[i].use, QString(), rows[i].settings, rows[i].ramp}));
+    }
+    EXPECT_EQ(t.allDays[0], QLatin1String("3 S/4 D"));
+    const struct {
+        int first, last;
+        const char *count;
+    } selections[] = {{2, 2, "1 S/1 D"}, {1, 2, "1 S/2 D"}, {2, 3, "2 S/2 D"}, {3, 3, "1 S/1 D"}, {0, 3, "3 S/4 D"}};
+    for (const auto &sel : selections) {
+        bool enable = false;
+        EXPECT_EQ(selectedDaysRow(set, input, sel.first, sel.last, enable)[0], QLatin1String(sel.count))
+            << sel.first << ".." << sel.last;
+    }
+    // The day the night ran into is not counted when its hour is hidden: the night is still the 3/3's.
+    input.minSessionMinutes = 90;
+    EXPECT_EQ(buildDataSummary(set, input).allDays[0], QLatin1String("3 S/3 D"));
 }
 
 TEST(DataSummary, PlacesOfTheGridAndTheBoxes)

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,37 @@ inline QString described(const QWidget *w, const QString &text)
     return w->objectName() + QStringLiteral(": \"") + text + QLatin1Char('"');
 }
 
+// How far the marks of a line (a bar over a capital, P̄) stand above or below the font's line
+// box, in pixels, as drawn: the font's own measures place a mark as if over a small letter.
+inline int markOverhang(const QFont &font, const QString &line)
+{
+    const bool marked = std::any_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    if (!marked)
+        return 0;
+    const QFontMetrics fm(font);
+    const int baseline = 2 * fm.height();
+    QImage image(fm.horizontalAdvance(line) + 2 * fm.height(), 4 * fm.height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(fm.height(), baseline, line);
+    }
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        // A faint edge of antialiasing is no ink a person sees cut.
+        if (std::any_of(row, row + image.width(), [](QRgb c) { return qAlpha(c) > 64; })) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    if (bottom < 0)
+        return 0;
+    return std::max({0, (baseline - top) - fm.ascent(), (bottom + 1 - baseline) - fm.descent()});
+}
+
 // The cells of an item view whose text is wider than the room the style gives it.
 inline void cutCells(const QAbstractItemView *view, QStringList &out)
 {
@@ -80,13 +113,18 @@ inline void cutCells(const QAbstractItemView *view, QStringList &out)
                     o.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
                 }
                 const QRect room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &o, view);
-                int need = 0;
+                int need = 0, overhang = 0;
+                const QFontMetrics fm(o.font);
                 const QStringList lines = text.split(QLatin1Char('\n'));
-                for (const QString &line : lines)
-                    need = std::max(need, QFontMetrics(o.font).horizontalAdvance(line));
-                // A row lower than its text's lines shows them in part.
-                const int high = int(lines.size()) * QFontMetrics(o.font).height();
-                if (need > room.width() - margin || high > cell.height() + 1)
+                for (const QString &line : lines) {
+                    need = std::max(need, fm.horizontalAdvance(line));
+                    overhang = std::max(overhang, markOverhang(o.font, line));
+                }
+                // A row lower than its text's lines shows them in part; a mark's ink, a line's
+                // width thin, must stand whole inside the row around the line centred in it.
+                const int high = int(lines.size()) * fm.height();
+                const bool marksCut = overhang > 0 && high + 2 * overhang > cell.height();
+                if (need > room.width() - margin || high > cell.height() + 1 || marksCut)
                     out << described(view, text);
             }
             if (tree && tree->isExpanded(model->index(r, 0, parent)))
