@@ -7,9 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/core/PrivateSaveFile.h"
 
-#include "platform/core/TempFile.h"
 #include "platform/core/LargeBuffer.h"
 #include <QtEndian>
 
@@ -470,15 +469,7 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
 
 TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
 {
-    platform::removeStaleSaveTemporaries(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return TdfStatus::WriteFailed;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        file.cancelWriting();
-        return TdfStatus::WriteFailed;
-    }
-    return file.commit() ? TdfStatus::Ok : TdfStatus::WriteFailed;
+    return platform::writePrivateFile(path, bytes) ? TdfStatus::Ok : TdfStatus::WriteFailed;
 }
 
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set)

@@ -1,7 +1,7 @@
 #include "data/core/TefFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "platform/core/PrivateSaveFile.h"
 
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfFormat.h"
@@ -113,11 +113,9 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
     QFile in(inPath);
     if (!in.open(QIODevice::ReadOnly))
         return failed(CipherStatus::CannotOpen, in.errorString());
-    QSaveFile out(outPath);
+    platform::PrivateSaveFile out(outPath);
     if (!out.open(QIODevice::WriteOnly))
         return failed(CipherStatus::CannotCreate, out.errorString());
-    // Deciphered files hold patient data in the clear.
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     CipherResult result;
     if (!check) {
         result = BFEncryptStream(in, out, key, encrypt);

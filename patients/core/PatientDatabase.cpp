@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/core/PrivateSaveFile.h"
 #include <QSet>
 
 #include <algorithm>
@@ -69,16 +69,12 @@ PatientDbStatus statusOf(Load load)
 
 PatientDbStatus writeBytes(const QByteArray &bytes, const QString &dbPath)
 {
-    const bool created = !QFileInfo::exists(dbPath);
     // Mode bits, as for the ini: a file the user made read-only stays so, for root too.
-    if (!created && !(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner))
+    if (QFileInfo::exists(dbPath) && !(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner))
         return PatientDbStatus::WriteFailed;
-    QSaveFile file(dbPath);
+    platform::PrivateSaveFile file(dbPath);
     if (!file.open(QIODevice::WriteOnly))
         return PatientDbStatus::WriteFailed;
-    // The file holds patient names: a new one is for its owner only.
-    if (created)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return PatientDbStatus::WriteFailed;

@@ -1,11 +1,9 @@
 #include "reports/core/PrivateTextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/PrivateSaveFile.h"
 
 namespace reports {
 
@@ -36,13 +34,9 @@ QStringList readTextLines(const QString &path, int legacyCodePage)
 
 bool writePrivateTextLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile f(path);
+    platform::PrivateSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0) {
-        f.cancelWriting();
-        return false;
-    }
     for (const QString &line : lines)
         f.write(line.toUtf8() + "\r\n");
     return f.commit();

@@ -1,0 +1,38 @@
+#include "platform/core/PrivateSaveFile.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "platform/core/TempFile.h"
+
+namespace platform {
+
+bool PrivateSaveFile::open(OpenMode mode)
+{
+    // QSaveFile gives an existing file's mode to its replacement; a new one would take the umask's.
+    const bool existed = QFileInfo::exists(fileName());
+    if (!QSaveFile::open(mode))
+        return false;
+    if (!existed && ::fchmod(handle(), S_IRUSR | S_IWUSR) != 0) {
+        cancelWriting();
+        QSaveFile::commit(); // ends the cancelled save: its temporary file goes
+        return false;
+    }
+    return true;
+}
+
+bool writePrivateFile(const QString &path, QByteArrayView bytes)
+{
+    removeStaleSaveTemporaries(path);
+    PrivateSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace platform
