@@ -231,6 +231,17 @@ protected:
         w.FileListTreeView->setCurrentItem(w.fileNode(node));
     }
 
+    // The "tag=text" lines of a data file's patient header.
+    static QStringList headerLines(const QString &path)
+    {
+        PatientHeaderFields fields;
+        ReadTdfPatientHeader(path, fields);
+        QStringList lines;
+        for (const PatientHeaderField &f : fields)
+            lines << f.line();
+        return lines;
+    }
+
     static int hiddenRows(TPeloraPatDBForm &w)
     {
         int hidden = 0;
@@ -776,11 +787,7 @@ TEST_F(PatientWindowTest, NewPatientLeftWithoutDeviceIsStoredEmpty)
     EXPECT_FALSE(w.editMode());
     EXPECT_TRUE(w.SerialNb->placeholderText().isEmpty());
 
-    PatientHeaderFields fields;
-    ReadTdfPatientHeader(path, fields);
-    QStringList lines;
-    for (const PatientHeaderField &f : fields)
-        lines << f.line();
+    const QStringList lines = headerLines(path);
     EXPECT_TRUE(lines.contains("65446=")) << lines.join(" | ").toStdString();
     EXPECT_TRUE(lines.contains("65449=")) << lines.join(" | ").toStdString();
     EXPECT_FALSE(lines.join(" ").contains("Not Given"));
@@ -881,11 +888,7 @@ TEST_F(PatientWindowTest, AFailedNewPatientSaveKeepsTheEntries)
     script.then(testing_support::chooseFile(path)).thenReturn(1);
     w.btnAddPatClick(w.btnAddPat);
     EXPECT_FALSE(w.editMode());
-    PatientHeaderFields fields;
-    ReadTdfPatientHeader(path, fields);
-    QStringList lines;
-    for (const PatientHeaderField &f : fields)
-        lines << f.line();
+    const QStringList lines = headerLines(path);
     EXPECT_TRUE(lines.contains("65281=Anna")) << lines.join(" | ").toStdString();
     EXPECT_TRUE(lines.contains("65286=555-1234"));
     EXPECT_GE(nodeOf(w, "Meyer"), 0);
