@@ -7,9 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include "platform/core/PrivateSaveFile.h"
 
 #include "platform/core/LargeBuffer.h"
+#include "platform/core/PrivateSaveFile.h"
 #include <QtEndian>
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "data/core/TefFile.h"
 
 #include <QFile>
-#include "platform/core/PrivateSaveFile.h"
 
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfFormat.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/PrivateSaveFile.h"
 
 namespace data {
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "platform/core/PrivateSaveFile.h"
 #include <QSet>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "patients/core/PatientRows.h"
 #include "patients/core/TdfPatientHeader.h"
 #include "platform/core/AppPaths.h"
+#include "platform/core/PrivateSaveFile.h"
 #include "platform/core/SharedFileLock.h"
 #include "shell/core/Mlb2.h"
 
