@@ -129,13 +129,9 @@ void CardWindow::importFolder(const QString &given)
     }
 
     const QString title = caption();
-    const QString prompt = title + QLatin1Char('\n') + m_ui.text(txt::value) + QStringLiteral("\n\t")
-        + m_ui.text(txt::patientname) + QLatin1Char(':');
     QString name;
-    shell::MessageAnswer answer;
-    do
-        answer = m_prompts.askPatientName(name, title, prompt);
-    while (answer == shell::MessageAnswer::Ok && name.isEmpty());
+    const shell::MessageAnswer answer = shell::askPatientNameUntilGiven(
+        m_prompts, name, title, title, m_ui.text(txt::value), m_ui.text(txt::patientname) + QLatin1Char(':'));
     if (answer != shell::MessageAnswer::Ok)
         return;
     // The name as the field keeps it, without the characters file names cannot hold.

@@ -247,6 +247,14 @@ std::optional<PatientPage::Caption> PatientPage::caption(Box box) const
     return Caption{g->title(), g->font()};
 }
 
+std::optional<QFont> PatientPage::fieldFont(Field field) const
+{
+    const QWidget *control = controlsOf(field).second;
+    if (!control)
+        return std::nullopt;
+    return control->font();
+}
+
 QString PatientPage::captionText(Field field) const
 {
     const QLabel *label = controlsOf(field).first;

@@ -82,6 +82,8 @@ public:
     // The text of a caption; empty before the controls are built.
     QString captionText(Field field) const;
     QString captionText(Box box) const;
+    // The font a field shows its text in; none before the controls are built.
+    std::optional<QFont> fieldFont(Field field) const;
     // The hint a field shows under the pointer (empty before the controls are built).
     QString hint(Field field) const;
     // The boxes' captions, the fields' captions and the hints in the language of texts, from the

@@ -247,14 +247,11 @@ bool DeviceDownload::Command::askPatientName()
     data::Patient unnamed = d.m_document.patient();
     unnamed.setBirthDate(std::nullopt);
     d.m_document.setPatient(unnamed);
-    QString prompt = T(txt::download_from) + QStringLiteral(" %s");
-    prompt = substitutePlaceholders(prompt, {device::portShownName(parts.serialPort)}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
-        + T(txt::patientname) + QLatin1Char(':');
+    const QString head = substitutePlaceholders(T(txt::download_from) + QStringLiteral(" %s"),
+                                                {device::portShownName(parts.serialPort)});
     QString name;
-    shell::MessageAnswer answer;
-    do
-        answer = prompts.askPatientName(name, d.commandCaption(), prompt);
-    while (answer == shell::MessageAnswer::Ok && name.isEmpty());
+    const shell::MessageAnswer answer = shell::askPatientNameUntilGiven(
+        prompts, name, d.commandCaption(), head, T(txt::value), T(txt::patientname) + QLatin1Char(':'));
     if (answer != shell::MessageAnswer::Ok)
         return false;
     // The label shows the name as the document keeps it, without the characters file names cannot hold.

@@ -94,8 +94,11 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
     const int item = data::sexItemForText(Sex->text());
     SexEdit->setCurrentIndex(item);
     SexEditChange();
-    Firmware->setText(m_ui.text(txt::NotGiven));
-    SerialNb->setText(m_ui.text(txt::NotGiven));
+    // A new patient has no device yet: the fields say so and hold nothing.
+    for (QLineEdit *e : {Firmware, SerialNb}) {
+        e->clear();
+        e->setPlaceholderText(m_ui.text(txt::NotGiven));
+    }
 }
 
 void TPeloraPatDBForm::leaveEditMode()
@@ -115,6 +118,8 @@ void TPeloraPatDBForm::leaveEditMode()
     else
         clear_edit();
     setFieldsEditable(false);
+    Firmware->setPlaceholderText(QString());
+    SerialNb->setPlaceholderText(QString());
 }
 
 void TPeloraPatDBForm::btnAddPatClick(QObject *)
@@ -144,7 +149,8 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
     if (!QFileInfo(folder).isDir())
         folder = patients;
-    const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());
+    const data::Patient patient = newPatient();
+    const QString proposed = NewPatientFile::proposedFileName(patient.name, patient.serialNumber);
     QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder);
     dialog.setNameFilters(platform::qtNameFilters(m_ui.translated().tdfFileFilter));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
@@ -230,14 +236,12 @@ data::Patient TPeloraPatDBForm::newPatient() const
                                      {&data::Patient::phone2, Phone2}, {&data::Patient::insurance, InsCy},
                                      {&data::Patient::insuranceNumber, InsNb}, {&data::Patient::employer, Employ},
                                      {&data::Patient::physician, Physician}, {&data::Patient::hospital, Hospital},
-                                     {&data::Patient::mask, MaskField}, {&data::Patient::firmware, Firmware},
-                                     {&data::Patient::serialNumber, SerialNb}})
+                                     {&data::Patient::mask, MaskField}})
         p.*text = edit->text();
     p.adminNotes = NotesAdmMemo->toPlainText();
     const int sex = SexEdit->currentIndex();
     p.sex = sex == 1 ? data::Sex::Male : sex == 2 ? data::Sex::Female : data::Sex::NotGiven;
-    p.notes.clear(); // a new patient's file holds no notes
-    return p;
+    return NewPatientFile::newPatient(p);
 }
 
 void TPeloraPatDBForm::AgeKeyUp()

@@ -587,9 +587,15 @@ void TPeloraPatDBForm::FormCreate(QObject *)
             own->setFont(f);
         }
     }
-    for (QLineEdit *e : GBoxPatientId->findChildren<QLineEdit *>() + GBoxAdminInfo->findChildren<QLineEdit *>()
-                            + GBoxDevice->findChildren<QLineEdit *>()) {
-        QFont f = e->font();
+    // The fields show their texts as the main window's fields do, not in their box's caption size.
+    const std::optional<QFont> fieldFace = page->fieldFont(F::Name);
+    QList<QWidget *> fields{NotesAdmMemo, PickerBirthDate};
+    for (QLineEdit *e : GBoxPatientId->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)
+                            + GBoxAdminInfo->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)
+                            + GBoxDevice->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        fields << e;
+    for (QWidget *e : fields) {
+        QFont f = fieldFace.value_or(e->font());
         f.setBold(false);
         e->setFont(f);
     }

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "platform/core/PrivateSaveFile.h"
 #include <QScreen>
 #include <QGlyphRun>
 #include <QTextBoundaryFinder>
@@ -402,10 +402,7 @@ bool PdfWriter::saveAs(const QString &path)
     const QByteArray bytes = documentBytes();
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return platform::writePrivateFile(path, bytes);
 }
 
 void PdfWriter::closeDocument()

@@ -207,6 +207,8 @@ private:
     // The temporary file of device data saved as path goes, with its notes and database rows.
     void forgetSavedDeviceFile(const QString &deviceFile, const QString &path, int codePage);
     void replacePlaceholderFile(const QString &path, const QString &saveAsCaption, int codePage);
+    // A new patient's header-only file, not path itself, removed with its database rows, and said.
+    void removePlaceholder(const QString &placeholder, const QString &path, const QString &saveAsCaption, int codePage);
     void registerSaved(const QString &path, int codePage);
 
     DocumentParts m_parts;

@@ -335,17 +335,26 @@ void DocumentCommands::forgetSavedDeviceFile(const QString &deviceFile, const QS
 void DocumentCommands::replacePlaceholderFile(const QString &path, const QString &saveAsCaption, int codePage)
 {
     const UiServices &ui = m_parts.ui;
-    const QString &database = m_parts.patientDbPath;
-    // A file saved as "<name>_<serial>" replaces the one saved before as "<name>_Not Given"
-    // in the same folder; only a name of that form is looked at, and only a new patient's
-    // file that holds nothing but its header is removed.
+    // A file saved as "<name>_<serial>" replaces the new patient's file saved before as
+    // "<name>_unknown" (as a file without serial is named), or "<name>_Not Given" by older
+    // versions, in the same folder; only a file that holds nothing but its header is removed.
     const QFileInfo saved(path);
     const QString base = saved.completeBaseName();
     const QString serial = data::serialForFileName(m_parts.document.patient().serialNumber);
     if (!base.endsWith(QLatin1Char('_') + serial))
         return;
-    const QString placeholderName = base.left(base.size() - serial.size()) + ui.text(txt::NotGiven);
-    const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
+    for (const QString &noSerial : {data::serialForFileName(QString()), ui.text(txt::NotGiven)}) {
+        const QString placeholderName = base.left(base.size() - serial.size()) + noSerial;
+        removePlaceholder(saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix()), path,
+                          saveAsCaption, codePage);
+    }
+}
+
+void DocumentCommands::removePlaceholder(const QString &placeholder, const QString &path, const QString &saveAsCaption,
+                                         int codePage)
+{
+    const UiServices &ui = m_parts.ui;
+    const QString &database = m_parts.patientDbPath;
     if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder) && QFile::remove(placeholder)) {
         if (QFileInfo::exists(database))
             ui.reportWrite(databaseKept(RemoveTDFFileFromDatabase(database, placeholder, codePage)), database);

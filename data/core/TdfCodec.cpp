@@ -10,6 +10,7 @@
 
 #include "platform/core/FileAccess.h"
 #include "platform/core/LargeBuffer.h"
+#include "platform/core/PrivateSaveFile.h"
 #include <QtEndian>
 
 #include <algorithm>
@@ -476,7 +477,7 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
 
 TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
 {
-    return platform::writeFileAtomically(path, bytes) ? TdfStatus::WriteFailed : TdfStatus::Ok;
+    return platform::writePrivateFile(path, bytes) ? TdfStatus::Ok : TdfStatus::WriteFailed;
 }
 
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set)

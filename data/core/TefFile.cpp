@@ -1,12 +1,12 @@
 #include "data/core/TefFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfFormat.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileAccess.h"
+#include "platform/core/PrivateSaveFile.h"
 
 #include <cstring>
 
@@ -118,11 +118,9 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
         return failed(CipherStatus::CannotOpen, failure.fault == platform::FileFault::NotRegular
                                                     ? QStringLiteral("Not a regular file")
                                                     : QString::fromLocal8Bit(std::strerror(failure.error)));
-    QSaveFile out(outPath);
+    platform::PrivateSaveFile out(outPath);
     if (!out.open(QIODevice::WriteOnly))
         return failed(CipherStatus::CannotCreate, out.errorString());
-    // Deciphered files hold patient data in the clear.
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     CipherResult result;
     if (!check) {
         result = BFEncryptStream(in, out, key, encrypt);

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include "data/core/DocumentFileNames.h"
 #include "data/core/PatientHeaderTag.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
@@ -34,9 +35,18 @@ NameProblem lastNameProblem(const QString &lastName)
     return NameProblem::None;
 }
 
-QString proposedFileName(const QString &lastName, const QString &serialText)
+QString proposedFileName(const QString &lastName, const QString &serialNumber)
 {
-    return lastName + QLatin1Char('_') + serialText;
+    return data::saveAsProposedName(lastName, serialNumber);
+}
+
+data::Patient newPatient(data::Patient typed)
+{
+    // The form shows "Not Given" there, a placeholder, never a value.
+    typed.firmware.clear();
+    typed.serialNumber.clear();
+    typed.notes.clear();
+    return typed;
 }
 
 std::optional<QByteArray> encode(const data::PatientHeader &header)

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "data/core/Patient.h"
 #include "data/core/PatientHeader.h"
 
 // The header-only TDF file of a patient registered before any therapy data exist.
@@ -21,8 +22,13 @@ enum class NameProblem {
 // Checked again when the file is saved: pasted text never passed the key filter.
 NameProblem lastNameProblem(const QString &lastName);
 
-// "<last name>_<serial text>", the name the save dialog proposes.
-QString proposedFileName(const QString &lastName, const QString &serialText);
+// The name the save dialog proposes: as Save As names a patient's file, from the last name and
+// the serial number the file holds.
+QString proposedFileName(const QString &lastName, const QString &serialNumber);
+
+// A new patient as the file holds it: the patient as typed, with no device yet (product version
+// and serial number empty) and no notes.
+data::Patient newPatient(data::Patient typed);
 
 // The largest header the length word can count.
 constexpr int kMaxHeaderWords = 0xFFFF;

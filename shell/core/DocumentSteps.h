@@ -27,6 +27,12 @@ protected:
     ~DocumentPrompts() = default;
 };
 
+// The patient's name asked until one is given or the prompt is cancelled: `head`, then on a new
+// indented line `nameLabel`; the rule `mustType` stands between them only after an OK without a
+// name, never before anything was typed.
+MessageAnswer askPatientNameUntilGiven(DocumentPrompts &prompts, QString &name, const QString &caption,
+                                       const QString &head, const QString &mustType, const QString &nameLabel);
+
 // The document's commands the download and the card import run at their steps.
 class DocumentSteps {
 public:

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "common/SpecialFiles.h"
+#include "common/NamePromptAnswer.h"
 #include "common/StubDeviceRoom.h"
 #include "data/CardOnStubFixture.h"
 #include "shell/CardCommandsOnStub.h"
@@ -141,6 +142,32 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
 // The card import stands on the window's parts alone, no main window: what the card names reaches
 // the document, the tool bar's names and the model; the device's file is written once the load
 // decoded sessions, and a cancelled load leaves the document unsaved with no file named.
+// The name query says that a name must be typed only after an OK without one, and then asks again.
+TEST_F(DocumentRoadTest, CardImportAsksForANameOnlyAfterAnEmptyOk)
+{
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    QStringList prompts;
+    {
+        ModalScript script;
+        script.thenReturn(kOk)
+            .then(testing_support::notePromptAndEnterName(prompts, QString()))
+            .then(testing_support::notePromptAndEnterName(prompts, QString()))
+            .thenReturn(int(QDialog::Rejected));
+        f.OpenFlashCardClick(f.OpenFlashCard);
+        EXPECT_TRUE(script.allUsed());
+    }
+    ASSERT_EQ(prompts.size(), 2);
+    const QString nameLine = "\n\tPatient name:";
+    ASSERT_TRUE(prompts[0].endsWith(nameLine)) << prompts[0].toStdString();
+    EXPECT_FALSE(prompts[0].contains("You must type a value in this field")) << prompts[0].toStdString();
+    QString refused = prompts[0];
+    refused.insert(refused.size() - nameLine.size(), "\nYou must type a value in this field");
+    EXPECT_EQ(prompts[1], refused);
+    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
+}
+
 TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
 {
     const QString folder = writeCard("card", Card());

@@ -66,13 +66,20 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
     withWords.loadComplianceWords({1, 2, 3}, false);
     const QByteArray withData = *data::encodeTdf(smith, withWords);
 
+    // A new patient's file is named as a file without serial number; older versions named it
+    // with the text "Not Given".
     const struct {
         const char *name;
+        const char *file;
         QByteArray placeholder;
         bool removed;
-    } cases[] = {{"header only", headerOnly, true}, {"with data", withData, false}};
+    } cases[] = {{"header only", "Carla_unknown.TDF", headerOnly, true},
+                 {"header only, by an older version", "Carla_Not Given.TDF", headerOnly, true},
+                 {"with data", "Carla_unknown.TDF", withData, false},
+                 {"with data, by an older version", "Carla_Not Given.TDF", withData, false}};
     for (const auto &c : cases) {
-        const QString placeholder = writeFile("Patients/Carla_Not Given.TDF", c.placeholder);
+        SCOPED_TRACE(c.name);
+        const QString placeholder = writeFile(QStringLiteral("Patients/") + c.file, c.placeholder);
         TMainForm &f = importCard(folder, "Carla");
         const QString temporary = f.DocumentState.deviceDataFile;
         ASSERT_EQ(temporary, deviceDataFile("K50042x"));
@@ -89,7 +96,7 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
         f.SaveAs1Click(f.SaveAs1);
         EXPECT_TRUE(script.allUsed()) << c.name;
         if (c.removed) {
-            EXPECT_TRUE(removed.contains("Carla_Not Given.TDF removed.")) << removed.toStdString();
+            EXPECT_TRUE(removed.contains(QString::fromLatin1(c.file) + " removed.")) << removed.toStdString();
         }
         EXPECT_EQ(proposed, dir.filePath("Patients/Carla_K50042x.TDF")) << c.name << ": " << proposed.toStdString();
         EXPECT_TRUE(f.DocumentState.savedFlag) << c.name;
@@ -101,6 +108,7 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
                   dir.filePath("Patients/Carla_K50042x.TDF"));
         form.reset();
         QFile::remove(dir.filePath("Patients/Carla_K50042x.TDF"));
+        QFile::remove(placeholder);
     }
 }
 

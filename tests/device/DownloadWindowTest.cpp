@@ -3,6 +3,9 @@
 // over the device room's parts without a main window (DownloadOnStub.h); the road a user takes
 // through the main window is kept for the provider's hospital name and the interface language.
 #include "DownloadOnStubTest.h"
+#include "common/NamePromptAnswer.h"
+
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QFile>
@@ -92,6 +95,7 @@ protected:
 
 TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
 {
+    const mode_t umaskBefore = ::umask(022); // one that lets others read new files
     for (const Model model : {Model::K2, Model::K3, Model::K5}) {
         SCOPED_TRACE(devsim::modelName(model));
         DownloadOnStub &f = room();
@@ -129,12 +133,15 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
         EXPECT_EQ(r.header.firmware, QString::fromStdString(sim->withProfile([](auto &p) { return p.idText; })));
         EXPECT_EQ(r.header.serialNumber, serial);
         EXPECT_EQ(r.header.patientName, "Anna");
+        // The patient's data are the user's own.
+        EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
         // Every session ended at 9600 and closed.
         EXPECT_EQ(sim->baudRate(), 9600);
         EXPECT_FALSE(f.deviceSessionBusy());
         resetRoom();
         QFile::remove(path);
     }
+    ::umask(umaskBefore);
 }
 
 // A line that repeats replies changes nothing of a download: the file is the one a clean line
@@ -245,6 +252,27 @@ TEST_F(DownloadTest, AK2IsNeverTooNewAndCancelledNameQueryEnds)
     ModalScript script;
     script.thenReturn(kCancel); // the name query
     f.DownloadButClick(&f);
+    EXPECT_TRUE(sim->receivedPackets(qlx::kGetGenericLogInfo).empty());
+    expectNothingKept(f);
+}
+
+// The name query says that a name must be typed only after an OK without one, and then asks again.
+TEST_F(DownloadTest, TheNameQueryAsksForANameOnlyAfterAnEmptyOk)
+{
+    DownloadOnStub &f = room();
+    startDevice(Model::K3);
+    QStringList prompts;
+    ModalScript script;
+    script.then(testing_support::notePromptAndEnterName(prompts, QString()))
+        .then(testing_support::notePromptAndEnterName(prompts, QString()))
+        .thenReturn(kCancel);
+    f.DownloadButClick(&f);
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_EQ(prompts.size(), 2);
+    const QString head = "Download from " + port();
+    EXPECT_TRUE(prompts[0].endsWith(head + "\n\tPatient name:")) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[1].endsWith(head + "\nYou must type a value in this field\n\tPatient name:"))
+        << prompts[1].toStdString();
     EXPECT_TRUE(sim->receivedPackets(qlx::kGetGenericLogInfo).empty());
     expectNothingKept(f);
 }

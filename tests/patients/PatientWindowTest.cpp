@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -228,6 +229,17 @@ protected:
         const int node = nodeOf(w, lastName);
         ASSERT_GE(node, 0) << lastName.toStdString();
         w.FileListTreeView->setCurrentItem(w.fileNode(node));
+    }
+
+    // The "tag=text" lines of a data file's patient header.
+    static QStringList headerLines(const QString &path)
+    {
+        PatientHeaderFields fields;
+        ReadTdfPatientHeader(path, fields);
+        QStringList lines;
+        for (const PatientHeaderField &f : fields)
+            lines << f.line();
+        return lines;
     }
 
     static int hiddenRows(TPeloraPatDBForm &w)
@@ -668,7 +680,8 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
     EXPECT_FALSE(w.FileListTreeView->isEnabled());
     EXPECT_FALSE(w.BtnFindPat->isEnabled());
     EXPECT_TRUE(w.btnAddPat->isEnabled());
-    EXPECT_EQ(w.SerialNb->text(), "Not Given");
+    EXPECT_TRUE(w.SerialNb->text().isEmpty());
+    EXPECT_EQ(w.SerialNb->placeholderText(), "Not Given");
 
     // A pasted name with path characters is refused at save time; edit mode stays.
     w.NameBox->setText("../evil");
@@ -688,7 +701,7 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
     }
 
     w.NameBox->setText("Smith");
-    const QString path = QDir(data).filePath("Smith_Not Given.TDF");
+    const QString path = QDir(data).filePath("Smith_unknown.TDF");
     QString proposed;
     ModalScript script;
     script
@@ -701,18 +714,19 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
         })
         .thenReturn(1);
     w.btnAddPatClick(w.btnAddPat);
-    EXPECT_EQ(proposed, dir.path() + "/Patients/Smith_Not Given.TDF");
+    EXPECT_EQ(proposed, dir.path() + "/Patients/Smith_unknown.TDF");
     EXPECT_TRUE(script.texts().value(1).contains("Pelora: Save as\n" + path));
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.size(), 100);
+    // The five letters of Smith are the header's only text: 26 words of magic, tags and end, and 5.
+    EXPECT_EQ(f.size(), 64);
     PatientHeaderFields lines;
-    EXPECT_EQ(ReadTdfPatientHeader(path, lines), 49);
+    EXPECT_EQ(ReadTdfPatientHeader(path, lines), 31);
     EXPECT_EQ(lines.size(), 22);
     bool registered = false;
     for (int r = 1; r <= w.gridRowCount(); ++r)
-        registered = registered || w.gridCell(r, 1) == "Smith_Not Given.TDF";
+        registered = registered || w.gridCell(r, 1) == "Smith_unknown.TDF";
     EXPECT_TRUE(registered);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Dir", "LastSave", QString()), data + "/");
 
@@ -724,6 +738,65 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
     EXPECT_TRUE(w.FileListTreeView->isEnabled());
     EXPECT_TRUE(w.BtnFindPat->isEnabled());
     EXPECT_FALSE(w.btnAddPat->isEnabled());
+}
+
+// A new patient copied from a record with a device, typed and saved with the window's own keys and
+// button: the product version and serial number left as the form shows them ("Not Given", in the
+// face of the other fields) are stored empty, the file is named as a file without serial number,
+// and only its owner may read it.
+TEST_F(PatientWindowTest, NewPatientLeftWithoutDeviceIsStoredEmpty)
+{
+    const mode_t umaskBefore = ::umask(022);
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    selectPatient(w, "Smith");
+    ASSERT_EQ(w.Firmware->text(), "PK2 1.50");
+    ASSERT_EQ(w.SerialNb->text(), "A100");
+    QTest::mouseClick(w.EditFields, Qt::LeftButton);
+    ASSERT_TRUE(w.editMode());
+    // Drawn as the main window draws its patient fields, as every other field here.
+    const QFont pageField = namedChild<QLineEdit>(*main->Tabpat, "FirmwareEdit")->font();
+    for (QLineEdit *e : {w.Firmware, w.SerialNb, w.MaskField, w.NameBox}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->font().pointSizeF(), pageField.pointSizeF());
+        EXPECT_EQ(e->font().family(), pageField.family());
+        EXPECT_FALSE(e->font().bold());
+    }
+    for (QLineEdit *e : {w.Firmware, w.SerialNb}) {
+        EXPECT_TRUE(e->text().isEmpty());
+        EXPECT_EQ(e->placeholderText(), "Not Given");
+    }
+    w.NameBox->setFocus();
+    w.NameBox->selectAll();
+    typeLetters(w.NameBox, QStringLiteral("I\u015F\u0131k"));
+    ASSERT_EQ(w.NameBox->text(), QStringLiteral("I\u015F\u0131k"));
+
+    QString proposed;
+    ModalScript script;
+    script
+        .then([&](QDialog &d) {
+            proposed = static_cast<QFileDialog &>(d).selectedFiles().value(0);
+            d.accept(); // the proposed name as it stands
+            return d.result();
+        })
+        .thenReturn(1);
+    QTest::mouseClick(w.btnAddPat, Qt::LeftButton);
+    const QString path = dir.path() + QStringLiteral("/Patients/I\u015F\u0131k_unknown.TDF");
+    EXPECT_EQ(proposed, path);
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(w.editMode());
+    EXPECT_TRUE(w.SerialNb->placeholderText().isEmpty());
+
+    const QStringList lines = headerLines(path);
+    EXPECT_TRUE(lines.contains("65446=")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("65449=")) << lines.join(" | ").toStdString();
+    EXPECT_FALSE(lines.join(" ").contains("Not Given"));
+    const int node = nodeOf(w, QStringLiteral("I\u015F\u0131k"));
+    ASSERT_GE(node, 0);
+    EXPECT_EQ(w.gridCell(node + 1, 20), "");
+    EXPECT_EQ(w.gridCell(node + 1, 22), "");
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    ::umask(umaskBefore);
 }
 
 TEST_F(PatientWindowTest, NewPatientFileIsProposedWhereItCanBeSaved)
@@ -768,7 +841,7 @@ TEST_F(PatientWindowTest, NewPatientFileIsProposedWhereItCanBeSaved)
             })
             .thenReturn(1);
         w.btnAddPatClick(w.btnAddPat);
-        const QString expected = c.proposedFolder + "/" + name + "_Not Given.TDF";
+        const QString expected = c.proposedFolder + "/" + name + "_unknown.TDF";
         EXPECT_EQ(proposed, expected);
         EXPECT_TRUE(script.texts().value(1).contains("Pelora: Save as\n" + expected)) << script.texts().value(1).toStdString();
         EXPECT_TRUE(QFileInfo(expected).isFile());
@@ -792,7 +865,7 @@ TEST_F(PatientWindowTest, AFailedNewPatientSaveKeepsTheEntries)
     QFile blocker(dir.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString impossible = dir.filePath("blocker/Meyer_Not Given.TDF");
+    const QString impossible = dir.filePath("blocker/Meyer_unknown.TDF");
     {
         ModalScript script;
         script.then(testing_support::chooseFile(impossible)).thenReturn(1);
@@ -810,16 +883,12 @@ TEST_F(PatientWindowTest, AFailedNewPatientSaveKeepsTheEntries)
     EXPECT_EQ(nodeOf(w, "Meyer"), -1);
 
     // The kept entries are saved by the next attempt.
-    const QString path = QDir(data).filePath("Meyer_Not Given.TDF");
+    const QString path = QDir(data).filePath("Meyer_unknown.TDF");
     ModalScript script;
     script.then(testing_support::chooseFile(path)).thenReturn(1);
     w.btnAddPatClick(w.btnAddPat);
     EXPECT_FALSE(w.editMode());
-    PatientHeaderFields fields;
-    ReadTdfPatientHeader(path, fields);
-    QStringList lines;
-    for (const PatientHeaderField &f : fields)
-        lines << f.line();
+    const QStringList lines = headerLines(path);
     EXPECT_TRUE(lines.contains("65281=Anna")) << lines.join(" | ").toStdString();
     EXPECT_TRUE(lines.contains("65286=555-1234"));
     EXPECT_GE(nodeOf(w, "Meyer"), 0);

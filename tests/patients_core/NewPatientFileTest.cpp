@@ -147,7 +147,26 @@ TEST(NewPatientFile, LastNameRules)
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(NewPatientFile::lastNameProblem(c.name), c.problem);
     }
-    EXPECT_EQ(NewPatientFile::proposedFileName("Smith", "Not Given"), "Smith_Not Given");
+    // Named as Save As names a patient's file: a file without a serial number says so.
+    EXPECT_EQ(NewPatientFile::proposedFileName("Smith", ""), "Smith_unknown");
+    EXPECT_EQ(NewPatientFile::proposedFileName("Smith", "K5-001"), "Smith_K5-001");
+}
+
+// A new patient has no device and no notes yet, whatever the record it was copied from held.
+TEST(NewPatientFile, NewPatientHoldsNoDeviceAndNoNotes)
+{
+    data::Patient typed;
+    typed.name = QStringLiteral("Smith");
+    typed.firmware = QStringLiteral("PK5 2.10");
+    typed.serialNumber = QStringLiteral("K5A04711");
+    typed.notes = QStringLiteral("night notes");
+    typed.adminNotes = QStringLiteral("call first");
+    const data::Patient p = NewPatientFile::newPatient(typed);
+    EXPECT_EQ(p.name, "Smith");
+    EXPECT_EQ(p.adminNotes, "call first");
+    EXPECT_TRUE(p.firmware.isEmpty());
+    EXPECT_TRUE(p.serialNumber.isEmpty());
+    EXPECT_TRUE(p.notes.isEmpty());
 }
 
 TEST(DataFileToOpen, OnlyRegularDataFilesWithTheirVersion)

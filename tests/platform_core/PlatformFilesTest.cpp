@@ -5,9 +5,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <optional>
+
 #include "common/UserFoldersScope.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
+#include "platform/core/PrivateSaveFile.h"
 #include "platform/core/TempFile.h"
 
 using platform::AppPaths;
@@ -82,6 +87,53 @@ TEST(NewTempFile, CreatesPrivateFilesAndListsThem)
     EXPECT_EQ(QFile::permissions(a) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
     QFile::remove(a);
     QFile::remove(b);
+}
+
+// Files that hold patient data are their owner's from the first byte, whatever the umask lets
+// others read; a file that already exists keeps the mode its owner gave it.
+TEST(PrivateSaveFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode)
+{
+    const mode_t umaskBefore = ::umask(022);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    using P = QFileDevice::Permissions;
+    const P ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const P groupReads = ownerOnly | QFileDevice::ReadGroup;
+    const struct {
+        const char *name;
+        std::optional<P> before; // none: the file does not exist yet
+        P after;
+    } cases[] = {
+        {"new file", std::nullopt, ownerOnly},
+        {"existing file shared with the group", groupReads, groupReads},
+        {"existing owner-only file", ownerOnly, ownerOnly},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".TDF");
+        if (c.before) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            ASSERT_TRUE(QFile::setPermissions(path, *c.before));
+        }
+        ASSERT_TRUE(platform::writePrivateFile(path, "patient"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "patient");
+        // Only the mode bits of the owner, group and others: Qt also reports the user's own.
+        const P modeBits = QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        EXPECT_EQ(modeBits, c.after);
+    }
+    // The class itself, for writers that stream their bytes.
+    const QString streamed = dir.filePath("streamed.pdf");
+    platform::PrivateSaveFile file(streamed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(QFile::permissions(streamed) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    ::umask(umaskBefore);
 }
 
 TEST(LanguageLocale, ElevenLanguagesAndSubLanguages)

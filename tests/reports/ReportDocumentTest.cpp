@@ -1,6 +1,9 @@
 // The report document as a reader sees it: pages and totals, info fields, file name, page
 // size, pictures, languages, and the print command's messages.
 #include "ReportOnStub.h"
+
+#include <sys/stat.h>
+
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
@@ -76,7 +79,11 @@ TEST_F(ReportRoomTest, InfoFieldsNameTheModelAndTabs)
     loadK2();
     setSwitches({{"SimplifiedReportOption", "1"}});
     testing_support::ReportRoom &f = room();
+    const mode_t umaskBefore = ::umask(022); // one that lets others read new files
     ASSERT_TRUE(f.writeReport());
+    ::umask(umaskBefore);
+    // The report holds the patient's data: a new one is the user's own.
+    EXPECT_EQ(QFile::permissions(f.reportPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     const auto info = pdfInfo(f.reportPath());
     const QString prefix = f.on.stub.state.messagePrefix;
     EXPECT_EQ(prefix, "PeloraK2:");
