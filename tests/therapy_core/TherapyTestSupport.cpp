@@ -78,7 +78,8 @@ const char *messageName(MessageKind kind)
                                   "UnitNotConnected",   "NotAnPelora",      "DeviceLocked",
                                   "ModeChanged",        "CannotChangeMode", "RampActivation", "StopChanges",
                                   "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
-                                  "QmodeKept",          "NotPossibleSaveSettingsOnCard"};
+                                  "QmodeKept",          "NotPossibleSaveSettingsOnCard", "OtherDevice",
+                                  "ChangedOnDevice",    "RunningChanged"};
     return names[int(kind)];
 }
 

@@ -1,5 +1,6 @@
 #include "therapy/core/SettingsController.h"
 
+#include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
 
 #include <algorithm>
@@ -154,6 +155,11 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_unconfirmedPoints.clear();
     m_row = &device::kUnknownModel;
     device::MachineModelFlags &flags = m_shared.deviceModelFlags;
+    // Once another device was found, the operation's later sessions do not open the port.
+    if (m_otherDeviceFound) {
+        m_row = &m_settings.row();
+        return Start::OtherDevice;
+    }
     for (const device::ModelDescriptor &row : device::kModelTable)
         if (bool *flag = modelFlag(flags, row.model); flag && o.cleared.has(row.model))
             *flag = false;
@@ -167,12 +173,15 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_linkOpen = true;
     const DeviceIdentity identity = m_link.identify();
     m_row = identity.measurePointCount > 0 ? identity.row : &device::kUnknownModel;
+    // The window is for the device its values were read from: another found on the port is
+    // named, and nothing is read from it, written to it or kept of it.
+    if (identity.measurePointCount > 0 && m_settings.identified() && !m_settings.readFrom(*m_row, identity.serial)) return refuseOtherDevice(identity); // guard: another device than the window's
     if (bool *flag = modelFlag(flags, m_row->model))
         *flag = true;
-    // Another device (or none) knows nothing of what the last one was read to hold.
-    if (m_settings.model() != m_row->model)
-        m_settings = SettingsModel(*m_row);
-    m_justRead = SettingsModel(*m_row);
+    // The first device read is the window's.
+    if (!m_settings.identified())
+        m_settings = SettingsModel(*m_row, identity.serial);
+    m_justRead = SettingsModel(*m_row, identity.serial);
     m_idText = identity.idText;
     m_shared.modelCaption = modelCaptionOf(identity);
     m_shared.measurePointCount = identity.measurePointCount;
@@ -298,6 +307,13 @@ QString SettingsController::pointName(int point) const
     const SettingsPoints &pt = points();
     const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
     const int mode = m_shared.deviceMode;
+    // A K1/K2 reads its values under other points than it writes them.
+    if (point == pt.cpapPressureRead)
+        point = pt.cpapPressureWrite;
+    else if (point == pt.cpapRampStartRead)
+        point = pt.cpapRampStartWrite;
+    else if (point == pt.rampTimeRead)
+        point = pt.rampTimeWrite;
     if (point == pt.cpapPressureWrite || point == pt.ipap || point == q.qmodeMinPressure)
         return settingName(SettingEdit::PMin, m_row->model, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
     if (point == pt.epap || point == q.qmodeMaxPressure || point == pt.velviLevel)
@@ -416,7 +432,8 @@ void SettingsController::doGetProgram(SettingsView &view)
     const Start start = openSession(&view, {allModels(), allModels()});
     if (start != Start::Ready) {
         m_shared.deviceMode = remembered;
-        if (start != Start::NotServed) {
+        // Another device told of leaves the window's values as they were read.
+        if (start != Start::NotServed && start != Start::OtherDevice) {
             m_settings.forgetAll();
             showUnread(view);
         }
@@ -668,10 +685,11 @@ bool SettingsController::programK2(const SettingsView &view, const ProgramValues
     case PlanRefusal::RunningChanged:
         if (m_release)
             releaseFoundRunning(running != 0);
+        tellRefusal(plan);
         return true;
     case PlanRefusal::OutOfLimits:
     case PlanRefusal::OutOfOrder: showPlanLimit(plan, 2); return false;
-    default: return true;
+    default: tellRefusal(plan); return true;
     }
     const PlanRun run = runPlan(plan);
     if (run == PlanRun::Written) {
@@ -828,17 +846,53 @@ SettingsController::ChainWrite SettingsController::writeChange(const SettingsCha
         // The window shows what the device was found doing; nothing is written.
         if (m_release)
             releaseFoundRunning(*m_justRead.runningState() != 0);
+        tellRefusal(plan);
         return ChainWrite::Contradicted;
     case PlanRefusal::ModeChanged:
     case PlanRefusal::DeviceChanged:
+    case PlanRefusal::OtherDevice:
         // The step was checked against what the window showed: a device that holds other
         // values gets nothing, and the read-out that follows shows what it holds.
+        tellRefusal(plan);
         return ChainWrite::Contradicted;
     case PlanRefusal::OutOfOrder:
     case PlanRefusal::OutOfLimits: break;
     }
     showPlanLimit(plan, change.chainMode);
     return ChainWrite::OutOfOrder;
+}
+
+SettingsController::Start SettingsController::refuseOtherDevice(const DeviceIdentity &identity)
+{
+    // The window keeps its own device: its model's flag, its values.
+    m_row = &m_settings.row();
+    if (bool *flag = modelFlag(m_shared.deviceModelFlags, m_row->model))
+        *flag = true;
+    m_justRead = SettingsModel(*m_row, m_settings.serial());
+    closeSession();
+    otherDeviceFound(identity.name());
+    return Start::OtherDevice;
+}
+
+void SettingsController::otherDeviceFound(const QString &found)
+{
+    // The window is for its own device: it says what it found, and closes to be opened anew.
+    m_otherDeviceFound = true;
+    emitMessage(MessageKind::OtherDevice, found, device::deviceName(m_settings.row(), m_settings.serial()));
+    emitEffect(EffectKind::CloseWindow);
+}
+
+void SettingsController::tellRefusal(const WritePlan &plan)
+{
+    switch (plan.refusal) {
+    case PlanRefusal::DeviceChanged: emitMessage(MessageKind::ChangedOnDevice, pointName(plan.point), m_shared.modelCaption); break;
+    case PlanRefusal::RunningChanged: emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption); break;
+    case PlanRefusal::OtherDevice:
+        if (!m_otherDeviceFound)
+            otherDeviceFound(device::deviceName(m_justRead.row(), m_justRead.serial()));
+        break;
+    default: break; // a mode found changed is shown by the read-out that follows
+    }
 }
 
 void SettingsController::showPlanLimit(const WritePlan &plan, int mode)

@@ -257,6 +257,7 @@ bool SettingsController::releaseRunningDisplay(SettingsView &view, Release kind,
         if ((kind == Release::PressureAndRamp || kind == Release::Humidifier) && !is(M::PeloraK1))
             enable(ControlGroup::HumidifierLevel, true);
         emitState(EffectKind::RunningShown, true);
+        emitState(EffectKind::OnOffButtonActive, true);
         view.shownRunning = true;
         return is(M::PeloraK1);
     }
@@ -285,6 +286,8 @@ bool SettingsController::releaseRunningDisplay(SettingsView &view, Release kind,
         enable(ControlGroup::HumidifierLevel, false);
     enable(ControlGroup::RefreshButton, true);
     emitState(EffectKind::RunningShown, false);
+    // The on/off button shows the device stopped too, not the running it was shown in.
+    emitState(EffectKind::OnOffButtonActive, false);
     view.shownRunning = false;
     return false;
 }

@@ -28,6 +28,11 @@ enum class MessageKind {
     QmodeNotRestored,       // the remote window closes and the Q-mode values could not be written back
     QmodeKept,              // text: the Q-mode values changed on the device since the switch, left as it holds them
     NotPossibleSaveSettingsOnCard, // the model has no card settings record
+    OtherDevice,            // another device than the window's is on the port; text: it, as messages name
+                            // it; second: the window's device
+    ChangedOnDevice,        // a click refused: text: the settings changed on the device since they were read;
+                            // second: the model caption
+    RunningChanged,         // a click refused: the device started or stopped since it was read
 };
 
 struct RemoteMessage {

@@ -84,6 +84,8 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         s.extraHeight = 50;
         return s;
     case MessageKind::QmodeKept: return settingsNotice(m, c, t.qmodeKept, platform::MessageIcon::Information);
+    case MessageKind::ChangedOnDevice: return settingsNotice(m, c, t.changedOnDevice, platform::MessageIcon::Warning);
+    case MessageKind::RunningChanged: return settingsNotice(m, c, t.runningChanged, platform::MessageIcon::Warning);
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
         s.caption = c.windowTitle;

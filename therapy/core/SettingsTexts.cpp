@@ -69,6 +69,8 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.notWrittenList = t.text(txt::NotWrittenList);
     s.valueUnconfirmed = t.text(txt::ValueUnconfirmed);
     s.qmodeKept = t.text(txt::QmodeKept);
+    s.changedOnDevice = t.text(txt::changedOnDevice);
+    s.runningChanged = t.text(txt::runningChangedOnDevice);
     return s;
 }
 

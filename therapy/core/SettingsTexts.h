@@ -28,6 +28,8 @@ struct SettingsTexts {
     QString notWrittenList; // "Not written to the device: %s.": one or several settings
     QString valueUnconfirmed; // "%s may or may not have been written ...": the answer was lost
     QString qmodeKept;        // the Q-mode values changed on the device, left as it holds them
+    QString changedOnDevice;  // "%s was changed on the device since it was read: nothing was written ..."
+    QString runningChanged;   // the device started or stopped since it was read: nothing was written
 
     static SettingsTexts from(const TranslatedTexts &texts);
 };
