@@ -245,21 +245,22 @@ SettingsController::PlanRun SettingsController::runPlan(const WritePlan &plan)
 {
     if (plan.refused() || !m_linkOpen)
         return PlanRun::Refused;
-    for (qsizetype i = 0; i < plan.writes.size(); ++i) {
-        const PointWrite &w = plan.writes[i];
-        const PointWrite confirm = plan.confirmation(w);
-        bool taken = w.point != kNoPoint && m_link.write(w.point, w.value);
+    device::PointWriter writer;
+    writer.write = [this](int point, qint32 value) { return point != kNoPoint && m_link.write(point, value); };
+    writer.readBack = [this](int point) -> std::optional<qint32> {
         qint32 held = 0;
-        // An unanswered write is read back before anything else is sent: it may have been taken.
-        const bool readBackDone = !taken && w.point != kNoPoint && readBack(confirm.point, held);
-        if (readBackDone)
-            taken = held == confirm.value;
-        if (!taken) return writeNotTaken(plan, i, readBackDone); // guard: nothing more after a write not taken
+        return readBack(point, held) ? std::optional<qint32>(held) : std::nullopt;
+    };
+    writer.confirmation = [&plan](const PointWrite &w) { return plan.confirmation(w); };
+    writer.taken = [this, &plan](const PointWrite &w) {
         m_justRead.set(w.point, w.value);
-        if (confirm.point != w.point)
+        if (const PointWrite confirm = plan.confirmation(w); confirm.point != w.point)
             m_justRead.set(confirm.point, confirm.value);
-    }
-    return PlanRun::Written;
+    };
+    const device::WriteRun run = device::runPointWrites(plan.writes, writer);
+    if (run.status == device::WriteRun::Written)
+        return PlanRun::Written;
+    return writeNotTaken(plan, run.failedAt, run.status == device::WriteRun::NotTaken);
 }
 
 SettingsController::PlanRun SettingsController::writeNotTaken(const WritePlan &plan, qsizetype failed, bool readBackDone)
