@@ -67,12 +67,10 @@ const DeviceIdentification &DeviceSession::identify()
         id.pointCount = 0;
         id.row = &kUnknownModel;
     }
-    if (id.answered()) {
-        if (!m_work && id.status == DeviceIdentification::Status::Known)
-            m_work = WorkDevice{id.row, id.serial, id.name()};
-        else if (m_work)
-            id.otherDevice = !sameDevice(*m_work->row, m_work->serial, *id.row, id.serial); // guard: another device on the port
-    }
+    if (id.answered() && m_work) id.otherDevice = !sameDevice(*m_work->row, m_work->serial, *id.row, id.serial); // guard: another device on the port
+    // The work's first identification of a model of the table names its device.
+    if (id.answered() && !m_work && id.status == DeviceIdentification::Status::Known)
+        m_work = WorkDevice{id.row, id.serial, id.name()};
     m_identity = id;
     return m_identity;
 }

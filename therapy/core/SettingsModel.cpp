@@ -25,7 +25,7 @@ bool SettingsModel::readFrom(const device::ModelDescriptor &row, const QString &
 
 void SettingsModel::take(const SettingsModel &other)
 {
-    if (!readFrom(other.row(), other.serial())) return; // guard: nothing of another device
+    if (!readFrom(other.row(), other.serial())) return; // guard: nothing kept of another device
     for (auto it = other.m_values.constBegin(); it != other.m_values.constEnd(); ++it)
         m_values[it.key()] = it.value();
 }
