@@ -124,87 +124,70 @@ const Swap kK5Swaps[] = {
     {"another K5", Model::K5, "A99995", "PeloraK5 A99995"},
 };
 
-// The K5 answers its confirmation with the link closed: a device put on the port while the
-// question is open is found by the first block's session, and nothing of it is kept.
-TEST_F(AnotherDeviceTest, ADownloadRefusesADeviceSwappedAtItsQuestion)
-{
-    for (const Swap &s : kK5Swaps) {
-        SCOPED_TRACE(s.name);
-        resetRoom();
-        startDevices(profile(Model::K5, "A12345"), profile(s.model, s.serial));
-        DownloadOnStub &f = room();
-        const QByteArray usageBefore = otherLog(3);
-        ModalScript script;
-        script.then(typeName("Anna"));
-        script.then([this](QDialog &d) {
-            swap();
-            return tickAll(d);
-        });
-        script.then(otherDeviceNamed(link(), s, "PeloraK5 A12345"));
-        f.DownloadButClick(&f);
-        EXPECT_TRUE(script.allUsed());
-        expectNothingKept(f);
-        expectOtherUntouched(usageBefore);
-    }
-}
+// Where in the download the cable is moved.
+enum class SwapAt {
+    NamePrompt,          // the identification session is open: it is opened again after the name
+    NamePromptFirstGone, // the same, and the first device is gone from its terminal
+    Question,            // the K5 answers its confirmation with the link closed
+    BetweenBlocks,       // the second block of the detail log has a session of its own
+};
 
-// The name is typed with the identification session open: the session opened again after it
-// finds the device put on the port meanwhile, and the download asks it nothing more.
-TEST_F(AnotherDeviceTest, ADownloadRefusesADeviceSwappedAtTheNamePrompt)
+// Wherever the cable is moved, the session that comes next finds the other device: the download
+// names it and ends, asks it nothing beyond its identification, and keeps nothing of either.
+TEST_F(AnotherDeviceTest, ADownloadRefusesADeviceSwappedAtAnyStepAndKeepsNothing)
 {
-    const Swap swaps[] = {kK5Swaps[0], kK5Swaps[2]};
-    for (const Swap &s : swaps) {
-        for (const bool firstGone : {false, true}) {
-            SCOPED_TRACE(std::string(s.name) + (firstGone ? ", the first device gone" : ""));
+    const struct {
+        const char *name;
+        SwapAt at;
+    } steps[] = {{"at the name prompt", SwapAt::NamePrompt},
+                 {"at the name prompt, the first device gone", SwapAt::NamePromptFirstGone},
+                 {"at the question", SwapAt::Question},
+                 {"between blocks", SwapAt::BetweenBlocks}};
+    for (const auto &step : steps) {
+        for (const Swap &s : kK5Swaps) {
+            SCOPED_TRACE(std::string(step.name) + ", " + s.name);
             resetRoom();
             startDevices(profile(Model::K5, "A12345"), profile(s.model, s.serial));
             DownloadOnStub &f = room();
             const QByteArray usageBefore = otherLog(3);
+            // The second detail block starts after the usage log and one block of the detail log.
+            const int secondBlock = (int(simLog(3).size()) + device::kLogBlockBytes) / 31;
+            bool swapped = false;
+            auto swapAt = [&](SwapAt at) {
+                if (step.at != at || swapped)
+                    return;
+                swapped = true;
+                swap();
+                if (at == SwapAt::NamePromptFirstGone)
+                    sim->stop();
+            };
+            QObject::connect(f.download->statusWindow->bar(), &QProgressBar::valueChanged, f.download,
+                             [&](int value) {
+                                 if (value >= secondBlock)
+                                     swapAt(SwapAt::BetweenBlocks);
+                             });
             ModalScript script;
             script.then([&](QDialog &d) {
-                swap();
-                if (firstGone)
-                    sim->stop();
+                swapAt(SwapAt::NamePrompt);
+                swapAt(SwapAt::NamePromptFirstGone);
                 return typeName("Anna")(d);
             });
+            if (step.at == SwapAt::Question || step.at == SwapAt::BetweenBlocks)
+                script.then([&](QDialog &d) {
+                    swapAt(SwapAt::Question);
+                    return tickAll(d);
+                });
             script.then(otherDeviceNamed(link(), s, "PeloraK5 A12345"));
             f.DownloadButClick(&f);
+            EXPECT_TRUE(swapped);
             EXPECT_TRUE(script.allUsed());
             expectNothingKept(f);
             expectOtherUntouched(usageBefore);
-            EXPECT_TRUE(other->receivedPackets(qlx::kGetGenericLogInfo).empty());
-        }
-    }
-}
-
-// Each block has its session: a device put on the port between two blocks of the detail log
-// ends the download, and the blocks already fetched are not kept.
-TEST_F(AnotherDeviceTest, ADownloadRefusesADeviceSwappedBetweenBlocks)
-{
-    for (const Swap &s : kK5Swaps) {
-        SCOPED_TRACE(s.name);
-        resetRoom();
-        startDevices(profile(Model::K5, "A12345"), profile(s.model, s.serial));
-        DownloadOnStub &f = room();
-        const QByteArray usageBefore = otherLog(3);
-        // The second detail block starts at the usage log and one block of the detail log.
-        const int secondBlock = (int(simLog(3).size()) + device::kLogBlockBytes) / 31;
-        bool swapped = false;
-        QObject::connect(f.download->statusWindow->bar(), &QProgressBar::valueChanged, f.download, [&](int value) {
-            if (!swapped && value >= secondBlock) {
-                swapped = true;
-                swap();
+            EXPECT_EQ(other->baudRate(), 9600);
+            if (step.at == SwapAt::NamePrompt || step.at == SwapAt::NamePromptFirstGone) {
+                EXPECT_TRUE(other->receivedPackets(qlx::kGetGenericLogInfo).empty());
             }
-        });
-        ModalScript script;
-        script.then(typeName("Anna")).then(tickAll);
-        script.then(otherDeviceNamed(link(), s, "PeloraK5 A12345"));
-        f.DownloadButClick(&f);
-        EXPECT_TRUE(swapped);
-        EXPECT_TRUE(script.allUsed());
-        expectNothingKept(f);
-        expectOtherUntouched(usageBefore);
-        EXPECT_EQ(other->baudRate(), 9600);
+        }
     }
 }
 
