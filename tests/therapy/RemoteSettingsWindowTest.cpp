@@ -1429,7 +1429,8 @@ TEST_F(RemoteSettingsTest, AWriteIsCheckedAgainstWhatTheReadOutRead)
 
 // A click refused because the device changed on its own since it was read says so, and the
 // window shows what the device now holds: a K2 whose pressure was set on its keys, a K2 and a K6
-// stopped on their own while the window showed them running.
+// stopped on their own while the window showed them running, and the on/off button of a K3 so
+// stopped.
 TEST_F(RemoteSettingsTest, AClickRefusedForAChangeOnTheDeviceSaysSoAndShowsTheDevice)
 {
     const struct {
@@ -1437,16 +1438,19 @@ TEST_F(RemoteSettingsTest, AClickRefusedForAChangeOnTheDeviceSaysSoAndShowsTheDe
         Model model;
         std::map<int, int32_t> points;
         std::pair<int, int32_t> onTheDevice;
+        const char *button;
         const char *message;
         const char *pMin;   // shown afterwards
         bool runningBefore;
     } cases[] = {
-        {"K2 pressure set on its keys", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}}, {12, 120},
+        {"K2 pressure set on its keys", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}}, {12, 120}, "PMinUp",
          "PeloraK2: Pressure was changed on the device since it was read: nothing was written.", "12", false},
-        {"K2 stopped on its own", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 1}}, {10, 0},
+        {"K2 stopped on its own", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 1}}, {10, 0}, "PMinUp",
          "PeloraK2: The device started or stopped since it was read: nothing was written.", "10", true},
-        {"K6 stopped on its own", Model::K6, {{19, 2}, {10, 100}, {39, 40}, {20, 2}, {86, 1}}, {86, 0},
+        {"K6 stopped on its own", Model::K6, {{19, 2}, {10, 100}, {39, 40}, {20, 2}, {86, 1}}, {86, 0}, "PMinUp",
          "PeloraK6: The device started or stopped since it was read: nothing was written.", "10", true},
+        {"K3 stopped on its own, on/off", Model::K3, {{10, 100}, {39, 40}, {20, 2}, {86, 1}}, {86, 0}, "ONOFFbutton",
+         "PeloraK3: The device started or stopped since it was read: nothing was written.", "10", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1458,7 +1462,7 @@ TEST_F(RemoteSettingsTest, AClickRefusedForAChangeOnTheDeviceSaysSoAndShowsTheDe
             ASSERT_EQ(e.ONOFFbutton->faceColour() == kMoneyGreen, c.runningBefore);
             sim->setPoint(c.onTheDevice.first, c.onTheDevice.second);
             sim->clearWrittenPoints();
-            clickButton(e.PMinUp);
+            clickButton(control(r, c.button));
             EXPECT_TRUE(sim->writtenPoints().empty());
             EXPECT_EQ(e.PMin->text(), QString::fromLatin1(c.pMin));
             EXPECT_TRUE(confirmed(e.PMin));
