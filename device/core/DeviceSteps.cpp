@@ -20,12 +20,17 @@ std::optional<QDateTime> readClock(DeviceLink &link, qint32 clockPoint)
 
 } // namespace
 
-QString readSerialNumber(DeviceLink &link)
+std::optional<QString> askSerialNumber(DeviceLink &link)
 {
     QString text;
-    if (link.getStringValue(kSerialNumberString, text) == 0 || text.size() >= kSerialNumberLimit)
-        return QString();
-    return text;
+    if (link.getStringValue(kSerialNumberString, text) == 0)
+        return std::nullopt;
+    return text.size() >= kSerialNumberLimit ? QString() : text;
+}
+
+QString readSerialNumber(DeviceLink &link)
+{
+    return askSerialNumber(link).value_or(QString());
 }
 
 ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime &picked, const QDateTime &fallbackNow)

@@ -720,9 +720,11 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
             }
         }
         if (!m_failed && mismatch) {
-            // Shown as found, without the stopped display's writes.
+            // Shown as found, without the stopped display's writes; a state shown before is told changed.
             runningDisplay(running != 0 ? Display::DeliveryRunning : Display::DeliveryStopped, view);
             emitState(EffectKind::OnOffButtonActive, running != 0);
+            if (view.runningKnown)
+                emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption);
         } else if (!m_failed) {
             if (running != 0 && running != -1)
                 runningDisplay(Display::OnOffRunning, view);

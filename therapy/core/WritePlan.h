@@ -41,6 +41,7 @@ enum class PlanRefusal {
     DeviceChanged,  // a value the write depends on was changed on the device since it was read: point
     OutOfOrder,     // the pressures would break the mode's order: link
     OutOfLimits,    // a chosen value outside the model's limits: point
+    OtherDevice,    // the device found is another (model or serial number) than the window's values were read from
 };
 const char *planRefusalName(PlanRefusal refusal);
 
@@ -62,9 +63,9 @@ struct WritePlan {
 };
 
 // asShown: the model the window drew its values from. justRead: what the device was read to
-// hold in the write's own session, just before it. Every point the write depends on (the
-// chain, the depends) must be known in justRead, and where asShown knows it, hold the same
-// value there.
+// hold in the write's own session, just before it. Both must be of one device (model and serial
+// number); every point the write depends on (the chain, the depends) must be known in justRead,
+// and where asShown knows it, hold the same value there.
 WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &justRead, const SettingsChange &change);
 
 // A K1/K2 write: the ramp stopped, the three values, then the apply that makes them take
