@@ -113,7 +113,8 @@ constexpr unsigned kCleanOnly = unsigned(Pass::Keys);
 // otherwise than the window shows it: its mode, lock or running state changed on its keys, a
 // device locked, without a humidifier, another device on the port.
 const DeviceCase kDevices[] = {
-    {"K1", devsim::Model::K1, {{12, 100}, {15, 40}, {14, 10}, {10, 0}, {11, 2}, {13, 0}}},
+    // The ramp start at the pressure (at EPAP): a step down carries it along.
+    {"K1", devsim::Model::K1, {{12, 100}, {15, 100}, {14, 10}, {10, 0}, {11, 2}, {13, 0}}},
     {"K2", devsim::Model::K2, kK2, {}, false, false, kAllPasses},
     {"K3", devsim::Model::K3, kK3},
     {"K4", devsim::Model::K4, kK4, {}, false, false, kAllPasses},
@@ -121,8 +122,8 @@ const DeviceCase kDevices[] = {
     {"K4 Velvi ramp only", devsim::Model::K4, with(kK4, {{148, 1}, {147, 0}}), {}, false, false, Pass::Refuse | Pass::Keys},
     {"K5 CPAP", devsim::Model::K5, kK5},
     {"K5 Q-mode", devsim::Model::K5, with(kK5, {{19, 3}}), {}, false, false, kAllPasses},
-    {"K6 CPAP", devsim::Model::K6, with(kK6, {{19, 2}})},
-    {"K6 bi-level", devsim::Model::K6, kK6},
+    {"K6 CPAP", devsim::Model::K6, with(kK6, {{19, 2}, {39, 100}})},
+    {"K6 bi-level", devsim::Model::K6, with(kK6, {{40, 60}})},
     {"K7 CPAP", devsim::Model::K7, with(kK7, {{19, 2}})},
     {"K7 bi-level", devsim::Model::K7, kK7, {}, false, false, kAllPasses},
     {"K5 Q-mode, CPAP on its keys", devsim::Model::K5, with(kK5, {{19, 3}, {17, 40}, {18, 100}}), {{19, 2}}},
