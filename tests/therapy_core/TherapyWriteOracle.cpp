@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 namespace therapy::testing {
 
@@ -108,7 +107,8 @@ struct Ctx {
     bool runningAsShown() const { return deviceRuns() == d.shownRunning; }
     bool modeAsShown() const { return !(m.bilevel || m.qmode) || now(pt.mode) == mode; }
     bool locked() const { return now(pt.lock) != kUnlockedValue; }
-    bool unchanged(std::initializer_list<int> points) const
+    // The device still holds the points as the window read them.
+    bool unchanged(const QList<int> &points) const
     {
         return std::all_of(points.begin(), points.end(), [&](int p) { return p == kNone || now(p) == shown(p); });
     }
@@ -203,7 +203,6 @@ bool enabled(const Ctx &c, const Button &b)
 // the editor's limits refuse it. carried: the ramp start pressure the step carries down with it.
 std::optional<qint32> stepOf(const Ctx &c, const Button &b, std::optional<qint32> &carried)
 {
-    const FamilyPoints &pt = c.pt;
     const qint32 p = c.shown(pointOf(c, Edit::PMin)), s = c.shown(pointOf(c, Edit::PStart));
     const qint32 q = pointOf(c, Edit::PMax) == kNone ? 0 : c.shown(pointOf(c, Edit::PMax));
     const qint32 v = c.shown(pointOf(c, b.edit));
@@ -212,9 +211,9 @@ std::optional<qint32> stepOf(const Ctx &c, const Button &b, std::optional<qint32
     auto step = [&](bool allowed, qint32 delta) { return allowed ? std::optional<qint32>(v + delta) : std::nullopt; };
     switch (b.edit) {
     case Edit::PMin:
-        if (b.up) // Pressure <= 20; IPAP >= EPAP, <= 25 on a K7, <= 20 otherwise; P_ below P¯
+        if (b.up) // Pressure <= 20; IPAP >= EPAP, <= 25 on a K7, <= 20 otherwise; the Q-mode minimum below its maximum
             return step(qm ? p < q && p >= 40 : bi ? q <= p && (k7 ? within(40, 245) : p <= 195) : within(40, 195), 5);
-        if (qm) // P_ >= 4, not above P¯; the first step carries no ramp start
+        if (qm) // the Q-mode minimum >= 4, not above the maximum; the first step carries no ramp start
             return step(p >= 45 && p <= q, -5);
         if (bi) // EPAP <= IPAP, IPAP >= 4 (K7); IPAP >= EPAP (K6)
             return step(q + 5 <= p && (k7 ? within(45, 250) : p <= 200), -5);
@@ -227,7 +226,7 @@ std::optional<qint32> stepOf(const Ctx &c, const Button &b, std::optional<qint32
     case Edit::PMax:
         if (c.m.velvi && !bi && !qm) // the Velvi level: 0 (Off) to 5
             return step(b.up ? q >= 0 && q < 5 : q > 0 && q <= 5, b.up ? 1 : -1);
-        if (qm) // P¯ <= 20 and never below P_
+        if (qm) // the Q-mode maximum <= 20 and never below the minimum
             return step(b.up ? q < 200 && q >= p : q > p && q <= 200, b.up ? 5 : -5);
         if (b.up) // EPAP up to IPAP; at most 20 on a K6
             return step(k7 ? q >= 40 && q <= p - 5 : within(40, 195) && q <= p - 5, 5);
@@ -251,7 +250,6 @@ std::optional<qint32> stepOf(const Ctx &c, const Button &b, std::optional<qint32
     case Edit::Humidifier: // humidity level 1..9; Off (0) to 9 on a K2
         return b.up ? step(within(c.m.k2Family ? 0 : 1, 8), 1) : step(within(c.m.k2Family ? 1 : 2, 9), -1);
     }
-    (void)pt;
     return std::nullopt;
 }
 
@@ -264,11 +262,6 @@ QList<int> chainOf(const Ctx &c)
     if (c.qmodeShown())
         return {pt.qmodeRampStart, pt.qmodeMin, pt.qmodeMax};
     return {pt.rampStartRead, pt.cpapRead};
-}
-
-bool unchangedList(const Ctx &c, const QList<int> &points)
-{
-    return std::all_of(points.begin(), points.end(), [&](int p) { return c.now(p) == c.shown(p); });
 }
 
 // A K1 or K2 takes its three values together: the ramp stopped, the values, then the apply.
@@ -364,7 +357,7 @@ Expected stepExpected(const Ctx &c, const Button &b)
         depends = chainOf(c);
     if (b.edit == Edit::BackUp || b.edit == Edit::RiseTime)
         depends << pt.expTrigger;
-    if (!unchangedList(c, depends))
+    if (!c.unchanged(depends))
         return nothing(QStringLiteral("a value the write depends on changed on the device since the window read it"), true);
     Expected e;
     e.offered = true;
@@ -401,14 +394,14 @@ QList<ExpectedWrite> qmodeCarry(const Ctx &c, Values &carried)
     // The minimum never stands above the maximum: a CPAP pressure above it takes it along.
     if (cpap > c.now(pt.qmodeMax)) {
         carried[pt.qmodeMax] = cpap;
-        writes << ExpectedWrite{pt.qmodeMax, cpap, "P_ never stands above P¯: the maximum is carried too"};
+        writes << ExpectedWrite{pt.qmodeMax, cpap, "the Q-mode minimum never stands above the maximum: the maximum is carried too"};
     }
     return writes;
 }
 
 // The restore, point by point: a carried point the device still holds is given back its own
-// value where the Q-mode order (ramp start <= P_ <= P¯) allows it; a point changed on the keys
-// stands. Of the ways that keep the order, the one that gives back the most.
+// value where the Q-mode order (ramp start <= minimum <= maximum) allows it; a point changed on
+// the keys stands. Of the ways that keep the order, the one that gives back the most.
 QList<ExpectedWrite> qmodeRestore(const Ctx &c, const Values &carried, bool &left)
 {
     const FamilyPoints &pt = c.pt;
