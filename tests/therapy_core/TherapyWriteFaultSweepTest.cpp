@@ -932,12 +932,12 @@ Replay expectedReplay(const Sweep &s, const Expected &e)
     return replay(s.deviceRow(), s.before(), journal);
 }
 
-// The rule behind an expected value of a point, for the failure texts.
+// The rule behind an expected value of a point (its last write), for the failure texts.
 QString ruleOf(const Sweep &s, const Expected &e, int point)
 {
-    for (const ExpectedWrite &w : e.writes)
-        if (w.point == point || heldPointOf(s.deviceRow(), w.point) == point)
-            return QLatin1String(w.rule);
+    for (auto w = e.writes.crbegin(); w != e.writes.crend(); ++w)
+        if (w->point == point || heldPointOf(s.deviceRow(), w->point) == point)
+            return QString::fromUtf8(w->rule);
     return e.why.isEmpty() ? QStringLiteral("nothing asks a change") : e.why;
 }
 
