@@ -57,10 +57,14 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
     PointWriter writer;
     writer.write = [&link](int point, qint32 value) { return link.setMeasurePointValue(point, value) == 1; };
     writer.readBack = [&link](int point) { return link.readPoint(point); };
-    // A write whose answer was lost is read back: staged values as staged, the apply by the
-    // pressure it makes effective.
-    writer.confirmation = [&](const PointWrite &w) {
-        return w.point == apply ? PointWrite{catalogue(f, MeasurePoint::CpapPressure), settings.pressure} : w;
+    // A write whose answer was lost is read back: staged values as staged, the apply by every
+    // value it makes effective.
+    writer.confirmation = [&](const PointWrite &w) -> QList<PointWrite> {
+        if (w.point != apply)
+            return {w};
+        return {{catalogue(f, MeasurePoint::CpapPressure), settings.pressure},
+                {catalogue(f, MeasurePoint::RampStart), settings.rampStart},
+                {catalogue(f, MeasurePoint::RampTime), settings.rampTime}};
     };
     if (runPointWrites(writes, writer).status != WriteRun::Written)
         return taken.value_or(false) ? EraseOutcome::SettingsNotGivenBack : notTaken;

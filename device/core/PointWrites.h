@@ -32,9 +32,9 @@ struct PointWriter {
     std::function<bool(int point, qint32 value)> write;
     // The point as the device holds it; nothing when it did not answer.
     std::function<std::optional<qint32>(int point)> readBack;
-    // The point and value an unanswered write reads back as once the device took it; the write
-    // itself when not given.
-    std::function<PointWrite(const PointWrite &)> confirmation;
+    // The points and values an unanswered write reads back as once the device took it; the
+    // write itself when not given.
+    std::function<QList<PointWrite>(const PointWrite &)> confirmation;
     // Each write the device took, in order.
     std::function<void(const PointWrite &)> taken;
 };

@@ -409,7 +409,11 @@ bool Sweep::start()
     if (m_session->open(m_port)) {
         m_session->identify();
         const device::PanelReadout panel = m_session->readPanel();
-        m_controller->takeReadout(settingsModelFromReadout(row(), panel));
+        SettingsModel read = settingsModelFromReadout(row(), panel);
+        // As the window does: the values are those of the device its work began with.
+        if (const std::optional<device::WorkDevice> &work = m_session->workDevice())
+            read.setSerial(work->serial);
+        m_controller->takeReadout(read);
     }
     m_session->close();
     m_controller->getProgram(m_view);

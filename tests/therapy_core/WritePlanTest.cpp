@@ -149,8 +149,9 @@ TEST(WritePlan, AK2WriteEndsWithItsApply)
     ASSERT_FALSE(plan.refused());
     EXPECT_EQ(text(plan.writes), text({{pt.rampState, 0}, {pt.cpapPressureWrite, 105}, {pt.cpapRampStartWrite, 40},
                                        {pt.rampTimeWrite, 10}, {pt.apply, 1}}));
-    // An unanswered apply is read back by the pressure it makes effective.
-    EXPECT_EQ(plan.confirmation({pt.apply, 1}), (PointWrite{pt.cpapPressureRead, 105}));
+    // An unanswered apply is read back by every value it makes effective.
+    EXPECT_EQ(text(plan.confirmation({pt.apply, 1})),
+              text({{pt.cpapPressureRead, 105}, {pt.cpapRampStartRead, 40}, {pt.rampTimeRead, 10}}));
     EXPECT_EQ(planK2Write(k2, k2, 100, 105, 10).refusal, R::OutOfOrder);
     EXPECT_EQ(planK2Write(k2, k2, 100, 40, 61).refusal, R::OutOfLimits);
     EXPECT_EQ(planK2Write(k2, k2, 205, 40, 10).refusal, R::OutOfLimits);

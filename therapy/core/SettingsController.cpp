@@ -72,6 +72,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     if (!m_settings.identified())
         m_settings = SettingsModel(*m_row, identity.serial);
     m_justRead = SettingsModel(*m_row, identity.serial);
+    m_takenInSession.clear();
     m_idText = identity.idText;
     m_shared.modelCaption = modelCaptionOf(identity);
     m_shared.measurePointCount = identity.measurePointCount;
@@ -107,6 +108,10 @@ void SettingsController::closeSession()
     m_linkOpen = false;
     m_release = nullptr; // a release ends with its session
     m_settings.take(m_justRead);
+    // A point the session changed and then lost with a failed read holds neither the value
+    // shown before nor one confirmed: it is unknown until read again.
+    for (const int point : std::exchange(m_takenInSession, {}))
+        if (!m_justRead.value(point)) m_settings.forget(point); // guard: nothing kept of a point written and lost
 }
 
 // After the first failed read or write the session sends nothing more: the link is in doubt,
@@ -145,8 +150,11 @@ SettingsController::PlanRun SettingsController::runPlan(const WritePlan &plan)
     // What the device holds once it took the write: a lock written 3 reads back unlocked.
     writer.taken = [this, &plan](const PointWrite &w) {
         m_justRead.set(w.point, w.value);
-        const PointWrite confirm = plan.confirmation(w);
-        m_justRead.set(confirm.point, confirm.value);
+        m_takenInSession << w.point;
+        for (const PointWrite &confirm : plan.confirmation(w)) {
+            m_justRead.set(confirm.point, confirm.value);
+            m_takenInSession << confirm.point;
+        }
     };
     const device::WriteRun run = device::runPointWrites(plan.writes, writer);
     if (run.status == device::WriteRun::Written)
@@ -161,7 +169,8 @@ SettingsController::PlanRun SettingsController::writeNotTaken(const WritePlan &p
     m_failed = true;
     m_justRead.forgetAll();
     m_settings.forget(w.point);
-    m_settings.forget(plan.confirmation(w).point);
+    for (const PointWrite &confirm : plan.confirmation(w))
+        m_settings.forget(confirm.point);
     if (readBackDone) {
         m_notWritten << pointName(w.point);
         m_notWrittenPoints << w.point;

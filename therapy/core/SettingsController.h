@@ -328,6 +328,7 @@ private:
     QList<int> m_notWrittenPoints, m_unconfirmedPoints;
     SettingsModel m_settings;      // what the device was read to hold in this window's sessions
     SettingsModel m_justRead;      // what the open session read or wrote
+    QList<int> m_takenInSession;   // points the open session's writes changed on the device
     Effects m_fx;
 };
 

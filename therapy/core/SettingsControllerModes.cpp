@@ -233,6 +233,8 @@ bool SettingsController::pressureAdjustmentPeloraK5(SettingsView &view, int show
     }
     if (plan.refusal == PlanRefusal::Unread)
         m_failed = true;
+    else
+        tellRefusal(plan);
     if (plan.refused())
         return plan.refusal != PlanRefusal::Unread;
     if (carry) {
@@ -563,7 +565,7 @@ void SettingsController::doLockClick(SettingsView &view)
             change.others = {{pt.lock, value}};
             change.depends = {pt.lock};
             if (readsAs)
-                change.confirmBy[pt.lock] = {pt.lock, *readsAs};
+                change.confirmBy[pt.lock] = {{pt.lock, *readsAs}};
             return writeChange(change, m_justRead) == ChainWrite::Written;
         };
         if (!locking) {
@@ -601,8 +603,11 @@ void SettingsController::doLockClick(SettingsView &view)
         view.lockTicked = !locking;
         return;
     }
-    if (modeChanged)
-        showModeChange(view, false);
+    if (!modeChanged)
+        return;
+    // The values shown were of the mode the window showed: the new mode's are read.
+    doGetProgram(view);
+    showModeChange(view, false);
 }
 
 // The editors of the mode that lays the values out otherwise than CPAP, by the row's facts.
@@ -673,10 +678,10 @@ bool SettingsController::startStopCommand(bool shownRunning, qint32 runningAfter
     change.expectedRunning = shownRunning;
     if (family() == ModelFamily::K2) {
         change.others = {{pt.startStop, runningAfter}};
-        change.confirmBy[pt.startStop] = {pt.runningState, runningAfter};
+        change.confirmBy[pt.startStop] = {{pt.runningState, runningAfter}};
     } else {
         change.others = {{pt.startStop, kStartStopCommand}};
-        change.confirmBy[pt.startStop] = {pt.runningState, runningAfter};
+        change.confirmBy[pt.startStop] = {{pt.runningState, runningAfter}};
     }
     return writeChange(change, m_justRead) == ChainWrite::Written;
 }
@@ -711,6 +716,9 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
                     running = 0;
                 else
                     running = m_justRead.runningState().value_or(-1);
+                // Stopped on its own keys while the question was open: no command, and told.
+                if (state == 0 && !m_failed)
+                    emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption);
             }
             // The K1 and K2 show the running state they read back.
             if (family() == ModelFamily::K2 && !m_failed && running != state) {

@@ -175,10 +175,8 @@ WritePlan planK2Write(const SettingsModel &asShown, const SettingsModel &justRea
     if (rampStart > pressure) return orderRefusal(plan.chain, plan.final, 0); // guard: rule broken
     plan.writes = {{pt.rampState, 0}, {pt.cpapPressureWrite, pressure}, {pt.cpapRampStartWrite, rampStart},
                    {pt.rampTimeWrite, rampTime}, {pt.apply, 1}};
-    // The staged values are read back as staged; the apply by the pressure it made effective.
-    for (const PointWrite &w : plan.writes)
-        plan.confirmBy[w.point] = w;
-    plan.confirmBy[pt.apply] = {pt.cpapPressureRead, pressure};
+    // The staged values are read back as staged; the apply by every value it made effective.
+    plan.confirmBy[pt.apply] = {{pt.cpapPressureRead, pressure}, {pt.cpapRampStartRead, rampStart}, {pt.rampTimeRead, rampTime}};
     return plan;
 }
 

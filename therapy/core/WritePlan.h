@@ -28,9 +28,9 @@ struct SettingsChange {
     // state a switch turns over): each read in the write's session and unchanged since the
     // window showed it.
     QList<int> depends;
-    // How an unanswered write of a point is read back: the point and the value it reads as
+    // How an unanswered write of a point is read back: the points and the values they read as
     // once the device took the write; a point not named here reads back as written.
-    QHash<int, PointWrite> confirmBy;
+    QHash<int, QList<PointWrite>> confirmBy;
 };
 
 enum class PlanRefusal {
@@ -53,13 +53,13 @@ struct WritePlan {
     int link = -1;            // OutOfOrder: chain[link] would stand above chain[link + 1]
     QList<int> chain;         // the mode's pressure points, lowest first
     QHash<int, qint32> final; // the chain's values after the plan, as the rules were checked on
-    QHash<int, PointWrite> confirmBy;
+    QHash<int, QList<PointWrite>> confirmBy;
     // The Q-mode restore: points changed on the device since the carry, left as it holds them;
     // and points that still hold the carried value but could not be given back in order.
     QList<int> left, notGivenBack;
     bool refused() const { return refusal != PlanRefusal::None; }
-    // The point and value an unanswered write of w reads back as when the device took it.
-    PointWrite confirmation(const PointWrite &w) const { return confirmBy.value(w.point, w); }
+    // The points and values an unanswered write of w reads back as when the device took it.
+    QList<PointWrite> confirmation(const PointWrite &w) const { return confirmBy.value(w.point, {w}); }
 };
 
 // asShown: the model the window drew its values from. justRead: what the device was read to
