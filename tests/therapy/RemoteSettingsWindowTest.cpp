@@ -722,6 +722,48 @@ TEST_F(RemoteSettingsTest, DeliverySettingsAskFirstAndWriteOnlyTheModeShown)
     runRemote(changed);
 }
 
+// Pressed with the mouse, the delivery settings ask first; the question's No, pressed with the
+// mouse too, writes nothing: the device keeps every value and the window still shows them.
+TEST_F(RemoteSettingsTest, DeliverySettingsAnsweredNoWriteNothing)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        const char *pMin, *pMax;
+    } cases[] = {
+        {"K5 in Q-mode", Model::K5, {{19, 3}, {17, 60}, {18, 120}, {41, 50}, {21, 20}}, "6", "12"},
+        {"K7 in bi-level", Model::K7, {{19, 1}, {8, 120}, {9, 60}, {40, 50}, {21, 20}, {13, 16}}, "12", "6"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        bool asked = false;
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            sim->clearWrittenPoints();
+            QTest::mouseClick(e.ResetDefault, Qt::LeftButton);
+            EXPECT_TRUE(asked);
+            EXPECT_TRUE(sim->writtenPoints().empty()) << writes().join(' ').toStdString();
+            for (const auto &[point, value] : c.points)
+                EXPECT_EQ(sim->point(point), value) << point;
+            EXPECT_EQ(e.PMin->text(), c.pMin);
+            EXPECT_EQ(e.PMax->text(), c.pMax);
+        });
+        script.then([&](QDialog &d) {
+            asked = true;
+            d.show();
+            auto *no = d.findChild<QPushButton *>(QStringLiteral("NoButton"));
+            EXPECT_NE(no, nullptr);
+            if (no)
+                QTest::mouseClick(no, Qt::LeftButton);
+            return d.result();
+        });
+        runRemote(script);
+    }
+}
+
 // The delivery settings of a K6 in bi-level from IPAP 20, EPAP 15, ramp start 6 with the
 // third write lost: the device keeps IPAP above EPAP, the message names the lost write, and
 // the window shows what the device holds as read.
