@@ -1574,7 +1574,7 @@ TEST_F(RemoteSettingsTest, AWriteIsCheckedAgainstWhatTheReadOutRead)
         EXPECT_EQ(e.PMin->text(), "10");
     });
     // The refusal says what changed on the device.
-    script.then(expectMessage("PeloraK3: Changed on the device since it was read: Start Pressure. Nothing was written."));
+    script.then(expectMessage("PeloraK3: Changed on the device since it was read: Start Pressure 6 cmH2O. Nothing was written."));
     runRemote(script);
 }
 
@@ -1595,7 +1595,7 @@ TEST_F(RemoteSettingsTest, AClickRefusedForAChangeOnTheDeviceSaysSoAndShowsTheDe
         bool runningBefore;
     } cases[] = {
         {"K2 pressure set on its keys", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}}, {12, 120}, "PMinUp",
-         "PeloraK2: Changed on the device since it was read: Pressure. Nothing was written.", "12", false},
+         "PeloraK2: Changed on the device since it was read: Pressure 12 cmH2O. Nothing was written.", "12", false},
         {"K2 stopped on its own", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 1}}, {10, 0}, "PMinUp",
          "PeloraK2: The device started or stopped since it was read: nothing was written.", "10", true},
         {"K6 stopped on its own", Model::K6, {{19, 2}, {10, 100}, {39, 40}, {20, 2}, {86, 1}}, {86, 0}, "PMinUp",

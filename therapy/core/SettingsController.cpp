@@ -789,7 +789,14 @@ void SettingsController::otherDeviceFound(const QString &found)
 void SettingsController::tellRefusal(const WritePlan &plan)
 {
     switch (plan.refusal) {
-    case PlanRefusal::DeviceChanged: emitMessage(MessageKind::ChangedOnDevice, pointName(plan.point), m_shared.modelCaption); break;
+    case PlanRefusal::DeviceChanged: {
+        // The setting, with what the device holds now.
+        QString text = pointName(plan.point);
+        if (const Known now = m_justRead.value(plan.point))
+            text += QLatin1Char(' ') + valueText(plan.point, *now);
+        emitMessage(MessageKind::ChangedOnDevice, text, m_shared.modelCaption);
+        break;
+    }
     case PlanRefusal::RunningChanged: emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption); break;
     case PlanRefusal::OtherDevice:
         if (!m_otherDeviceFound)

@@ -470,6 +470,7 @@ void SettingsController::writeDelivery(SettingsView &view, int shownMode, const 
     change.pressures = writes.pressures;
     change.others = writes.others;
     for (const PointWrite &w : writes.others) change.depends << w.point; // guard: delivery of the values shown
+    const qsizetype toldBefore = m_fx.size();
     if (m_failed) {
         // Nothing is known of the device: the session's message says so.
     } else if (writes.all() != asked) {
@@ -478,8 +479,9 @@ void SettingsController::writeDelivery(SettingsView &view, int shownMode, const 
     } else if (locked && (ramp == 2 || ramp == 5)) {
         emitMessage(MessageKind::DeviceLocked);
     } else if (writeChange(change, shown) == ChainWrite::Contradicted) {
-        // Changed while the question was open: nothing is written, and the message says what.
-        if (const QStringList changed = changedSinceShown(shown, writes.all()); !changed.isEmpty())
+        // Changed while the question was open: nothing is written, and one message says what.
+        const bool told = m_fx.size() != toldBefore;
+        if (const QStringList changed = changedSinceShown(shown, writes.all()); !told && !changed.isEmpty())
             emitMessage(MessageKind::ChangedOnDevice, changed.join(QStringLiteral(", ")), m_shared.modelCaption);
     } else {
         emitEffect(EffectKind::StartLockOut);
