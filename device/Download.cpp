@@ -161,7 +161,8 @@ private:
     device::FetchResult fetch(const device::LogRequest &request);
     bool fetchOptional(const std::optional<device::LogRequest> &request, QByteArray &out);
     bool bindLogEntry();
-    void abandon(bool failed);
+    void abandon(device::FetchStatus why);
+    void otherDevice(const QString &caption);
     void showDownloaded();
     void keepDownload();
     QString eraseTickText(const QString &text, int &width) const;
@@ -194,8 +195,10 @@ private:
 
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
+    const std::optional<device::WorkDevice> &work = session.workDevice();
     const device::DownloadMessageContext context{kProgramCaption, prefix(), parts.serialPort, d.m_document.firmware(),
-                                                 d.commandCaption()};
+                                                 d.commandCaption(), session.identification().name(),
+                                                 work ? work->name : QString()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
 }
@@ -214,6 +217,12 @@ bool DeviceDownload::Command::prepare()
     }
     if (!askPatientName())
         return false;
+    // While the name was typed another device may have been put on the port.
+    status = planner.findDeviceAgain(parts.serialPort);
+    if (status != device::PreparationStatus::Ready) {
+        refusal(status);
+        return false;
+    }
     showSerialNumber(planner.readSerialNumber());
     status = planner.planLogs(model());
     if (status != device::PreparationStatus::Ready) {
@@ -406,7 +415,7 @@ bool DeviceDownload::Command::bindLogEntry()
     return entry != nullptr;
 }
 
-void DeviceDownload::Command::abandon(bool failed)
+void DeviceDownload::Command::abandon(device::FetchStatus why)
 {
     const QString cancelled = prefix() + QLatin1Char(' ') + T(txt::downloadCancelled);
     d.downloadAbortFlag = true;
@@ -415,11 +424,21 @@ void DeviceDownload::Command::abandon(bool failed)
     // Nothing half-fetched stays behind, not even the name typed for it.
     steps.clear();
     d.clearToolbarIdentity();
-    if (failed)
+    if (why == device::FetchStatus::Failed)
         communicationError();
+    else if (why == device::FetchStatus::OtherDevice)
+        otherDevice(kProgramCaption + QStringLiteral(": ") + d.commandCaption());
     else
         message(cancelled, kProgramCaption + QStringLiteral(": ") + d.commandCaption(),
                 shell::MessageIcon::Information, 40);
+}
+
+// The device found on the port is not the one this download began with: it is named.
+void DeviceDownload::Command::otherDevice(const QString &caption)
+{
+    const std::optional<device::WorkDevice> &work = session.workDevice();
+    show(device::otherDeviceMessage(parts.serialPort, session.identification().name(), work ? work->name : QString(),
+                                    caption, texts()));
 }
 
 void DeviceDownload::Command::transfer()
@@ -447,7 +466,7 @@ void DeviceDownload::Command::transfer()
 
     const device::FetchResult usage = fetch(requests.usage);
     if (usage.status != device::FetchStatus::Complete) {
-        abandon(usage.status == device::FetchStatus::Failed);
+        abandon(usage.status);
         return;
     }
     QByteArray detail, breath;
@@ -465,7 +484,7 @@ bool DeviceDownload::Command::fetchOptional(const std::optional<device::LogReque
         return true;
     const device::FetchResult r = fetch(*request);
     if (r.status != device::FetchStatus::Complete) {
-        abandon(r.status == device::FetchStatus::Failed);
+        abandon(r.status);
         return false;
     }
     out = r.bytes;
@@ -544,10 +563,11 @@ void DeviceDownload::Command::offerErase()
                 caption, shell::MessageIcon::Warning, 50);
         return;
     }
-    // Only the logs just downloaded and kept are erased: another device on the port keeps its own.
-    if (id.model().model != model().model) {
+    // Only the logs just downloaded and kept are erased: another device on the port, of another
+    // model or of the same with another serial number, keeps its own.
+    if (id.otherDevice) {
         session.close();
-        message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
+        otherDevice(caption);
         return;
     }
     // The K2 clears its usage log at once; the later models erase every log and need their wait.
@@ -750,6 +770,10 @@ void DeviceDownload::eraseWaitEnded()
     if (verified) {
         const QString done = caption + QLatin1Char(' ') + m_ui.text(txt::operation_successful);
         m_ui.message(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
+    } else if (const std::optional<device::WorkDevice> &work = session.workDevice(); work && session.identification().otherDevice) {
+        // The device answering at the wait's end is not the one that took the command.
+        m_ui.message(device::otherDeviceMessage(m_parts.serialPort, session.identification().name(), work->name, caption,
+                                                [this](txt::Id record) { return m_ui.text(record); }));
     } else if (erased == device::StepStatus::Unconfirmed) {
         const QString unknown = caption + QLatin1Char(' ') + m_ui.text(txt::commError) + QLatin1Char('.');
         m_ui.message(shell::notice(unknown, caption, shell::MessageIcon::Error, 40));

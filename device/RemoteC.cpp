@@ -291,6 +291,8 @@ void TRemote::openFirstReadout()
         return;
     COM1bt->setText(remotePortName);
     storePort(remotePortName);
+    // The window is for the device its first read-out finds, until it is opened anew.
+    session().beginWork();
     if (GetValuesFromDevice()) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
             dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + menuCaption(MenuEntry::RemoteControl));

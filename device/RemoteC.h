@@ -103,6 +103,9 @@ public:
     void COMButtonClick(QObject *sender);
     void unitNotConnectedMessage() override;
     void notAnPeloraMessage(const QString &identification) override;
+    void otherDeviceMessage(const QString &found, const QString &work) override;
+    // The session's identification found another device than the window's: named, and true.
+    bool otherDeviceFound();
     void communicationErrorMessage() override;
     void dateTimeErrorMessage(const QString &caption);
     void PCSWUpgradeMessage();

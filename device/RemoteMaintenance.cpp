@@ -325,12 +325,16 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
     // The logs are asked for in the session that erased them, before it is closed.
     const device::StepStatus erased = session.finishLogErase(m_erase);
     const bool verified = erased == device::StepStatus::Done;
+    // Another device found at the wait's end is named by the read-out that follows, which closes the window.
+    const bool otherDevice = session.identification().otherDevice;
     session.close();
     Timer6->stop();
     m_context.setPanelEnabled(true);
     eraseWaitDialog->hide();
     Timer5->stop();
     m_context.readAgainAfterErase();
+    if (otherDevice)
+        return;
     const QString modelCaption = m_context.modelCaption();
     const QString caption = modelCaption + QLatin1Char(' ') + T(txt::memory);
     if (verified) {

@@ -50,7 +50,7 @@ bool TRemote::openLink() { return session().open(linkPortText()); }
 bool TRemote::identifyOnOpenLink()
 {
     GetDeviceType();
-    if (measurePointCount == 0)
+    if (measurePointCount == 0 || session().identification().otherDevice)
         return false;
     OnOffRemote->setText(T(txt::RemoteConnected));
     showSerialNumber();
@@ -59,6 +59,9 @@ bool TRemote::identifyOnOpenLink()
 
 void TRemote::noAnswerMessage()
 {
+    // Another device is named by the read-out that follows, which closes the window.
+    if (session().identification().otherDevice)
+        return;
     Label1->setText(T(txt::RemoteDisconnected));
     unitNotConnectedMessage();
 }

@@ -195,6 +195,11 @@ void TRemote::notAnPeloraMessage(const QString &identification)
     m_ui.message(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
 }
 
+void TRemote::otherDeviceMessage(const QString &found, const QString &work)
+{
+    m_ui.message(device::otherDeviceMessage(COM1bt->text(), found, work, windowTitle(), [this](txt::Id r) { return T(r); }));
+}
+
 void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);

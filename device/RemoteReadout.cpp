@@ -20,6 +20,12 @@
 void TRemote::GetDeviceType()
 {
     const device::DeviceIdentification &id = session().identify();
+    // Another device than the window's is named by its message: the window keeps its own.
+    if (id.otherDevice) {
+        if (const std::optional<device::WorkDevice> &work = session().workDevice())
+            deviceModelFlags = device::MachineModelFlags::forModel(work->row->model);
+        return;
+    }
     remoteModelCaption.clear();
     measurePointCount = id.pointCount;
     // A device that does not answer leaves no model to name.
@@ -36,7 +42,16 @@ void TRemote::GetDeviceType()
 
 QString TRemote::getSerialNoFromDevice()
 {
-    return session().readSerialNumber();
+    return session().identification().serial;
+}
+
+bool TRemote::otherDeviceFound()
+{
+    const device::DeviceSession &s = session();
+    if (!s.identification().otherDevice)
+        return false;
+    otherDeviceMessage(s.identification().name(), s.workDevice() ? s.workDevice()->name : QString());
+    return true;
 }
 
 void TRemote::showSerialNumber()
@@ -59,6 +74,9 @@ bool TRemote::GetValuesFromDevice()
         return endReadout(false, false, nullptr);
     }
     GetDeviceType();
+    // The window shows the device it was opened for; another found on the port closes it.
+    if (session.identification().otherDevice)
+        return failReadout([this] { otherDeviceFound(); });
     const bool known = showIdentification(session.readSettingsVersion());
     if (measurePointCount == 0)
         return failReadout([this] {
@@ -202,6 +220,10 @@ bool TRemote::openCommandSession(const std::function<void()> &unread)
         return false;
     }
     GetDeviceType();
+    if (otherDeviceFound()) {
+        unread();
+        return false;
+    }
     showModelTitle(remoteModelCaption);
     if (measurePointCount == 0) {
         unread();

@@ -243,7 +243,11 @@ void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view)
     if (!m_settings)
         return;
     const device::ModelDescriptor &row = m_panel.connectedDescriptor();
-    m_settings->takeReadout(view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row));
+    therapy::SettingsModel read = view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row);
+    // The values are those of the device the window was opened for.
+    if (const std::optional<device::WorkDevice> &work = m_panel.session().workDevice())
+        read.setSerial(work->serial);
+    m_settings->takeReadout(read);
     // The read-out's values stand behind the edits it filled.
     const int mode = m_context.shownMode();
     for (int i = 0; i < therapy::kSettingEditCount; ++i)
@@ -376,6 +380,7 @@ void RemoteSettingsEditor::showMessage(const therapy::RemoteMessage &message, co
     case MessageKind::ModeChanged: modeChangedErrorMessage(message.text, message.second); break;
     case MessageKind::NotPossibleSaveSettingsOnCard: notPossibleSaveSettingsOnCardMessage(); break;
     case MessageKind::QmodeNotRestored: qmodeNotRestoredMessage(); break;
+    case MessageKind::OtherDevice: m_context.otherDeviceMessage(message.text, message.second); break;
     default:
         if (const auto box = therapy::settingsMessageBox(message, context, m_settings->texts()))
             m_panel.message(*box);

@@ -56,6 +56,8 @@ public:
     virtual void unitNotConnectedMessage() = 0;
     // The device's identification names a model the program does not know.
     virtual void notAnPeloraMessage(const QString &identification) = 0;
+    // Another device than the window's is on the port: found, as messages name it, instead of work.
+    virtual void otherDeviceMessage(const QString &found, const QString &work) = 0;
 };
 
 // What "Save on card" asks of the panel: the serial number it shows and the memory card's folder.

@@ -10,6 +10,11 @@ QString DeviceIdentification::caption() const
     return status == Status::Known ? QString::fromLatin1(row->captionPrefix) : text;
 }
 
+QString DeviceIdentification::name() const
+{
+    return status == Status::Known ? deviceName(*row, serial) : text;
+}
+
 DeviceSession::DeviceSession(const DeviceLinkTable &table) : m_link(table)
 {
 }
@@ -54,17 +59,31 @@ const DeviceIdentification &DeviceSession::identify()
     } else {
         id.status = DeviceIdentification::Status::Unknown;
     }
+    const std::optional<QString> serial = id.answered() ? askSerialNumber(m_link) : std::nullopt;
+    id.serial = serial.value_or(QString());
+    // A device of the work that gave its serial number before and gives none now has not
+    // answered the identification: nothing tells which device it is.
+    if (id.answered() && !serial && m_work && !m_work->serial.isEmpty()) {
+        id.status = DeviceIdentification::Status::NoResponse;
+        id.pointCount = 0;
+        id.row = &kUnknownModel;
+    }
+    if (id.answered() && m_work) id.otherDevice = !sameDevice(*m_work->row, m_work->serial, *id.row, id.serial); // guard: another device on the port
+    // The work's first identification of a model of the table names its device.
+    if (id.answered() && !m_work && id.status == DeviceIdentification::Status::Known)
+        m_work = WorkDevice{id.row, id.serial, id.name()};
     m_identity = id;
     return m_identity;
 }
 
 std::optional<qint32> DeviceSession::readSettingsVersion()
 {
-    return m_link.readPoint(kSettingsVersionPoint);
+    return readPoint(kSettingsVersionPoint);
 }
 
 QString DeviceSession::readSerialNumber()
 {
+    if (onOtherDevice()) return QString(); // guard: nothing of another device
     m_serialNumber = device::readSerialNumber(m_link);
     return m_serialNumber;
 }
@@ -81,26 +100,30 @@ std::optional<qint32> DeviceSession::readPoint(MeasurePoint meaning)
 {
     const std::optional<ModelFamily> family = m_identity.model().family;
     const std::optional<qint32> point = family ? m_catalogue.number(*family, meaning) : std::nullopt;
-    return point ? m_link.readPoint(*point) : std::nullopt;
+    return point ? readPoint(*point) : std::nullopt;
 }
 
 std::optional<qint32> DeviceSession::readPoint(qint32 point)
 {
+    if (onOtherDevice()) return std::nullopt; // guard: nothing of another device
     return m_link.readPoint(point);
 }
 
 bool DeviceSession::writePoint(qint32 point, qint32 value)
 {
+    if (onOtherDevice()) return false; // guard: nothing to another device
     return m_link.setMeasurePointValue(point, value) == 1;
 }
 
 std::optional<qint32> DeviceSession::readLogSize(quint8 kind)
 {
+    if (onOtherDevice()) return std::nullopt; // guard: nothing of another device
     return device::readLogSize(m_link, kind);
 }
 
 PanelReadout DeviceSession::readPanel()
 {
+    if (onOtherDevice()) return PanelReadout{}; // guard: nothing of another device
     return device::readPanel(m_link, m_catalogue, m_identity.model());
 }
 
@@ -113,6 +136,7 @@ std::optional<QDateTime> DeviceSession::readClock()
 ClockWrite DeviceSession::writeClock(const QDateTime &picked, const QDateTime &fallbackNow)
 {
     const std::optional<ModelFamily> family = m_identity.model().family;
+    if (onOtherDevice()) return ClockWrite{}; // guard: nothing to another device
     if (!family || !m_identity.model().hasClock)
         return ClockWrite{};
     return writeDeviceClock(m_link, m_catalogue(*family, MeasurePoint::Clock), picked, fallbackNow);
@@ -121,6 +145,7 @@ ClockWrite DeviceSession::writeClock(const QDateTime &picked, const QDateTime &f
 CounterClear DeviceSession::clearPatientCounter()
 {
     const std::optional<ModelFamily> family = m_identity.model().family;
+    if (onOtherDevice()) return CounterClear{}; // guard: nothing to another device
     if (!family)
         return CounterClear{};
     return device::clearPatientCounter(m_link, m_catalogue(*family, MeasurePoint::PatientHours),
@@ -129,6 +154,7 @@ CounterClear DeviceSession::clearPatientCounter()
 
 EraseOutcome DeviceSession::eraseK2Logs()
 {
+    if (onOtherDevice()) return EraseOutcome::SettingsInvalid; // guard: nothing to another device
     if (!m_identity.model().hasK2UsageLog())
         return EraseOutcome::SettingsInvalid;
     // The settings go back after the clear, so they must have been read whole first.
@@ -142,6 +168,7 @@ EraseOutcome DeviceSession::eraseK2Logs()
 
 LogEraseWait DeviceSession::startLogErase()
 {
+    if (onOtherDevice()) return LogEraseWait{}; // guard: nothing to another device
     if (!m_identity.model().hasUsageLog || m_identity.model().hasK2UsageLog())
         return LogEraseWait{};
     const LogEraseWait erase = device::startLogErase(m_link, m_catalogue, m_identity.model().model);
@@ -153,16 +180,30 @@ LogEraseWait DeviceSession::startLogErase()
 void DeviceSession::reportEraseStarted()
 {
     if (m_eraseStarted)
-        m_eraseStarted(LogsEraseStarted{m_identity.model().model, m_serialNumber});
+        m_eraseStarted(LogsEraseStarted{m_identity.model().model, m_identity.serial.isEmpty() ? m_serialNumber : m_identity.serial});
 }
 
 StepStatus DeviceSession::finishLogErase(const LogEraseWait &erase)
 {
+    // The wait is long enough for a cable to be moved: only the device that took the command
+    // tells what became of it; of another one, or none, the erase is not known.
+    const bool taken = erase.command != StepStatus::Refused && erase.command != StepStatus::Invalid;
+    if (taken && !identify().answered())
+        return StepStatus::Unconfirmed;
+    if (taken && onOtherDevice()) return StepStatus::Unconfirmed; // guard: the erase told by another device
     return device::finishLogErase(m_link, erase);
 }
 
-FetchResult DeviceSession::fetchLog(const QString &port, const LogRequest &request, const FetchHooks &hooks)
+FetchResult DeviceSession::fetchLog(const QString &port, const LogRequest &request, FetchHooks hooks)
 {
+    // Each block's session finds the device of the work before it asks for data: a device put
+    // on the port between two blocks gives nothing to the log.
+    if (m_work) {
+        hooks.findDevice = [this] {
+            const DeviceIdentification &id = identify();
+            return !id.answered() ? DeviceFound::NoAnswer : id.otherDevice ? DeviceFound::Other : DeviceFound::Same;
+        };
+    }
     return device::fetchLog(m_link, port, request, hooks);
 }
 

@@ -14,6 +14,7 @@
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
 #include "device/core/MeasurePointCatalogue.h"
+#include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
 
 namespace device {
@@ -33,10 +34,25 @@ struct DeviceIdentification {
     // The model's row; kUnknownModel for an unknown device or none.
     const ModelDescriptor *row = &kUnknownModel;
 
+    // The serial number the device gave; empty when it gave none or one too long to be one.
+    QString serial;
+    // The device answered, but is not the one the work began with: another model, another
+    // serial number, or a device the program does not know.
+    bool otherDevice = false;
+
     const ModelDescriptor &model() const { return *row; }
     bool answered() const { return status != Status::NoResponse; }
     // "PeloraK5:" for a model of the table, the text as given for any other device.
     QString caption() const;
+    // The device as messages name it: "PeloraK5 A12345", or the text as given for any other device.
+    QString name() const;
+};
+
+// The device a work is done for: as the first identification of the work found it.
+struct WorkDevice {
+    const ModelDescriptor *row = &kUnknownModel;
+    QString serial;
+    QString name; // as messages name it
 };
 
 // An erase of a device's logs that the device took, or may have taken (its answer was lost):
@@ -73,8 +89,14 @@ public:
     bool close();
 
     // ---- what the device is ----
-    // The library's version, then the device's measure-point information; the result is kept
-    // for the steps that follow.
+    // A new work (a download, the control panel opened): the next identification of a model
+    // of the table names the device every later session of the work must find.
+    void beginWork() { m_work.reset(); }
+    // The device the work is for; nothing before the work's first identification.
+    const std::optional<WorkDevice> &workDevice() const { return m_work; }
+    // The library's version, the device's measure-point information and its serial number,
+    // compared with the device of the work; the result is kept for the steps that follow,
+    // which read and write nothing of another device.
     const DeviceIdentification &identify();
     const DeviceIdentification &identification() const { return m_identity; }
     // Point 0, read by its number on every model.
@@ -105,20 +127,23 @@ public:
     EraseOutcome eraseK2Logs();
     // The erase command of the K3..K7; the session stays open for the wait.
     LogEraseWait startLogErase();
-    // After the wait: the logs read in the session of the command.
+    // After the wait: the device found again, then its logs read in the session of the command.
     StepStatus finishLogErase(const LogEraseWait &erase);
     // Told of every erase the device took or may have taken, whichever command ran it.
     void setEraseStartedReport(std::function<void(const LogsEraseStarted &)> report) { m_eraseStarted = std::move(report); }
 
     // ---- the download's logs ----
-    // A log block by block, each block in a session of its own on port.
-    FetchResult fetchLog(const QString &port, const LogRequest &request, const FetchHooks &hooks = {});
+    // A log block by block, each block in a session of its own on port that finds the device
+    // of the work again before it asks for data.
+    FetchResult fetchLog(const QString &port, const LogRequest &request, FetchHooks hooks = {});
 
     const MeasurePointCatalogue &catalogue() const { return m_catalogue; }
 
 private:
     friend class DownloadPlanner;
     DeviceLink &link() { return m_link; }
+    // The session found another device than its work's: nothing is read from it or written to it.
+    bool onOtherDevice() const { return m_identity.otherDevice; }
 
     // The erase the device took or may have taken, told with the device this session identified.
     void reportEraseStarted();
@@ -128,6 +153,7 @@ private:
     DeviceIdentification m_identity;
     QString m_serialNumber; // read in this session
     std::function<void(const LogsEraseStarted &)> m_eraseStarted;
+    std::optional<WorkDevice> m_work;
 };
 
 } // namespace device

@@ -18,14 +18,29 @@ std::optional<QDateTime> readClock(DeviceLink &link, qint32 clockPoint)
     return raw ? decodeDevicePackedDateTime(quint32(*raw)) : std::nullopt;
 }
 
+// A write the device answered is done; one whose answer was lost is told by its read-back:
+// done when it reads as written, refused when it reads otherwise, not known when unread.
+StepStatus unansweredWrite(bool acknowledged, bool readBack, bool readAsWritten)
+{
+    if (acknowledged)
+        return StepStatus::Done;
+    if (!readBack) return StepStatus::Unconfirmed; // guard: a lost answer and read-back is not known
+    return readAsWritten ? StepStatus::Done : StepStatus::Refused;
+}
+
 } // namespace
+
+std::optional<QString> askSerialNumber(DeviceLink &link)
+{
+    QString text;
+    if (link.getStringValue(kSerialNumberString, text) == 0)
+        return std::nullopt;
+    return text.size() >= kSerialNumberLimit ? QString() : text;
+}
 
 QString readSerialNumber(DeviceLink &link)
 {
-    QString text;
-    if (link.getStringValue(kSerialNumberString, text) == 0 || text.size() >= kSerialNumberLimit)
-        return QString();
-    return text;
+    return askSerialNumber(link).value_or(QString());
 }
 
 ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime &picked, const QDateTime &fallbackNow)
@@ -41,9 +56,10 @@ ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime
     }
     const bool acknowledged = link.setMeasurePointValue(clockPoint, qint32(*packed)) == 1;
     w.readBack = readClock(link, clockPoint);
-    // A write whose answer was lost is taken when the clock reads back as picked.
+    // A write whose answer was lost is taken when the clock reads back as picked, and not
+    // known when it cannot be read back.
     const bool heldAsPicked = w.readBack && picked.msecsTo(*w.readBack) == 0;
-    w.status = acknowledged || heldAsPicked ? StepStatus::Done : StepStatus::Refused;
+    w.status = unansweredWrite(acknowledged, w.readBack.has_value(), heldAsPicked);
     return w;
 }
 
@@ -54,7 +70,7 @@ CounterClear clearPatientCounter(DeviceLink &link, qint32 patientPoint, qint32 m
     c.patient = link.readPoint(patientPoint);
     c.machine = link.readPoint(machinePoint);
     // A clear whose answer was lost is taken when the counter reads back cleared.
-    c.status = acknowledged || c.patient == 0 ? StepStatus::Done : StepStatus::Refused;
+    c.status = unansweredWrite(acknowledged, c.patient.has_value(), c.patient == 0);
     return c;
 }
 

@@ -18,6 +18,8 @@ inline constexpr qint32 kSettingsVersionPoint = 0;
 
 // The device's serial number (string 0); empty when it gave none or one too long to be one.
 QString readSerialNumber(DeviceLink &link);
+// The same; nothing when the device did not answer the request.
+std::optional<QString> askSerialNumber(DeviceLink &link);
 
 enum class StepStatus {
     Done,      // the device took the write

@@ -39,6 +39,22 @@ DownloadMessage logsEmptyMessage(const QString &modelCaption, const QString &cap
     return fitted(modelCaption + T(txt::memory) + QLatin1Char(' ') + T(txt::empty), caption, MessageIcon::Warning, 40);
 }
 
+DownloadMessage otherDeviceMessage(const QString &port, const QString &found, const QString &work, const QString &caption,
+                                   const RecordText &T)
+{
+    QString text = T(txt::otherDeviceOnPort);
+    qsizetype from = 0;
+    // Each place takes its part; a part that holds "%s" itself stays as it is.
+    for (const QString &part : {portShownName(port), found, work}) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, part);
+        from = at + part.size();
+    }
+    return platform::notice(text, caption, MessageIcon::Warning, int(text.size() / 2), 50);
+}
+
 std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const DownloadMessageContext &c, const RecordText &T)
 {
     using S = PreparationStatus;
@@ -74,6 +90,8 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
         return fitted(T(txt::impossible_end_download) + QLatin1Char('.') + c.messagePrefix + QLatin1Char(' ') + T(txt::on)
                           + QStringLiteral(".\n"),
                       modelCaption, MessageIcon::Warning, 30);
+    case S::OtherDevice:
+        return otherDeviceMessage(c.portName, c.foundDevice, c.workDevice, c.programCaption + QStringLiteral(": ") + c.commandCaption, T);
     case S::LogSizeRefused:
         return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::function_not_found) + QLatin1Char(' ') + linkFile
                           + QStringLiteral(":/getGenericLogInfo"),

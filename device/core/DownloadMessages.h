@@ -21,6 +21,8 @@ struct DownloadMessageContext {
     QString portName;
     QString identification; // as the firmware field shows it
     QString commandCaption; // the download command's, as its menu shows it
+    QString foundDevice;    // the device on the port as messages name it ("PeloraK3 A12343")
+    QString workDevice;     // the device the download began with
 };
 
 // A record of the language table in the interface language.
@@ -34,6 +36,11 @@ DownloadMessage communicationErrorMessage(const RecordText &T);
 
 // A device newer than the program: the program wants an upgrade.
 DownloadMessage deviceTooNewMessage(const RecordText &T);
+
+// A session of a work found another device on port than the one the work began with (work):
+// nothing of it was read, written or kept.
+DownloadMessage otherDeviceMessage(const QString &port, const QString &found, const QString &work, const QString &caption,
+                                   const RecordText &T);
 
 // A device whose usage log holds nothing: "<model caption>Memory Empty" under the given caption.
 DownloadMessage logsEmptyMessage(const QString &modelCaption, const QString &caption, const RecordText &T);

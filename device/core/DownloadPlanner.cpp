@@ -26,11 +26,7 @@ int lineSeconds(qint32 bytes, qint32 baud)
 
 } // namespace
 
-DownloadPlanner::DownloadPlanner(DeviceLink &link) : m_link(link), m_session(link, true)
-{
-}
-
-DownloadPlanner::DownloadPlanner(DeviceSession &session) : DownloadPlanner(session.link())
+DownloadPlanner::DownloadPlanner(DeviceSession &session) : m_device(session), m_link(session.link()), m_session(m_link, true)
 {
 }
 
@@ -41,9 +37,25 @@ PreparationStatus DownloadPlanner::open(const QString &port)
         return PreparationStatus::NoLinkVersion;
     if (!m_session.open(port))
         return PreparationStatus::PortNotOpened;
-    QByteArray id;
-    m_pointCount = m_link.getMeasurePointsInfo(id);
-    m_identification = QString::fromLatin1(id);
+    // A download is a work of its own: the device identified here is the one it is for.
+    m_device.beginWork();
+    const DeviceIdentification &id = m_device.identify();
+    m_pointCount = id.pointCount;
+    // A silent device leaves no text: not the library's version either.
+    m_identification = id.answered() ? id.text : QString();
+    return PreparationStatus::Ready;
+}
+
+PreparationStatus DownloadPlanner::findDeviceAgain(const QString &port)
+{
+    // A session of its own, as a device put on the port meanwhile answers it.
+    m_session.close();
+    if (!m_session.open(port))
+        return PreparationStatus::PortNotOpened;
+    const DeviceIdentification &id = m_device.identify();
+    if (!id.answered())
+        return PreparationStatus::NoResponse;
+    if (id.otherDevice) return PreparationStatus::OtherDevice; // guard: another device at the question
     return PreparationStatus::Ready;
 }
 
@@ -77,7 +89,7 @@ PreparationStatus DownloadPlanner::checkDevice(const ModelDescriptor &model)
 QString DownloadPlanner::readSerialNumber()
 {
     m_link.changeBauderate(kBaseBaudRate);
-    return device::readSerialNumber(m_link);
+    return m_device.identification().serial;
 }
 
 PreparationStatus DownloadPlanner::planLogs(const ModelDescriptor &model)

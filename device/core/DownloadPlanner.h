@@ -28,6 +28,7 @@ enum class PreparationStatus {
     RunningStateUnread,
     Running,               // therapy is running
     LogSizeRefused,        // a log's size query failed or gave more than its memory holds
+    OtherDevice,           // another device than the one identified first is on the port
 };
 
 // Byte counts of the usage, detail and breath logs.
@@ -40,10 +41,9 @@ struct LogSizes {
 
 // One identification session, open from open() until the planner is destroyed (or, on a model
 // with a breath log, until planLogs() has its sizes). Each step is taken only after the one
-// before it answered Ready.
+// before it answered Ready. The device identified first is the device of the session's work.
 class DownloadPlanner {
 public:
-    explicit DownloadPlanner(DeviceLink &link);
     explicit DownloadPlanner(DeviceSession &session);
     DownloadPlanner(const DownloadPlanner &) = delete;
     DownloadPlanner &operator=(const DownloadPlanner &) = delete;
@@ -54,7 +54,10 @@ public:
     const QString &identification() const { return m_identification; }
     // For the device identified as model: too new, silent, not downloadable or running.
     PreparationStatus checkDevice(const ModelDescriptor &model);
-    // At 9600 baud: the device's serial number, empty when it gave none or one too long.
+    // After a question: the session opened again on port, and the device on it found to be
+    // the one identified first.
+    PreparationStatus findDeviceAgain(const QString &port);
+    // At 9600 baud: the device's serial number as identified, empty when it gave none or one too long.
     QString readSerialNumber();
     // The logs' sizes and versions, the rate of the detail and breath logs, the estimates.
     PreparationStatus planLogs(const ModelDescriptor &model);
@@ -68,6 +71,7 @@ private:
     PreparationStatus askDetailSize();
     PreparationStatus planBreathLog();
 
+    DeviceSession &m_device;
     DeviceLink &m_link;
     const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     LinkSession m_session;

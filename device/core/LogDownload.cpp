@@ -40,6 +40,12 @@ FetchStatus fetchSession(DeviceLink &link, const QString &port, const LogRequest
     LinkSession session(link, true);
     if (!session.open(port))
         return FetchStatus::Failed;
+    if (hooks.findDevice) {
+        const DeviceFound found = hooks.findDevice();
+        if (found == DeviceFound::Other) return FetchStatus::OtherDevice; // guard: no block of another device
+        if (found == DeviceFound::NoAnswer)
+            return FetchStatus::Failed;
+    }
     setRate(link, r.ladder);
     if (cancelled(hooks))
         return FetchStatus::Cancelled;

@@ -105,11 +105,22 @@ struct LogRequest {
     bool operator==(const LogRequest &) const = default;
 };
 
-enum class FetchStatus { Complete, Failed, Cancelled };
+enum class FetchStatus {
+    Complete,
+    Failed,
+    Cancelled,
+    OtherDevice, // a block's session found another device on the port than the download's
+};
+
+// What a block's session found on the port.
+enum class DeviceFound { Same, NoAnswer, Other };
 
 struct FetchHooks {
     std::function<bool()> cancelled; // asked after every exchange, also on the thread that runs the link's calls
     std::function<void(qint32 offset, qint32 count)> blockStarting;
+    // Asked first in each block's session, on the thread that runs the link's calls: whether
+    // the device the log is fetched from is still the one on the port.
+    std::function<DeviceFound()> findDevice;
 };
 
 struct FetchResult {
@@ -117,9 +128,10 @@ struct FetchResult {
     QByteArray bytes; // the whole log when Complete
 };
 
-// Fetches a log block by block on port. A block whose session does not open, or whose five
-// tries all fail or bring fewer bytes than asked, fails the log. A cancel stops after the
-// current exchange; every session is set back to 9600 and closed.
+// Fetches a log block by block on port. A block whose session does not open, whose device does
+// not answer its identification, or whose five tries all fail or bring fewer bytes than asked,
+// fails the log; another device found in a block's session ends it with nothing. A cancel stops
+// after the current exchange; every session is set back to 9600 and closed.
 FetchResult fetchLog(DeviceLink &link, const QString &port, const LogRequest &request, const FetchHooks &hooks = {});
 
 // "~" serial "_" seconds ".TDF" in folder: the local wall-clock time counted as seconds since

@@ -5,6 +5,7 @@
 #include "device/core/LogDownload.h"
 #include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
+#include "device/core/PointWrites.h"
 
 namespace device {
 
@@ -43,27 +44,30 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
     const std::optional<bool> taken =
         link.clearLogInfo() == 1 ? std::optional<bool>(true) : logsEmpty(link, DeviceModel::PeloraK2);
     const EraseOutcome notTaken = taken ? EraseOutcome::CommandFailed : EraseOutcome::Unconfirmed;
-    const std::pair<MeasurePoint, qint32> writes[] = {
-        {MeasurePoint::RampState, 0},
-        {MeasurePoint::CpapPressureWrite, settings.pressure},
-        {MeasurePoint::RampStartWrite, settings.rampStart},
-        {MeasurePoint::RampTimeWrite, settings.rampTime},
-        {MeasurePoint::ApplySettings, kApply},
+    const qint32 apply = catalogue(f, MeasurePoint::ApplySettings);
+    const QList<PointWrite> writes = {
+        {catalogue(f, MeasurePoint::RampState), 0},
+        {catalogue(f, MeasurePoint::CpapPressureWrite), settings.pressure},
+        {catalogue(f, MeasurePoint::RampStartWrite), settings.rampStart},
+        {catalogue(f, MeasurePoint::RampTimeWrite), settings.rampTime},
+        {apply, kApply},
     };
     // The settings go back even when the clear was refused: they are the device's own. An
     // apply after a refused write would take values staged earlier, never confirmed.
-    for (const auto &[meaning, value] : writes) {
-        const qint32 point = catalogue(f, meaning);
-        if (link.setMeasurePointValue(point, value) == 1)
-            continue;
-        // A write whose answer was lost is read back: staged values as staged, the apply by
-        // the pressure it makes effective.
-        const bool apply = meaning == MeasurePoint::ApplySettings;
-        const qint32 readPoint = apply ? catalogue(f, MeasurePoint::CpapPressure) : point;
-        const std::optional<qint32> held = link.readPoint(readPoint);
-        if (!held || *held != (apply ? settings.pressure : value))
-            return taken.value_or(false) ? EraseOutcome::SettingsNotGivenBack : notTaken;
-    }
+    PointWriter writer;
+    writer.write = [&link](int point, qint32 value) { return link.setMeasurePointValue(point, value) == 1; };
+    writer.readBack = [&link](int point) { return link.readPoint(point); };
+    // A write whose answer was lost is read back: staged values as staged, the apply by every
+    // value it makes effective.
+    writer.confirmation = [&](const PointWrite &w) -> QList<PointWrite> {
+        if (w.point != apply)
+            return {w};
+        return {{catalogue(f, MeasurePoint::CpapPressure), settings.pressure},
+                {catalogue(f, MeasurePoint::RampStart), settings.rampStart},
+                {catalogue(f, MeasurePoint::RampTime), settings.rampTime}};
+    };
+    if (runPointWrites(writes, writer).status != WriteRun::Written)
+        return taken.value_or(false) ? EraseOutcome::SettingsNotGivenBack : notTaken;
     if (!taken.value_or(false))
         return notTaken;
     const std::optional<bool> empty = logsEmpty(link, DeviceModel::PeloraK2);

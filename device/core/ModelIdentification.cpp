@@ -67,4 +67,17 @@ QString captionPrefixOf(DeviceModel model)
     return QString::fromLatin1(modelDescriptor(model).captionPrefix);
 }
 
+bool sameDevice(const ModelDescriptor &a, const QString &serialA, const ModelDescriptor &b, const QString &serialB)
+{
+    return a.model == b.model && qstrcmp(a.code, b.code) == 0 && serialA == serialB;
+}
+
+QString deviceName(const ModelDescriptor &row, const QString &serial)
+{
+    QString name = QString::fromLatin1(row.captionPrefix);
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return serial.isEmpty() ? name : name + QLatin1Char(' ') + serial;
+}
+
 } // namespace device

@@ -36,4 +36,9 @@ QString getFWversion(QStringView text, const MachineModelFlags &flags);
 // Caption prefix of a model ("PeloraK5:"), "Pelora:" for Unknown.
 QString captionPrefixOf(DeviceModel model);
 
+// One device: the same model and serial number. Every session of a work asks it.
+bool sameDevice(const ModelDescriptor &a, const QString &serialA, const ModelDescriptor &b, const QString &serialB);
+// "PeloraK5 A12345": the model without its colon, then the serial number when there is one.
+QString deviceName(const ModelDescriptor &row, const QString &serial);
+
 } // namespace device

@@ -644,7 +644,7 @@ TEST_F(DownloadTest, K2EraseRestoresItsSettings)
 }
 
 // The erase clears only the logs that were just kept: a device of another model answering on the
-// port when the erase is confirmed keeps its logs and settings, and the erase is said to have failed.
+// port when the erase is confirmed keeps its logs and settings, and is named.
 TEST_F(DownloadTest, AnotherDeviceOnThePortKeepsItsLogs)
 {
     const struct {
@@ -671,7 +671,7 @@ TEST_F(DownloadTest, AnotherDeviceOnThePortKeepsItsLogs)
             sim->clearWrittenPoints();
             return tickAndYes(d);
         });
-        script.then(expectMessage(QStringLiteral("Memory: Not possible to: Clear logs")));
+        script.then(expectMessage(QStringLiteral("Another device is on the port")));
         f.DownloadButClick(&f);
         EXPECT_TRUE(script.allUsed());
         EXPECT_TRUE(sim->writtenPoints().empty());

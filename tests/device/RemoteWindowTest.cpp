@@ -102,16 +102,16 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
         const char *sequence;
         const char *pMin, *pMax, *trigI, *breath;
     } cases[] = {
-        {Model::K1, {}, "info 0 serial 43 43 10 13 11 15 12 14 19 20", "10", nullptr, nullptr, nullptr},
-        {Model::K2, {}, "info 0 serial 43 10 43 10 13 11 15 12 14 19 20 16 log0", "10", nullptr, nullptr, nullptr},
-        {Model::K3, {}, "info 0 serial 27 28 36 20 86 10 39 21 87 88 35 log2 log3 36", "10", nullptr, nullptr, nullptr},
-        {Model::K4, {}, "info 0 serial 27 28 36 20 86 log2 19 21 35 87 88 10 39 147 148 log3 36", "10", "2", nullptr,
+        {Model::K1, {}, "info serial 0 43 43 10 13 11 15 12 14 19 20", "10", nullptr, nullptr, nullptr},
+        {Model::K2, {}, "info serial 0 43 10 43 10 13 11 15 12 14 19 20 16 log0", "10", nullptr, nullptr, nullptr},
+        {Model::K3, {}, "info serial 0 27 28 36 20 86 10 39 21 87 88 35 log2 log3 36", "10", nullptr, nullptr, nullptr},
+        {Model::K4, {}, "info serial 0 27 28 36 20 86 log2 19 21 35 87 88 10 39 147 148 log3 36", "10", "2", nullptr,
          nullptr},
-        {Model::K5, {}, "info 0 serial 27 28 19 36 20 86 10 39 21 87 88 35 log2 log1 log3 36", "10", nullptr, nullptr,
+        {Model::K5, {}, "info serial 0 27 28 19 36 20 86 10 39 21 87 88 35 log2 log1 log3 36", "10", nullptr, nullptr,
          "1.1 %"},
-        {Model::K6, {{19, 1}}, "info 0 serial 27 28 19 36 20 86 8 9 15 40 21 87 88 35 log2 log3 36", "12", "6", "0",
+        {Model::K6, {{19, 1}}, "info serial 0 27 28 19 36 20 86 8 9 15 40 21 87 88 35 log2 log3 36", "12", "6", "0",
          nullptr},
-        {Model::K7, {{19, 1}}, "info 0 serial 27 28 19 36 20 86 log2 19 21 35 87 88 8 9 15 16 13 11 40 log3 36", "12", "6",
+        {Model::K7, {{19, 1}}, "info serial 0 27 28 19 36 20 86 log2 19 21 35 87 88 8 9 15 16 13 11 40 log3 36", "12", "6",
          "auto", nullptr},
     };
     for (const auto &c : cases) {

@@ -17,6 +17,7 @@
 #include "SimulatorTrace.h"
 #include "NewModelRow.h"
 #include "device/core/DeviceLinkBinding.h"
+#include "device/core/DeviceSession.h"
 #include "device/core/DownloadPlanner.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
@@ -743,7 +744,8 @@ TEST_F(LinkCoreTest, DownloadPreparationRefusesWhatCannotBeDownloaded)
         if (c.setUp)
             c.setUp();
         {
-            DownloadPlanner planner(link);
+            DeviceSession session(table);
+            DownloadPlanner planner(session);
             EXPECT_EQ(prepareDownload(planner, port), c.status);
         }
         table = bound;
@@ -777,7 +779,8 @@ TEST_F(LinkCoreTest, DownloadPlanOfEachKindOfModel)
         SCOPED_TRACE(devsim::modelName(c.model));
         start(c.model, 20000, 9000);
         {
-            DownloadPlanner planner(link);
+            DeviceSession session(table);
+            DownloadPlanner planner(session);
             ASSERT_EQ(prepareDownload(planner, port), PreparationStatus::Ready);
             EXPECT_EQ(readSequence().join(' '), QString::fromLatin1(c.reads));
             EXPECT_EQ(baudRequests(), c.rates);
@@ -819,7 +822,8 @@ TEST_F(LinkCoreTest, DownloadPlanTakesTheFastestRateTheDeviceAccepts)
         start(Model::K3, 20000);
         sim->withProfile([&](auto &p) { p.acceptedBaudRates = c.accepted; });
         {
-            DownloadPlanner planner(link);
+            DeviceSession session(table);
+            DownloadPlanner planner(session);
             ASSERT_EQ(prepareDownload(planner, port), PreparationStatus::Ready);
             EXPECT_EQ(planner.plan().linkBaud, c.baud);
             EXPECT_EQ(planner.plan().detailTime, (DisplayTime{c.detailTime, QString::fromLatin1(c.unit)}));
@@ -837,7 +841,8 @@ TEST_F(LinkCoreTest, ANewRowOfTheK5FamilyIsPlannedAsTheK5)
         start(Model::K5, 20000, 9000);
         std::tuple<PreparationStatus, DownloadPlan, LogSizes, QStringList, QList<qint32>> result;
         {
-            DownloadPlanner planner(link);
+            DeviceSession session(table);
+            DownloadPlanner planner(session);
             const PreparationStatus status = prepareDownload(planner, port, row);
             result = std::make_tuple(status, planner.plan(), planner.sizes(), readSequence(), baudRequests());
         }

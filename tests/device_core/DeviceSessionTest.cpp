@@ -5,8 +5,14 @@
 
 #include <memory>
 
+// The simulator comes before any Qt header: it has a method Qt's keywords would rename.
 #include "DeviceSimulator.h"
 #include "SimulatorTrace.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "devicelink/DeviceProtocol.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/DeviceSession.h"
@@ -48,10 +54,11 @@ protected:
         sim->stop();
         devsim::keepTraceOnFailure(*sim);
     }
-    // A simulated device of model on its own port, the session opened on it.
+    // A simulated device of model on its own port, the session opened on it for a work of its own.
     void start(Model model)
     {
         session->close();
+        session->beginWork();
         stopSimulator();
         sim = std::make_unique<devsim::DeviceSimulator>(devsim::makeProfile(model, 4000, 4000));
         ASSERT_TRUE(sim->start());
@@ -282,6 +289,188 @@ TEST_F(DeviceSessionTest, SerialNumberAndSettingsVersion)
     EXPECT_EQ(session->readSettingsVersion(), 1);
     sim->refuseNthRead(1);
     EXPECT_FALSE(session->readSettingsVersion());
+}
+
+namespace {
+
+// Two devices on pseudo-terminals of their own, and the port a symbolic link pointed at the
+// first: the link pointed at the second stands for a cable moved to another device.
+class TwoDevices {
+public:
+    TwoDevices(devsim::DeviceProfile first, devsim::DeviceProfile second)
+        : m_first(std::move(first)), m_second(std::move(second))
+    {
+    }
+    ~TwoDevices()
+    {
+        for (devsim::DeviceSimulator *s : {&m_first, &m_second}) {
+            s->stop();
+            devsim::keepTraceOnFailure(*s);
+        }
+    }
+    bool start() { return m_dir.isValid() && m_first.start() && m_second.start() && pointAt(m_first); }
+    // The port's link now leads to the second device.
+    bool swap() { return pointAt(m_second); }
+    QString port() const { return m_dir.filePath(QStringLiteral("pelora-port")); }
+    devsim::DeviceSimulator &first() { return m_first; }
+    devsim::DeviceSimulator &second() { return m_second; }
+
+private:
+    bool pointAt(const devsim::DeviceSimulator &sim)
+    {
+        QFile::remove(port());
+        return QFile::link(QString::fromStdString(sim.portPath()), port());
+    }
+    QTemporaryDir m_dir;
+    devsim::DeviceSimulator m_first, m_second;
+};
+
+devsim::DeviceProfile withSerial(Model model, const std::string &serial)
+{
+    devsim::DeviceProfile p = devsim::makeProfile(model, 20000, 4000);
+    p.strings[0] = serial;
+    return p;
+}
+
+} // namespace
+
+// A work is done for the device its first identification found; every later session finds it
+// again by model and serial number, or reads and writes nothing. Another device, of another model
+// or of the same with another serial number, is named as found; a new work takes it.
+TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
+{
+    const struct {
+        const char *name;
+        devsim::DeviceProfile second;
+        bool other;
+        const char *found;
+    } cases[] = {
+        {"the same model and serial number", withSerial(Model::K7, "A12347"), false, "PeloraK7 A12347"},
+        {"another model", withSerial(Model::K6, "A12346"), true, "PeloraK6 A12346"},
+        {"the same model, another serial number", withSerial(Model::K7, "A99997"), true, "PeloraK7 A99997"},
+        {"a model the program does not know", [] {
+             devsim::DeviceProfile p = withSerial(Model::K7, "A12347");
+             p.idText = "ZX9 1.00";
+             return p;
+         }(), true, "ZX9 1.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoDevices devices(withSerial(Model::K7, "A12347"), c.second);
+        ASSERT_TRUE(devices.start());
+        session->beginWork();
+        ASSERT_TRUE(session->open(devices.port()));
+        ASSERT_FALSE(session->identify().otherDevice);
+        ASSERT_TRUE(session->workDevice());
+        EXPECT_EQ(session->workDevice()->name, QStringLiteral("PeloraK7 A12347"));
+        session->close();
+
+        ASSERT_TRUE(devices.swap());
+        devsim::DeviceSimulator &second = devices.second();
+        second.setPoint(8, 120);
+        second.clearReceived();
+        ASSERT_TRUE(session->open(devices.port()));
+        const DeviceIdentification &id = session->identify();
+        EXPECT_EQ(id.otherDevice, c.other);
+        EXPECT_EQ(id.name(), QString::fromLatin1(c.found));
+        EXPECT_EQ(session->workDevice()->name, QStringLiteral("PeloraK7 A12347")); // the work keeps its device
+        // What the steps of the work read of it and write to it.
+        const bool written = session->writePoint(8, 125);
+        const std::optional<qint32> read = session->readPoint(qint32(8));
+        const RunningState running = session->readRunningState();
+        const ClockWrite clock = session->writeClock(QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime::currentDateTime());
+        const CounterClear counter = session->clearPatientCounter();
+        const LogEraseWait erase = session->startLogErase();
+        session->close();
+        if (c.other) {
+            EXPECT_FALSE(written);
+            EXPECT_FALSE(read);
+            EXPECT_EQ(running, RunningState::Unread);
+            EXPECT_EQ(clock.status, StepStatus::Invalid);
+            EXPECT_NE(counter.status, StepStatus::Done);
+            EXPECT_NE(erase.command, StepStatus::Done);
+            EXPECT_TRUE(second.writtenPoints().empty());
+            EXPECT_TRUE(second.receivedPackets(qlx::kGetMeasurePointValue).empty());
+            EXPECT_TRUE(second.receivedPackets(qlx::kGetGenericLogInfo).empty());
+            EXPECT_EQ(second.point(8), 120);
+            EXPECT_FALSE(second.genericLog(kGenericDetailLog).empty());
+        } else {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(read, 125);
+        }
+        // Opened anew, the work is for the device it finds; none for a device the program does not know.
+        session->beginWork();
+        ASSERT_TRUE(session->open(devices.port()));
+        const DeviceIdentification &again = session->identify();
+        EXPECT_FALSE(again.otherDevice);
+        if (again.status == DeviceIdentification::Status::Known) {
+            EXPECT_EQ(session->workDevice()->name, QString::fromLatin1(c.found));
+        } else {
+            EXPECT_FALSE(session->workDevice());
+        }
+        session->close();
+    }
+}
+
+// The erase wait is long enough for a cable to be moved on the open port: at its end the device is
+// found again, and another one tells nothing of the erase and gives nothing of its logs.
+TEST_F(DeviceSessionTest, TheEraseWaitEndsUnknownWhenAnotherDeviceAnswers)
+{
+    const struct {
+        const char *name;
+        std::string idText, serial;
+        StepStatus finished;
+    } cases[] = {
+        {"the device that took the command", "PK5 1.30", "A12345", StepStatus::Done},
+        {"another K5", "PK5 1.30", "A99995", StepStatus::Unconfirmed},
+        {"a K3", "PK3 1.24", "A12343", StepStatus::Unconfirmed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startIdentified(Model::K5);
+        const LogEraseWait erase = session->startLogErase();
+        ASSERT_EQ(erase.command, StepStatus::Done);
+        sim->withProfile([&](auto &p) {
+            p.idText = c.idText;
+            p.strings[0] = c.serial;
+        });
+        sim->clearReceived();
+        EXPECT_EQ(session->finishLogErase(erase), c.finished);
+        EXPECT_EQ(sim->receivedPackets(qlx::kGetGenericLogInfo).empty(), c.finished != StepStatus::Done);
+    }
+}
+
+// A log fetched block by block finds the device of the work again in each block's session: a
+// device put on the port between two blocks gives nothing to the log.
+TEST_F(DeviceSessionTest, ABlockOfAnotherDeviceEndsTheLogWithNothing)
+{
+    for (const std::string serial : {"A12346", "A99995"}) {
+        SCOPED_TRACE(serial);
+        TwoDevices devices(withSerial(Model::K5, "A12345"), withSerial(serial == "A12346" ? Model::K6 : Model::K5, serial));
+        ASSERT_TRUE(devices.start());
+        session->beginWork();
+        ASSERT_TRUE(session->open(devices.port()));
+        ASSERT_EQ(session->identify().status, DeviceIdentification::Status::Known);
+        session->close();
+        FetchHooks hooks;
+        int blocks = 0;
+        hooks.blockStarting = [&](qint32, qint32) {
+            if (++blocks == 2) {
+                ASSERT_TRUE(devices.swap());
+            }
+        };
+        const qint32 version = devices.first().withProfile([](auto &p) { return p.genericLogs[kGenericDetailLog].version; });
+        const LogRequest request{kGenericDetailLog, version, 20000, kLogBlockBytes, BaudLadder::Detail, false};
+        const FetchResult r = session->fetchLog(devices.port(), request, hooks);
+        EXPECT_EQ(r.status, FetchStatus::OtherDevice);
+        EXPECT_TRUE(r.bytes.isEmpty());
+        EXPECT_EQ(blocks, 2);
+        EXPECT_FALSE(devices.first().receivedPackets(qlx::kGetGenericLogData).empty()); // the first block
+        EXPECT_TRUE(devices.second().receivedPackets(qlx::kGetGenericLogData).empty());
+        EXPECT_EQ(devices.second().baudRate(), 9600);
+        EXPECT_EQ(session->identification().name(),
+                  QString::fromLatin1(serial == "A12346" ? "PeloraK6 A12346" : "PeloraK5 A99995"));
+    }
 }
 
 } // namespace device_session_test

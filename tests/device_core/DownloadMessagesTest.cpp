@@ -25,7 +25,7 @@ QString r(txt::Id record)
 TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
 {
     const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("PeloraK5:"), QStringLiteral("/dev/ttyUSB0"),
-                                   QStringLiteral("K5 1.02"), QStringLiteral("Download data")};
+                                   QStringLiteral("K5 1.02"), QStringLiteral("Download data"), QString(), QString()};
     const QString longText = r(txt::commErrorMsg);
     using S = PreparationStatus;
     const struct {
@@ -70,7 +70,7 @@ TEST(DownloadMessages, NoResponseNamesTheCommandAndThePort)
     } ports[] = {{"COM1", "COM1 (/dev/ttyS0)"}, {"COM12", "COM12 (/dev/ttyS11)"}, {"/dev/ttyUSB7", "/dev/ttyUSB7"}};
     for (const auto &p : ports) {
         const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("Pelora:"), QString::fromLatin1(p.port),
-                                       QString(), QStringLiteral("Download data")};
+                                       QString(), QStringLiteral("Download data"), QString(), QString()};
         const std::optional<Message> m = refusalMessage(PreparationStatus::NoResponse, c, r);
         ASSERT_TRUE(m);
         EXPECT_EQ(m->text, "Pelora: " + r(txt::RemoteNoResponse) + " " + QString::fromLatin1(p.shown));
@@ -87,6 +87,24 @@ TEST(DownloadMessages, AnEmptyLogIsAWarningUnderTheGivenCaption)
     EXPECT_EQ(m.icon, MessageIcon::Warning);
     EXPECT_EQ(m.widthChars, int(m.text.size()));
     EXPECT_EQ(m.extraHeight, 40);
+}
+
+// Another device on the port: the port as the user named it, the device found and the one the work
+// began with, each in its place; a name that holds a placeholder itself stays as it is.
+TEST(DownloadMessages, AnotherDeviceNamesThePortAndBothDevices)
+{
+    const RecordText T = [](txt::Id record) {
+        return record == txt::otherDeviceOnPort ? QStringLiteral("On %s: %s, not %s.") : r(record);
+    };
+    const Message m = otherDeviceMessage(QStringLiteral("COM3"), QStringLiteral("ZX%s 1.00"), QStringLiteral("PeloraK5 A12345"),
+                                         QStringLiteral("Pelora Soft: Download data"), T);
+    EXPECT_EQ(m.text, "On COM3 (/dev/ttyS2): ZX%s 1.00, not PeloraK5 A12345.");
+    EXPECT_EQ(m.caption, "Pelora Soft: Download data");
+    EXPECT_EQ(m.icon, MessageIcon::Warning);
+    EXPECT_EQ(m.buttons, platform::MessageButtons::Ok);
+    const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("PeloraK5:"), QStringLiteral("COM3"), QString(),
+                                   QStringLiteral("Download data"), QStringLiteral("ZX%s 1.00"), QStringLiteral("PeloraK5 A12345")};
+    EXPECT_EQ(refusalMessage(PreparationStatus::OtherDevice, c, T)->text, m.text);
 }
 
 } // namespace download_messages_test

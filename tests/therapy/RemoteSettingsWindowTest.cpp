@@ -447,10 +447,10 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
     } cases[] = {
         // Nothing is written without the lock; the device's own value is read back.
         {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", [](auto &s) { s.refuseNthRead(3); },
-         "info 86 19 20", "3", true, {"PeloraK6: Communication error."}},
+         "info serial 86 19 20", "3", true, {"PeloraK6: Communication error."}},
         // The device did not take the pressure: read back at once, it holds its own value.
         {"the write is refused", Model::K3, {}, "PMinUp", "PMin", [](auto &s) { s.refuseNthWrite(1); },
-         "info 86 36 19 20 39 10 set10=105 info 10", "10", true,
+         "info serial 86 36 19 20 39 10 set10=105 info 10", "10", true,
          {"PeloraK3: Communication error. Pressure was not written to the device."}},
         // Nothing can be read back: the message cannot say the pressure was not written, and
         // neither the value chosen nor the one before stands.
@@ -459,7 +459,7 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
              s.refuseNthWrite(1);
              s.stopAnsweringAfter(8);
          },
-         "info 86 36 19 20 39 10 set10=105", "--", false,
+         "info serial 86 36 19 20 39 10 set10=105", "--", false,
          {"PeloraK3: Communication error. Pressure may or may not have been written: the device's answer was lost and it "
           "could not be read back.",
           "No response from"}},
@@ -720,6 +720,48 @@ TEST_F(RemoteSettingsTest, DeliverySettingsAskFirstAndWriteOnlyTheModeShown)
     });
     changed.then(expectMessage("Not written to the device: Delivery settings."));
     runRemote(changed);
+}
+
+// Pressed with the mouse, the delivery settings ask first; the question's No, pressed with the
+// mouse too, writes nothing: the device keeps every value and the window still shows them.
+TEST_F(RemoteSettingsTest, DeliverySettingsAnsweredNoWriteNothing)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        const char *pMin, *pMax;
+    } cases[] = {
+        {"K5 in Q-mode", Model::K5, {{19, 3}, {17, 60}, {18, 120}, {41, 50}, {21, 20}}, "6", "12"},
+        {"K7 in bi-level", Model::K7, {{19, 1}, {8, 120}, {9, 60}, {40, 50}, {21, 20}, {13, 16}}, "12", "6"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        bool asked = false;
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            sim->clearWrittenPoints();
+            QTest::mouseClick(e.ResetDefault, Qt::LeftButton);
+            EXPECT_TRUE(asked);
+            EXPECT_TRUE(sim->writtenPoints().empty()) << writes().join(' ').toStdString();
+            for (const auto &[point, value] : c.points)
+                EXPECT_EQ(sim->point(point), value) << point;
+            EXPECT_EQ(e.PMin->text(), c.pMin);
+            EXPECT_EQ(e.PMax->text(), c.pMax);
+        });
+        script.then([&](QDialog &d) {
+            asked = true;
+            d.show();
+            auto *no = d.findChild<QPushButton *>(QStringLiteral("NoButton"));
+            EXPECT_NE(no, nullptr);
+            if (no)
+                QTest::mouseClick(no, Qt::LeftButton);
+            return d.result();
+        });
+        runRemote(script);
+    }
 }
 
 // The delivery settings of a K6 in bi-level from IPAP 20, EPAP 15, ramp start 6 with the
@@ -1531,7 +1573,56 @@ TEST_F(RemoteSettingsTest, AWriteIsCheckedAgainstWhatTheReadOutRead)
         EXPECT_TRUE(confirmed(e.PStart));
         EXPECT_EQ(e.PMin->text(), "10");
     });
+    // The refusal says what changed on the device.
+    script.then(expectMessage("PeloraK3: Changed on the device since it was read: Start Pressure 6 cmH2O. Nothing was written."));
     runRemote(script);
+}
+
+// A click refused because the device changed on its own since it was read says so, and the
+// window shows what the device now holds: a K2 whose pressure was set on its keys, a K2 and a K6
+// stopped on their own while the window showed them running, and the on/off button of a K3 so
+// stopped.
+TEST_F(RemoteSettingsTest, AClickRefusedForAChangeOnTheDeviceSaysSoAndShowsTheDevice)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        std::pair<int, int32_t> onTheDevice;
+        const char *button;
+        const char *message;
+        const char *pMin;   // shown afterwards
+        bool runningBefore;
+    } cases[] = {
+        {"K2 pressure set on its keys", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}}, {12, 120}, "PMinUp",
+         "PeloraK2: Changed on the device since it was read: Pressure 12 cmH2O. Nothing was written.", "12", false},
+        {"K2 stopped on its own", Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 1}}, {10, 0}, "PMinUp",
+         "PeloraK2: The device started or stopped since it was read: nothing was written.", "10", true},
+        {"K6 stopped on its own", Model::K6, {{19, 2}, {10, 100}, {39, 40}, {20, 2}, {86, 1}}, {86, 0}, "PMinUp",
+         "PeloraK6: The device started or stopped since it was read: nothing was written.", "10", true},
+        {"K3 stopped on its own, on/off", Model::K3, {{10, 100}, {39, 40}, {20, 2}, {86, 1}}, {86, 0}, "ONOFFbutton",
+         "PeloraK3: The device started or stopped since it was read: nothing was written.", "10", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            ASSERT_EQ(e.PMin->text(), "10");
+            ASSERT_EQ(e.ONOFFbutton->faceColour() == kMoneyGreen, c.runningBefore);
+            sim->setPoint(c.onTheDevice.first, c.onTheDevice.second);
+            sim->clearWrittenPoints();
+            clickButton(control(r, c.button));
+            EXPECT_TRUE(sim->writtenPoints().empty());
+            EXPECT_EQ(e.PMin->text(), QString::fromLatin1(c.pMin));
+            EXPECT_TRUE(confirmed(e.PMin));
+            // The on/off button shows the device stopped now, not running as it was read.
+            EXPECT_NE(e.ONOFFbutton->faceColour(), kMoneyGreen);
+        });
+        script.then(expectMessage(QString::fromLatin1(c.message)));
+        runRemote(script);
+    }
 }
 
 // A write that went through and a read-back that failed: the device's values are not known,

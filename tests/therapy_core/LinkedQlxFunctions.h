@@ -17,6 +17,7 @@ struct QlxFunctions {
     qint16 (*getMeasurePointValue)(qint32 point, qint32 *value) = nullptr;
     qint16 (*setMeasurePointValue)(qint32 point, qint32 value) = nullptr;
     qint16 (*getMeasurePointsInfo)(char *text) = nullptr; // text holds 25 bytes
+    qint16 (*getStringValue)(qint32 number, char *text) = nullptr; // text holds 60 bytes
 };
 
 inline QlxFunctions linkedQlxFunctions()
@@ -27,6 +28,7 @@ inline QlxFunctions linkedQlxFunctions()
     f.getMeasurePointValue = &QLXGetMeasurePointValue;
     f.setMeasurePointValue = &QLXSetMeasurePointValue;
     f.getMeasurePointsInfo = &QLXGetMeasurePointsInfo;
+    f.getStringValue = &QLXGetStringValue;
     return f;
 }
 
@@ -67,12 +69,22 @@ public:
         char text[kIdTextBytes + 7] = {};
         const qint16 count = m_f.getMeasurePointsInfo(text);
         text[sizeof text - 1] = '\0';
-        return identityFromText(QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes))), count > 0 ? count : 0);
+        DeviceIdentity identity =
+            identityFromText(QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes))), count > 0 ? count : 0);
+        // The serial number, as the program's session reads it (string 0, fewer than 10 characters).
+        char serial[kStringBytes] = {};
+        if (count > 0 && m_f.getStringValue && m_f.getStringValue(0, serial) != 0) {
+            const QString given = QString::fromLatin1(serial, qsizetype(strnlen(serial, kStringBytes)));
+            if (given.size() < 10)
+                identity.serial = given;
+        }
+        return identity;
     }
 
 private:
     // Identification text buffer of the library: 24 characters and a NUL.
     static constexpr int kIdTextBytes = 25;
+    static constexpr int kStringBytes = 60;
     QlxFunctions m_f;
 };
 

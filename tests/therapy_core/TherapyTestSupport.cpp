@@ -71,6 +71,7 @@ SettingsTexts englishTexts()
     t.deliveryQuestion = QStringLiteral("These values of the device will be replaced:\n%s\nWrite the new values?");
     t.changedOnDevice = QStringLiteral("Changed on the device since it was read: %s. Nothing was written.");
     t.cardValueOutOfRange = QStringLiteral("%s cannot be stored in the card's settings file: the settings were not saved on card.");
+    t.runningChanged = QStringLiteral("The device started or stopped since it was read: nothing was written. The window shows whether it runs now.");
     return t;
 }
 
@@ -83,7 +84,7 @@ const char *messageName(MessageKind kind)
                                   "ModeChanged",        "CannotChangeMode", "RampActivation", "StopChanges",
                                   "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
                                   "QmodeKept",          "NotPossibleSaveSettingsOnCard", "DeliveryQuestion",
-                                  "ChangedOnDevice",    "CardValueOutOfRange"};
+                                  "ChangedOnDevice",    "CardValueOutOfRange", "OtherDevice",   "RunningChanged"};
     return names[int(kind)];
 }
 

@@ -99,9 +99,15 @@ QStringList brokenRules(DeviceModel model, const std::map<int, qint32> &points)
         notAbove(q.qmodeRampStart, q.qmodeMinPressure, "ramp start <= Q-mode minimum");
         notAbove(q.qmodeMinPressure, q.qmodeMaxPressure, "Q-mode minimum <= maximum");
     }
-    for (int p : {pt.cpapPressureRead, pt.ipap, pt.epap})
-        if (p != kNoPoint && points.count(p) && (at(p) < 40 || at(p) > 200))
-            broken << QStringLiteral("pressure %1 holds %2").arg(p).arg(at(p));
+    // CPAP 4 to 20 cmH2O; IPAP and EPAP up to 25 on the K7, up to 20 on the K6.
+    const qint32 bilevelHigh = model == DeviceModel::PeloraK7 ? 250 : 200;
+    const struct {
+        int point;
+        qint32 high;
+    } ranges[] = {{pt.cpapPressureRead, 200}, {pt.ipap, bilevelHigh}, {pt.epap, bilevelHigh}};
+    for (const auto &r : ranges)
+        if (r.point != kNoPoint && points.count(r.point) && (at(r.point) < 40 || at(r.point) > r.high))
+            broken << QStringLiteral("pressure %1 holds %2").arg(r.point).arg(at(r.point));
     return broken;
 }
 

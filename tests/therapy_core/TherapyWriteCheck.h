@@ -18,7 +18,8 @@ QStringList shownUnlikeDevice(DeviceModel model, int mode, const SettingsEdits &
 QStringList messageBoxTexts(const Effects &effects, const QString &modelCaption);
 
 // The rules a device state breaks: ramp start above its pressure, IPAP below EPAP, Q-mode
-// minimum above its maximum, a pressure outside 4..20 cmH2O. Empty when it keeps them.
+// minimum above its maximum, a pressure outside 4..20 cmH2O (IPAP and EPAP up to 25 on a K7).
+// Empty when it keeps them.
 QStringList brokenRules(DeviceModel model, const std::map<int, qint32> &points);
 
 } // namespace therapy::testing

@@ -1,13 +1,21 @@
 // Every action of the settings half and of the panel's maintenance, on every model and mode,
-// stopped and running, with the online view holding the link too, and each of its exchanges
-// faulted in turn: refused; dropped (for a write: the device took the value, its answer was
-// lost); answered after the time-out, twice, or damaged; and a point changed on the device's
-// own keys before or after each read of it. Afterwards each point the device holds is its
-// value before the action, one the action asked for or the one its keys set; every state on
-// the way kept the rules; every value shown as read is the device's; no write followed a read
-// that went unanswered; a value the keys set after the program read it stands; and a value a
-// message names "not written" is not on the device.
+// stopped and running, with the online view holding the link too, and on a device otherwise than
+// the window shows it (its mode, lock or running state changed on its keys, another device on the
+// port); each of its exchanges faulted in turn: refused; dropped (for a write: the device took
+// the value, its answer was lost, and once more with its read-back lost too); answered after the
+// time-out, twice, or damaged; and a point changed on the device's own keys before or after each
+// read of it. The run without a fault is held to the rules (TherapyWriteOracle): the device after
+// it, every write it makes, and the message where less is written than asked. Under each fault
+// each point the device holds is its value before the action, one the rules ask or the one its
+// keys set; every state on the way kept the rules; every value shown as read is the device's, and
+// so are the running state, lock and mode the window's model holds; no write followed a read that
+// went unanswered; a value the keys set after the program read it stands; a value a message names
+// "not written" is not on the device; a write left unconfirmed is named; and a value the rules
+// ask that is not on the device is told.
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +24,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -25,6 +34,7 @@
 #include "SettingsOnDevice.h"
 #include "TherapyTestSupport.h"
 #include "TherapyWriteCheck.h"
+#include "TherapyWriteOracle.h"
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/DeviceSession.h"
 #include "device/core/LogErase.h"
@@ -53,35 +63,7 @@ constexpr unsigned operator|(unsigned a, Pass b) { return a | unsigned(b); }
 constexpr unsigned kUsualPasses = Pass::Refuse | Pass::Drop | Pass::Keys;
 constexpr unsigned kAllPasses = kUsualPasses | Pass::Answers;
 
-struct DeviceCase {
-    const char *name;
-    devsim::Model model;
-    std::map<int, qint32> points;
-    // Changed on the device's own keys after the window read it: no write may follow.
-    std::map<int, qint32> changedOnDevice = {};
-    bool shownRunning = false; // the window shows the device running
-    bool online = false;       // the online view holds the link while the actions run
-    unsigned passes = kUsualPasses;
-    bool running() const { return points.count(86) ? points.at(86) != 0 : points.count(10) && points.at(10) != 0; }
-    bool windowAsDevice() const { return changedOnDevice.empty() && shownRunning == running(); }
-    // A device found running unlike the window takes nothing; one found in another mode
-    // takes nothing that belongs to the mode, but its humidifier level and on/off still.
-    bool asksNothing(const QString &action) const
-    {
-        if (shownRunning != running())
-            return true;
-        return !changedOnDevice.empty() && !action.startsWith(QLatin1String("humidifier")) && action != QLatin1String("on/off");
-    }
-};
-
 using Points = std::map<int, qint32>;
-const Points kK2{{12, 100}, {15, 40}, {14, 10}, {10, 0}, {11, 2}, {13, 0}, {43, 3}, {20, 5000}};
-const Points kK3{{19, 2}, {10, 100}, {39, 40}, {21, 10}, {86, 0}, {20, 2}, {28, 3}, {27, 0}, {36, 0}, {88, 36000}};
-const Points kK4{{19, 2}, {10, 100}, {39, 40}, {21, 10}, {86, 0}, {20, 2}, {28, 3}, {147, 2}, {148, 2}, {27, 0}, {36, 0}};
-const Points kK5{{19, 2}, {10, 100}, {39, 40}, {17, 50}, {18, 120}, {41, 40}, {21, 10}, {86, 0}, {20, 2}, {27, 0}, {36, 0}};
-const Points kK6{{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {86, 0}, {20, 2}, {27, 0}, {36, 0}};
-const Points kK7{{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {16, 2}, {13, 12}, {11, 2},
-                 {86, 0}, {20, 2}, {27, 0}, {36, 0}, {88, 36000}};
 
 Points with(Points points, const Points &changes)
 {
@@ -90,32 +72,90 @@ Points with(Points points, const Points &changes)
     return points;
 }
 
+// Another device put on the port (a symbolic link re-pointed) after the window read the first.
+struct Swap {
+    devsim::Model model;
+    Points points;
+    const char *serial;
+};
+
+struct DeviceCase {
+    const char *name;
+    devsim::Model model;
+    Points points;
+    // Changed on the device's own keys after the window read it.
+    Points changedOnDevice = {};
+    bool shownRunning = false; // the window shows the device running
+    bool online = false;       // the online view holds the link while the actions run
+    unsigned passes = kUsualPasses;
+    std::optional<Swap> swap = {};
+    bool running() const
+    {
+        const Points now = with(points, changedOnDevice);
+        return now.count(86) ? now.at(86) != 0 : now.count(10) && now.at(10) != 0;
+    }
+    bool runningAsShown() const { return running() == shownRunning; }
+};
+
+const Points kK2{{12, 100}, {15, 40}, {14, 10}, {10, 0}, {11, 2}, {13, 0}, {43, 3}, {20, 5000}};
+const Points kK3{{19, 2}, {10, 100}, {39, 40}, {21, 10}, {86, 0}, {20, 2}, {28, 3}, {27, 0}, {36, 0}, {88, 36000}};
+const Points kK4{{19, 2}, {10, 100}, {39, 40}, {21, 10}, {86, 0}, {20, 2}, {28, 3}, {147, 2}, {148, 2}, {27, 0}, {36, 0}};
+const Points kK5{{19, 2}, {10, 100}, {39, 40}, {17, 50}, {18, 120}, {41, 40}, {21, 10}, {86, 0}, {20, 2}, {27, 0}, {36, 0}};
+const Points kK6{{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {86, 0}, {20, 2}, {27, 0}, {36, 0}};
+const Points kK7{{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {16, 2}, {13, 12}, {11, 2},
+                 {86, 0}, {20, 2}, {27, 0}, {36, 0}, {88, 36000}};
+// Only the keys' change and the online view's link pass through every exchange; the clean run
+// is what a device swapped for another must be checked by.
+constexpr unsigned kCleanOnly = unsigned(Pass::Keys);
+
 // Each family and mode, stopped and unlocked so that every control writes; running, with a
-// ramp under way where it has one; and with the online view holding the link.
+// ramp under way where it has one; and with the online view holding the link. Then the device
+// otherwise than the window shows it: its mode, lock or running state changed on its keys, a
+// device locked, without a humidifier, another device on the port.
 const DeviceCase kDevices[] = {
-    {"K1", devsim::Model::K1, {{12, 100}, {15, 40}, {14, 10}, {10, 0}, {11, 2}, {13, 0}}},
+    // The ramp start at the pressure (at EPAP): a step down carries it along.
+    {"K1", devsim::Model::K1, {{12, 100}, {15, 100}, {14, 10}, {10, 0}, {11, 2}, {13, 0}}},
     {"K2", devsim::Model::K2, kK2, {}, false, false, kAllPasses},
     {"K3", devsim::Model::K3, kK3},
     {"K4", devsim::Model::K4, kK4, {}, false, false, kAllPasses},
+    {"K4 Velvi disabled", devsim::Model::K4, with(kK4, {{148, 0}}), {}, false, false, Pass::Drop | Pass::Keys},
+    {"K4 Velvi ramp only", devsim::Model::K4, with(kK4, {{148, 1}, {147, 0}}), {}, false, false, Pass::Refuse | Pass::Keys},
     {"K5 CPAP", devsim::Model::K5, kK5},
     {"K5 Q-mode", devsim::Model::K5, with(kK5, {{19, 3}}), {}, false, false, kAllPasses},
-    {"K6 CPAP", devsim::Model::K6, with(kK6, {{19, 2}})},
-    {"K6 bi-level", devsim::Model::K6, kK6},
+    {"K6 CPAP", devsim::Model::K6, with(kK6, {{19, 2}, {39, 100}})},
+    {"K6 bi-level", devsim::Model::K6, with(kK6, {{40, 60}})},
     {"K7 CPAP", devsim::Model::K7, with(kK7, {{19, 2}})},
     {"K7 bi-level", devsim::Model::K7, kK7, {}, false, false, kAllPasses},
     {"K5 Q-mode, CPAP on its keys", devsim::Model::K5, with(kK5, {{19, 3}, {17, 40}, {18, 100}}), {{19, 2}}},
     {"K6 bi-level, CPAP on its keys", devsim::Model::K6, kK6, {{19, 2}}},
     {"K7 bi-level, CPAP on its keys", devsim::Model::K7, kK7, {{19, 2}}},
+    {"K5 locked", devsim::Model::K5, with(kK5, {{20, 1}}), {}, false, false, Pass::Drop | Pass::Keys},
+    {"K3 locked on its keys, ramp state 5", devsim::Model::K3, with(kK3, {{36, 5}}), {{20, 1}}, false, false, Pass::Refuse | Pass::Keys},
+    {"K7 bi-level, locked on its keys", devsim::Model::K7, kK7, {{20, 1}}, false, false, Pass::Drop | Pass::Keys},
     {"K5 stopped, shown running", devsim::Model::K5, kK5, {}, true},
+    {"K1 started on its keys", devsim::Model::K1, {{12, 100}, {15, 40}, {14, 10}, {10, 0}, {11, 2}, {13, 0}}, {{10, 1}},
+     false, false, Pass::Refuse | Pass::Keys},
     {"K2 running", devsim::Model::K2, with(kK2, {{10, 1}}), {}, true, false, Pass::Drop | Pass::Answers | Pass::Keys},
-    {"K3 running", devsim::Model::K3, with(kK3, {{86, 1}, {36, 1}, {38, 8}}), {}, true, false, Pass::Drop | Pass::Keys},
+    {"K3 running, no humidifier", devsim::Model::K3, with(kK3, {{86, 1}, {36, 1}, {38, 8}, {27, -1}}), {}, true, false,
+     Pass::Drop | Pass::Keys},
+    {"K4 running, locked in ramp state 2", devsim::Model::K4, with(kK4, {{86, 1}, {20, 1}, {36, 2}}), {}, true, false,
+     Pass::Drop | Pass::Keys},
     {"K4 running", devsim::Model::K4, with(kK4, {{86, 1}}), {}, true, false, Pass::Drop | Pass::Keys},
     {"K5 running CPAP", devsim::Model::K5, with(kK5, {{86, 1}, {10, 160}, {18, 100}, {38, 600}}), {}, true, false, kAllPasses},
+    {"K5 running CPAP, ramp state 5", devsim::Model::K5, with(kK5, {{86, 1}, {36, 5}}), {}, true, false, Pass::Refuse | Pass::Keys},
     {"K6 bi-level running", devsim::Model::K6, with(kK6, {{86, 1}, {27, 1}}), {}, true, false, Pass::Drop | Pass::Keys},
-    {"K7 bi-level running", devsim::Model::K7, with(kK7, {{86, 1}}), {}, true},
+    // IPAP 24 and EPAP 20: the K7's EPAP goes up to its IPAP, its IPAP up to 25.
+    {"K7 bi-level running", devsim::Model::K7, with(kK7, {{86, 1}, {8, 240}, {9, 200}}), {}, true},
     {"K7 running, shown stopped", devsim::Model::K7, with(kK7, {{86, 1}}), {}, false, false, Pass::Refuse | Pass::Keys},
     {"K5 Q-mode running, online view", devsim::Model::K5, with(kK5, {{19, 3}, {86, 1}}), {}, true, true, kAllPasses},
     {"K7 bi-level running, online view", devsim::Model::K7, with(kK7, {{86, 1}}), {}, true, true, Pass::Drop | Pass::Keys},
+    {"K7 bi-level, a K6 on the port", devsim::Model::K7, kK7, {}, false, false, kCleanOnly,
+     Swap{devsim::Model::K6, with(kK6, {{8, 140}}), "A12346"}},
+    {"K5 CPAP, another K5 on the port", devsim::Model::K5, kK5, {}, false, false, kCleanOnly,
+     Swap{devsim::Model::K5, kK5, "A54321"}},
+    {"K2, another K2 on the port", devsim::Model::K2, kK2, {}, false, false, kCleanOnly, Swap{devsim::Model::K2, kK2, "A22222"}},
+    {"K6 bi-level running, another K6 on the port", devsim::Model::K6, with(kK6, {{86, 1}}), {}, true, false, kCleanOnly,
+     Swap{devsim::Model::K6, with(kK6, {{86, 1}}), "A66666"}},
 };
 
 // The longest cases and passes run in parts, each part a test of its own (a process of its own
@@ -129,7 +169,9 @@ struct LongCase {
 const LongCase kLongCases[] = {
     {"K7 bi-level", Pass::Refuse, 2},  {"K7 bi-level", Pass::Drop, 2},         {"K7 bi-level", Pass::Answers, 4},
     {"K7 bi-level", Pass::Keys, 2},    {"K7 bi-level running", Pass::Refuse, 2}, {"K7 bi-level running", Pass::Keys, 2},
-    {"K2", Pass::Answers, 3},
+    {"K2", Pass::Answers, 3},          {"K2", Pass::Drop, 2},                  {"K1", Pass::Drop, 2},
+    {"K5 running CPAP", Pass::Drop, 3}, {"K5 running CPAP", Pass::Answers, 2},  {"K5 running CPAP", Pass::Refuse, 2},
+    {"K2 running", Pass::Drop, 2},     {"K7 bi-level running", Pass::Drop, 2}, {"K7 bi-level running, online view", Pass::Drop, 2},
 };
 
 int partsOf(const DeviceCase &c, Pass pass)
@@ -192,11 +234,18 @@ struct StepReport {
 };
 
 // Everything a run of one action leaves to check.
+// What the download brought: whole, and the log of the device the window read.
+struct DownloadReport {
+    bool complete = false;
+    bool firstDevicesLog = false;
+};
+
 struct RunRecord {
     Effects effects;
     StepReport step;
     std::optional<CardSettingsRecord> card;
     bool cardAction = false;
+    std::optional<DownloadReport> download;
 };
 
 // The counts the sweep prints.
@@ -215,13 +264,23 @@ public:
     {
         m_shared.onlineSessionActive = false;
         QLXClose();
-        if (m_sim)
-            m_sim->stop();
+        for (auto *sim : {&m_sim, &m_first})
+            if (*sim)
+                (*sim)->stop();
         m_sim.reset();
+        m_first.reset();
     }
+    // The model the window read; the device on the port is another where the case swaps it.
     M model() const { return M(int(m_device.model)); }
     const device::ModelDescriptor &row() const { return device::modelDescriptor(model()); }
+    M deviceModel() const { return M(int(m_device.swap ? m_device.swap->model : m_device.model)); }
+    const device::ModelDescriptor &deviceRow() const { return device::modelDescriptor(deviceModel()); }
     const DeviceCase &device() const { return m_device; }
+    // The port the window opens: the device's own terminal, or a link re-pointed to another.
+    QString port() const { return m_port; }
+    std::string portPath() const { return m_port.toStdString(); }
+    // The port points at the device the window read (true) or at the one swapped for it.
+    void pointPortAt(bool first);
 
     std::vector<Exchange> exchanges() const
     {
@@ -245,15 +304,23 @@ public:
     SettingsController &controller() { return *m_controller; }
     SettingsView &view() { return m_view; }
     RemoteShared &shared() { return m_shared; }
+    // The device on the port; first() the one the window read.
     devsim::DeviceSimulator &sim() { return *m_sim; }
+    devsim::DeviceSimulator &first() { return m_first ? *m_first : *m_sim; }
     device::DeviceSession &session() { return *m_session; }
     SettingsLink &link() { return m_link; }
     const Points &before() const { return m_before; }
+    bool qmodePending() const { return m_qmode.pending; }
+    // The window as its read-out drew it and the device as it stands when the action starts.
+    WindowAndDevice windowAndDevice() const;
     RunRecord record;
 
 private:
+    std::unique_ptr<devsim::DeviceSimulator> startedSim(devsim::Model model, const Points &points, const char *serial);
     const DeviceCase &m_device;
-    std::unique_ptr<devsim::DeviceSimulator> m_sim;
+    std::unique_ptr<devsim::DeviceSimulator> m_sim, m_first;
+    QTemporaryDir m_portDir;
+    QString m_port;
     QlxFunctionLink m_link{linkedQlxFunctions()};
     device::DeviceLinkTable m_table = linkedTable();
     std::unique_ptr<device::DeviceSession> m_session;
@@ -261,7 +328,7 @@ private:
     QmodeRestore m_qmode;
     SettingsView m_view;
     std::unique_ptr<SettingsController> m_controller;
-    Points m_before;
+    Points m_shown, m_before;
     static device::DeviceLinkTable linkedTable();
 };
 
@@ -273,49 +340,94 @@ device::DeviceLinkTable Sweep::linkedTable()
     t.QLXGetDLLVersion = &QLXGetDLLVersion;
     t.QLXInit = &QLXInit;
     t.QLXClose = &QLXClose;
+    t.QLXChangeBauderate = &QLXChangeBauderate;
     t.QLXClearLogInfo = &QLXClearLogInfo;
     t.QLXGetMeasurePointValue = &QLXGetMeasurePointValue;
     t.QLXSetMeasurePointValue = &QLXSetMeasurePointValue;
     t.QLXGetStringValue = &QLXGetStringValue;
     t.QLXGetMeasurePointsInfo = &QLXGetMeasurePointsInfo;
     t.QLXGetGenericLogInfo = &QLXGetGenericLogInfo;
+    t.QLXGetGenericLogData = &QLXGetGenericLogData;
     t.deviceLinkReady = true;
     return t;
+}
+
+std::unique_ptr<devsim::DeviceSimulator> Sweep::startedSim(devsim::Model model, const Points &points, const char *serial)
+{
+    auto sim = std::make_unique<devsim::DeviceSimulator>(model);
+    sim->withProfile([&](devsim::DeviceProfile &p) {
+        for (const auto &[n, v] : points)
+            p.points[n] = v;
+        if (serial) {
+            p.strings[0] = serial;
+            // Another device's logs are its own: none of its bytes is the first one's.
+            for (auto &[kind, log] : p.genericLogs)
+                for (uint8_t &byte : log.bytes)
+                    byte ^= 0x5A;
+        }
+        return 0;
+    });
+    if (!sim->start())
+        return nullptr;
+    return sim;
+}
+
+void Sweep::pointPortAt(bool first)
+{
+    const QString target = QString::fromStdString((first ? *m_first : *m_sim).portPath());
+    const QString fresh = m_portDir.filePath(QStringLiteral("port.new"));
+    QFile::remove(fresh);
+    QFile::link(target, fresh);
+    std::rename(fresh.toLocal8Bit().constData(), m_port.toLocal8Bit().constData());
 }
 
 bool Sweep::start()
 {
     stop();
-    m_sim = std::make_unique<devsim::DeviceSimulator>(m_device.model);
-    m_sim->withProfile([&](devsim::DeviceProfile &p) {
-        for (const auto &[n, v] : m_device.points)
-            p.points[n] = v;
-        return 0;
-    });
-    if (!m_sim->start())
+    m_sim = startedSim(m_device.model, m_device.points, nullptr);
+    if (!m_sim)
         return false;
+    m_port = QString::fromStdString(m_sim->portPath());
+    if (m_device.swap) {
+        m_first = std::move(m_sim);
+        m_sim = startedSim(m_device.swap->model, m_device.swap->points, m_device.swap->serial);
+        if (!m_sim)
+            return false;
+        m_port = m_portDir.filePath(QStringLiteral("port"));
+        pointPortAt(true);
+    }
     m_shared = {};
     m_qmode = {};
     m_view = {};
     record = {};
     m_controller = std::make_unique<SettingsController>(m_link, m_shared, m_qmode, englishTexts());
-    m_controller->setPortCaption(QString::fromStdString(m_sim->portPath()));
+    m_controller->setPortCaption(m_port);
     m_session = std::make_unique<device::DeviceSession>(m_table);
     m_shared.deviceModelFlags = device::MachineModelFlags::forModel(model());
     m_shared.deviceMode = m_device.points.count(19) ? m_device.points.at(19) : 0;
     // The window's read-out: the panel's session, then the settings read.
-    if (m_session->open(QString::fromStdString(m_sim->portPath()))) {
+    if (m_session->open(m_port)) {
         m_session->identify();
         const device::PanelReadout panel = m_session->readPanel();
-        m_controller->takeReadout(settingsModelFromReadout(row(), panel));
+        SettingsModel read = settingsModelFromReadout(row(), panel);
+        // As the window does: the values are those of the device its work began with.
+        if (const std::optional<device::WorkDevice> &work = m_session->workDevice())
+            read.setSerial(work->serial);
+        m_controller->takeReadout(read);
     }
     m_session->close();
     m_controller->getProgram(m_view);
+    m_shown.clear();
+    for (int p = 0; p < kPointsWatched; ++p)
+        m_shown[p] = first().point(p);
+    if (m_device.swap)
+        pointPortAt(false);
     m_view.runningKnown = true;
     m_view.shownRunning = m_device.shownRunning;
     for (const auto &[n, v] : m_device.changedOnDevice)
         m_sim->setPoint(n, v);
-    m_view.lockTicked = false;
+    // The lock box shows the lock the read-out read.
+    m_view.lockTicked = m_shown.at(settingsPoints(row()).lock) != kUnlocked;
     const qint32 velvi = m_device.points.count(148) ? m_device.points.at(148) : 0;
     m_view.selectedChoice = row().hasVelvi                               ? (velvi == 0   ? ModeChoice::Cpap
                                                                             : velvi == 1 ? ModeChoice::Bilevel
@@ -331,19 +443,35 @@ bool Sweep::start()
     return true;
 }
 
+WindowAndDevice Sweep::windowAndDevice() const
+{
+    WindowAndDevice d;
+    d.model = int(m_device.model);
+    d.shown = m_shown;
+    d.device = m_before;
+    d.shownRunning = m_view.shownRunning;
+    d.lockTicked = m_view.lockTicked;
+    d.otherDevice = m_device.swap.has_value();
+    return d;
+}
+
 void Sweep::beginAction()
 {
     if (!m_device.online)
         return;
     // The online view's link: open across the action, every session uses it.
-    const QByteArray port = QByteArray::fromStdString(m_sim->portPath());
+    const QByteArray port = m_port.toLocal8Bit();
     QLXInit(port.constData());
     m_shared.onlineSessionActive = true;
 }
 
 struct Action {
     QString name;
-    std::function<bool(Sweep &)> run; // false: the control would be disabled, nothing to sweep
+    std::function<bool(Sweep &)> run; // false: the window refused the step
+    // The action changes a point on the device's keys itself: no keys pass of its own.
+    bool keysOfItsOwn = false;
+    // Q-mode points changed on the keys while the ramp of a running switch into Q-mode runs.
+    Points keysDuringRamp = {};
 };
 
 void take(Sweep &s, const Effects &fx) { s.record.effects << fx; }
@@ -365,21 +493,43 @@ Action stepAction(A button)
             }};
 }
 
-Action modeAction(ModeChoice choice)
+const char *choiceName(ModeChoice choice)
 {
-    return {QStringLiteral("mode %1").arg(int(choice)), [choice](Sweep &s) {
-                if (s.view().selectedChoice == choice)
-                    return false;
-                take(s, s.controller().modeMouseDown(s.view(), choice));
-                take(s, s.controller().getProgram(s.view()));
-                // A K5 switched into Q-mode while running gets its values back when the ramp is over.
-                if (s.row().hasQmode && choice == ModeChoice::Bilevel) {
-                    s.sim().setPoint(s.controller().settingsModel().points().remainingRampTime, 0);
-                    take(s, s.controller().changeQmodeSettings());
-                    take(s, s.controller().getProgram(s.view()));
-                }
-                return true;
-            }};
+    return choice == ModeChoice::Cpap ? "CPAP" : choice == ModeChoice::Bilevel ? "bi-level" : "Velvi";
+}
+
+// What follows a K5's running switch into Q-mode: the ramp ends (after the points changed on
+// the keys meanwhile), or the window closes while it runs.
+enum class AfterSwitch { RampEnds, WindowCloses };
+
+Action modeAction(ModeChoice choice, AfterSwitch after = AfterSwitch::RampEnds, const Points &keysDuringRamp = {})
+{
+    QString name = QStringLiteral("mode %1").arg(QLatin1String(choiceName(choice)));
+    for (const auto &[point, value] : keysDuringRamp)
+        name += QStringLiteral(", %1 set to %2 on the keys during the ramp").arg(point).arg(value);
+    if (after == AfterSwitch::WindowCloses)
+        name = QStringLiteral("mode bi-level, restored as the window closes");
+    Action action{name, [choice, after, keysDuringRamp](Sweep &s) {
+                      take(s, s.controller().modeMouseDown(s.view(), choice));
+                      take(s, s.controller().getProgram(s.view()));
+                      if (!s.row().hasQmode || choice != ModeChoice::Bilevel)
+                          return true;
+                      // A K5 switched into Q-mode while running gets its values back when the ramp is
+                      // over, or when the window closes before.
+                      if (after == AfterSwitch::WindowCloses) {
+                          take(s, s.controller().restoreQmodeBeforeClose());
+                          return true;
+                      }
+                      for (const auto &[point, value] : keysDuringRamp)
+                          s.sim().changeOnKeysAtExchange(1, point, value);
+                      s.sim().setPoint(s.controller().settingsModel().points().remainingRampTime, 0);
+                      take(s, s.controller().changeQmodeSettings());
+                      take(s, s.controller().getProgram(s.view()));
+                      return true;
+                  }};
+    action.keysOfItsOwn = !keysDuringRamp.empty();
+    action.keysDuringRamp = keysDuringRamp;
+    return action;
 }
 
 // The panel's maintenance in a session of its own: the clock, the patient counter, the logs.
@@ -387,7 +537,7 @@ Action maintenanceAction(const QString &name)
 {
     return {name, [name](Sweep &s) {
                 device::DeviceSession &session = s.session();
-                if (!session.open(QString::fromStdString(s.sim().portPath())))
+                if (!session.open(s.port()))
                     return true;
                 session.identify();
                 StepReport &r = s.record.step;
@@ -425,61 +575,101 @@ Action maintenanceAction(const QString &name)
             }};
 }
 
+// The download of the usage log in blocks, by the session that identified the device the
+// window read: swapped before it starts, or between its blocks.
+Action downloadAction(bool swapBetweenBlocks)
+{
+    const QString name = swapBetweenBlocks ? QStringLiteral("download, swapped between blocks") : QStringLiteral("download");
+    return {name, [swapBetweenBlocks](Sweep &s) {
+                const device::ModelDescriptor &row = s.row();
+                const std::vector<uint8_t> log = s.first().genericLog(row.usageLogKind);
+                device::LogRequest request;
+                request.kind = row.usageLogKind;
+                request.version = 1;
+                request.size = qint32(log.size());
+                request.blockSize = 256;
+                device::FetchHooks hooks;
+                if (swapBetweenBlocks) {
+                    s.pointPortAt(true);
+                    hooks.blockStarting = [&s](qint32 offset, qint32) {
+                        if (offset > 0)
+                            s.pointPortAt(false);
+                    };
+                }
+                const device::FetchResult result = s.session().fetchLog(s.port(), request, hooks);
+                s.record.download = DownloadReport{result.status == device::FetchStatus::Complete,
+                                                   result.bytes == QByteArray(reinterpret_cast<const char *>(log.data()), qsizetype(log.size()))};
+                return true;
+            }};
+}
+
 QList<Action> actionsOf(const DeviceCase &device)
 {
     const device::ModelDescriptor &row = device::modelDescriptor(M(int(device.model)));
     QList<Action> actions;
-    for (A button : kStepButtons) {
-        // The expiration trigger, backup rate and rise time rows are the K7's alone.
-        const bool k7Row = button >= A::TrigEUp && button <= A::RiseTimeDown;
-        if (!k7Row || row.hasBackupRate)
-            actions << stepAction(button);
+    for (A button : kStepButtons)
+        actions << stepAction(button);
+    for (ModeChoice choice : {ModeChoice::Cpap, ModeChoice::Bilevel, ModeChoice::Velvi})
+        actions << modeAction(choice);
+    // A running K5 switched into Q-mode: its values given back point by point, or at the close.
+    const bool rampOff = device.points.count(36) && device.points.at(36) == 0;
+    if (row.hasQmode && device.running() && device.shownRunning && device.points.at(19) != 3 && rampOff && !device.swap) {
+        actions << modeAction(ModeChoice::Bilevel, AfterSwitch::WindowCloses);
+        for (const Points &keys : {Points{{17, 120}}, Points{{18, 170}}, Points{{41, 100}}})
+            actions << modeAction(ModeChoice::Bilevel, AfterSwitch::RampEnds, keys);
     }
-    if (row.hasModeChoice())
-        for (ModeChoice choice : {ModeChoice::Cpap, ModeChoice::Bilevel, ModeChoice::Velvi})
-            if (choice != ModeChoice::Velvi || row.hasVelvi)
-                actions << modeAction(choice);
     actions << Action{QStringLiteral("on/off"), [](Sweep &s) {
                           take(s, s.controller().onOffClick(s.view(), [] { return true; }));
                           return true;
                       }};
-    actions << Action{QStringLiteral("lock"), [](Sweep &s) {
-                          s.view().lockTicked = true;
-                          take(s, s.controller().lockClick(s.view()));
+    if (!row.inK2Family() && device.running() && device.shownRunning) {
+        Action stopped{QStringLiteral("on/off, stopped during the question"), [](Sweep &s) {
+                           const int running = settingsPoints(s.deviceRow()).runningState;
+                           take(s, s.controller().onOffClick(s.view(), [&s, running] {
+                               s.sim().changeOnKeysAtExchange(1, running, 0);
+                               return true;
+                           }));
+                           return true;
+                       }};
+        stopped.keysOfItsOwn = true;
+        actions << stopped;
+    }
+    for (bool locking : {true, false})
+        actions << Action{QLatin1String(locking ? "lock" : "unlock"), [locking](Sweep &s) {
+                              s.view().lockTicked = locking;
+                              take(s, s.controller().lockClick(s.view()));
+                              return true;
+                          }};
+    actions << Action{QStringLiteral("ramp switch"), [](Sweep &s) {
+                          take(s, s.controller().rampSwitchClick(s.view()));
                           return true;
                       }};
-    if (!row.inK2Family()) {
-        actions << Action{QStringLiteral("ramp switch"), [](Sweep &s) {
-                              take(s, s.controller().rampSwitchClick(s.view()));
-                              return true;
-                          }};
-        actions << Action{QStringLiteral("humidifier switch"), [](Sweep &s) {
-                              take(s, s.controller().humidifierSwitchClick(s.view()));
-                              return true;
-                          }};
-    }
+    actions << Action{QStringLiteral("humidifier switch"), [](Sweep &s) {
+                          take(s, s.controller().humidifierSwitchClick(s.view()));
+                          return true;
+                      }};
     actions << Action{QStringLiteral("delivery settings"), [](Sweep &s) {
                           take(s, s.controller().deliverySettings(s.view()));
                           return true;
                       }};
-    if (row.card)
-        actions << Action{QStringLiteral("save on card"), [](Sweep &s) {
-                              s.record.cardAction = true;
-                              take(s, s.controller().readCardRecord(s.view(), QStringLiteral("A12347"), s.record.card));
-                              return true;
-                          }};
+    actions << Action{QStringLiteral("save on card"), [](Sweep &s) {
+                          s.record.cardAction = true;
+                          take(s, s.controller().readCardRecord(s.view(), QStringLiteral("A12347"), s.record.card));
+                          return true;
+                      }};
     if (device.online)
         actions << Action{QStringLiteral("online sample"), [](Sweep &s) {
                               for (int i = 0; i < 3; ++i)
                                   readOnlineSample(s.link(), s.row());
                               return true;
                           }};
-    // The panel offers its maintenance on a stopped device only.
-    if (!device.running() && device.windowAsDevice())
+    // The panel refuses its maintenance on a running device before it writes anything.
+    if (!device.running())
         for (const char *name : {"clock", "counter", "erase"})
-            if ((row.hasClock || QLatin1String(name) != QLatin1String("clock"))
-                && (row.hasUsageLog || QLatin1String(name) != QLatin1String("erase")))
-                actions << maintenanceAction(QLatin1String(name));
+            actions << maintenanceAction(QLatin1String(name));
+    if (device.swap)
+        for (bool between : {false, true})
+            actions << downloadAction(between);
     return actions;
 }
 
@@ -577,10 +767,11 @@ QStringList keysValueOverwritten(const device::ModelDescriptor &row, const std::
 }
 
 // Every message of the run: a value named not written is not on the device.
-QStringList messagesUntrue(const Sweep &s, const Replay &after, const std::map<int, std::set<qint32>> &asked,
+QStringList messagesUntrue(Sweep &s, const Replay &after, const std::map<int, std::set<qint32>> &asked,
                            Counts &counts)
 {
     QStringList faults;
+    const std::vector<PointExchange> journal = s.sim().pointExchanges();
     for (const Effect &e : s.record.effects) {
         if (e.kind != EffectKind::Message)
             continue;
@@ -588,10 +779,14 @@ QStringList messagesUntrue(const Sweep &s, const Replay &after, const std::map<i
         counts.unconfirmed += int(e.message.unconfirmed.size());
         for (int point : e.message.notWritten) {
             ++counts.notWritten;
-            const int held = heldPointOf(s.row(), point);
+            const int held = heldPointOf(s.deviceRow(), point);
             const qint32 value = after.state.at(held);
             const bool changed = value != s.before().at(held);
-            if (changed && asked.count(held) && asked.at(held).count(value))
+            // Taken: the device holds the value the write of this very point asked (not one its keys set).
+            const bool taken = std::any_of(journal.begin(), journal.end(), [&](const PointExchange &w) {
+                return w.kind == PointExchange::Kind::Write && w.answered && w.point == point;
+            });
+            if (changed && taken && asked.count(held) && asked.at(held).count(value))
                 faults << QStringLiteral("point %1 named not written, yet the device holds %2 as asked").arg(point).arg(value);
         }
     }
@@ -614,7 +809,7 @@ QStringList stepUntrue(Sweep &s)
             faults << QStringLiteral("point %1 shown %2, holds %3").arg(r.point).arg(*r.shown).arg(held);
     }
     if (r.erased) {
-        const device::ModelDescriptor &row = s.row();
+        const device::ModelDescriptor &row = s.deviceRow();
         const bool empty = qint32(s.sim().genericLog(row.usageLogKind).size()) <= device::erasedLogBytes(row.model);
         if (*r.erased != empty)
             faults << QStringLiteral("erase reported %1, the usage log is %2").arg(*r.erased ? "done" : "failed", empty ? "empty" : "not empty");
@@ -622,12 +817,92 @@ QStringList stepUntrue(Sweep &s)
     return faults;
 }
 
+// Whether any message was shown.
+bool anyMessage(const Effects &effects)
+{
+    return std::any_of(effects.begin(), effects.end(), [](const Effect &e) { return e.kind == EffectKind::Message; });
+}
+
+// The device took a write of the point in this run (or the command its state confirms): what
+// the model holds of it must be what the write left, not the value before it.
+bool writtenInRun(Sweep &s, int point)
+{
+    const SettingsPoints &pt = settingsPoints(s.row());
+    for (const PointExchange &e : s.sim().pointExchanges())
+        if (e.kind == PointExchange::Kind::Write && e.answered
+            && (e.point == point || (point == pt.runningState && e.point == pt.startStop)))
+            return true;
+    return false;
+}
+
+// What the window's model holds of the device's state, where this run wrote it, is the
+// device's: its running state, lock and mode. So is what the window shows of each where the
+// action shows it: the on/off button, the lock box, the layout of the mode.
+QStringList windowStateUnlikeDevice(Sweep &s, const QString &action)
+{
+    QStringList faults;
+    if (s.device().swap || action.endsWith(QLatin1String("window closes")))
+        return faults;
+    const SettingsModel &model = s.controller().settingsModel();
+    const SettingsPoints &pt = settingsPoints(s.row());
+    // Each state: its point, whether the action shows it and as what, and what the device's value shows.
+    const struct {
+        int point;
+        const char *name;
+        bool shownByAction;
+        bool shownAs;
+        std::function<bool(qint32)> shows;
+    } states[] = {
+        {pt.runningState, "running state", action.startsWith(QLatin1String("on/off")), s.view().shownRunning,
+         [](qint32 v) { return v != 0; }},
+        {pt.lock, "lock", action.endsWith(QLatin1String("lock")), s.view().lockTicked, [](qint32 v) { return v != kUnlocked; }},
+        {pt.mode, "mode", false, false, [](qint32 v) { return v == 1 || v == 3; }},
+    };
+    for (const auto &state : states) {
+        if (state.point == kNoPoint || !writtenInRun(s, state.point))
+            continue;
+        const Known known = model.value(state.point);
+        const qint32 device = s.sim().point(state.point);
+        const bool sameMode = state.point != pt.mode || !known || *known == device;
+        if (known && (state.shows(*known) != state.shows(device) || !sameMode))
+            faults << QStringLiteral("the window's model holds %1 %2, the device %3").arg(QLatin1String(state.name)).arg(*known).arg(device);
+        else if (known && state.shownByAction && state.shownAs != state.shows(device))
+            faults << QStringLiteral("the window shows the %1 otherwise than the device's %2").arg(QLatin1String(state.name)).arg(device);
+    }
+    // The layout follows the mode the model holds once a read-out or a write read it.
+    const bool laidOutByMode = s.row().hasQmode || s.row().isBilevel;
+    if (const Known mode = model.mode(); laidOutByMode && mode && writtenInRun(s, pt.mode) && s.shared().deviceMode != *mode
+        && !action.startsWith(QLatin1String("save on card")) && !action.startsWith(QLatin1String("humidifier")))
+        faults << QStringLiteral("the window is laid out for mode %1, the model holds %2").arg(s.shared().deviceMode).arg(*mode);
+    return faults;
+}
+
+// Another device on the port takes nothing and gives nothing as the first one's.
+QStringList otherDeviceTouched(Sweep &s)
+{
+    QStringList faults;
+    if (!s.device().swap)
+        return faults;
+    for (const PointExchange &e : s.sim().pointExchanges())
+        if (e.kind == PointExchange::Kind::Write && e.answered)
+            faults << QStringLiteral("the device swapped onto the port took %1:=%2").arg(e.point).arg(e.value);
+    if (!s.sim().receivedPackets(qlx::kClearLogInfo).empty())
+        faults << QStringLiteral("the device swapped onto the port was told to clear its log");
+    if (const std::optional<DownloadReport> &d = s.record.download; d && d->complete && !d->firstDevicesLog)
+        faults << QStringLiteral("the download took another device's log as the first one's");
+    if (s.record.step.status == device::StepStatus::Done || s.record.step.erased.value_or(false))
+        faults << QStringLiteral("a maintenance step reported done on another device");
+    if (s.record.card)
+        faults << QStringLiteral("a card record was read from another device");
+    return faults;
+}
+
 // The faults found in one run, as texts.
-QStringList check(Sweep &s, const std::map<int, std::set<qint32>> &asked, const std::optional<RunRecord> &clean,
-                  const std::optional<KeysChange> &keys, Counts &counts)
+QStringList check(Sweep &s, const QString &action, const std::map<int, std::set<qint32>> &asked,
+                  const std::optional<RunRecord> &clean, const std::optional<KeysChange> &keys, Counts &counts)
 {
     const std::vector<PointExchange> journal = s.sim().pointExchanges();
-    const Replay after = replay(s.row(), s.before(), journal);
+    const Replay after = replay(s.deviceRow(), s.before(), journal);
     QStringList faults = after.broken;
     for (const auto &[point, value] : after.state) {
         if (value == s.before().at(point) || (asked.count(point) && asked.at(point).count(value)))
@@ -636,15 +911,82 @@ QStringList check(Sweep &s, const std::map<int, std::set<qint32>> &asked, const 
             continue;
         faults << QStringLiteral("point %1 holds %2: neither %3 before nor a value asked").arg(point).arg(value).arg(s.before().at(point));
     }
-    faults << shownUnlikeDevice(s.model(), s.shared().deviceMode, s.view().edits, [&](int p) { return s.sim().point(p); });
+    // The window shows the device it read; a window closed shows nothing.
+    if (!s.device().swap && !action.endsWith(QLatin1String("window closes")))
+        faults << shownUnlikeDevice(s.model(), s.shared().deviceMode, s.view().edits, [&](int p) { return s.sim().point(p); });
     faults << writesAfterUnansweredReads(journal);
     if (keys)
-        faults << keysValueOverwritten(s.row(), journal, *keys, after.state, counts);
+        faults << keysValueOverwritten(s.deviceRow(), journal, *keys, after.state, counts);
+    else
+        faults << windowStateUnlikeDevice(s, action);
     faults << messagesUntrue(s, after, asked, counts);
     faults << stepUntrue(s);
+    faults << otherDeviceTouched(s);
     if (s.record.cardAction && s.record.card && clean && clean->card && s.record.card->toBytes() != clean->card->toBytes())
         faults << QStringLiteral("card record unlike the device's");
     return faults;
+}
+
+// The device after the action as the rules have it: the writes they ask, over what it held.
+Replay expectedReplay(const Sweep &s, const Expected &e)
+{
+    std::vector<PointExchange> journal;
+    for (const ExpectedWrite &w : e.writes)
+        journal.push_back({w.byItself ? PointExchange::Kind::Keys : PointExchange::Kind::Write, w.point, w.value, true});
+    return replay(s.deviceRow(), s.before(), journal);
+}
+
+// The rule behind an expected value of a point (its last write), for the failure texts.
+QString ruleOf(const Sweep &s, const Expected &e, int point)
+{
+    for (auto w = e.writes.crbegin(); w != e.writes.crend(); ++w)
+        if (w->point == point || heldPointOf(s.deviceRow(), w->point) == point)
+            return QString::fromUtf8(w->rule);
+    return e.why.isEmpty() ? QStringLiteral("nothing asks a change") : e.why;
+}
+
+// The clean run against the rules: whether the step was taken, the device after it, every
+// write it made, and whether the window said why less was written than asked.
+QStringList unlikeTheRules(Sweep &s, const Expected &e, const Replay &expected, bool ran)
+{
+    QStringList faults;
+    if (ran != e.stepAllowed)
+        faults << (ran ? QStringLiteral("the window stepped where the editor's limits refuse")
+                       : QStringLiteral("the editor's limits allow the step, the window refused it"));
+    if (!ran)
+        return faults;
+    const std::vector<PointExchange> journal = s.sim().pointExchanges();
+    const Replay after = replay(s.deviceRow(), s.before(), journal);
+    for (const auto &[point, value] : expected.state)
+        if (after.state.at(point) != value)
+            faults << QStringLiteral("point %1 holds %2, the rules expect %3 (%4)")
+                          .arg(point)
+                          .arg(after.state.at(point))
+                          .arg(value)
+                          .arg(ruleOf(s, e, point));
+    for (const PointExchange &w : journal)
+        if (w.kind == PointExchange::Kind::Write && w.answered
+            && !(expected.taken.count(w.point) && expected.taken.at(w.point).count(w.value)))
+            faults << QStringLiteral("%1:=%2 written, no rule asks it").arg(w.point).arg(w.value);
+    // The maintenance steps and the download tell by their status, checked on their own.
+    if (e.told && !s.record.effects.isEmpty() && !anyMessage(s.record.effects))
+        faults << QStringLiteral("no message says why: %1").arg(e.why);
+    return faults;
+}
+
+// A run under a fault, or with a point changed on the keys, that leaves a value the rules ask
+// off the device says so in a message (a point the keys changed may hold their value).
+QStringList failureUntold(Sweep &s, const Replay &expected, const std::optional<KeysChange> &keys)
+{
+    // The maintenance steps and the download tell by their status, checked on their own.
+    if (s.record.effects.isEmpty())
+        return {};
+    const Replay after = replay(s.deviceRow(), s.before(), s.sim().pointExchanges());
+    for (const auto &[point, value] : expected.state)
+        if (value != s.before().at(point) && after.state.at(point) != value && !(keys && keys->point == point)
+            && !anyMessage(s.record.effects))
+            return {QStringLiteral("point %1 was to take %2 and holds %3; no message says so").arg(point).arg(value).arg(after.state.at(point))};
+    return {};
 }
 
 std::string journalText(const std::vector<PointExchange> &journal)
@@ -719,8 +1061,8 @@ std::vector<PointExchange> journalBefore(const std::vector<PointExchange> &journ
 // settings it writes, as the device holds them (not the staged values or commands).
 std::vector<int> keysPoints(const Sweep &s, const Replay &clean)
 {
-    const SettingsPoints &pt = settingsPoints(s.row());
-    const SettingsModel model(s.row());
+    const SettingsPoints &pt = settingsPoints(s.deviceRow());
+    const SettingsModel model(s.deviceRow());
     std::vector<int> points;
     for (const auto &[point, values] : clean.taken) {
         const bool staged = model.readBackPoint(point) != point; // a K1/K2 value before its apply
@@ -789,7 +1131,7 @@ std::pair<qint32, qint32> keysRange(const device::ModelDescriptor &row, int poin
 // the action too), and no value the action writes itself.
 std::vector<qint32> keysValues(const Sweep &s, int point, const Points &there, const Replay &clean, bool seen)
 {
-    const device::ModelDescriptor &row = s.row();
+    const device::ModelDescriptor &row = s.deviceRow();
     const SettingsPoints &pt = settingsPoints(row);
     const std::set<int> states{pt.runningState, pt.lock, pt.rampState, pt.humidifierOnOff, pt.mode, pt.velviSetting};
     const qint32 here = there.count(point) ? there.at(point) : 0;
@@ -818,14 +1160,25 @@ std::vector<qint32> keysValues(const Sweep &s, int point, const Points &there, c
 }
 
 struct CleanRun {
-    std::map<int, std::set<qint32>> asked;
+    Expected expected;
+    Replay rules; // the device after the action as the rules have it
     std::vector<Exchange> exchanges;
     std::vector<PointExchange> journal;
     Replay replay;
     RunRecord record;
+    std::map<int, std::set<qint32>> asked() const { return rules.taken; }
+    // The nth write of the run.
+    PointExchange journalWrite(int nth) const
+    {
+        int n = 0;
+        for (const PointExchange &e : journal)
+            if (e.kind == PointExchange::Kind::Write && ++n == nth)
+                return e;
+        return {};
+    }
 };
 
-// The action on a fresh device; false when its control would not be offered.
+// The action on a fresh device; false when the window refused the step.
 bool runAction(Sweep &s, const Action &action, const std::function<void()> &fault = {})
 {
     if (!s.start())
@@ -838,52 +1191,142 @@ bool runAction(Sweep &s, const Action &action, const std::function<void()> &faul
     return ran;
 }
 
-std::optional<CleanRun> cleanRun(Sweep &s, const Action &action, Counts &counts)
+// The rules' account of the action on the device as the window drew it; nothing when the
+// control takes no input there.
+std::optional<Expected> rulesFor(Sweep &s, const Action &action)
 {
-    if (!runAction(s, action))
+    if (!s.start())
         return std::nullopt;
+    WindowAndDevice d = s.windowAndDevice();
+    d.keysDuringRamp = action.keysDuringRamp;
+    Expected e = expectedOf(d, action.name);
+    if (!e.offered && e.stepAllowed)
+        return std::nullopt;
+    return e;
+}
+
+// The run without a fault, against the rules; nothing when the action is not to be faulted:
+// the window refused the step, or the run is unlike the rules (told once, not again under
+// every fault).
+std::optional<CleanRun> cleanRun(Sweep &s, const Action &action, const Expected &expected, Counts &counts)
+{
     CleanRun clean;
+    clean.expected = expected;
+    // Nothing is faulted: the link's own time-outs keep a busy machine's gaps from faulting it.
+    const bool ran = [&] {
+        const TimeScaleForScope fullTimeOuts("1");
+        return runAction(s, action);
+    }();
+    clean.rules = expectedReplay(s, expected);
     clean.journal = s.sim().pointExchanges();
+    // The checks under faults follow only where the rules hold: one account of a difference.
+    QStringList faults = unlikeTheRules(s, expected, clean.rules, ran);
+    if (ran && faults.isEmpty())
+        faults << check(s, action.name, clean.asked(), std::nullopt, std::nullopt, counts);
+    for (const QString &f : faults)
+        ADD_FAILURE() << "clean run: " << f.toStdString() << journalText(clean.journal) << "; effects: "
+                      << effectTexts(s.record.effects).join(QLatin1Char(' ')).toStdString();
+    if (!ran || !faults.isEmpty())
+        return std::nullopt;
     clean.exchanges = s.exchanges();
-    clean.replay = replay(s.row(), s.before(), clean.journal);
+    clean.replay = replay(s.deviceRow(), s.before(), clean.journal);
     clean.record = s.record;
-    if (!s.device().asksNothing(action.name))
-        clean.asked = clean.replay.taken;
-    for (const QString &f : check(s, clean.asked, std::nullopt, std::nullopt, counts))
-        ADD_FAILURE() << "clean run: " << f.toStdString() << journalText(clean.journal);
     return clean;
+}
+
+// Every unanswered or refused write of a run under a fault is named, as not written or as not
+// confirmed; the read-back of a write lost as well names it unconfirmed.
+QStringList unconfirmedUnnamed(Sweep &s, int point)
+{
+    // The Q-mode values are given back at the next try, or the window that closes says they were not.
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const bool qmodePoint = point == q.qmodeMinPressure || point == q.qmodeMaxPressure || point == q.qmodeRampStart;
+    const bool notRestoredTold = std::any_of(s.record.effects.begin(), s.record.effects.end(), [](const Effect &e) {
+        return e.kind == EffectKind::Message && e.message.kind == MessageKind::QmodeNotRestored;
+    });
+    if (s.deviceRow().hasQmode && qmodePoint && (s.qmodePending() || notRestoredTold))
+        return {};
+    const int held = heldPointOf(s.deviceRow(), point);
+    for (const Effect &e : s.record.effects)
+        if (e.kind == EffectKind::Message)
+            for (const QList<int> &named : {e.message.unconfirmed, e.message.notWritten})
+                for (int p : named)
+                    if (p == point || heldPointOf(s.deviceRow(), p) == held || SettingsModel(s.deviceRow()).readBackPoint(p) == held)
+                        return {};
+    // A K1 or K2 names its three values when a write of the ramp stop or the apply was lost.
+    const SettingsPoints &pt = settingsPoints(s.deviceRow());
+    if (s.deviceRow().inK2Family() && (point == pt.rampState || point == pt.apply))
+        for (const Effect &e : s.record.effects)
+            if (e.kind == EffectKind::Message && (e.message.unconfirmed.contains(pt.cpapPressureWrite) || e.message.notWritten.contains(pt.cpapPressureWrite)))
+                return {};
+    return {QStringLiteral("the write of %1, its answer and its read-back lost, is named in no message").arg(point)};
+}
+
+// The exchange the read-back of the write at position i is: the next read of the point (or of
+// the logs, after a clear); its place among the requests of its code.
+Exchange readBackOf(const std::vector<Exchange> &exchanges, std::size_t i)
+{
+    const quint8 code = exchanges[i].code == qlx::kClearLogInfo ? qlx::kGetGenericLogInfo : qlx::kGetMeasurePointValue;
+    int before = 0;
+    for (std::size_t j = 0; j < i; ++j)
+        before += exchanges[j].code == code;
+    return {code, before + 1};
+}
+
+void faultRun(Sweep &s, const Action &action, const CleanRun &clean, const std::function<void()> &fault, Counts &counts)
+{
+    runAction(s, action, fault);
+    QStringList faults = check(s, action.name, clean.asked(), clean.record, std::nullopt, counts);
+    if (!s.qmodePending())
+        faults << failureUntold(s, clean.rules, std::nullopt);
+    for (const QString &f : faults)
+        ADD_FAILURE() << f.toStdString() << journalText(s.sim().pointExchanges());
+    ++counts.runs;
 }
 
 void faultRuns(Sweep &s, const Action &action, const CleanRun &clean, Pass pass, Counts &counts)
 {
     for (std::size_t i : faultedPositions(clean.exchanges, pass)) {
         const Exchange &e = clean.exchanges[i];
+        const std::string where = "exchange " + std::to_string(i + 1) + " (code " + std::to_string(e.code) + " #" + std::to_string(e.nth) + ") ";
         for (const FaultKind kind : faultKinds(pass, e)) {
-            SCOPED_TRACE("exchange " + std::to_string(i + 1) + " (code " + std::to_string(e.code) + " #" + std::to_string(e.nth)
-                         + ") " + faultName(kind));
+            SCOPED_TRACE(where + faultName(kind));
             // A late answer comes after the link's time-out (200 ms at this pass's scale).
-            runAction(s, action, [&] { s.inject(e, kind, kind == FaultKind::Late ? 300 : 0); });
-            for (const QString &f : check(s, clean.asked, clean.record, std::nullopt, counts))
-                ADD_FAILURE() << f.toStdString() << journalText(s.sim().pointExchanges());
-            ++counts.runs;
+            faultRun(s, action, clean, [&] { s.inject(e, kind, kind == FaultKind::Late ? 300 : 0); }, counts);
         }
+        if (pass != Pass::Drop || !e.write())
+            continue;
+        // Two faults in one run: the write's answer lost (a clear not taken at all), then its read-back.
+        const FaultKind lost = e.code == qlx::kClearLogInfo ? FaultKind::Drop : FaultKind::LoseReply;
+        SCOPED_TRACE(where + faultName(lost) + ", and its read-back dropped");
+        faultRun(s, action, clean, [&] {
+            s.inject(e, lost);
+            s.inject(readBackOf(clean.exchanges, i), FaultKind::Drop);
+        }, counts);
+        // The settings half names it in its message; the maintenance steps say it by their status.
+        if (e.code == qlx::kSetMeasurePointValue && !s.record.effects.isEmpty())
+            for (const QString &f : unconfirmedUnnamed(s, clean.journalWrite(e.nth).point))
+                ADD_FAILURE() << f.toStdString() << journalText(s.sim().pointExchanges());
     }
 }
 
 void keysRuns(Sweep &s, const Action &action, const CleanRun &clean, Counts &counts)
 {
     // The maintenance and the card read change no therapy setting: nothing for the keys to race.
-    if (s.record.step.point != kNoPoint || s.record.step.erased || s.record.cardAction)
+    if (s.record.step.point != kNoPoint || s.record.step.erased || s.record.cardAction || action.keysOfItsOwn)
         return;
     for (const int point : keysPoints(s, clean.replay)) {
         for (const KeysPosition &position : keysPositions(clean.journal, point)) {
-            const Points there = replay(s.row(), s.before(), journalBefore(clean.journal, position.at)).state;
+            const Points there = replay(s.deviceRow(), s.before(), journalBefore(clean.journal, position.at)).state;
             for (const qint32 value : keysValues(s, point, there, clean.replay, position.seen)) {
                 const KeysChange keys{position.at, point, value};
                 SCOPED_TRACE("point " + std::to_string(point) + " := " + std::to_string(value)
                              + " on the keys before exchange " + std::to_string(position.at));
                 runAction(s, action, [&] { s.changeOnKeys(keys); });
-                for (const QString &f : check(s, clean.asked, clean.record, keys, counts))
+                QStringList faults = check(s, action.name, clean.asked(), clean.record, keys, counts);
+                if (!s.qmodePending())
+                    faults << failureUntold(s, clean.rules, keys);
+                for (const QString &f : faults)
                     ADD_FAILURE() << f.toStdString() << journalText(s.sim().pointExchanges());
                 ++counts.runs;
             }
@@ -914,12 +1357,10 @@ void sweep(const SweepCase &swept, Pass pass)
     for (qsizetype i = swept.part; i < actions.size(); i += swept.parts) {
         const Action &action = actions.at(i);
         SCOPED_TRACE(action.name.toStdString());
-        // A device found otherwise than shown gets no step and no switch: those are sent.
-        const bool stepOrSwitch = !action.name.startsWith(QLatin1String("mode")) && action.name != QLatin1String("lock")
-            && action.name != QLatin1String("delivery settings") && !action.name.endsWith(QLatin1String("switch"));
-        if (!device.windowAsDevice() && !stepOrSwitch)
+        const std::optional<Expected> expected = rulesFor(s, action);
+        if (!expected)
             continue;
-        const std::optional<CleanRun> clean = cleanRun(s, action, counts);
+        const std::optional<CleanRun> clean = cleanRun(s, action, *expected, counts);
         if (!clean)
             continue;
         ++counts.actions;

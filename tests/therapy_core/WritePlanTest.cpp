@@ -149,8 +149,9 @@ TEST(WritePlan, AK2WriteEndsWithItsApply)
     ASSERT_FALSE(plan.refused());
     EXPECT_EQ(text(plan.writes), text({{pt.rampState, 0}, {pt.cpapPressureWrite, 105}, {pt.cpapRampStartWrite, 40},
                                        {pt.rampTimeWrite, 10}, {pt.apply, 1}}));
-    // An unanswered apply is read back by the pressure it makes effective.
-    EXPECT_EQ(plan.confirmation({pt.apply, 1}), (PointWrite{pt.cpapPressureRead, 105}));
+    // An unanswered apply is read back by every value it makes effective.
+    EXPECT_EQ(text(plan.confirmation({pt.apply, 1})),
+              text({{pt.cpapPressureRead, 105}, {pt.cpapRampStartRead, 40}, {pt.rampTimeRead, 10}}));
     EXPECT_EQ(planK2Write(k2, k2, 100, 105, 10).refusal, R::OutOfOrder);
     EXPECT_EQ(planK2Write(k2, k2, 100, 40, 61).refusal, R::OutOfLimits);
     EXPECT_EQ(planK2Write(k2, k2, 205, 40, 10).refusal, R::OutOfLimits);
@@ -205,3 +206,52 @@ TEST(WritePlan, TheModelKnowsOnlyWhatWasRead)
 }
 
 } // namespace
+
+namespace {
+
+SettingsModel readFromDevice(M model, const char *serial, const QList<Value> &values)
+{
+    SettingsModel m(device::modelDescriptor(model), QString::fromLatin1(serial));
+    for (const Value &v : values)
+        m.set(v.point(m.points()), v.value);
+    return m;
+}
+
+} // namespace
+
+// The values shown were read from one device: a plan against another one, of another model or
+// of the same with another serial number, is refused whatever values it holds, and the model of
+// the one takes nothing of the other.
+TEST(WritePlan, NothingGoesToAnotherDeviceThanTheOneShown)
+{
+    const SettingsModel shown = readFromDevice(M::PeloraK7, "A12347", kK6Bilevel);
+    SettingsChange ipapUp;
+    ipapUp.chainMode = 1;
+    ipapUp.expectedMode = 1;
+    ipapUp.pressures = writesOf(M::PeloraK7, {{kIpap, 145}});
+    const struct {
+        const char *name;
+        M model;
+        const char *serial;
+        R refusal;
+    } cases[] = {
+        {"the device shown", M::PeloraK7, "A12347", R::None},
+        {"a K6 holding the same values", M::PeloraK6, "A12346", R::OtherDevice},
+        {"a K7 of another serial number", M::PeloraK7, "A99997", R::OtherDevice},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WritePlan plan = planSettingsWrite(shown, readFromDevice(c.model, c.serial, kK6Bilevel), ipapUp);
+        EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
+        EXPECT_EQ(plan.writes.isEmpty(), c.refusal != R::None) << text(plan.writes).toStdString();
+        SettingsModel taking = shown;
+        taking.take(readFromDevice(c.model, c.serial, {{kIpap, 200}}));
+        EXPECT_EQ(taking.values().ipap, c.refusal == R::None ? 200 : 140);
+    }
+    const QList<Value> k2{{[](const SettingsPoints &p) { return p.cpapPressureRead; }, 100},
+                          {[](const SettingsPoints &p) { return p.cpapRampStartRead; }, 40},
+                          {[](const SettingsPoints &p) { return p.rampTimeRead; }, 10}};
+    const SettingsModel k2Shown = readFromDevice(M::PeloraK2, "A12342", k2);
+    EXPECT_EQ(planK2Write(k2Shown, readFromDevice(M::PeloraK2, "A12342", k2), 105, 40, 10).refusal, R::None);
+    EXPECT_EQ(planK2Write(k2Shown, readFromDevice(M::PeloraK2, "A99992", k2), 105, 40, 10).refusal, R::OtherDevice);
+}

@@ -366,4 +366,65 @@ TEST_F(WriteRoads, ACardRecordOfAValueItCannotHoldIsRefused)
                                         "settings were not saved on card."));
 }
 
+// ---- another device ----
+
+// The window read a K7 in bi-level; the cable is then moved to a device holding the same values:
+// a K6, or a K7 of another serial number. Whatever the window asks of it, it is told which device
+// is on the port and closes to be opened anew: nothing is read from that device beyond its
+// identification, nothing is written to it, and nothing of it is kept.
+TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
+{
+    const std::map<int, qint32> bilevel{{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3},
+                                        {16, 2}, {13, 12}, {11, 2}};
+    const struct {
+        const char *name;
+        devsim::Model model;
+        const char *serial;
+    } devices[] = {{"a K6", devsim::Model::K6, "A12346"}, {"another K7", devsim::Model::K7, "A99997"}};
+    const struct {
+        const char *name;
+        std::function<Effects(WriteRoads &)> run;
+    } actions[] = {
+        {"read-out", [](WriteRoads &t) { return t.controller->getProgram(t.view); }},
+        {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
+        {"backup rate up", [](WriteRoads &t) { return t.step(A::BackupUp); }},
+        {"CPAP chosen", [](WriteRoads &t) { return t.controller->modeMouseDown(t.view, ModeChoice::Cpap); }},
+        {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
+        {"on/off", [](WriteRoads &t) { return t.controller->onOffClick(t.view, [] { return true; }); }},
+        {"lock", [](WriteRoads &t) {
+             t.view.lockTicked = true;
+             return t.controller->lockClick(t.view);
+         }},
+    };
+    for (const auto &d : devices) {
+        for (const auto &a : actions) {
+            SCOPED_TRACE(std::string(d.name) + ", " + a.name);
+            open(devsim::Model::K7, bilevel);
+            const QString shownIpap = view.edits[SettingEdit::PMin].text;
+            QLXClose();
+            devsim::DeviceSimulator other(d.model);
+            other.withProfile([&](devsim::DeviceProfile &p) {
+                for (const auto &[n, v] : bilevel)
+                    p.points[n] = v;
+                p.strings[0] = d.serial;
+                return 0;
+            });
+            ASSERT_TRUE(other.start());
+            controller->setPortCaption(QString::fromStdString(other.portPath()));
+            const Effects fx = a.run(*this);
+            QLXClose();
+            other.stop();
+            EXPECT_EQ(messages(fx), QStringList{QStringLiteral("Msg:OtherDevice(%1 %2)")
+                                                    .arg(captionOf(M(int(d.model))).chopped(1), QLatin1String(d.serial))});
+            EXPECT_TRUE(effectTexts(fx).contains(QStringLiteral("Close"))) << effectTexts(fx).join(' ').toStdString();
+            EXPECT_TRUE(other.writtenPoints().empty()) << other.writtenPoints().size() << " points written";
+            EXPECT_TRUE(other.receivedPackets(qlx::kGetMeasurePointValue).empty());
+            EXPECT_EQ(controller->settingsModel().model(), M::PeloraK7);
+            EXPECT_EQ(controller->settingsModel().values().ipap, 120);
+            EXPECT_EQ(view.edits[SettingEdit::PMin].text, a.name == std::string("IPAP up") ? QStringLiteral("12.5") : shownIpap);
+            devsim::keepTraceOnFailure(other);
+        }
+    }
+}
+
 } // namespace

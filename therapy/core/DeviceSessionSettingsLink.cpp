@@ -22,6 +22,7 @@ DeviceIdentity DeviceSessionSettingsLink::identify()
     identity.idText = id.text;
     identity.measurePointCount = id.pointCount;
     identity.row = id.row;
+    identity.serial = id.serial;
     return identity;
 }
 

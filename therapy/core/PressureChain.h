@@ -7,15 +7,13 @@
 
 #include <optional>
 
+#include "device/core/PointWrites.h"
 #include "therapy/core/ModelFamily.h"
 
 namespace therapy {
 
-struct PointWrite {
-    int point = 0;
-    qint32 value = 0;
-    bool operator==(const PointWrite &) const = default;
-};
+// A point written with a value: the executor's own, shared with the device's other writes.
+using PointWrite = device::PointWrite;
 
 // The written points of the mode's pressures, lowest first, numbered as the row's family
 // numbers them; empty for a model without them.

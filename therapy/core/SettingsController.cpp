@@ -1,5 +1,6 @@
 #include "therapy/core/SettingsController.h"
 
+#include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
 
 #include <algorithm>
@@ -48,6 +49,11 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     // The flags name the device this session identifies and no other: a flag an earlier
     // session left would make the window take that model.
     m_shared.deviceModelFlags.clear();
+    // Once another device was found, the operation's later sessions do not open the port.
+    if (m_otherDeviceFound) {
+        m_row = &m_settings.row();
+        return Start::OtherDevice;
+    }
     if (!m_shared.onlineSessionActive) {
         if (!m_link.open(sessionPortName(m_portCaption))) {
             emitMessage(MessageKind::CommunicationError);
@@ -58,11 +64,15 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_linkOpen = true;
     const DeviceIdentity identity = m_link.identify();
     m_row = identity.measurePointCount > 0 ? identity.row : &device::kUnknownModel;
+    // The window is for the device its values were read from: another found on the port is
+    // named, and nothing is read from it, written to it or kept of it.
+    if (identity.measurePointCount > 0 && m_settings.identified() && !m_settings.readFrom(*m_row, identity.serial)) return refuseOtherDevice(identity); // guard: another device than the window's
     m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
-    // Another device (or none) knows nothing of what the last one was read to hold.
-    if (m_settings.model() != m_row->model)
-        m_settings = SettingsModel(*m_row);
-    m_justRead = SettingsModel(*m_row);
+    // The first device read is the window's.
+    if (!m_settings.identified())
+        m_settings = SettingsModel(*m_row, identity.serial);
+    m_justRead = SettingsModel(*m_row, identity.serial);
+    m_takenInSession.clear();
     m_idText = identity.idText;
     m_shared.modelCaption = modelCaptionOf(identity);
     m_shared.measurePointCount = identity.measurePointCount;
@@ -98,6 +108,10 @@ void SettingsController::closeSession()
     m_linkOpen = false;
     m_release = nullptr; // a release ends with its session
     m_settings.take(m_justRead);
+    // A point the session changed and then lost with a failed read holds neither the value
+    // shown before nor one confirmed: it is unknown until read again.
+    for (const int point : std::exchange(m_takenInSession, {}))
+        if (!m_justRead.value(point)) m_settings.forget(point); // guard: nothing kept of a point written and lost
 }
 
 // After the first failed read or write the session sends nothing more: the link is in doubt,
@@ -126,21 +140,26 @@ SettingsController::PlanRun SettingsController::runPlan(const WritePlan &plan)
 {
     if (plan.refused() || !m_linkOpen)
         return PlanRun::Refused;
-    for (qsizetype i = 0; i < plan.writes.size(); ++i) {
-        const PointWrite &w = plan.writes[i];
-        const PointWrite confirm = plan.confirmation(w);
-        bool taken = w.point != kNoPoint && m_link.write(w.point, w.value);
+    device::PointWriter writer;
+    writer.write = [this](int point, qint32 value) { return point != kNoPoint && m_link.write(point, value); };
+    writer.readBack = [this](int point) -> std::optional<qint32> {
         qint32 held = 0;
-        // An unanswered write is read back before anything else is sent: it may have been taken.
-        const bool readBackDone = !taken && w.point != kNoPoint && readBack(confirm.point, held);
-        if (readBackDone)
-            taken = held == confirm.value;
-        if (!taken) return writeNotTaken(plan, i, readBackDone); // guard: nothing more after a write not taken
-        // What the device holds once it took the write: a lock written 3 reads back unlocked.
+        return readBack(point, held) ? std::optional<qint32>(held) : std::nullopt;
+    };
+    writer.confirmation = [&plan](const PointWrite &w) { return plan.confirmation(w); };
+    // What the device holds once it took the write: a lock written 3 reads back unlocked.
+    writer.taken = [this, &plan](const PointWrite &w) {
         m_justRead.set(w.point, w.value);
-        m_justRead.set(confirm.point, confirm.value);
-    }
-    return PlanRun::Written;
+        m_takenInSession << w.point;
+        for (const PointWrite &confirm : plan.confirmation(w)) {
+            m_justRead.set(confirm.point, confirm.value);
+            m_takenInSession << confirm.point;
+        }
+    };
+    const device::WriteRun run = device::runPointWrites(plan.writes, writer);
+    if (run.status == device::WriteRun::Written)
+        return PlanRun::Written;
+    return writeNotTaken(plan, run.failedAt, run.status == device::WriteRun::NotTaken);
 }
 
 SettingsController::PlanRun SettingsController::writeNotTaken(const WritePlan &plan, qsizetype failed, bool readBackDone)
@@ -150,7 +169,8 @@ SettingsController::PlanRun SettingsController::writeNotTaken(const WritePlan &p
     m_failed = true;
     m_justRead.forgetAll();
     m_settings.forget(w.point);
-    m_settings.forget(plan.confirmation(w).point);
+    for (const PointWrite &confirm : plan.confirmation(w))
+        m_settings.forget(confirm.point);
     if (readBackDone) {
         m_notWritten << pointName(w.point);
         m_notWrittenPoints << w.point;
@@ -188,6 +208,13 @@ QString SettingsController::pointName(int point) const
     const SettingsPoints &pt = points();
     const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
     const int mode = m_shared.deviceMode;
+    // A K1/K2 reads its values under other points than it writes them.
+    if (point == pt.cpapPressureRead)
+        point = pt.cpapPressureWrite;
+    else if (point == pt.cpapRampStartRead)
+        point = pt.cpapRampStartWrite;
+    else if (point == pt.rampTimeRead)
+        point = pt.rampTimeWrite;
     if (point == pt.cpapPressureWrite || point == pt.ipap || point == q.qmodeMinPressure)
         return settingName(SettingEdit::PMin, *m_row, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
     if (point == pt.epap || point == q.qmodeMaxPressure || point == pt.velviLevel)
@@ -310,7 +337,8 @@ void SettingsController::doGetProgram(SettingsView &view)
     const Start start = openSession(&view, {allModels()});
     if (start != Start::Ready) {
         m_shared.deviceMode = remembered;
-        if (start != Start::NotServed) {
+        // Another device told of leaves the window's values as they were read.
+        if (start != Start::NotServed && start != Start::OtherDevice) {
             m_settings.forgetAll();
             showUnread(view);
         }
@@ -562,10 +590,11 @@ bool SettingsController::programK2(const SettingsView &view, const ProgramValues
     case PlanRefusal::RunningChanged:
         if (m_release)
             releaseFoundRunning(running != 0);
+        tellRefusal(plan);
         return true;
     case PlanRefusal::OutOfLimits:
     case PlanRefusal::OutOfOrder: showPlanLimit(plan, 2); return false;
-    default: return true;
+    default: tellRefusal(plan); return true;
     }
     const PlanRun run = runPlan(plan);
     if (run == PlanRun::Written) {
@@ -722,17 +751,59 @@ SettingsController::ChainWrite SettingsController::writeChange(const SettingsCha
         // The window shows what the device was found doing; nothing is written.
         if (m_release)
             releaseFoundRunning(*m_justRead.runningState() != 0);
+        tellRefusal(plan);
         return ChainWrite::Contradicted;
     case PlanRefusal::ModeChanged:
     case PlanRefusal::DeviceChanged:
+    case PlanRefusal::OtherDevice:
         // The step was checked against what the window showed: a device that holds other
         // values gets nothing, and the read-out that follows shows what it holds.
+        tellRefusal(plan);
         return ChainWrite::Contradicted;
     case PlanRefusal::OutOfOrder:
     case PlanRefusal::OutOfLimits: break;
     }
     showPlanLimit(plan, change.chainMode);
     return ChainWrite::OutOfOrder;
+}
+
+SettingsController::Start SettingsController::refuseOtherDevice(const DeviceIdentity &identity)
+{
+    // The window keeps its own device: its model's flag, its values.
+    m_row = &m_settings.row();
+    m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
+    m_justRead = SettingsModel(*m_row, m_settings.serial());
+    closeSession();
+    otherDeviceFound(identity.name());
+    return Start::OtherDevice;
+}
+
+void SettingsController::otherDeviceFound(const QString &found)
+{
+    // The window is for its own device: it says what it found, and closes to be opened anew.
+    m_otherDeviceFound = true;
+    emitMessage(MessageKind::OtherDevice, found, device::deviceName(m_settings.row(), m_settings.serial()));
+    emitEffect(EffectKind::CloseWindow);
+}
+
+void SettingsController::tellRefusal(const WritePlan &plan)
+{
+    switch (plan.refusal) {
+    case PlanRefusal::DeviceChanged: {
+        // The setting, with what the device holds now.
+        QString text = pointName(plan.point);
+        if (const Known now = m_justRead.value(plan.point))
+            text += QLatin1Char(' ') + valueText(plan.point, *now);
+        emitMessage(MessageKind::ChangedOnDevice, text, m_shared.modelCaption);
+        break;
+    }
+    case PlanRefusal::RunningChanged: emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption); break;
+    case PlanRefusal::OtherDevice:
+        if (!m_otherDeviceFound)
+            otherDeviceFound(device::deviceName(m_justRead.row(), m_justRead.serial()));
+        break;
+    default: break; // a mode found changed is shown by the read-out that follows
+    }
 }
 
 void SettingsController::showPlanLimit(const WritePlan &plan, int mode)

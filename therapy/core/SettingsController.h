@@ -96,7 +96,7 @@ public:
     Effects readCardRecord(SettingsView &view, const QString &serial, std::optional<CardSettingsRecord> &record);
 
 private:
-    enum class Start { Ready, PortFailed, NoAnswer, NotServed, Refused };
+    enum class Start { Ready, PortFailed, NoAnswer, NotServed, Refused, OtherDevice };
     // The models an operation serves, by what their rows hold.
     struct ModelSet {
         bool (*rows)(const device::ModelDescriptor &) = nullptr; // none: no model
@@ -128,11 +128,12 @@ private:
     void emitEffect(EffectKind kind);
     void emitState(EffectKind kind, bool on);
     // Runs an operation and hands over the effects it gathered.
-    // The start of every operation: no effects yet and no failure shown.
+    // The start of every operation: no effects yet, no failure shown and no other device found.
     void begin()
     {
         m_fx.clear();
         m_failureShown = false;
+        m_otherDeviceFound = false;
     }
     template <class F> Effects collect(F &&operation)
     {
@@ -168,6 +169,13 @@ private:
     bool readBack(int point, qint32 &value);
     // The limit message of a plan refused for its order or limits.
     void showPlanLimit(const WritePlan &plan, int mode);
+    // What a plan refused for the device found otherwise than shown says: the setting changed
+    // on it, the running state, another device.
+    void tellRefusal(const WritePlan &plan);
+    // Another device than the window's was found on the port (found, as messages name it).
+    void otherDeviceFound(const QString &found);
+    // The session found another device than the window's: closed, and told.
+    Start refuseOtherDevice(const DeviceIdentity &identity);
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view, bool paint = true);
@@ -314,11 +322,13 @@ private:
     bool m_failed = false;
     bool m_messageOnFailure = true;
     bool m_failureShown = false;   // one link message per operation, however many sessions fail
+    bool m_otherDeviceFound = false; // the operation found another device than the window's on the port
     QStringList m_notWritten;      // settings whose write failed in the session
     QStringList m_unconfirmed;     // settings whose write went unanswered and could not be read back
     QList<int> m_notWrittenPoints, m_unconfirmedPoints;
     SettingsModel m_settings;      // what the device was read to hold in this window's sessions
     SettingsModel m_justRead;      // what the open session read or wrote
+    QList<int> m_takenInSession;   // points the open session's writes changed on the device
     Effects m_fx;
 };
 

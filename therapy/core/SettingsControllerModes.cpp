@@ -233,6 +233,8 @@ bool SettingsController::pressureAdjustmentPeloraK5(SettingsView &view, int show
     }
     if (plan.refusal == PlanRefusal::Unread)
         m_failed = true;
+    else
+        tellRefusal(plan);
     if (plan.refused())
         return plan.refusal != PlanRefusal::Unread;
     if (carry) {
@@ -468,6 +470,7 @@ void SettingsController::writeDelivery(SettingsView &view, int shownMode, const 
     change.pressures = writes.pressures;
     change.others = writes.others;
     for (const PointWrite &w : writes.others) change.depends << w.point; // guard: delivery of the values shown
+    const qsizetype toldBefore = m_fx.size();
     if (m_failed) {
         // Nothing is known of the device: the session's message says so.
     } else if (writes.all() != asked) {
@@ -476,8 +479,9 @@ void SettingsController::writeDelivery(SettingsView &view, int shownMode, const 
     } else if (locked && (ramp == 2 || ramp == 5)) {
         emitMessage(MessageKind::DeviceLocked);
     } else if (writeChange(change, shown) == ChainWrite::Contradicted) {
-        // Changed while the question was open: nothing is written, and the message says what.
-        if (const QStringList changed = changedSinceShown(shown, writes.all()); !changed.isEmpty())
+        // Changed while the question was open: nothing is written, and one message says what.
+        const bool told = m_fx.size() != toldBefore;
+        if (const QStringList changed = changedSinceShown(shown, writes.all()); !told && !changed.isEmpty())
             emitMessage(MessageKind::ChangedOnDevice, changed.join(QStringLiteral(", ")), m_shared.modelCaption);
     } else {
         emitEffect(EffectKind::StartLockOut);
@@ -563,7 +567,7 @@ void SettingsController::doLockClick(SettingsView &view)
             change.others = {{pt.lock, value}};
             change.depends = {pt.lock};
             if (readsAs)
-                change.confirmBy[pt.lock] = {pt.lock, *readsAs};
+                change.confirmBy[pt.lock] = {{pt.lock, *readsAs}};
             return writeChange(change, m_justRead) == ChainWrite::Written;
         };
         if (!locking) {
@@ -601,8 +605,11 @@ void SettingsController::doLockClick(SettingsView &view)
         view.lockTicked = !locking;
         return;
     }
-    if (modeChanged)
-        showModeChange(view, false);
+    if (!modeChanged)
+        return;
+    // The values shown were of the mode the window showed: the new mode's are read.
+    doGetProgram(view);
+    showModeChange(view, false);
 }
 
 // The editors of the mode that lays the values out otherwise than CPAP, by the row's facts.
@@ -673,10 +680,10 @@ bool SettingsController::startStopCommand(bool shownRunning, qint32 runningAfter
     change.expectedRunning = shownRunning;
     if (family() == ModelFamily::K2) {
         change.others = {{pt.startStop, runningAfter}};
-        change.confirmBy[pt.startStop] = {pt.runningState, runningAfter};
+        change.confirmBy[pt.startStop] = {{pt.runningState, runningAfter}};
     } else {
         change.others = {{pt.startStop, kStartStopCommand}};
-        change.confirmBy[pt.startStop] = {pt.runningState, runningAfter};
+        change.confirmBy[pt.startStop] = {{pt.runningState, runningAfter}};
     }
     return writeChange(change, m_justRead) == ChainWrite::Written;
 }
@@ -711,6 +718,9 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
                     running = 0;
                 else
                     running = m_justRead.runningState().value_or(-1);
+                // Stopped on its own keys while the question was open: no command, and told.
+                if (state == 0 && !m_failed)
+                    emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption);
             }
             // The K1 and K2 show the running state they read back.
             if (family() == ModelFamily::K2 && !m_failed && running != state) {
@@ -720,9 +730,11 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
             }
         }
         if (!m_failed && mismatch) {
-            // Shown as found, without the stopped display's writes.
+            // Shown as found, without the stopped display's writes; a state shown before is told changed.
             runningDisplay(running != 0 ? Display::DeliveryRunning : Display::DeliveryStopped, view);
             emitState(EffectKind::OnOffButtonActive, running != 0);
+            if (view.runningKnown)
+                emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption);
         } else if (!m_failed) {
             if (running != 0 && running != -1)
                 runningDisplay(Display::OnOffRunning, view);

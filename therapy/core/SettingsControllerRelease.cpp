@@ -239,6 +239,7 @@ bool SettingsController::releaseRunningDisplay(SettingsView &view, Release kind,
         if (levelEditor && hasLevelEditor())
             enable(ControlGroup::HumidifierLevel, true);
         emitState(EffectKind::RunningShown, true);
+        emitState(EffectKind::OnOffButtonActive, true);
         view.shownRunning = true;
         return closesWhenRunning();
     }
@@ -254,6 +255,8 @@ bool SettingsController::releaseRunningDisplay(SettingsView &view, Release kind,
         enable(ControlGroup::HumidifierLevel, false);
     enable(ControlGroup::RefreshButton, true);
     emitState(EffectKind::RunningShown, false);
+    // The on/off button shows the device stopped too, not the running it was shown in.
+    emitState(EffectKind::OnOffButtonActive, false);
     view.shownRunning = false;
     return false;
 }

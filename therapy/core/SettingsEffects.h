@@ -31,9 +31,12 @@ enum class MessageKind {
     NotPossibleSaveSettingsOnCard, // the model has no card settings record
     DeliveryQuestion,       // text: the settings the delivery settings write, a line each with what
                             // the device holds and what it is to hold; second: the model caption
-    ChangedOnDevice,        // text: the settings changed on the device since they were shown, with what
-                            // it holds now: nothing was written; second: the model caption
+    ChangedOnDevice,        // a write or click refused: text: the settings changed on the device since
+                            // they were read, with what it holds now: nothing was written; second: the model caption
     CardValueOutOfRange,    // text: the setting the card's record cannot hold, with the device's value
+    OtherDevice,            // another device than the window's is on the port; text: it, as messages name
+                            // it; second: the window's device
+    RunningChanged,         // a click refused: the device started or stopped since it was read
 };
 
 struct RemoteMessage {

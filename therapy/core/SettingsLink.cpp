@@ -21,6 +21,11 @@ DeviceIdentity identityFromText(const QString &idText, int measurePointCount)
     return identity;
 }
 
+QString DeviceIdentity::name() const
+{
+    return model().known() ? device::deviceName(model(), serial) : idText;
+}
+
 QString sessionPortName(const QString &portCaption)
 {
     if (portCaption.startsWith(QLatin1Char('/')))

@@ -15,8 +15,12 @@ struct DeviceIdentity {
     int measurePointCount = 0; // 0: no device answered
     // The model's row of the table; kUnknownModel for a device the program does not know, or none.
     const device::ModelDescriptor *row = &device::kUnknownModel;
+    // The serial number the device gave; empty when it gave none.
+    QString serial;
 
     const device::ModelDescriptor &model() const { return *row; }
+    // "PeloraK6 A12346", or the text as given for a device the program does not know.
+    QString name() const;
 };
 
 // The identification of a device that answered with text and count (0: none answered), its

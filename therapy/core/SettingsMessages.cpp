@@ -107,6 +107,7 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         for (const QString &line : s.text.split(QLatin1Char('\n')))
             s.widthChars = qMax(s.widthChars, int(line.size()));
         return s;
+    case MessageKind::RunningChanged: return settingsNotice(m, c, t.runningChanged, platform::MessageIcon::Warning);
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
         s.caption = c.windowTitle;

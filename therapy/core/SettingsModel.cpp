@@ -1,5 +1,7 @@
 #include "therapy/core/SettingsModel.h"
 
+#include "device/core/ModelIdentification.h"
+
 namespace therapy {
 
 Known SettingsModel::value(int point) const
@@ -16,8 +18,14 @@ void SettingsModel::set(int point, qint32 value)
 
 void SettingsModel::forget(int point) { m_values.remove(readBackPoint(point)); }
 
+bool SettingsModel::readFrom(const device::ModelDescriptor &row, const QString &serial) const
+{
+    return device::sameDevice(*m_row, m_serial, row, serial);
+}
+
 void SettingsModel::take(const SettingsModel &other)
 {
+    if (!readFrom(other.row(), other.serial())) return; // guard: nothing kept of another device
     for (auto it = other.m_values.constBegin(); it != other.m_values.constEnd(); ++it)
         m_values[it.key()] = it.value();
 }

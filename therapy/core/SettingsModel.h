@@ -25,11 +25,19 @@ struct TherapyValues {
 class SettingsModel {
 public:
     SettingsModel() = default;
-    // What a device of the row's model holds; its numbering and facts are the row's.
-    explicit SettingsModel(const device::ModelDescriptor &row) : m_row(&row) {}
+    // What a device of the row's model (and that serial number) holds; its numbering and facts
+    // are the row's.
+    explicit SettingsModel(const device::ModelDescriptor &row, QString serial = {}) : m_row(&row), m_serial(std::move(serial)) {}
     explicit SettingsModel(DeviceModel model) : SettingsModel(device::modelDescriptor(model)) {}
 
     const device::ModelDescriptor &row() const { return *m_row; }
+    // The serial number of the device the values were read from; empty when it gave none.
+    const QString &serial() const { return m_serial; }
+    void setSerial(QString serial) { m_serial = std::move(serial); }
+    // The values are of a device of the table, identified.
+    bool identified() const { return m_row->known(); }
+    // The values were read from the device of that row and serial number.
+    bool readFrom(const device::ModelDescriptor &row, const QString &serial) const;
     // The row's key.
     DeviceModel model() const { return m_row->model; }
     // Unknown models take the K1/K2 numbering.
@@ -43,7 +51,7 @@ public:
     void forget(int point);
     void forgetAll() { m_values.clear(); }
     bool isEmpty() const { return m_values.isEmpty(); }
-    // Takes every value other knows.
+    // Takes every value other knows, when other was read from the same device.
     void take(const SettingsModel &other);
 
     Known mode() const { return value(points().mode); }
@@ -56,6 +64,7 @@ public:
 
 private:
     const device::ModelDescriptor *m_row = &device::kUnknownModel;
+    QString m_serial;
     QHash<int, qint32> m_values;
 };
 

@@ -73,6 +73,7 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.deliveryQuestion = t.text(txt::DeliveryQuestion);
     s.changedOnDevice = t.text(txt::ChangedOnDevice);
     s.cardValueOutOfRange = t.text(txt::CardValueOutOfRange);
+    s.runningChanged = t.text(txt::runningChangedOnDevice);
     return s;
 }
 

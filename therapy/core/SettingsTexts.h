@@ -32,6 +32,7 @@ struct SettingsTexts {
     QString deliveryQuestion;  // the delivery settings' question: "%s" the lines of what they replace
     QString changedOnDevice;   // values changed on the device since shown: nothing written
     QString cardValueOutOfRange; // a device value the card's record cannot hold: nothing saved
+    QString runningChanged;   // the device started or stopped since it was read: nothing was written
 
     static SettingsTexts from(const TranslatedTexts &texts);
 };

@@ -76,6 +76,14 @@ std::optional<WritePlan> dependsRefusal(const SettingsModel &asShown, const Sett
     return std::nullopt;
 }
 
+// The values shown were read from another device than the one just read: nothing of the change
+// goes to it, whatever values the two hold.
+std::optional<WritePlan> deviceRefusal(const SettingsModel &asShown, const SettingsModel &justRead)
+{
+    if (asShown.identified() && !asShown.readFrom(justRead.row(), justRead.serial())) return refusal(PlanRefusal::OtherDevice); // guard: another device than shown
+    return std::nullopt;
+}
+
 // The mode and running state the change was chosen in, against what was just read.
 std::optional<WritePlan> stateRefusal(const SettingsModel &justRead, std::optional<qint32> expectedMode,
                                       std::optional<bool> expectedRunning)
@@ -106,6 +114,7 @@ const char *planRefusalName(PlanRefusal refusal)
     case PlanRefusal::DeviceChanged: return "device changed";
     case PlanRefusal::OutOfOrder: return "out of order";
     case PlanRefusal::OutOfLimits: return "out of limits";
+    case PlanRefusal::OtherDevice: return "other device";
     }
     return "?";
 }
@@ -119,6 +128,8 @@ std::pair<qint32, qint32> pressureLimits(const device::ModelDescriptor &row, int
 WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &justRead, const SettingsChange &change)
 {
     const device::ModelDescriptor &row = justRead.row();
+    if (const std::optional<WritePlan> refused = deviceRefusal(asShown, justRead))
+        return *refused;
     if (const std::optional<WritePlan> refused = stateRefusal(justRead, change.expectedMode, change.expectedRunning))
         return *refused;
     if (const std::optional<PointWrite> w = outOfLimits(justRead, change.pressures + change.others)) return limitRefusal(*w); // guard: rule broken
@@ -149,6 +160,8 @@ WritePlan planK2Write(const SettingsModel &asShown, const SettingsModel &justRea
                       qint32 rampTime, std::optional<bool> expectedRunning)
 {
     const SettingsPoints &pt = justRead.points();
+    if (const std::optional<WritePlan> refused = deviceRefusal(asShown, justRead))
+        return *refused;
     if (const std::optional<WritePlan> refused = stateRefusal(justRead, std::nullopt, expectedRunning))
         return *refused;
     const QList<PointWrite> three{{pt.cpapPressureWrite, pressure}, {pt.cpapRampStartWrite, rampStart}, {pt.rampTimeWrite, rampTime}};
@@ -162,10 +175,8 @@ WritePlan planK2Write(const SettingsModel &asShown, const SettingsModel &justRea
     if (rampStart > pressure) return orderRefusal(plan.chain, plan.final, 0); // guard: rule broken
     plan.writes = {{pt.rampState, 0}, {pt.cpapPressureWrite, pressure}, {pt.cpapRampStartWrite, rampStart},
                    {pt.rampTimeWrite, rampTime}, {pt.apply, 1}};
-    // The staged values are read back as staged; the apply by the pressure it made effective.
-    for (const PointWrite &w : plan.writes)
-        plan.confirmBy[w.point] = w;
-    plan.confirmBy[pt.apply] = {pt.cpapPressureRead, pressure};
+    // The staged values are read back as staged; the apply by every value it made effective.
+    plan.confirmBy[pt.apply] = {{pt.cpapPressureRead, pressure}, {pt.cpapRampStartRead, rampStart}, {pt.rampTimeRead, rampTime}};
     return plan;
 }
 
@@ -192,7 +203,7 @@ WritePlan planQmodeCarry(const SettingsModel &justRead)
 {
     const SettingsPoints &pt = justRead.points();
     if (const int p = firstUnknown(justRead, {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure}); p != kNoPoint) return refusal(PlanRefusal::Unread, p); // guard: point unknown
-    return planSettingsWrite(SettingsModel(justRead.row()), justRead, qmodeCarry(justRead));
+    return planSettingsWrite(SettingsModel(justRead.row(), justRead.serial()), justRead, qmodeCarry(justRead));
 }
 
 WritePlan planQmodeSwitch(const SettingsModel &asShown, const SettingsModel &justRead, qint32 shownMode, bool carry,

@@ -28,9 +28,9 @@ struct SettingsChange {
     // state a switch turns over): each read in the write's session and unchanged since the
     // window showed it.
     QList<int> depends;
-    // How an unanswered write of a point is read back: the point and the value it reads as
+    // How an unanswered write of a point is read back: the points and the values they read as
     // once the device took the write; a point not named here reads back as written.
-    QHash<int, PointWrite> confirmBy;
+    QHash<int, QList<PointWrite>> confirmBy;
 };
 
 enum class PlanRefusal {
@@ -41,6 +41,7 @@ enum class PlanRefusal {
     DeviceChanged,  // a value the write depends on was changed on the device since it was read: point
     OutOfOrder,     // the pressures would break the mode's order: link
     OutOfLimits,    // a chosen value outside the model's limits: point
+    OtherDevice,    // the device found is another (model or serial number) than the window's values were read from
 };
 const char *planRefusalName(PlanRefusal refusal);
 
@@ -52,19 +53,19 @@ struct WritePlan {
     int link = -1;            // OutOfOrder: chain[link] would stand above chain[link + 1]
     QList<int> chain;         // the mode's pressure points, lowest first
     QHash<int, qint32> final; // the chain's values after the plan, as the rules were checked on
-    QHash<int, PointWrite> confirmBy;
+    QHash<int, QList<PointWrite>> confirmBy;
     // The Q-mode restore: points changed on the device since the carry, left as it holds them;
     // and points that still hold the carried value but could not be given back in order.
     QList<int> left, notGivenBack;
     bool refused() const { return refusal != PlanRefusal::None; }
-    // The point and value an unanswered write of w reads back as when the device took it.
-    PointWrite confirmation(const PointWrite &w) const { return confirmBy.value(w.point, w); }
+    // The points and values an unanswered write of w reads back as when the device took it.
+    QList<PointWrite> confirmation(const PointWrite &w) const { return confirmBy.value(w.point, {w}); }
 };
 
 // asShown: the model the window drew its values from. justRead: what the device was read to
-// hold in the write's own session, just before it. Every point the write depends on (the
-// chain, the depends) must be known in justRead, and where asShown knows it, hold the same
-// value there.
+// hold in the write's own session, just before it. Both must be of one device (model and serial
+// number); every point the write depends on (the chain, the depends) must be known in justRead,
+// and where asShown knows it, hold the same value there.
 WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &justRead, const SettingsChange &change);
 
 // A K1/K2 write: the ramp stopped, the three values, then the apply that makes them take
