@@ -219,7 +219,9 @@ TEST_F(DeviceSessionTest, EveryEraseTheDeviceTookOrMayHaveTakenIsTold)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         startIdentified(c.model);
-        QString serial;
+        // The identification reads the serial number; one read again is the same device's.
+        QString serial = session->identification().serial;
+        EXPECT_FALSE(serial.isEmpty());
         if (c.readSerial)
             serial = session->readSerialNumber();
         std::vector<LogsEraseStarted> told;
