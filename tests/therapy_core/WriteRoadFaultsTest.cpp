@@ -8,6 +8,7 @@
 #include <map>
 
 #include "SettingsOnDevice.h"
+#include "TherapyWriteCheck.h"
 #include "therapy/core/HoldToRepeat.h"
 #include "therapy/core/SettingsMessages.h"
 
@@ -205,6 +206,47 @@ TEST_F(WriteRoads, DeliverySettingsWriteNothingToADeviceInAnotherModeThanShown)
         EXPECT_TRUE(messages(fx).contains(QString::fromUtf8(c.message))) << messages(fx).join(' ').toStdString();
         EXPECT_EQ(shared.deviceMode, c.mode);
         EXPECT_EQ(view.selectedChoice, c.choice);
+    }
+}
+
+// A K6 shown in bi-level was put in CPAP on its keys. Each road that finds the mode changed lays
+// the window out anew and reads the new mode's values; where that read-out finds no answer or
+// no identification it trusts, no bi-level value stands as read, in the window or its model.
+TEST_F(WriteRoads, AModeFoundChangedLeavesNoValueOfTheOtherModeAsRead)
+{
+    const std::map<int, qint32> k6Bilevel{{19, 1}, {20, 2}, {86, 0}, {36, 0}, {10, 100}, {39, 40}, {8, 140}, {9, 60},
+                                          {40, 40}, {21, 10}, {15, 3}};
+    const struct {
+        const char *name;
+        std::function<Effects(WriteRoads &)> run;
+    } roads[] = {
+        {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
+        {"lock", [](WriteRoads &t) {
+             t.view.lockTicked = true;
+             return t.controller->lockClick(t.view);
+         }},
+        {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
+    };
+    // The second identification of the action, the read-out's: its serial number or its answer refused.
+    const struct {
+        const char *name;
+        quint8 code;
+    } faults[] = {{"serial number refused", qlx::kGetStringValue}, {"identification refused", qlx::kGetMeasurePointInfo}};
+    const SettingsPoints &pt = settingsPoints(M::PeloraK6);
+    for (const auto &road : roads) {
+        for (const auto &fault : faults) {
+            SCOPED_TRACE(std::string(road.name) + ", " + fault.name);
+            open(devsim::Model::K6, k6Bilevel);
+            ASSERT_TRUE(view.edits[SettingEdit::TrigI].confirmed);
+            sim->setPoint(19, 2);
+            sim->injectFault(fault.code, devsim::Fault{FaultKind::Refuse, 1, 1});
+            road.run(*this);
+            const QStringList wrong = shownUnlikeDevice(M::PeloraK6, shared.deviceMode, view.edits, [&](int p) { return sim->point(p); });
+            EXPECT_TRUE(wrong.isEmpty()) << "mode " << shared.deviceMode << ": " << wrong.join("; ").toStdString();
+            const SettingsModel &model = controller->settingsModel();
+            for (int point : {pt.ipap, pt.epap, pt.bilevelRampStart, pt.inspTrigger})
+                EXPECT_FALSE(model.mode() == 2 && model.known(point)) << "point " << point << " of bi-level held as read in CPAP";
+        }
     }
 }
 

@@ -306,16 +306,10 @@ void SettingsController::enable(ControlGroup group, bool on)
     m_fx.last().group = group;
 }
 
-void SettingsController::layout(ModeLayout l, SettingsView &view, bool paint)
+void SettingsController::layout(ModeLayout l, SettingsView &view)
 {
-    if (paint) {
-        switch (l) {
-        case ModeLayout::Cpap: view.edits.paintWindow(kCpapSettingEdits); break;
-        case ModeLayout::BilevelK6: view.edits.paintWindow(kPK6SettingEdits); break;
-        case ModeLayout::QmodeK5: view.edits.paintWindow(kPressureAndRampEdits); break;
-        case ModeLayout::BilevelK7: view.edits.paintWindow(kPK7SettingEdits); break;
-        }
-    }
+    // The values shown are of the mode laid out before: none stands as read until read again.
+    showUnread(view);
     Effect e;
     e.kind = EffectKind::ApplyModeLayout;
     e.layout = l;
@@ -360,7 +354,7 @@ void SettingsController::doGetProgram(SettingsView &view)
     if (family() != ModelFamily::K2)
         m_shared.deviceMode = r.mode;
     if (r.newLayout)
-        layout(*r.newLayout, view, false);
+        layout(*r.newLayout, view);
     // Only the values read in this session turn green; another mode's rows keep none.
     SettingsEdits &e = view.edits;
     e.paintWindow(kPK7SettingEdits);

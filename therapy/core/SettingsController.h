@@ -178,7 +178,7 @@ private:
     Start refuseOtherDevice(const DeviceIdentity &identity);
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
-    void layout(ModeLayout layout, SettingsView &view, bool paint = true);
+    void layout(ModeLayout layout, SettingsView &view);
 
     void doGetProgram(SettingsView &view);
     // What a read-out read: the mode, the layout it asks for, and each edit's text as read.

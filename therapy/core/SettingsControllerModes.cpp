@@ -653,13 +653,13 @@ bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembe
                                                  : ModeLayout::BilevelK6;
     if (m == 1 || m == 3) {
         if (m != remembered && valuesFollowMode()) {
-            layout(modeLayout, view, false);
+            layout(modeLayout, view);
             modeChanged = true;
         }
         if (valuesFollowMode())
             enable(modeEditors(), false);
     } else if (m != remembered && valuesFollowMode()) {
-        layout(ModeLayout::Cpap, view, false);
+        layout(ModeLayout::Cpap, view);
         modeChanged = true;
     }
     if (m_row->known() && m_row->hasModeChoice()) {

@@ -12,8 +12,26 @@ Known SettingsModel::value(int point) const
 
 void SettingsModel::set(int point, qint32 value)
 {
-    if (point != kNoPoint)
-        m_values[readBackPoint(point)] = value;
+    if (point == kNoPoint)
+        return;
+    if (const Known held = mode(); point == points().mode && held && *held != value)
+        forgetOtherModesThan(value);
+    m_values[readBackPoint(point)] = value;
+}
+
+void SettingsModel::forgetOtherModesThan(qint32 mode)
+{
+    // A device found in another mode than its values were read in runs none of them: they are
+    // not what it delivers, and stand as read no more.
+    const SettingsPoints &pt = points();
+    const QList<int> bilevel{pt.ipap, pt.epap, pt.bilevelRampStart, pt.inspTrigger, pt.expTrigger, pt.backupRate, pt.riseTime};
+    const QList<int> qmode{pt.qmodeMinPressure, pt.qmodeMaxPressure, pt.qmodeRampStart};
+    const QList<int> cpap{pt.cpapPressureRead, pt.cpapRampStartRead};
+    const QList<int> &kept = mode == 1 ? bilevel : mode == 3 ? qmode : cpap;
+    for (const QList<int> *modeValues : {&bilevel, &qmode, &cpap})
+        for (int p : *modeValues)
+            if (!kept.contains(p))
+                m_values.remove(p);
 }
 
 void SettingsModel::forget(int point) { m_values.remove(readBackPoint(point)); }
@@ -26,8 +44,11 @@ bool SettingsModel::readFrom(const device::ModelDescriptor &row, const QString &
 void SettingsModel::take(const SettingsModel &other)
 {
     if (!readFrom(other.row(), other.serial())) return; // guard: nothing kept of another device
+    const Known held = mode(), taken = other.mode();
     for (auto it = other.m_values.constBegin(); it != other.m_values.constEnd(); ++it)
         m_values[it.key()] = it.value();
+    if (held && taken && *held != *taken)
+        forgetOtherModesThan(*taken);
 }
 
 int SettingsModel::readBackPoint(int point) const

@@ -47,6 +47,7 @@ public:
     Known value(int point) const;
     bool known(int point) const { return value(point).has_value(); }
     // A point the device holds the value at. A written point stands for the point it reads back as.
+    // A mode other than the one held takes the values of the other modes along.
     void set(int point, qint32 value);
     void forget(int point);
     void forgetAll() { m_values.clear(); }
@@ -63,6 +64,8 @@ public:
     int readBackPoint(int point) const;
 
 private:
+    void forgetOtherModesThan(qint32 mode);
+
     const device::ModelDescriptor *m_row = &device::kUnknownModel;
     QString m_serial;
     QHash<int, qint32> m_values;
