@@ -666,8 +666,8 @@ void RemoteSettingsEditor::settingsMessage(MessageKind kind)
 
 void RemoteSettingsEditor::modeChangedErrorMessage(const QString &first, const QString &second)
 {
-    const QString text = m_panel.modelCaption() + QLatin1Char(' ') + T(txt::ModeChanged) + QStringLiteral(": ") + first
-        + QLatin1Char(' ') + pk6Mode->title() + QStringLiteral(".\n") + second;
+    const QString text = m_panel.modelCaption() + QLatin1Char(' ')
+        + shell::colonJoined(T(txt::ModeChanged), first + QLatin1Char(' ') + pk6Mode->title()) + QStringLiteral(".\n") + second;
     m_panel.message(shell::notice(text, CPAPSet->title(), shell::MessageIcon::Error,
                                   int(std::max(text.size() - 1, CPAPSet->title().size())), 40));
 }

@@ -6,6 +6,7 @@
 #include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
 #include "device/core/PointWrites.h"
+#include "platform/core/Message.h"
 
 namespace device {
 
@@ -110,7 +111,7 @@ bool logsReadEmpty(DeviceLink &link, DeviceModel model) { return logsEmpty(link,
 
 QString eraseFailedText(const std::function<QString(txt::Id)> &T, const QString &prefix)
 {
-    return prefix + QLatin1Char(' ') + T(txt::memory) + QStringLiteral(": ") + T(txt::NotPossibleTo) + QStringLiteral(": ") + T(txt::clearLogs);
+    return prefix + QLatin1Char(' ') + T(txt::memory) + QStringLiteral(": ") + platform::colonJoined(T(txt::NotPossibleTo), T(txt::clearLogs));
 }
 
 } // namespace device

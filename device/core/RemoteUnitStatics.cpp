@@ -1,6 +1,8 @@
 #include "device/core/RemoteUnitStatics.h"
 #include "TextRecords.h"
 
+#include "platform/core/Message.h"
+
 namespace device {
 
 void RemoteUnitStatics::composeLimitTexts(const std::function<QString(txt::Id)> &T)
@@ -45,11 +47,11 @@ void RemoteUnitStatics::composeLimitTexts(const std::function<QString(txt::Id)> 
 
 void RemoteUnitStatics::composeRefusals(const std::function<QString(txt::Id)> &T, const RefusalParts &p)
 {
-    const QString notPossible = T(txt::NotPossibleTo) + QStringLiteral(": ");
+    const auto notPossible = [&T](const QString &what) { return platform::colonJoined(T(txt::NotPossibleTo), what); };
     const QString running = p.remoteModelCaption + QLatin1Char(':') + T(txt::on) + QStringLiteral(".\n");
-    clearCounterRefusal = notPossible + p.clearCounterHint + QLatin1Char(' ') + p.patientLabel + QStringLiteral(". ") + running;
-    eraseLogsRefusal = notPossible + p.eraseCaption + QLatin1Char(' ') + p.serviceLabel + QStringLiteral(". ") + running;
-    setClockRefusal = notPossible + p.setDateTimeHint + QStringLiteral(". ") + running;
+    clearCounterRefusal = notPossible(p.clearCounterHint + QLatin1Char(' ') + p.patientLabel) + QStringLiteral(". ") + running;
+    eraseLogsRefusal = notPossible(p.eraseCaption + QLatin1Char(' ') + p.serviceLabel) + QStringLiteral(". ") + running;
+    setClockRefusal = notPossible(p.setDateTimeHint) + QStringLiteral(". ") + running;
 }
 
 RemoteUnitStatics &remoteUnitStatics()

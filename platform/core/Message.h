@@ -35,6 +35,16 @@ inline int longerLength(const QString &a, const QString &b)
     return int(std::max(a.size(), b.size()));
 }
 
+// A record that leads what follows it with ": ": the full stop or colon the record ends with in
+// some languages is dropped, so that none shows ".:" or "::".
+inline QString colonJoined(const QString &lead, const QString &rest)
+{
+    QString head = lead.trimmed();
+    while (!head.isEmpty() && QStringView(u".:\u3002\uFF0E\uFF1A").contains(head.back()))
+        head.chop(1);
+    return head + QStringLiteral(": ") + rest;
+}
+
 // An OK message as wide as the longer of its text and caption.
 inline Message notice(const QString &text, const QString &caption, MessageIcon icon, int extraHeight)
 {

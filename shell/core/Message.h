@@ -7,6 +7,7 @@ struct TranslatedTexts;
 namespace shell {
 
 // The value lives in the platform core, where every area's core can compose one.
+using platform::colonJoined;
 using platform::DefaultButton;
 using platform::longerLength;
 using platform::Message;

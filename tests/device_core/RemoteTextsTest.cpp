@@ -3,6 +3,7 @@
 
 #include <QMap>
 
+#include "device/core/LogErase.h"
 #include "device/core/PowerTimeouts.h"
 #include "device/core/RemoteUnitStatics.h"
 
@@ -60,6 +61,25 @@ TEST(RemoteUnitStatics, RefusalsEndOnTheirOwnLine)
     EXPECT_EQ(s.clearCounterRefusal, "Not possible to: Clear patient hour counter Patient. PeloraK2::on.\n");
     EXPECT_EQ(s.eraseLogsRefusal, "Not possible to: Clear logs Calendar. PeloraK2::on.\n");
     EXPECT_EQ(s.setClockRefusal, "Not possible to: Set date and time. PeloraK2::on.\n");
+}
+
+// Languages whose "Not possible to" ends in a colon of its own lead the refused command with it
+// once, as the memory's erase failure does.
+TEST(RemoteUnitStatics, ARecordEndingInAColonLeadsItsCommandOnce)
+{
+    for (const char *notPossible : {"Nicht m\u00F6glich:", "\u6B21\u306E\u64CD\u4F5C\u306F\u3067\u304D\u307E\u305B\u3093:"}) {
+        SCOPED_TRACE(notPossible);
+        const auto T = [notPossible](txt::Id id) {
+            return txt::position(id) == 99 ? QString::fromUtf8(notPossible) : english(id);
+        };
+        RemoteUnitStatics s;
+        s.composeRefusals(T, {"Clear patient hour counter", "Patient", "Clear logs", "Calendar", "Set date and time", "PeloraK2:"});
+        const QString lead = QString::fromUtf8(notPossible) + QLatin1Char(' ');
+        EXPECT_TRUE(s.setClockRefusal.startsWith(lead + QStringLiteral("Set date and time."))) << s.setClockRefusal.toStdString();
+        EXPECT_TRUE(s.clearCounterRefusal.startsWith(lead)) << s.clearCounterRefusal.toStdString();
+        EXPECT_TRUE(s.eraseLogsRefusal.startsWith(lead)) << s.eraseLogsRefusal.toStdString();
+        EXPECT_TRUE(eraseFailedText(T, QStringLiteral("PeloraK5:")).endsWith(lead + english(txt::clearLogs)));
+    }
 }
 
 TEST(PowerTimeouts, OnlyTimeOutsShorterThanTheTransfer)

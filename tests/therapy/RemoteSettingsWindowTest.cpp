@@ -1011,6 +1011,38 @@ TEST_F(RemoteSettingsTest, AFailedWriteIsToldInTheUsersLanguage)
     }
 }
 
+// The mode changed on the device's keys is told with the record that says so leading the mode by a
+// colon: the full stop that ends the record in every language stays out of the join.
+TEST_F(RemoteSettingsTest, TheModeChangedIsToldWithoutAFullStopBeforeTheColon)
+{
+    const struct {
+        const char *language;
+        const char *text;
+    } cases[] = {
+        {"0x0009", "PeloraK7: The mode changed: CPAP Mode.\n"},
+        {"0x000B", "PeloraK7: Tila muuttui: CPAP Tila.\n"},
+        {"0x0011", "PeloraK7: \u30E2\u30FC\u30C9\u304C\u5909\u66F4\u3055\u308C\u307E\u3057\u305F: CPAP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(c.language));
+        startWith(Model::K7, {{19, 1}, {8, 120}, {9, 60}});
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            sim->setPoint(19, 2);
+            r.settingsEditor->ResetDefault->click();
+        });
+        script.then([&](QDialog &d) {
+            const QString text = testing_support::dialogText(d);
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral(".:")) || text.contains(QStringLiteral("\u3002:"))) << text.toStdString();
+            keepPicture(d.grab().toImage(), QStringLiteral("mode-changed-message-") + QLatin1String(c.language));
+            return kOk;
+        });
+        runRemote(script);
+    }
+}
+
 // The time windows in the user's language.
 TEST_F(RemoteSettingsTest, OnlineTimeWindowsSpeakTheLanguage)
 {
