@@ -169,14 +169,11 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
     }
     device::DeviceSession &session = m_context.session();
     const device::ModelDescriptor &row = m_context.connectedDescriptor();
-    auto hours = [&row](const std::optional<qint32> &v) -> QString {
-        const std::optional<qint32> h = device::counterHours(row, v);
-        return h ? QString::number(*h) : QStringLiteral("--");
-    };
     const QString caption = m_context.modelCaption();
-    const QString shownHours = hours(session.readPoint(MeasurePoint::PatientHours));
+    const QString shownHours =
+        device::counterHoursText(row, session.readPoint(MeasurePoint::PatientHours)).value_or(QStringLiteral("-- h"));
     const QString text = caption + QLatin1Char(' ') + ClearPatCounter->toolTip() + QLatin1Char('?');
-    const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours + QStringLiteral(" h");
+    const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours;
     const int width =
         int((caption + QLatin1Char(' ') + patientLabel->text() + QLatin1Char(':') + EraseMembt->toolTip()).size());
     if (m_context.confirm(text, tick, HourMeter->title(), shell::MessageIcon::Question, width) == shell::MessageAnswer::Yes) {
@@ -184,8 +181,8 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
         // Both counters show as read back, whether the device took the clear or not.
         const device::CounterClear c = session.clearPatientCounter();
         setMoneyColorOnOperatingTime();
-        paintValue(machineEdit, c.machine ? std::optional<QString>(hours(c.machine)) : std::nullopt);
-        paintValue(patientEdit, c.patient ? std::optional<QString>(hours(c.patient)) : std::nullopt);
+        paintValue(machineEdit, device::counterHoursText(row, c.machine));
+        paintValue(patientEdit, device::counterHoursText(row, c.patient));
     }
     endMaintenanceSession();
 }

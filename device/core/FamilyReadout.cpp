@@ -377,8 +377,8 @@ ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &p, const
     v.pressure = tenths(r.pressure);
     v.rampStart = tenths(r.rampStart);
     v.rampTime = whole(r.rampTime);
-    v.machineHours = whole(counterHours(row, r.machineHours), QStringLiteral(" h"));
-    v.patientHours = whole(counterHours(row, r.patientHours), QStringLiteral(" h"));
+    v.machineHours = counterHoursText(row, r.machineHours);
+    v.patientHours = counterHoursText(row, r.patientHours);
     showLogsAndClock(row, r, v);
     showRunningOrStopped(row, p, v);
     v.readout = p;
@@ -390,6 +390,11 @@ std::optional<qint32> counterHours(const ModelDescriptor &row, std::optional<qin
     if (!counter)
         return std::nullopt;
     return row.inK2Family() ? *counter : *counter / kSecondsPerHour;
+}
+
+std::optional<QString> counterHoursText(const ModelDescriptor &row, std::optional<qint32> counter)
+{
+    return whole(counterHours(row, counter), QStringLiteral(" h"));
 }
 
 QString usageFillText(qint32 size, qint32 capacity)

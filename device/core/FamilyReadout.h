@@ -183,6 +183,8 @@ ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &readout,
 
 // Hour counters as the panel shows them: the K2 family counts hours, the others seconds.
 std::optional<qint32> counterHours(const ModelDescriptor &row, std::optional<qint32> counter);
+// An hour counter's text ("1520 h") wherever the panel shows one; nothing when unread.
+std::optional<QString> counterHoursText(const ModelDescriptor &row, std::optional<qint32> counter);
 // The usage log's fill to a tenth of a percent ("0.9 %").
 QString usageFillText(qint32 size, qint32 capacity);
 // Short date and long time; a moment at midnight shows its date alone.

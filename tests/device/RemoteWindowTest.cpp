@@ -364,9 +364,12 @@ TEST_F(RemoteTest, ClearingThePatientCounter)
         QString tickText;
         ModalScript script;
         queueRemote(script, [&](TRemote &r) {
+            // The counters read back as the read-out shows them, unit and all.
+            const QString machineShown = r.readoutPanel->machineEdit->text();
+            EXPECT_EQ(machineShown, "1520 h");
             r.readoutPanel->ClearPatCounter->click();
-            EXPECT_EQ(r.readoutPanel->patientEdit->text(), "0");
-            EXPECT_EQ(r.readoutPanel->machineEdit->text(), "1520");
+            EXPECT_EQ(r.readoutPanel->patientEdit->text(), "0 h");
+            EXPECT_EQ(r.readoutPanel->machineEdit->text(), machineShown);
             EXPECT_EQ(base(r.readoutPanel->patientEdit), kMoneyGreen);
         });
         script.then([&](QDialog &d) {
