@@ -287,6 +287,8 @@ private:
     bool m_placing = false;
     bool m_waitCursor = false;
     bool m_closing = false;
+    // A command's session found its device: a question of the command may lose it again.
+    bool m_commandIdentified = false;
     QSize m_leastClient;
     bool m_positionTaken = false;
     // What the least size was found for, the window's size aside.

@@ -143,6 +143,8 @@ void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 {
     const device::ModelDescriptor &row = m_context.connectedDescriptor();
     const device::ClockWrite w = m_context.session().writeClock(picked, platform::Clock::now());
+    if (deviceLostAtQuestion())
+        return;
     if (!w.before)
         Label3->setText(T(txt::RemoteInvalidDate));
     if (w.status == device::StepStatus::Invalid || w.status == device::StepStatus::Unchanged)
@@ -152,6 +154,12 @@ void RemoteReadoutPanel::writeClock(const QDateTime &picked)
     m_deviceClock = w.readBack;
     Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_context.shortDateFormat())
                                : T(txt::RemoteInvalidDate));
+}
+
+bool RemoteReadoutPanel::deviceLostAtQuestion()
+{
+    const device::DeviceIdentification &id = m_context.session().identification();
+    return id.otherDevice || !id.answered();
 }
 
 // ---- the patient hour counter ----
@@ -207,10 +215,12 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
     }
     if (erase && k2)
         eraseK2LogsAsShown();
+    // Nothing was written to a device lost at the question; the session's end names what is on the port.
+    const bool written = erase && k2 && !deviceLostAtQuestion();
     endMaintenanceSession();
     QApplication::restoreOverrideCursor();
     // The erase wrote the K2's settings: the window shows what the device now holds.
-    if (erase && k2)
+    if (written)
         m_context.showSettingsAgain();
 }
 
@@ -310,6 +320,9 @@ bool RemoteReadoutPanel::startEraseWait()
 
 void RemoteReadoutPanel::eraseFailedMessage()
 {
+    // Nothing was sent to a device lost at the question: the session's end names what is on the port.
+    if (deviceLostAtQuestion())
+        return;
     const QString caption = m_context.modelCaption();
     const QString failed = device::eraseFailedText(texts(), caption);
     m_context.message(shell::notice(failed, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,

@@ -32,7 +32,8 @@ public:
     // paused. False when the port did not open or no device answered: unread() has painted
     // what the command would change and the message is shown.
     virtual bool openCommandSession(const std::function<void()> &unread) = 0;
-    // The command's session closed and the refresh resumed.
+    // The command's session closed and the refresh resumed; a device lost or swapped while the
+    // command asked its question is named, as at the command's start.
     virtual void endCommandSession() = 0;
 
     // ---- texts and messages ----

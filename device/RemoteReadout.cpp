@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <utility>
+
 #include "device/DeviceLinkWindow.h"
 #include "device/Download.h"
 #include "device/RemoteControls.h"
@@ -212,6 +214,7 @@ bool TRemote::sessionBusy() const
 
 bool TRemote::openCommandSession(const std::function<void()> &unread)
 {
+    m_commandIdentified = false;
     deviceModelFlags.clear();
     Timer2->stop();
     if (!session().open(linkPortText())) {
@@ -232,11 +235,18 @@ bool TRemote::openCommandSession(const std::function<void()> &unread)
         unitNotConnectedMessage();
         return false;
     }
+    m_commandIdentified = true;
     return true;
 }
 
 void TRemote::endCommandSession()
 {
+    // The session identified the device again after the command's question; what it found is told.
+    if (std::exchange(m_commandIdentified, false) && !otherDeviceFound() && !session().identification().answered()) {
+        Label1->setText(T(txt::RemoteDisconnected));
+        OnOffRemote->setText(T(txt::RemoteDisconnected));
+        unitNotConnectedMessage();
+    }
     session().close();
     Timer2->start();
 }

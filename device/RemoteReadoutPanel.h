@@ -138,6 +138,8 @@ private:
     void eraseK2LogsAsShown();
     bool startEraseWait();
     void eraseFailedMessage();
+    // The command's session identified the device again after its question and found another or none.
+    bool deviceLostAtQuestion();
     QString T(txt::Id record) const;
     // The language table's records, for the messages the core composes.
     std::function<QString(txt::Id)> texts() const

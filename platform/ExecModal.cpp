@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPointer>
 
+#include "platform/core/ModalCount.h"
+
 namespace platform {
 
 namespace {
@@ -19,9 +21,18 @@ QList<QPointer<QDialog>> &running()
     return dialogs;
 }
 
+// Counted as it begins and as it ends: work begun while a window is open is asked about too.
 struct Running {
-    explicit Running(QDialog &dialog) { running().append(QPointer<QDialog>(&dialog)); }
-    ~Running() { running().removeLast(); }
+    explicit Running(QDialog &dialog)
+    {
+        running().append(QPointer<QDialog>(&dialog));
+        countModalWindow();
+    }
+    ~Running()
+    {
+        running().removeLast();
+        countModalWindow();
+    }
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/LogErase.h"
+#include "platform/core/ModalCount.h"
 
 namespace device {
 
@@ -36,6 +37,7 @@ bool DeviceSession::open(const QString &port)
 {
     m_identity = DeviceIdentification{};
     m_serialNumber.clear();
+    m_goneSinceQuestion = false;
     return m_link.init(port) == 1;
 }
 
@@ -46,6 +48,8 @@ bool DeviceSession::close()
 
 const DeviceIdentification &DeviceSession::identify()
 {
+    m_modalsAtIdentification = platform::modalWindowsCounted();
+    m_goneSinceQuestion = false;
     QByteArray buffer;
     m_link.getDllVersion(buffer);
     DeviceIdentification id;
@@ -74,6 +78,16 @@ const DeviceIdentification &DeviceSession::identify()
         m_work = WorkDevice{id.row, id.serial, id.name()};
     m_identity = id;
     return m_identity;
+}
+
+bool DeviceSession::onOtherDevice()
+{
+    // While the user was asked something the cable may have been moved to another device.
+    if (m_identity.answered() && m_modalsAtIdentification != platform::modalWindowsCounted()) {
+        identify();
+        m_goneSinceQuestion = !m_identity.answered();
+    }
+    return m_identity.otherDevice || m_goneSinceQuestion;
 }
 
 std::optional<qint32> DeviceSession::readSettingsVersion()

@@ -142,8 +142,10 @@ public:
 private:
     friend class DownloadPlanner;
     DeviceLink &link() { return m_link; }
-    // The session found another device than its work's: nothing is read from it or written to it.
-    bool onOtherDevice() const { return m_identity.otherDevice; }
+    // The session found another device than its work's, or none once the user was asked
+    // something: nothing is read from it or written to it. A question shown since the device
+    // was identified has it identified again first.
+    bool onOtherDevice();
 
     // The erase the device took or may have taken, told with the device this session identified.
     void reportEraseStarted();
@@ -152,6 +154,8 @@ private:
     const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     DeviceIdentification m_identity;
     QString m_serialNumber; // read in this session
+    quint64 m_modalsAtIdentification = 0; // the modal windows counted as the device was identified
+    bool m_goneSinceQuestion = false;     // identified again after a question, the device gave no answer
     std::function<void(const LogsEraseStarted &)> m_eraseStarted;
     std::optional<WorkDevice> m_work;
 };

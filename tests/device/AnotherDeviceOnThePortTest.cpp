@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CableSwitch.h"
 #include "device/RemoteC.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/StatusWindow.h"
@@ -336,6 +337,88 @@ TEST_F(AnotherDeviceTest, ThePanelsReadOutAndCommandsTouchNoOtherDevice)
         EXPECT_EQ(closed, what == "re-read");
         expectOtherUntouched(usageBefore);
         EXPECT_EQ(other->point(88), 7200);
+    }
+}
+
+// The panel's maintenance commands hold the port open while they ask their question; the cable is
+// moved to another device before the answer (one open descriptor, the device behind it changed).
+// The answer Yes has the device identified again: the one found is named, and neither device is
+// written to.
+TEST_F(AnotherDeviceTest, AQuestionAnsweredAfterTheCableMovedWritesToNoDevice)
+{
+    enum class Command { Counter, Erase, Clock };
+    const struct {
+        const char *name;
+        Command command;
+        Model model;
+        const char *serial;
+        Swap swap;
+        const char *work; // as the message names it
+    } cases[] = {
+        {"patient counter, K7 to another K7", Command::Counter, Model::K7, "A12347",
+         {"", Model::K7, "A99997", "PeloraK7 A99997"}, "PeloraK7 A12347"},
+        {"patient counter, K5 to a K6", Command::Counter, Model::K5, "A12345", {"", Model::K6, "A12346", "PeloraK6 A12346"},
+         "PeloraK5 A12345"},
+        {"erase, K5 to another K5", Command::Erase, Model::K5, "A12345", {"", Model::K5, "A99995", "PeloraK5 A99995"},
+         "PeloraK5 A12345"},
+        {"erase, K7 to a K6", Command::Erase, Model::K7, "A12347", {"", Model::K6, "A12346", "PeloraK6 A12346"},
+         "PeloraK7 A12347"},
+        {"K2 erase and its settings, to another K2", Command::Erase, Model::K2, "A12342",
+         {"", Model::K2, "A99992", "PeloraK2 A99992"}, "PeloraK2 A12342"},
+        {"clock, K5 to another K5", Command::Clock, Model::K5, "A12345", {"", Model::K5, "A99995", "PeloraK5 A99995"},
+         "PeloraK5 A12345"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetRoom();
+        const std::map<int, int32_t> counters{{86, 0}, {87, 5472000}, {88, 7200}};
+        startDevice(profile(c.model, c.serial, counters));
+        other = std::make_unique<devsim::DeviceSimulator>(profile(c.swap.model, c.swap.serial, counters));
+        ASSERT_TRUE(other->start());
+        devsim::CableSwitch cable;
+        ASSERT_TRUE(cable.start());
+        ASSERT_TRUE(cable.plugInto(*sim));
+        const QString port = QString::fromStdString(cable.portPath());
+        room().serialPortName = port;
+        DownloadOnStub &f = room();
+        const QByteArray usageBefore = otherLog(c.swap.model == Model::K2 ? 0 : 3);
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto *r = qobject_cast<TRemote *>(&d);
+            EXPECT_NE(r, nullptr);
+            if (!r)
+                return 0;
+            sim->clearWrittenPoints();
+            RemoteReadoutPanel &panel = *r->readoutPanel;
+            QPushButton *button = c.command == Command::Counter ? panel.ClearPatCounter
+                : c.command == Command::Erase                   ? panel.EraseMembt
+                                                                : panel.SetDateTime;
+            QTest::mouseClick(button, Qt::LeftButton);
+            // The window stays for the device it was opened for.
+            EXPECT_NE(r->connectingDialog, nullptr);
+            return 0;
+        });
+        // The cable moved while the question is open; the user answers Yes.
+        script.then([&](QDialog &d) {
+            EXPECT_TRUE(cable.plugInto(*other));
+            if (c.command == Command::Clock) {
+                EXPECT_TRUE(testing_support::dialogText(d).contains(QStringLiteral("This action will modify the dates")));
+                return kYes;
+            }
+            return tickAndYes(d);
+        });
+        script.then(otherDeviceNamed(port, c.swap, c.work));
+        f.CallRemote(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(other->writtenPoints().empty());
+        EXPECT_TRUE(other->receivedPackets(qlx::kClearLogInfo).empty());
+        EXPECT_EQ(otherLog(c.swap.model == Model::K2 ? 0 : 3), usageBefore);
+        if (c.swap.model != Model::K2) {
+            EXPECT_EQ(other->point(88), 7200);
+        }
+        // The first device, off the cable since the question, took nothing either.
+        EXPECT_TRUE(sim->writtenPoints().empty());
+        cable.stop();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 // The simulator comes before any Qt header: it has a method Qt's keywords would rename.
+#include "CableSwitch.h"
 #include "DeviceSimulator.h"
 #include "SimulatorTrace.h"
 
@@ -16,6 +17,7 @@
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/DeviceSession.h"
+#include "platform/core/ModalCount.h"
 
 namespace device_session_test {
 
@@ -411,6 +413,73 @@ TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
             EXPECT_FALSE(session->workDevice());
         }
         session->close();
+    }
+}
+
+// A question shown while a session is open leaves it open for as long as the user takes: the
+// cable may be moved meanwhile on the same open port. The session's next read or write finds the
+// device again first: another one, or none, is given and asked nothing. A session that asked
+// nothing exchanges no more than before.
+TEST_F(DeviceSessionTest, AfterAQuestionTheSessionFindsItsDeviceAgainBeforeItReadsOrWrites)
+{
+    const struct {
+        const char *name;
+        bool asked;
+        const char *moveTo; // "", "other" or "none"
+        bool written;
+    } cases[] = {
+        {"nothing asked, the same device", false, "", true},
+        {"asked, the same device", true, "", true},
+        {"asked, another K7 on the cable", true, "other", false},
+        {"asked, no device on the cable", true, "none", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        devsim::DeviceSimulator first(withSerial(Model::K7, "A12347")), second(withSerial(Model::K7, "A99997")),
+            silent(withSerial(Model::K7, "A12347"));
+        ASSERT_TRUE(first.start() && second.start() && silent.start());
+        silent.stopAnsweringAfter(0);
+        for (devsim::DeviceSimulator *s : {&first, &second})
+            s->setPoint(88, 7200);
+        devsim::CableSwitch cable;
+        ASSERT_TRUE(cable.start() && cable.plugInto(first));
+        session->beginWork();
+        ASSERT_TRUE(session->open(QString::fromStdString(cable.portPath())));
+        ASSERT_EQ(session->identify().status, DeviceIdentification::Status::Known);
+        ASSERT_EQ(session->readPoint(qint32(8)), first.point(8));
+        if (c.asked) {
+            // The question as the program's one place of modal windows counts it: shown, then answered.
+            platform::countModalWindow();
+            platform::countModalWindow();
+        }
+        const QString to = QString::fromLatin1(c.moveTo);
+        if (!to.isEmpty()) {
+            ASSERT_TRUE(cable.plugInto(to == "other" ? second : silent));
+        }
+        first.clearReceived();
+        const bool written = session->writePoint(8, 125);
+        const bool cleared = session->clearPatientCounter().status == StepStatus::Done;
+        session->close();
+        cable.stop();
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(cleared, c.written);
+        EXPECT_TRUE(second.writtenPoints().empty());
+        EXPECT_TRUE(second.receivedPackets(qlx::kGetMeasurePointValue).empty());
+        EXPECT_TRUE(silent.writtenPoints().empty());
+        EXPECT_EQ(second.point(88), 7200);
+        if (to == "other") {
+            EXPECT_TRUE(session->identification().otherDevice);
+            EXPECT_EQ(session->identification().name(), QStringLiteral("PeloraK7 A99997"));
+        }
+        // The device is identified again only where a question was shown.
+        if (to.isEmpty()) {
+            EXPECT_EQ(first.receivedPackets(qlx::kGetMeasurePointInfo).size(), c.asked ? 1u : 0u);
+            EXPECT_EQ(first.point(88), 0);
+        }
+        for (devsim::DeviceSimulator *s : {&first, &second, &silent}) {
+            s->stop();
+            devsim::keepTraceOnFailure(*s);
+        }
     }
 }
 
