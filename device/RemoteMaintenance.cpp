@@ -334,21 +334,26 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
     device::DeviceSession &session = m_context.session();
     // The logs are asked for in the session that erased them, before it is closed.
     const device::StepStatus erased = session.finishLogErase(m_erase);
-    const bool verified = erased == device::StepStatus::Done;
     // Another device found at the wait's end is named by the read-out that follows, which closes the window.
     const bool otherDevice = session.identification().otherDevice;
+    const QString erasedDevice = session.identification().name();
     session.close();
     Timer6->stop();
     m_context.setPanelEnabled(true);
     eraseWaitDialog->hide();
     Timer5->stop();
+    // The erase is told of the device that took it, before the read-out tells of the port as it is now.
+    if (!otherDevice)
+        eraseResultMessage(erased, erasedDevice);
     m_context.readAgainAfterErase();
-    if (otherDevice)
-        return;
+}
+
+void RemoteReadoutPanel::eraseResultMessage(device::StepStatus erased, const QString &erasedDevice)
+{
     const QString modelCaption = m_context.modelCaption();
     const QString caption = modelCaption + QLatin1Char(' ') + T(txt::memory);
-    if (verified) {
-        const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
+    if (erased == device::StepStatus::Done) {
+        const QString text = erasedDevice + QStringLiteral(": ") + T(txt::memory) + QLatin1Char(' ') + T(txt::operation_successful);
         m_context.message(shell::notice(text, caption, shell::MessageIcon::Information, int(text.size()), 40));
     } else if (erased == device::StepStatus::Unconfirmed) {
         m_context.message(device::communicationErrorMessage(texts()));

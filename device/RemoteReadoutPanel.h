@@ -138,6 +138,8 @@ private:
     void eraseK2LogsAsShown();
     bool startEraseWait();
     void eraseFailedMessage();
+    // The erase of the K3 to K7 as the device that took it told at the wait's end, named.
+    void eraseResultMessage(device::StepStatus erased, const QString &erasedDevice);
     // The command's session identified the device again after its question and found another or none.
     bool deviceLostAtQuestion();
     QString T(txt::Id record) const;

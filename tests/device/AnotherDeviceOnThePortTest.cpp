@@ -422,4 +422,40 @@ TEST_F(AnotherDeviceTest, AQuestionAnsweredAfterTheCableMovedWritesToNoDevice)
     }
 }
 
+// The port's link moved to another device while the erase is asked: the open port still leads to
+// the device that was asked, which takes the erase. Its result is told of it, by name, before the
+// read-out after the wait names the device now on the port; nothing says the other was erased.
+TEST_F(AnotherDeviceTest, TheErasesResultNamesTheErasedDeviceBeforeTheOneNowOnThePort)
+{
+    startDevices(profile(Model::K5, "A12345", {{86, 0}}), profile(Model::K6, "A12346", {{86, 0}}));
+    DownloadOnStub &f = room();
+    QStringList told;
+    auto note = [&told](QDialog &d) {
+        told << testing_support::dialogText(d);
+        return kOk;
+    };
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        auto *r = qobject_cast<TRemote *>(&d);
+        EXPECT_NE(r, nullptr);
+        if (!r)
+            return 0;
+        QTest::mouseClick(r->readoutPanel->EraseMembt, Qt::LeftButton);
+        [r] { QTRY_VERIFY_WITH_TIMEOUT(!r->readoutPanel->Timer5->isActive(), testing_support::testTimeoutMs(20000)); }();
+        return 0;
+    });
+    script.then([this](QDialog &d) {
+        swap();
+        return tickAndYes(d);
+    });
+    script.then(note).then(note);
+    f.CallRemote(&f);
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("PeloraK5 A12345: Memory Operation successful"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].contains(QStringLiteral("Another device is on the port"))) << told[1].toStdString();
+    EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{128, 0}}));
+    EXPECT_TRUE(other->writtenPoints().empty());
+}
+
 } // namespace another_device_test

@@ -129,10 +129,10 @@ TEST_F(DownloadFileKeptTest, NoToSavingKeepsTheFileWheneverAnEraseWasStarted)
          "PeloraK6: Memory Communication error.", true},
         {"K5, the download's erase refused", Model::K5, Road::DownloadErase, kRefused, "Memory: Not possible to: Clear logs",
          false},
-        {"K5, the control panel's erase", Model::K5, Road::PanelErase, {}, "PeloraK5: Memory Operation successful", true},
+        {"K5, the control panel's erase", Model::K5, Road::PanelErase, {}, "PeloraK5 A12345: Memory Operation successful", true},
         {"K2, the control panel's erase", Model::K2, Road::PanelErase, {}, nullptr, true},
         {"K3, the control panel's erase, its answer lost", Model::K3, Road::PanelErase, kAnswerLost,
-         "PeloraK3: Memory Operation successful", true},
+         "PeloraK3 A12343: Memory Operation successful", true},
         {"K5, the control panel's erase refused", Model::K5, Road::PanelErase, kRefused, "Memory: Not possible to: Clear logs",
          false},
     };

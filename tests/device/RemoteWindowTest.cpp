@@ -404,7 +404,7 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK5WaitsAndChecksThem)
         tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
         return tickAndYes(d);
     });
-    script.then(expectMessage("PeloraK5: Memory Operation successful"));
+    script.then(expectMessage("PeloraK5 A12345: Memory Operation successful"));
     openRemote();
     EXPECT_EQ(tickText, "Calendar:0.9 %+Detailed data:1 %+Breath data:1.1 %");
     EXPECT_TRUE(simLog(3).isEmpty());
