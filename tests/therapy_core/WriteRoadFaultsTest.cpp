@@ -469,4 +469,45 @@ TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
     }
 }
 
+// The window's device answers the model's question, but the answer to the serial number's is
+// lost: which device answered is not known, so the click is told as one no device answered, not
+// as another device on the port. Nothing is read or written, the window stays open, and the next
+// read-out and step go on with the device.
+TEST_F(WriteRoads, AnUnansweredSerialNumberIsToldAsNoAnswerNotAsAnotherDevice)
+{
+    const std::map<int, qint32> bilevel{{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3},
+                                        {16, 2}, {13, 12}, {11, 2}};
+    const struct {
+        const char *name;
+        std::function<Effects(WriteRoads &)> run;
+    } actions[] = {
+        {"read-out", [](WriteRoads &t) { return t.controller->getProgram(t.view); }},
+        {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
+        {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
+        {"lock", [](WriteRoads &t) {
+             t.view.lockTicked = true;
+             return t.controller->lockClick(t.view);
+         }},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(a.name);
+        open(devsim::Model::K7, bilevel);
+        sim->injectFault(qlx::kGetStringValue, devsim::Fault{FaultKind::LoseReply});
+        const Effects fx = a.run(*this);
+        const QStringList texts = messages(fx);
+        EXPECT_EQ(texts.filter(QStringLiteral("Msg:UnitNotConnected")).size(), 1) << texts.join(' ').toStdString();
+        EXPECT_TRUE(texts.filter(QStringLiteral("Msg:OtherDevice")).isEmpty()) << texts.join(' ').toStdString();
+        EXPECT_FALSE(effectTexts(fx).contains(QStringLiteral("Close"))) << effectTexts(fx).join(' ').toStdString();
+        EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+        EXPECT_TRUE(sim->receivedPackets(qlx::kGetMeasurePointValue).empty());
+        // Refresh finds the device and shows it connected; then IPAP up: the same device, read and written.
+        view.connected = true;
+        const Effects again = controller->getProgram(view);
+        EXPECT_TRUE(messages(again).isEmpty()) << messages(again).join(' ').toStdString();
+        const Effects stepped = step(A::PMinUp);
+        EXPECT_TRUE(messages(stepped).isEmpty()) << messages(stepped).join(' ').toStdString();
+        EXPECT_EQ(journal(), " 8:=125");
+    }
+}
+
 } // namespace
