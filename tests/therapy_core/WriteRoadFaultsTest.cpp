@@ -283,6 +283,50 @@ TEST_F(WriteRoads, DeliverySettingsAskFirstNamingWhatTheyReplace)
     }
 }
 
+// A value the device holds already as the delivery settings have it is not replaced: the question
+// names only the values that change, and Yes writes the delivery settings of the mode shown. A
+// device that holds them all is told so, asked nothing and written nothing.
+TEST_F(WriteRoads, DeliverySettingsNameAndWriteOnlyTheValuesThatChange)
+{
+    const struct {
+        const char *name;
+        devsim::Model model;
+        std::map<int, qint32> points;
+        const char *question; // nothing: not asked
+        const char *written;
+    } cases[] = {
+        {"K5 in Q-mode, ramp time 15 held", devsim::Model::K5,
+         {{19, 3}, {20, 2}, {86, 0}, {36, 0}, {17, 60}, {18, 120}, {41, 50}, {21, 15}},
+         "Start Pressure: 5 cmH2O \u2192 4 cmH2O\nP_: 6 cmH2O \u2192 4 cmH2O\nP\u00AF: 12 cmH2O \u2192 10 cmH2O",
+         " 41:=40 17:=40 18:=100 21:=15"},
+        {"K7 in bi-level, EPAP 5 the only other value", devsim::Model::K7,
+         {{19, 1}, {20, 2}, {86, 0}, {36, 0}, {40, 40}, {8, 100}, {9, 50}, {21, 10}, {15, 0}, {16, 0}, {11, 2}, {13, 4}},
+         "EPAP: 5 cmH2O \u2192 6 cmH2O", " 40:=40 8:=100 9:=60 21:=10 15:=0 16:=0 11:=2 13:=4"},
+        {"K2, ramp time 20 the only other value", devsim::Model::K2,
+         {{10, 0}, {11, 2}, {13, 0}, {12, 80}, {15, 40}, {14, 20}},
+         "Ramp Time: 20 min \u2192 10 min", " 13:=0 22:=80 25:=40 24:=10 26:=1"},
+        {"K3 holding them all", devsim::Model::K3, {{20, 2}, {86, 0}, {36, 0}, {39, 40}, {10, 80}, {21, 10}}, nullptr, ""},
+        {"K2 holding them all", devsim::Model::K2, {{10, 0}, {11, 2}, {13, 0}, {12, 80}, {15, 40}, {14, 10}}, nullptr, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.model, c.points);
+        QStringList questions;
+        const Effects fx = controller->deliverySettings(view, [&](const RemoteMessage &q) {
+            questions << q.text;
+            return true;
+        });
+        if (c.question) {
+            EXPECT_EQ(questions, QStringList{QString::fromUtf8(c.question)});
+            EXPECT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
+        } else {
+            EXPECT_TRUE(questions.isEmpty()) << questions.join(' ').toStdString();
+            EXPECT_EQ(messages(fx), QStringList{QStringLiteral("Msg:DeliveryAlreadyHeld")});
+        }
+        EXPECT_EQ(journal(), c.written);
+    }
+}
+
 // A value changed on the device's keys, before the click or while the question is open, is not
 // replaced by the delivery settings: nothing is written and the message names what the device
 // holds; so too for a mode changed while the question is open.

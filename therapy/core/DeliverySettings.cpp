@@ -90,6 +90,18 @@ DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool
     return w;
 }
 
+DeliveryWrites replacing(const DeliveryWrites &writes, const SettingsModel &held)
+{
+    const auto changing = [&held](const QList<PointWrite> &list) {
+        QList<PointWrite> kept;
+        for (const PointWrite &w : list)
+            if (held.value(w.point) != w.value)
+                kept << w;
+        return kept;
+    };
+    return DeliveryWrites{changing(writes.pressures), changing(writes.others)};
+}
+
 QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode)
 {
     QList<int> points;

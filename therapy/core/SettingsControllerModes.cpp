@@ -430,7 +430,9 @@ void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, 
         emitMessage(MessageKind::ChangedOnDevice, changed.join(QStringLiteral(", ")), m_shared.modelCaption);
         return;
     }
-    if (locked && (writes.isEmpty() || ramp == 2 || ramp == 5)) {
+    // The question names the values that change; one the device holds already is not replaced.
+    const QList<PointWrite> replaced = replacing(deliveryWrites(*m_row, shownMode, locked), shown).all();
+    if (locked && (replaced.isEmpty() || ramp == 2 || ramp == 5)) {
         emitMessage(MessageKind::DeviceLocked);
         return;
     }
@@ -441,7 +443,11 @@ void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, 
     }
     if (writes.isEmpty())
         return;
-    const RemoteMessage question(MessageKind::DeliveryQuestion, deliveryLines(writes), m_shared.modelCaption);
+    if (replaced.isEmpty()) {
+        emitMessage(MessageKind::DeliveryAlreadyHeld, QString(), m_shared.modelCaption);
+        return;
+    }
+    const RemoteMessage question(MessageKind::DeliveryQuestion, deliveryLines(replaced), m_shared.modelCaption);
     if (!ask(question)) return; // guard: delivery asks first
     writeDelivery(view, shownMode, writes, m_settings);
 }
