@@ -161,7 +161,7 @@ TEST(NewModelRow, AQmodeRowGetsItsValuesBackPointByPoint)
     EXPECT_FALSE(rig.qmode.pending);
     const QList<RemoteMessage> kept = messagesOf(fx, MessageKind::QmodeKept);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept.front().text, "P_");
+    EXPECT_EQ(kept.front().text, "P_ 12 cmH2O");
     EXPECT_EQ(kept.front().third, QStringLiteral("P\u00AF 16 cmH2O"));
 }
 

@@ -397,8 +397,50 @@ TEST_F(WriteRoads, TheQmodeRestoreGivesBackEachPointTheRulesLet)
     const std::optional<MessageBoxSpec> box = settingsMessageBox(kept.front(), {QStringLiteral("PeloraK5:"), {}, {}, {}}, englishTexts());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, QStringLiteral("PeloraK5: Changed on the device since Q-mode was switched on, and kept as the "
-                                        "device holds it: P_. Not given back, as the Q-mode pressures would then be out "
+                                        "device holds it: P_ 12 cmH2O. Not given back, as the Q-mode pressures would then be out "
                                         "of order; the device holds P\u00AF 16 cmH2O."));
+}
+
+// The same switch, and the minimum set to 12 on the device's keys; then, while the ramp still
+// runs, the device leaves Q-mode: by the window's CPAP choice, or on its own keys. Its Q-mode
+// values are no longer in use, so the next restore gives them back as after the ramp: the ramp
+// start goes back to 4, the minimum stays as the keys set it, the maximum keeps 16 (10 would stand
+// below 12), and the message names each with what the device holds.
+TEST_F(WriteRoads, TheQmodeValuesGoBackOnceTheDeviceLeavesQmode)
+{
+    for (const bool byWindow : {true, false}) {
+        SCOPED_TRACE(byWindow ? "CPAP chosen in the window" : "CPAP set on the keys");
+        open(devsim::Model::K5, {{86, 1}, {19, 2}, {10, 160}, {17, 40}, {18, 100}, {41, 40}, {39, 40}, {38, 600}, {20, 2}});
+        controller->modeMouseDown(view, ModeChoice::Bilevel);
+        ASSERT_EQ(sim->writtenPoints(), (std::vector<Taken>{{18, 160}, {17, 160}, {41, 160}, {19, 3}, {36, 1}})) << journal();
+        controller->getProgram(view);
+        ASSERT_EQ(shared.deviceMode, 3);
+        sim->setPoint(17, 120); // the minimum set on the device's keys while the ramp runs
+        sim->clearWrittenPoints();
+        if (byWindow) {
+            controller->modeMouseDown(view, ModeChoice::Cpap);
+            ASSERT_EQ(journal(), " 19:=2");
+            sim->clearWrittenPoints();
+        } else {
+            sim->setPoint(19, 2);
+        }
+        controller->getProgram(view);
+        ASSERT_EQ(shared.deviceMode, 2);
+        const Effects fx = controller->changeQmodeSettings();
+        EXPECT_EQ(journal(), " 41:=40");
+        EXPECT_EQ(sim->point(17), 120);
+        EXPECT_EQ(sim->point(18), 160);
+        EXPECT_EQ(sim->point(19), 2);
+        EXPECT_FALSE(qmode.pending);
+        QList<RemoteMessage> kept;
+        for (const Effect &e : fx)
+            if (e.kind == EffectKind::Message)
+                kept << e.message;
+        ASSERT_EQ(kept.size(), 1) << messages(fx).join(' ').toStdString();
+        EXPECT_EQ(kept.front().kind, MessageKind::QmodeKept);
+        EXPECT_EQ(kept.front().text, QStringLiteral("P_ 12 cmH2O"));
+        EXPECT_EQ(kept.front().third, QStringLiteral("P\u00AF 16 cmH2O"));
+    }
 }
 
 // ---- limits ----
