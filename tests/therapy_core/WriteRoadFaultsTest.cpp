@@ -496,36 +496,39 @@ TEST_F(WriteRoads, ACardRecordOfAValueItCannotHoldIsRefused)
 
 // ---- another device ----
 
+// A K7 shown in bi-level, stopped and unlocked, and the window's roads that open a session on it.
+const std::map<int, qint32> kK7BilevelRoads{{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3},
+                                            {16, 2}, {13, 12}, {11, 2}};
+const struct {
+    const char *name;
+    std::function<Effects(WriteRoads &)> run;
+} kSessionRoads[] = {
+    {"read-out", [](WriteRoads &t) { return t.controller->getProgram(t.view); }},
+    {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
+    {"backup rate up", [](WriteRoads &t) { return t.step(A::BackupUp); }},
+    {"CPAP chosen", [](WriteRoads &t) { return t.controller->modeMouseDown(t.view, ModeChoice::Cpap); }},
+    {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
+    {"on/off", [](WriteRoads &t) { return t.controller->onOffClick(t.view, [] { return true; }); }},
+    {"lock", [](WriteRoads &t) {
+         t.view.lockTicked = true;
+         return t.controller->lockClick(t.view);
+     }},
+};
+
 // The window read a K7 in bi-level; the cable is then moved to a device holding the same values:
 // a K6, or a K7 of another serial number. Whatever the window asks of it, it is told which device
 // is on the port and closes to be opened anew: nothing is read from that device beyond its
 // identification, nothing is written to it, and nothing of it is kept.
 TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
 {
-    const std::map<int, qint32> bilevel{{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3},
-                                        {16, 2}, {13, 12}, {11, 2}};
+    const std::map<int, qint32> &bilevel = kK7BilevelRoads;
     const struct {
         const char *name;
         devsim::Model model;
         const char *serial;
     } devices[] = {{"a K6", devsim::Model::K6, "A12346"}, {"another K7", devsim::Model::K7, "A99997"}};
-    const struct {
-        const char *name;
-        std::function<Effects(WriteRoads &)> run;
-    } actions[] = {
-        {"read-out", [](WriteRoads &t) { return t.controller->getProgram(t.view); }},
-        {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
-        {"backup rate up", [](WriteRoads &t) { return t.step(A::BackupUp); }},
-        {"CPAP chosen", [](WriteRoads &t) { return t.controller->modeMouseDown(t.view, ModeChoice::Cpap); }},
-        {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
-        {"on/off", [](WriteRoads &t) { return t.controller->onOffClick(t.view, [] { return true; }); }},
-        {"lock", [](WriteRoads &t) {
-             t.view.lockTicked = true;
-             return t.controller->lockClick(t.view);
-         }},
-    };
     for (const auto &d : devices) {
-        for (const auto &a : actions) {
+        for (const auto &a : kSessionRoads) {
             SCOPED_TRACE(std::string(d.name) + ", " + a.name);
             open(devsim::Model::K7, bilevel);
             const QString shownIpap = view.edits[SettingEdit::PMin].text;
@@ -561,23 +564,9 @@ TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
 // read-out and step go on with the device.
 TEST_F(WriteRoads, AnUnansweredSerialNumberIsToldAsNoAnswerNotAsAnotherDevice)
 {
-    const std::map<int, qint32> bilevel{{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3},
-                                        {16, 2}, {13, 12}, {11, 2}};
-    const struct {
-        const char *name;
-        std::function<Effects(WriteRoads &)> run;
-    } actions[] = {
-        {"read-out", [](WriteRoads &t) { return t.controller->getProgram(t.view); }},
-        {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
-        {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
-        {"lock", [](WriteRoads &t) {
-             t.view.lockTicked = true;
-             return t.controller->lockClick(t.view);
-         }},
-    };
-    for (const auto &a : actions) {
+    for (const auto &a : kSessionRoads) {
         SCOPED_TRACE(a.name);
-        open(devsim::Model::K7, bilevel);
+        open(devsim::Model::K7, kK7BilevelRoads);
         sim->injectFault(qlx::kGetStringValue, devsim::Fault{FaultKind::LoseReply});
         const Effects fx = a.run(*this);
         const QStringList texts = messages(fx);

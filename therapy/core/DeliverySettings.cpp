@@ -90,16 +90,13 @@ DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool
     return w;
 }
 
-DeliveryWrites replacing(const DeliveryWrites &writes, const SettingsModel &held)
+QList<PointWrite> replacing(const QList<PointWrite> &writes, const SettingsModel &held)
 {
-    const auto changing = [&held](const QList<PointWrite> &list) {
-        QList<PointWrite> kept;
-        for (const PointWrite &w : list)
-            if (held.value(w.point) != w.value)
-                kept << w;
-        return kept;
-    };
-    return DeliveryWrites{changing(writes.pressures), changing(writes.others)};
+    QList<PointWrite> changing;
+    for (const PointWrite &w : writes)
+        if (held.value(w.point) != w.value)
+            changing << w;
+    return changing;
 }
 
 QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode)

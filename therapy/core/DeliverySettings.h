@@ -31,9 +31,9 @@ struct DeliveryWrites {
 };
 DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool locked = false);
 
-// The writes that replace a value of the device as held knows it: a value it holds already
-// stays as it is, and is neither named nor written.
-DeliveryWrites replacing(const DeliveryWrites &writes, const SettingsModel &held);
+// The writes that replace a value of the device as held knows it: one it holds already stays as
+// it is, and the question does not name it as replaced.
+QList<PointWrite> replacing(const QList<PointWrite> &writes, const SettingsModel &held);
 
 // The points the delivery settings of a model write in the mode the device holds, numbered as
 // the write numbers them; empty where no row of the table serves.

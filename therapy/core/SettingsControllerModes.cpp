@@ -433,7 +433,7 @@ void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, 
         return;
     }
     // The question names the values that change; one the device holds already is not replaced.
-    const QList<PointWrite> replaced = replacing(deliveryWrites(*m_row, shownMode, locked), shown).all();
+    const QList<PointWrite> replaced = replacing(writes, shown);
     if (locked && (replaced.isEmpty() || ramp == 2 || ramp == 5)) {
         emitMessage(MessageKind::DeviceLocked);
         return;
