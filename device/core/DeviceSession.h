@@ -34,7 +34,8 @@ struct DeviceIdentification {
     // The model's row; kUnknownModel for an unknown device or none.
     const ModelDescriptor *row = &kUnknownModel;
 
-    // The serial number the device gave; empty when it gave none or one too long to be one.
+    // The serial number the device gave; empty for one too long to be one. A device that gives
+    // none has not answered.
     QString serial;
     // The device answered, but is not the one the work began with: another model, another
     // serial number, or a device the program does not know.
@@ -59,7 +60,7 @@ struct WorkDevice {
 // whatever the erase ends in, the logs may be gone from the device.
 struct LogsEraseStarted {
     DeviceModel model = DeviceModel::Unknown;
-    QString serialNumber; // empty when the erasing session did not read it
+    QString serialNumber; // as the erasing session identified it; empty for one too long to be one
 };
 
 // Whether therapy runs, as the device was read to hold it.
@@ -101,8 +102,6 @@ public:
     const DeviceIdentification &identification() const { return m_identity; }
     // Point 0, read by its number on every model.
     std::optional<qint32> readSettingsVersion();
-    // The device's serial number; empty when it gave none or one too long to be one.
-    QString readSerialNumber();
     // From the running-state point of the identified model's family; Unread for a model the
     // program does not know.
     RunningState readRunningState();
@@ -151,7 +150,6 @@ private:
     DeviceLink m_link;
     const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     DeviceIdentification m_identity;
-    QString m_serialNumber; // read in this session
     std::function<void(const LogsEraseStarted &)> m_eraseStarted;
     std::optional<WorkDevice> m_work;
 };
