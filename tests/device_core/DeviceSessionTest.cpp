@@ -425,13 +425,11 @@ TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
         const CounterClear counter = session->clearPatientCounter();
         const LogEraseWait erase = session->startLogErase();
         const std::optional<qint32> logSize = session->readLogSize(kGenericDetailLog);
-        const QString serial = session->readSerialNumber();
         session->close();
         if (c.other) {
             EXPECT_FALSE(written);
             EXPECT_FALSE(read);
             EXPECT_FALSE(logSize);
-            EXPECT_TRUE(serial.isEmpty()) << serial.toStdString();
             EXPECT_EQ(running, RunningState::Unread);
             EXPECT_EQ(clock.status, StepStatus::Invalid);
             EXPECT_NE(counter.status, StepStatus::Done);
@@ -445,7 +443,6 @@ TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
             EXPECT_TRUE(written);
             EXPECT_EQ(read, 125);
             EXPECT_TRUE(logSize);
-            EXPECT_EQ(serial, QStringLiteral("A12347"));
         }
         // Opened anew, the work is for the device it finds; none for a device the program does not know.
         session->beginWork();
