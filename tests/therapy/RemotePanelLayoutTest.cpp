@@ -229,6 +229,38 @@ TEST_F(RemotePanelLayoutTest, RunningBeforeWithAndAfterTheOnlineViewEveryControl
             }
 }
 
+// A device that stops on its own while the online view is shown: the re-read ends the view and
+// the window takes back the size it had before it, with no empty band under its buttons.
+TEST_F(RemotePanelLayoutTest, TheOnlineViewEndedByTheDeviceStoppingLeavesNoEmptyBand)
+{
+    for (const char *screenName : kScreens)
+        for (const Look &look : kLooks) {
+            if (!therapy::hasOnlineView(therapy::DeviceModel(int(look.model))))
+                continue;
+            SCOPED_TRACE(std::string(screenName) + " " + look.name);
+            startLook(look, true);
+            openFromMainWindow(screenNamed(screenName), [&](TRemote &r) {
+                const QSize before = r.size();
+                const int bandBefore = before.height() - r.buttonsBottom();
+                r.onlineView->OnlineBtn->click();
+                settle();
+                ASSERT_TRUE(therapy::remoteUnitState().onlineSessionActive);
+                // The user has scrolled down to the curves, where the screen is too low for them all.
+                r.panelScroll->verticalScrollBar()->setValue(r.panelScroll->verticalScrollBar()->maximum());
+                sim->setPoint(86, 0);
+                r.Timer2Timer(&r);
+                settle();
+                ASSERT_FALSE(therapy::remoteUnitState().onlineSessionActive);
+                EXPECT_FALSE(r.onlineView->OnlineFlowPlot->isVisibleTo(&r));
+                EXPECT_EQ(r.size(), before) << r.width() << "x" << r.height();
+                // Under the buttons' row no more room than before the view.
+                EXPECT_LE(r.height() - r.buttonsBottom(), bandBefore);
+                EXPECT_EQ(r.panelControls->mapTo(&r, QPoint(0, 0)), QPoint(0, 0));
+                expectWholeAndApart(r);
+            });
+        }
+}
+
 // The widest looks of the panel in every language on the smallest screen: the whole panel stands on
 // it without scrolling and no text is cut, however long the language's captions.
 TEST_F(RemotePanelLayoutTest, EveryLanguagesPanelStandsWholeOnTheSmallestScreenWithNoTextCut)
