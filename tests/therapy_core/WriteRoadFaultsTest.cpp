@@ -166,6 +166,19 @@ TEST_F(WriteRoads, TheK7BilevelSettingsGoToNoOtherModel)
     }
 }
 
+// A controller driven with the K7's bi-level buttons on a K6 in bi-level (a window laid out for a
+// K7 whose device was read as a K6): the K6 has no backup rate or rise time, nothing goes to it.
+TEST_F(WriteRoads, TheK7BilevelButtonsWriteNothingToAModelWithoutThem)
+{
+    for (const A button : {A::TrigEUp, A::BackupUp, A::RiseTimeUp}) {
+        SCOPED_TRACE(controlName(button));
+        open(devsim::Model::K6, {{19, 1}, {20, 2}, {86, 0}, {8, 140}, {9, 60}, {40, 40}, {21, 10}, {15, 3}, {16, 2},
+                                 {13, 12}, {11, 2}});
+        step(button);
+        EXPECT_EQ(journal(), "");
+    }
+}
+
 // ---- delivery settings ----
 
 // The bi-level settings of a K7 shown by the window; its keypad unlocked, stopped.
