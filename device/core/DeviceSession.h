@@ -85,6 +85,8 @@ public:
 
     // ---- the session ----
     bool open(const QString &port);
+    // Why the last open failed, as the system told it (an errno); 0 when it gave no cause.
+    int openError() const { return m_link.openError(); }
     // Closed on every way out of a step, also after a failed open; true when the library
     // closed the port.
     bool close();
