@@ -442,11 +442,10 @@ void CalendarPage::pickerLeft(platform::TypedDateEdit *picker)
 {
     if (picker->holdsItsDate())
         return;
-    // What is no date is refused with a word, and the picker shows the period's date again.
-    const QLabel *caption = picker == m_start ? m_dataLabel : m_auLabel;
-    m_ui.reportError(m_ui.text(txt::invalid_data) + QLatin1Char('\n') + caption->text() + QLatin1Char('\n')
+    // What is no date is refused with a word naming the field; the typed text stays to be
+    // corrected, and the period stays the one shown.
+    m_ui.reportError(m_ui.text(txt::invalid_data) + QLatin1Char('\n') + picker->accessibleName() + QLatin1Char('\n')
                      + platform::LanguageLocale::shortDateHint(m_ui.languageId()));
-    picker->showDate(picker->date());
 }
 
 void CalendarPage::reset()
@@ -592,6 +591,11 @@ void CalendarPage::retranslate()
         {m_daysOfUsage, t.daysOfUsage},      {m_meanAhi, t.meanAhi}};
     for (const auto &[label, text] : captions)
         label->setText(text);
+    // The pickers' names, as messages about them name them: the caption before the start, and
+    // for the end, behind its dash, the hint it shows.
+    m_start->setAccessibleName(t.dataLabel);
+    m_end->setAccessibleName(t.endName);
+    m_end->setToolTip(t.endName);
     m_pressurePlot->setToolTip(t.pressureHint);
     m_usePlot->setToolTip(t.useHint);
     m_reset->setText(t.reset);

@@ -196,9 +196,14 @@ private:
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
     const std::optional<device::WorkDevice> &work = session.workDevice();
-    const device::DownloadMessageContext context{kProgramCaption, prefix(), parts.serialPort, d.m_document.firmware(),
-                                                 d.commandCaption(), session.identification().name(),
-                                                 work ? work->name : QString()};
+    const device::DownloadMessageContext context{kProgramCaption,
+                                                 prefix(),
+                                                 parts.serialPort,
+                                                 d.m_document.firmware(),
+                                                 d.commandCaption(),
+                                                 session.identification().name(),
+                                                 work ? work->name : QString(),
+                                                 device::portFailureText(session.openError(), texts(), ui.languageId())};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
 }

@@ -30,6 +30,28 @@ namespace {
 // Room the caption of an edit may take when the layout gives it none: up to the next column of the grid.
 constexpr int kEditLabelWidth = 105;
 
+// The least width at which a control's text stands whole on so many lines, wrapped at its words
+// as the control draws it.
+int widthOnLines(const QFontMetrics &metrics, const QString &text, int lines)
+{
+    auto fits = [&](int width) {
+        const QRect drawn = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::AlignCenter | Qt::TextWordWrap, text);
+        return drawn.width() <= width && drawn.height() <= lines * metrics.lineSpacing();
+    };
+    // Wrapped, a line may need a pixel or two more than its advance says.
+    int lo = 1, hi = std::max(1, metrics.horizontalAdvance(text));
+    while (!fits(hi) && hi < 2 * metrics.horizontalAdvance(text))
+        ++hi;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return hi;
+}
+
 // The width a control's text needs on one line: a label's text, a button's text with its
 // glyph, a tick box or choice as a whole.
 int textNeed(const QWidget *w)
@@ -43,39 +65,22 @@ int textNeed(const QWidget *w)
         return button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + glyph;
     }
     if (const auto *label = qobject_cast<const QLabel *>(w))
-        return label->fontMetrics().horizontalAdvance(label->text());
+        return label->wordWrap() && !label->text().isEmpty() ? widthOnLines(label->fontMetrics(), label->text(), 1)
+                                                             : label->fontMetrics().horizontalAdvance(label->text());
     return w->width();
 }
 
-// The least width at which a control's text stands whole on two lines, wrapped at its words as
-// the control draws it.
-int twoLineWidth(const QFontMetrics &metrics, const QString &text)
-{
-    auto fits = [&](int width) {
-        const QRect drawn = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::AlignCenter | Qt::TextWordWrap, text);
-        return drawn.width() <= width && drawn.height() <= 2 * metrics.lineSpacing();
-    };
-    int lo = 1, hi = std::max(1, metrics.horizontalAdvance(text));
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (fits(mid))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return hi;
-}
-
-// The same for a button or a word-wrapping label; none for a control whose text stays on one line.
+// The least width at which the text of a button or a word-wrapping label stands whole on two
+// lines; none for a control whose text stays on one line.
 std::optional<int> twoLineNeed(const QWidget *w)
 {
     if (const auto *button = qobject_cast<const QPushButton *>(w)) {
         const QString text = QString(button->text()).remove(QLatin1Char('&'));
         const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
-        return text.isEmpty() ? std::nullopt : std::optional<int>(twoLineWidth(button->fontMetrics(), text) + glyph);
+        return text.isEmpty() ? std::nullopt : std::optional<int>(widthOnLines(button->fontMetrics(), text, 2) + glyph);
     }
     if (const auto *label = qobject_cast<const QLabel *>(w); label && label->wordWrap() && !label->text().isEmpty())
-        return twoLineWidth(label->fontMetrics(), label->text());
+        return widthOnLines(label->fontMetrics(), label->text(), 2);
     return std::nullopt;
 }
 
@@ -227,6 +232,7 @@ therapy::RemoteLayoutInput TRemote::layoutInput(const therapy::RemoteControls<QW
     in.onlineShown = onlineSessionActive;
     in.arguments = m_parts.commandLine;
     in.editorLeft = 10;
+    in.editWidth = settingsEditor->editWidthNeed();
     const QLabel *caption = settingsEditor->remainingRampTimeCaption;
     in.captionTextWidth = caption->fontMetrics().horizontalAdvance(caption->text());
     QHash<const QWidget *, int> textWidths;

@@ -204,8 +204,10 @@ void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_ui.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
-                                       longer(head, caption), 50));
+    // The cause the system gave for the port that would not open.
+    const QString cause = device::portFailureText(session().openError(), [this](txt::Id r) { return T(r); }, m_ui.languageId());
+    m_ui.message(shell::notice(device::portOpenFailedText(head, COM1bt->text(), cause), caption, shell::MessageIcon::Error,
+                               std::max(longer(head, caption), int(cause.size())), 50));
 }
 
 void TRemote::dateTimeErrorMessage(const QString &caption)

@@ -86,6 +86,8 @@ void RemoteReadoutPanel::buildDateTime()
     DateTimeBox = named(new QGroupBox(QStringLiteral("Date/Time"), &m_host), "DateTimeBox");
     DateTimeBox->setGeometry(400, 270, 470, 91);
     DeviceDateTime = label(DateTimeBox, "DeviceDateTime", QString(), QRect(10, 20, 140, 17));
+    // A language's long caption takes a second line in a narrow group.
+    DeviceDateTime->setWordWrap(true);
     Label3 = label(DateTimeBox, "Label3", QString(), QRect(155, 20, 200, 17));
     Label3->hide();
     PCDate = label(DateTimeBox, "PCDate", QString(), QRect(10, 44, 70, 17));

@@ -1,6 +1,7 @@
 #include "devicelink/LinkCommands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "devicelink/LinkTiming.h"
@@ -46,13 +47,18 @@ bool LinkCommands::exchange(uint8_t code, const uint8_t *request, std::size_t le
 
 int16_t LinkCommands::init(const char *port)
 {
-    if (engine_.isOpen() || !port)
+    if (engine_.isOpen() || !port) {
+        errno = port ? EBUSY : ENODEV;
         return 0;
+    }
     loadTimeScaleFromEnvironment();
     auto transport = SerialTransport::open(port);
     if (!transport)
         return 0;
-    return engine_.open(std::move(transport)) ? 1 : 0;
+    if (engine_.open(std::move(transport)))
+        return 1;
+    errno = EAGAIN; // the reader thread could not start
+    return 0;
 }
 
 int16_t LinkCommands::close() { return engine_.close() ? 1 : 0; }

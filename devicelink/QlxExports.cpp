@@ -2,6 +2,7 @@
 #include "devicelink/QlxLink.h"
 
 #include <atomic>
+#include <cerrno>
 
 #include "devicelink/LinkCommands.h"
 #include "devicelink/LinkEngine.h"
@@ -134,7 +135,15 @@ uint16_t QLXGetStatusbarPosition(uint16_t *maxvalue)
 int16_t QLXGetStringList(int32_t number, char *text) { QLX_GUARDED(commands().getStringValue(qlx::kGetStringList, number, text)); }
 int16_t QLXGetStringListInfo(void) { QLX_GUARDED(commands().getStringListInfo()); }
 int16_t QLXGetStringValue(int32_t number, char *text) { QLX_GUARDED(commands().getStringValue(qlx::kGetStringValue, number, text)); }
-int16_t QLXInit(const char *port) { QLX_GUARDED(commands().init(port)); }
+int16_t QLXInit(const char *port)
+{
+    CallGuard guard;
+    if (!guard) {
+        errno = EBUSY; // another call of the library runs
+        return 0;
+    }
+    return commands().init(port);
+}
 int16_t QLXSetBaudrate(int32_t baud) { QLX_GUARDED(commands().setBaudrate(baud)); }
 int16_t QLXSetBuffSize(int32_t size)
 {

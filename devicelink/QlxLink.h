@@ -59,6 +59,8 @@ QLX_EXPORT int16_t QLXGetStringList(int32_t number, char *text);
 QLX_EXPORT int16_t QLXGetStringListInfo(void);
 /* text holds 31 bytes */
 QLX_EXPORT int16_t QLXGetStringValue(int32_t number, char *text);
+/* 0 when the link was not opened, with the system's cause in errno as C calls leave it (EBUSY
+   for a port another program holds or a link already open, ENODEV for a name that is no port) */
 QLX_EXPORT int16_t QLXInit(const char *port);
 QLX_EXPORT int16_t QLXSetBaudrate(int32_t baud);
 QLX_EXPORT int16_t QLXSetBuffSize(int32_t size);

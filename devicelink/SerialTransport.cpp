@@ -96,25 +96,38 @@ bool takePortLock(int fd)
 }
 } // namespace
 
+namespace {
+// Closes a port that failed to open, keeping the system's cause of the failure in errno.
+std::unique_ptr<SerialTransport> failOpen(int fd, int error)
+{
+    if (fd >= 0)
+        ::close(fd);
+    errno = error;
+    return nullptr;
+}
+} // namespace
+
 std::unique_ptr<SerialTransport> SerialTransport::open(const std::string &portName)
 {
     const std::string path = serialDevicePath(portName);
     if (path.empty())
-        return nullptr;
+        return failOpen(-1, ENODEV);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
+        return failOpen(-1, errno);
+    if (!isatty(fd))
+        return failOpen(fd, ENOTTY);
     // The advisory lock also holds against root, which TIOCEXCL does not stop.
-    if (!isatty(fd) || !takePortLock(fd) || ioctl(fd, TIOCEXCL) != 0 || !configureRaw(fd, 9600)) {
-        ::close(fd);
-        return nullptr;
-    }
+    if (!takePortLock(fd))
+        return failOpen(fd, errno == EWOULDBLOCK ? EBUSY : errno);
+    if (ioctl(fd, TIOCEXCL) != 0 || !configureRaw(fd, 9600))
+        return failOpen(fd, errno ? errno : EIO);
     tcflush(fd, TCIOFLUSH);
     const int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0) {
+        const int error = errno;
         ioctl(fd, TIOCNXCL);
-        ::close(fd);
-        return nullptr;
+        return failOpen(fd, error);
     }
     return std::unique_ptr<SerialTransport>(new SerialTransport(fd, wakeFd));
 }

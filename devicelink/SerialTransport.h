@@ -17,7 +17,8 @@ public:
     ~SerialTransport() override;
 
     // Opens the port at 9600 baud; nullptr when the name is not a port, it is missing,
-    // not a terminal, or held by another process.
+    // not a terminal, or held by another process, with the system's cause in errno (EBUSY for
+    // a port another program holds, ENODEV for a name that is no port).
     static std::unique_ptr<SerialTransport> open(const std::string &portName);
 
     bool writeAll(const uint8_t *data, std::size_t count) override;

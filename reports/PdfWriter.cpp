@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include "platform/core/PrivateSaveFile.h"
+#include "platform/core/FileAccess.h"
 #include <QScreen>
 #include <QGlyphRun>
 #include <QTextBoundaryFinder>
@@ -402,7 +402,7 @@ bool PdfWriter::saveAs(const QString &path)
     const QByteArray bytes = documentBytes();
     if (bytes.isEmpty())
         return false;
-    return platform::writePrivateFile(path, bytes);
+    return !platform::writeFileAtomically(path, bytes, platform::kPatientDataFile);
 }
 
 void PdfWriter::closeDocument()

@@ -365,21 +365,13 @@ private:
     QDialog &m_dialog;
 };
 
-// A row's last name; "Not Given" for a row that names no patient by name or number.
-QString patientLastName(const TranslatedTexts &texts, const PatientTable &t, int row)
-{
-    const QString last = t.cell(kColumnLastName, row);
-    if (last.isEmpty() && t.cell(kColumnFirstName, row).isEmpty() && t.cell(kColumnId, row).isEmpty())
-        return recordOr(texts, txt::NotGiven, "Not Given");
-    return last;
-}
 
 // The patient of a database row becomes the document's patient: the age and body mass index
 // follow from the birth date, height and weight, as for a file read.
 void fillPatientFields(const TranslatedTexts &texts, data::Document &document, const PatientTable &t, int row)
 {
     data::PatientHeader h;
-    h.patientName = patientLastName(texts, t, row);
+    h.patientName = t.cell(kColumnLastName, row);
     h.firstName = t.cell(kColumnFirstName, row);
     h.socialSecurityNumber = t.cell(kColumnId, row);
     h.birthDate = t.cell("PI_DATE_OF_BIRTH", row);
@@ -565,7 +557,8 @@ QString confirmedName(const TranslatedTexts &texts, data::Document &document, co
     if (!patients || index < 0 || names.itemText(index) != names.currentText())
         return names.currentText();
     const int row = names.itemData(index).toInt();
-    const QString last = patientLastName(texts, *patients, row);
+    // The list's "Not Given" only labels a row without a name: such a row gives no name.
+    const QString last = patients->cell(kColumnLastName, row);
     fillPatientFields(texts, document, *patients, row);
     return last.isEmpty() ? patients->cell(kColumnFirstName, row) : last;
 }

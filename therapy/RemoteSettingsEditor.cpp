@@ -22,6 +22,13 @@
 
 using namespace remote_panel;
 
+namespace {
+
+// The room a line edit's frame and margins take beside its text, both sides together.
+constexpr int kLineEditTextRoom = 8;
+
+} // namespace
+
 RemoteSettingsEditor::RemoteSettingsEditor(RemotePanelContext &panel, RemoteFrameContext &frame,
                                            RemoteSettingsContext &context, RemoteCardContext &card)
     : QObject(&panel.host()), m_panel(panel), m_frame(frame), m_context(context), m_card(card)
@@ -185,6 +192,19 @@ QList<QWidget *> RemoteSettingsEditor::measuredControls() const
 QList<LabeledEdit *> RemoteSettingsEditor::edits() const
 {
     return {PMin, PStart, TrigI, BackUp, PMax, TStart, TrigE, RiseTime, humidifier};
+}
+
+int RemoteSettingsEditor::editWidthNeed() const
+{
+    // A pressure, an automatic trigger, and the off text where a level shows it for 0.
+    QStringList widest{QStringLiteral("88.8"), QStringLiteral("auto")};
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
+    if (row.hasHumidifierLevel || row.hasVelvi)
+        widest << T(txt::stringOff);
+    int need = 0;
+    for (const QString &text : widest)
+        need = std::max(need, PMin->fontMetrics().horizontalAdvance(text));
+    return need + kLineEditTextRoom;
 }
 
 QList<QWidget *> RemoteSettingsEditor::groups() const

@@ -48,6 +48,9 @@ public:
     // The controls whose text width the layout needs, and the groups that lay the window out again.
     QList<QWidget *> measuredControls() const;
     QList<LabeledEdit *> edits() const;
+    // The least width of a grid edit that shows the widest value the connected model's edits may
+    // show whole, its frame and margins counted.
+    int editWidthNeed() const;
     QList<QWidget *> groups() const;
 
     // ---- the read-out ----

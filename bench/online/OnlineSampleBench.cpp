@@ -50,7 +50,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no simulator\n");
         return 1;
     }
-    therapy::testing::QlxFunctionLink link(therapy::testing::linkedQlxFunctions());
+    therapy::testing::LinkedDeviceSession device;
+    therapy::SettingsLink &link = device.link();
     if (!link.open(QString::fromStdString(sim.portPath()))) {
         std::fprintf(stderr, "link not opened\n");
         return 1;

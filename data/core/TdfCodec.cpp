@@ -10,7 +10,6 @@
 
 #include "platform/core/FileAccess.h"
 #include "platform/core/LargeBuffer.h"
-#include "platform/core/PrivateSaveFile.h"
 #include <QtEndian>
 
 #include <algorithm>
@@ -477,7 +476,7 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
 
 TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
 {
-    return platform::writePrivateFile(path, bytes) ? TdfStatus::Ok : TdfStatus::WriteFailed;
+    return platform::writeFileAtomically(path, bytes, platform::kPatientDataFile) ? TdfStatus::WriteFailed : TdfStatus::Ok;
 }
 
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set)

@@ -6,8 +6,8 @@
 #include "data/core/TdfFormat.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileAccess.h"
-#include "platform/core/PrivateSaveFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace data {
@@ -110,17 +110,37 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
     return {};
 }
 
+namespace {
+
+// The system's words for why a file could not be opened or written.
+QString failureReason(const platform::FileFailure &failure)
+{
+    using platform::FileFault;
+    if (failure.error != 0)
+        return QString::fromLocal8Bit(std::strerror(failure.error));
+    switch (failure.fault) {
+    case FileFault::NotRegular: return QStringLiteral("Not a regular file");
+    case FileFault::Missing:
+    case FileFault::FolderGone: return QString::fromLocal8Bit(std::strerror(ENOENT));
+    case FileFault::ReadOnly: return QString::fromLocal8Bit(std::strerror(EACCES));
+    case FileFault::ReadOnlyDisk: return QString::fromLocal8Bit(std::strerror(EROFS));
+    case FileFault::NoSpace: return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    default: return QString();
+    }
+}
+
+} // namespace
+
 CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const tef::TefKey &key, bool encrypt,
                            const CipherOutputCheck &check)
 {
     QFile in;
     if (const platform::FileFailure failure = platform::openForReading(in, inPath))
-        return failed(CipherStatus::CannotOpen, failure.fault == platform::FileFault::NotRegular
-                                                    ? QStringLiteral("Not a regular file")
-                                                    : QString::fromLocal8Bit(std::strerror(failure.error)));
-    platform::PrivateSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(CipherStatus::CannotCreate, out.errorString());
+        return failed(CipherStatus::CannotOpen, failureReason(failure));
+    platform::AtomicFileWriter writer(outPath, platform::kPatientDataFile);
+    if (const platform::FileFailure failure = writer.open())
+        return failed(CipherStatus::CannotCreate, failureReason(failure));
+    QIODevice &out = writer.device();
     CipherResult result;
     if (!check) {
         result = BFEncryptStream(in, out, key, encrypt);
@@ -136,14 +156,17 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
         if (result.status == CipherStatus::Ok)
             result.status = check(bytes);
         if (result.status == CipherStatus::Ok && !writeAll(out, bytes.constData(), bytes.size()))
-            result = failed(CipherStatus::CannotCreate, out.errorString());
+            result.status = CipherStatus::CannotCreate;
     }
     if (result.status != CipherStatus::Ok) {
-        out.cancelWriting();
+        writer.cancel();
+        // A write that failed: the commit of what was cancelled fails too, with the system's cause.
+        if (result.status == CipherStatus::CannotCreate)
+            result.systemError = failureReason(writer.commit());
         return result;
     }
-    if (!out.commit())
-        return failed(CipherStatus::CannotCreate, out.errorString());
+    if (const platform::FileFailure failure = writer.commit())
+        return failed(CipherStatus::CannotCreate, failureReason(failure));
     return {};
 }
 

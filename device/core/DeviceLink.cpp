@@ -1,5 +1,6 @@
 #include "device/core/DeviceLink.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace device {
@@ -46,10 +47,21 @@ qint16 DeviceLink::getDllVersion(QByteArray &buffer)
 
 qint16 DeviceLink::init(const QString &port)
 {
-    if (!m_table.QLXInit)
+    if (!m_table.QLXInit) {
+        m_openError = 0;
         return 0;
+    }
     const QByteArray name = port.toLocal8Bit();
-    return run([&] { return m_table.QLXInit(name.constData()); });
+    int error = 0;
+    const qint16 r = run([&] {
+        errno = 0;
+        const qint16 opened = m_table.QLXInit(name.constData());
+        // Read on the thread that made the call, before anything else can change it.
+        error = opened == 1 ? 0 : errno;
+        return opened;
+    });
+    m_openError = error;
+    return r;
 }
 
 qint16 DeviceLink::close()

@@ -30,6 +30,9 @@ public:
 
     qint16 getDllVersion(QByteArray &buffer);
     qint16 init(const QString &port);
+    // The system's cause (an errno) of the last init that failed; 0 after one that succeeded or
+    // when the library gave none.
+    int openError() const { return m_openError; }
     qint16 close();
     qint16 changeBauderate(qint32 baud);
     // Writes the identification text over buffer (kLinkTextBuffer bytes) when a device
@@ -53,6 +56,7 @@ private:
 
     const DeviceLinkTable &m_table;
     Executor m_executor;
+    int m_openError = 0;
 };
 
 // One link session: opened with QLXInit, closed on every way out. With restoreBaud the

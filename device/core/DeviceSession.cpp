@@ -36,7 +36,6 @@ quint16 DeviceSession::packetCount() const
 bool DeviceSession::open(const QString &port)
 {
     m_identity = DeviceIdentification{};
-    m_serialNumber.clear();
     m_goneSinceQuestion = false;
     return m_link.init(port) == 1;
 }
@@ -52,6 +51,7 @@ const DeviceIdentification &DeviceSession::identify()
     m_goneSinceQuestion = false;
     QByteArray buffer;
     m_link.getDllVersion(buffer);
+    const QString versionText = QString::fromLatin1(buffer);
     DeviceIdentification id;
     id.pointCount = qMax<qint16>(m_link.getMeasurePointsInfo(buffer), 0);
     id.text = QString::fromLatin1(buffer);
@@ -65,12 +65,13 @@ const DeviceIdentification &DeviceSession::identify()
     }
     const std::optional<QString> serial = id.answered() ? askSerialNumber(m_link) : std::nullopt;
     id.serial = serial.value_or(QString());
-    // A device of the work that gave its serial number before and gives none now has not
-    // answered the identification: nothing tells which device it is.
-    if (id.answered() && !serial && m_work && !m_work->serial.isEmpty()) {
+    // A device that leaves its serial number unanswered has not answered the identification:
+    // without it nothing tells which device it is, in the work's first session or any later one.
+    if (id.answered() && !serial) {
         id.status = DeviceIdentification::Status::NoResponse;
         id.pointCount = 0;
         id.row = &kUnknownModel;
+        id.text = versionText; // as a silent device leaves it
     }
     if (id.answered() && m_work) id.otherDevice = !sameDevice(*m_work->row, m_work->serial, *id.row, id.serial); // guard: another device on the port
     // The work's first identification of a model of the table names its device.
@@ -93,13 +94,6 @@ bool DeviceSession::onOtherDevice()
 std::optional<qint32> DeviceSession::readSettingsVersion()
 {
     return readPoint(kSettingsVersionPoint);
-}
-
-QString DeviceSession::readSerialNumber()
-{
-    if (onOtherDevice()) return QString(); // guard: nothing of another device
-    m_serialNumber = device::readSerialNumber(m_link);
-    return m_serialNumber;
 }
 
 RunningState DeviceSession::readRunningState()
@@ -194,7 +188,7 @@ LogEraseWait DeviceSession::startLogErase()
 void DeviceSession::reportEraseStarted()
 {
     if (m_eraseStarted)
-        m_eraseStarted(LogsEraseStarted{m_identity.model().model, m_identity.serial.isEmpty() ? m_serialNumber : m_identity.serial});
+        m_eraseStarted(LogsEraseStarted{m_identity.model().model, m_identity.serial});
 }
 
 StepStatus DeviceSession::finishLogErase(const LogEraseWait &erase)

@@ -34,7 +34,8 @@ struct DeviceIdentification {
     // The model's row; kUnknownModel for an unknown device or none.
     const ModelDescriptor *row = &kUnknownModel;
 
-    // The serial number the device gave; empty when it gave none or one too long to be one.
+    // The serial number the device gave; empty for one too long to be one. A device that gives
+    // none has not answered.
     QString serial;
     // The device answered, but is not the one the work began with: another model, another
     // serial number, or a device the program does not know.
@@ -59,7 +60,7 @@ struct WorkDevice {
 // whatever the erase ends in, the logs may be gone from the device.
 struct LogsEraseStarted {
     DeviceModel model = DeviceModel::Unknown;
-    QString serialNumber; // empty when the erasing session did not read it
+    QString serialNumber; // as the erasing session identified it; empty for one too long to be one
 };
 
 // Whether therapy runs, as the device was read to hold it.
@@ -84,6 +85,8 @@ public:
 
     // ---- the session ----
     bool open(const QString &port);
+    // Why the last open failed, as the system told it (an errno); 0 when it gave no cause.
+    int openError() const { return m_link.openError(); }
     // Closed on every way out of a step, also after a failed open; true when the library
     // closed the port.
     bool close();
@@ -101,8 +104,6 @@ public:
     const DeviceIdentification &identification() const { return m_identity; }
     // Point 0, read by its number on every model.
     std::optional<qint32> readSettingsVersion();
-    // The device's serial number; empty when it gave none or one too long to be one.
-    QString readSerialNumber();
     // From the running-state point of the identified model's family; Unread for a model the
     // program does not know.
     RunningState readRunningState();
@@ -153,7 +154,6 @@ private:
     DeviceLink m_link;
     const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     DeviceIdentification m_identity;
-    QString m_serialNumber; // read in this session
     quint64 m_modalsAtIdentification = 0; // the modal windows counted as the device was identified
     bool m_goneSinceQuestion = false;     // identified again after a question, the device gave no answer
     std::function<void(const LogsEraseStarted &)> m_eraseStarted;

@@ -38,11 +38,6 @@ std::optional<QString> askSerialNumber(DeviceLink &link)
     return text.size() >= kSerialNumberLimit ? QString() : text;
 }
 
-QString readSerialNumber(DeviceLink &link)
-{
-    return askSerialNumber(link).value_or(QString());
-}
-
 ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime &picked, const QDateTime &fallbackNow)
 {
     ClockWrite w;

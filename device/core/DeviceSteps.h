@@ -16,9 +16,8 @@ namespace device {
 // The settings version, read by its number on every model, not through the catalogue.
 inline constexpr qint32 kSettingsVersionPoint = 0;
 
-// The device's serial number (string 0); empty when it gave none or one too long to be one.
-QString readSerialNumber(DeviceLink &link);
-// The same; nothing when the device did not answer the request.
+// The device's serial number (string 0); empty for one too long to be one, nothing when the
+// device did not answer the request.
 std::optional<QString> askSerialNumber(DeviceLink &link);
 
 enum class StepStatus {

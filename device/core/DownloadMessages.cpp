@@ -3,6 +3,10 @@
 
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/SerialPortList.h"
+#include "platform/core/LanguageLocale.h"
+
+#include <algorithm>
+#include <cerrno>
 
 namespace device {
 
@@ -23,6 +27,31 @@ DownloadMessage wrapped(const QString &text, const QString &caption, MessageIcon
 }
 
 } // namespace
+
+QString portFailureText(int error, const RecordText &T, int languageId)
+{
+    switch (error) {
+    case 0: return QString();
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return T(txt::portMissing);
+    case EACCES:
+    case EPERM: return T(txt::portPermission);
+    case EBUSY: return T(txt::portBusy);
+    case ENOTTY: return T(txt::portNotSerial);
+    default: break;
+    }
+    QString text = T(txt::fileSystemError);
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    const QString system = platform::LanguageLocale::systemErrorText(error, languageId);
+    return at < 0 ? text + QLatin1Char(' ') + system : text.replace(at, 2, system);
+}
+
+QString portOpenFailedText(const QString &head, const QString &port, const QString &cause)
+{
+    const QString text = head + QStringLiteral(": ") + portShownName(port);
+    return cause.isEmpty() ? text : text + QLatin1Char('\n') + cause;
+}
 
 DownloadMessage communicationErrorMessage(const RecordText &T)
 {
@@ -68,9 +97,10 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
         return fitted(linkFile + QLatin1Char(':') + T(txt::function_not_found), dllCaption, MessageIcon::Error, 30);
     case S::PortNotOpened: {
         const QString caption = c.programCaption + QStringLiteral(": COM");
-        // Sized without the port's name, which stands apart from the text.
-        return platform::notice(T(txt::failed_open_com) + QStringLiteral(": ") + portShownName(c.portName), caption,
-                                MessageIcon::Error, platform::longerLength(caption, T(txt::failed_open_com)), 30);
+        // Sized without the port's name, which stands apart from the text; the cause's line fits.
+        const int width = std::max(platform::longerLength(caption, T(txt::failed_open_com)), int(c.portFailure.size()));
+        return platform::notice(portOpenFailedText(T(txt::failed_open_com), c.portName, c.portFailure), caption,
+                                MessageIcon::Error, width, 30);
     }
     case S::SettingsVersionUnread:
     case S::RunningStateUnread:

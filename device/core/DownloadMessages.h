@@ -23,10 +23,18 @@ struct DownloadMessageContext {
     QString commandCaption; // the download command's, as its menu shows it
     QString foundDevice;    // the device on the port as messages name it ("PeloraK3 A12343")
     QString workDevice;     // the device the download began with
+    QString portFailure;    // why the port could not be opened (portFailureText)
 };
 
 // A record of the language table in the interface language.
 using RecordText = std::function<QString(txt::Id)>;
+
+// Why a port could not be opened, from the system's cause (an errno): the table's words for a
+// port that is missing, forbidden to the user, held by another program or no serial port, the
+// system's own for any other; empty for none.
+QString portFailureText(int error, const RecordText &T, int languageId);
+// "<head>: <port>", the cause on a line of its own below.
+QString portOpenFailedText(const QString &head, const QString &port, const QString &cause);
 
 // Why the preparation ended; nothing for Ready.
 std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const DownloadMessageContext &c, const RecordText &T);

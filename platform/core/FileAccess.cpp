@@ -172,42 +172,97 @@ FileBytes readFileBytes(QFile &file, const QString &path, qint64 maxBytes, Beyon
     return r;
 }
 
-FileFailure writeFileAtomically(const QString &path, QByteArrayView bytes, const WriteOptions &options)
+// The replacement file: it keeps the system's cause of the first write that failed.
+class AtomicFileWriter::Device : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+    int writeError = 0;
+    bool writeFailed = false;
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        errno = 0;
+        const qint64 written = QSaveFile::writeData(data, size);
+        if (written != size && !writeFailed) {
+            writeFailed = true;
+            writeError = errno;
+        }
+        return written;
+    }
+};
+
+AtomicFileWriter::AtomicFileWriter(const QString &path, const WriteOptions &options)
+    : m_path(path), m_options(options), m_device(new Device(path))
 {
-    const QFileInfo info(path);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    delete m_device; // an uncommitted replacement goes with it
+}
+
+QIODevice &AtomicFileWriter::device()
+{
+    return *m_device;
+}
+
+FileFailure AtomicFileWriter::open()
+{
+    const QFileInfo info(m_path);
     // A pipe or device in the file's place would make the write wait, or go nowhere.
     if (info.exists() && !info.isFile())
-        return failed(path, {FileFault::NotRegular, 0, 0, 0});
-    if (options.keepReadOnly && info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return failed(path, FileFailure::of(FileFault::ReadOnly));
-    if (!folderExists(path))
-        return failed(path, FileFailure::of(FileFault::FolderGone));
-    removeStaleSaveTemporaries(path);
-    QSaveFile file(path);
+        return failed(m_path, {FileFault::NotRegular, 0, 0, 0});
+    if (m_options.keepReadOnly && info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return failed(m_path, FileFailure::of(FileFault::ReadOnly));
+    if (!folderExists(m_path))
+        return failed(m_path, FileFailure::of(FileFault::FolderGone));
+    removeStaleSaveTemporaries(m_path);
     errno = 0;
     // Unbuffered: a write the disk refuses fails at once, with the system's cause.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(path, writeFailureOf(path, errno));
+    if (!m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(m_path, writeFailureOf(m_path, errno));
     using Access = WriteOptions::Access;
-    if (options.access == Access::Owner || (options.access == Access::OwnerWhenNew && !info.exists())) {
-        if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+    // QSaveFile gives an old file's mode to its replacement; a new one would take the umask's.
+    if (m_options.access == Access::Owner || (m_options.access == Access::OwnerWhenNew && !info.exists())) {
+        if (::fchmod(m_device->handle(), S_IRUSR | S_IWUSR) != 0) {
             const int error = errno;
-            file.cancelWriting();
-            return failed(path, writeFailureOf(path, error));
+            m_device->cancelWriting();
+            return failed(m_path, writeFailureOf(m_path, error));
         }
     }
-    const int injected = writeErrorHook() ? writeErrorHook()(path) : 0;
-    errno = 0;
-    if (injected != 0 || file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        const int error = injected ? injected : errno;
-        file.cancelWriting();
-        return failed(path, writeFailureOf(path, error));
+    return {};
+}
+
+void AtomicFileWriter::cancel()
+{
+    m_device->cancelWriting();
+}
+
+FileFailure AtomicFileWriter::commit()
+{
+    // Not opened: the failure of the open is the one noted.
+    if (!m_device->isOpen())
+        return FileFailure::of(FileFault::System);
+    const int injected = writeErrorHook() ? writeErrorHook()(m_path) : 0;
+    if (injected != 0 || m_device->writeFailed) {
+        m_device->cancelWriting();
+        return failed(m_path, writeFailureOf(m_path, injected ? injected : m_device->writeError));
     }
     errno = 0;
-    if (!file.commit())
-        return failed(path, writeFailureOf(path, errno));
-    noteFileFailure(path, {});
+    if (!m_device->commit())
+        return failed(m_path, writeFailureOf(m_path, errno));
+    noteFileFailure(m_path, {});
     return {};
+}
+
+FileFailure writeFileAtomically(const QString &path, QByteArrayView bytes, const WriteOptions &options)
+{
+    AtomicFileWriter file(path, options);
+    if (const FileFailure failure = file.open())
+        return failure;
+    file.device().write(bytes.data(), bytes.size());
+    return file.commit();
 }
 
 void noteFileFailure(const QString &path, const FileFailure &failure)

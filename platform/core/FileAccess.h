@@ -11,6 +11,7 @@
 #include <functional>
 
 class QFile;
+class QIODevice;
 
 namespace platform {
 
@@ -74,6 +75,35 @@ struct WriteOptions {
     bool keepReadOnly = true; // a file without write permission in its mode bits is left alone, for root too
 };
 
+// A new file of patient data is for its owner only; an old one keeps the mode its owner gave it.
+inline constexpr WriteOptions kPatientDataFile{WriteOptions::Access::OwnerWhenNew};
+
+// The streamed form of the road, for writers that hand their bytes on in pieces: the file is
+// replaced atomically once commit() succeeds (the old file stays whole until then and after any
+// failure), by the rules of writeFileAtomically. Each failure is noted on the path.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString &path, const WriteOptions &options = {});
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    // Opens the file's replacement, its access set before a byte is written.
+    FileFailure open();
+    // Where the bytes go, once open() succeeded.
+    QIODevice &device();
+    // Drops what was written; the old file stays as it was.
+    void cancel();
+    // Puts the written bytes in the file's place, unless a write failed or it was cancelled.
+    FileFailure commit();
+
+private:
+    class Device;
+    QString m_path;
+    WriteOptions m_options;
+    Device *m_device;
+};
+
 // Replaces the file with the bytes atomically (the old file stays whole when it fails); a file
 // that is not a regular file is never opened. Noted on the path when it fails, cleared when it
 // succeeds.
@@ -90,7 +120,7 @@ FileFailure noticedFileFailure(const QString &path);
 FileFailure takeFileFailure(const QString &path);
 
 // Tests put a failure of the system where the disk cannot be made to fail: the function is asked
-// before each atomic write and its errno (0 for none) fails the write's data.
+// as each atomic write is committed and its errno (0 for none) fails the write's data.
 void setWriteErrorForTests(std::function<int(const QString &path)> errorOf);
 
 } // namespace platform

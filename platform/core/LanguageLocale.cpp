@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+
 namespace platform {
 
 namespace {
@@ -117,6 +121,18 @@ void LanguageLocale::setInterfaceLanguage(int languageId)
 int LanguageLocale::interfaceLanguage()
 {
     return languageIdOf(QLocale());
+}
+
+QString LanguageLocale::systemErrorText(int error, int languageId)
+{
+    const QByteArray name = localeFor(languageId).name().toLatin1() + ".UTF-8";
+    locale_t locale = ::newlocale(LC_MESSAGES_MASK, name.constData(), locale_t(nullptr));
+    if (!locale)
+        locale = ::newlocale(LC_MESSAGES_MASK, "C", locale_t(nullptr));
+    const QString text = QString::fromUtf8(locale ? ::strerror_l(error, locale) : ::strerror(error));
+    if (locale)
+        ::freelocale(locale);
+    return text;
 }
 
 } // namespace platform

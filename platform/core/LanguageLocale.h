@@ -26,6 +26,10 @@ public:
     // locale's own, without its time zone, and Japanese H:mm:ss rather than CLDR's hour words.
     static QString longTimeFormat(const QLocale &locale);
 
+    // The system's words for an errno, in the language where the system has that locale, else
+    // its own.
+    static QString systemErrorText(int error, int languageId);
+
     // The interface language: from here on QLocale() is its locale (no group separators), so that
     // Qt's own widgets, dates and numbers follow it; shown numbers take its decimal sign. Called
     // on the GUI thread, at start and at each switch of the language.

@@ -7,6 +7,7 @@ CalendarTexts calendarTexts(const TranslatedTexts &t, const TranslationContext &
     CalendarTexts x;
     x.dataLabel = t.text(txt::complianceDataFrom);
     x.auLabel = QStringLiteral("-");
+    x.endName = t.text(txt::periodEnd);
     x.reset = t.text(txt::Reset);
     x.resetHint = t.text(txt::Reset) + QStringLiteral("(") + t.text(txt::period) + QStringLiteral(")");
     x.useTitle = t.text(txt::duration) + QStringLiteral(" ") + t.text(txt::hoursUnit);

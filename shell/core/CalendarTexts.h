@@ -9,6 +9,7 @@
 struct CalendarTexts {
     QString dataLabel;     // before the start picker
     QString auLabel;       // between the pickers
+    QString endName;       // the end picker as its hint and messages name it
     QString reset;
     QString resetHint;
     QString useTitle;      // over the use plot

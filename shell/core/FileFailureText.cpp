@@ -2,32 +2,10 @@
 
 #include <QLocale>
 
-#include <clocale>
-#include <cstring>
-#include <locale.h>
-
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/TranslatedTexts.h"
 
 namespace shell {
-
-namespace {
-
-// The system's words for an errno, in the interface language where that locale is installed.
-QString systemErrorText(int error, int languageId)
-{
-    const QLocale language = platform::LanguageLocale::localeFor(languageId);
-    const QByteArray name = language.name().toLatin1() + ".UTF-8";
-    locale_t locale = ::newlocale(LC_MESSAGES_MASK, name.constData(), locale_t(nullptr));
-    if (!locale)
-        locale = ::newlocale(LC_MESSAGES_MASK, "C", locale_t(nullptr));
-    const QString text = QString::fromUtf8(locale ? ::strerror_l(error, locale) : ::strerror(error));
-    if (locale)
-        ::freelocale(locale);
-    return text;
-}
-
-} // namespace
 
 QString fileFailureText(const platform::FileFailure &failure, const std::function<QString(txt::Id)> &text,
                         int languageId)
@@ -56,7 +34,7 @@ QString fileFailureText(const platform::FileFailure &failure, const std::functio
     }
     if (failure.error == 0)
         return QString();
-    return substitutePlaceholders(text(txt::fileSystemError), {systemErrorText(failure.error, languageId)});
+    return substitutePlaceholders(text(txt::fileSystemError), {platform::LanguageLocale::systemErrorText(failure.error, languageId)});
 }
 
 QString withFileFailure(const QString &text, const platform::FileFailure &failure,

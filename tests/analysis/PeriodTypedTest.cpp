@@ -102,27 +102,53 @@ TEST_F(PeriodTypedTest, AStartTypedWholeIsThePeriodOfTheStatistics)
     }
 }
 
-// What is no date is refused with a word as the picker is left: the period stays as it was, and
-// no statistics run for it.
-TEST_F(PeriodTypedTest, WhatIsNoDateLeavesThePeriodAsItWas)
+// What is no date is refused with a word as the picker is left, naming the field as the user
+// sees it: the caption before the start, the period's end for the picker behind the dash. The
+// typed text stays to be corrected; the period stays as it was, and no statistics run for it.
+TEST_F(PeriodTypedTest, WhatIsNoDateIsRefusedNamingTheFieldAndStaysToBeCorrected)
 {
-    for (const char *typed : {"11/31/2024", "11/1/24", "x"}) {
-        SCOPED_TRACE(typed);
-        PagesOnStub &f = calendarIn(0x0009);
-        QAbstractSpinBox *start = picker(f, "CompDateStart");
+    const struct {
+        int lan;
+        const char *picker;
+        const char *typed;
+        const char *field; // the field's name in the message; empty: the caption before the start
+        const char *hint;
+    } cases[] = {
+        {0x0009, "CompDateStart", "11/31/2024", "", "m/d/yyyy"},
+        {0x0009, "CompDateStart", "11/1/24", "", "m/d/yyyy"},
+        {0x0009, "CompDateStart", "x", "", "m/d/yyyy"},
+        {0x0009, "CompDateEnd", "2/30/2024", "End of the period", "m/d/yyyy"},
+        {0x0011, "CompDateEnd", "2024/02/30", "\u671f\u9593\u306e\u7d42\u4e86\u65e5", nullptr},
+        {0x0007, "CompDateEnd", "30.02.2024", "Ende des Zeitraums", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.lan, 4, 16).arg(QLatin1String(c.picker), QLatin1String(c.typed)).toStdString());
+        PagesOnStub &f = calendarIn(c.lan);
+        QAbstractSpinBox *typedInto = picker(f, c.picker);
+        const QString before = typedInto->text();
         const QStringList statistics = f.set.calendar->periodStatTexts();
         QSignalSpy runs(f.set.calendar, &CalendarPage::statisticsStarting);
         f.stub.messagesExpected = true;
-        start->setFocus();
-        QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(start, QLatin1String(typed));
-        QTest::keyClick(start, Qt::Key_Tab);
+        typedInto->setFocus();
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typedInto, QLatin1String(c.typed));
+        QTest::keyClick(typedInto, Qt::Key_Tab);
         EXPECT_EQ(runs.count(), 0);
         ASSERT_EQ(f.stub.errors.size(), 1);
-        const QString caption = namedChild<QLabel>(*f.set.calendar, "DataLabel")->text();
-        EXPECT_EQ(f.stub.errors.first().toStdString(), ("Invalid data\n" + caption + "\nm/d/yyyy").toStdString());
-        EXPECT_EQ(start->text().toStdString(), "10/1/2024");
+        const QStringList lines = f.stub.errors.first().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << f.stub.errors.first().toStdString();
+        const QString field = *c.field ? QString::fromUtf8(c.field) : namedChild<QLabel>(*f.set.calendar, "DataLabel")->text();
+        EXPECT_EQ(lines[1].toStdString(), field.toStdString());
+        EXPECT_NE(lines[1], namedChild<QLabel>(*f.set.calendar, "AuLabel")->text());
+        if (c.lan == 0x0009) {
+            EXPECT_EQ(f.stub.errors.first().toStdString(), ("Invalid data\n" + field + "\n" + c.hint).toStdString());
+        }
+        // Refused, never replaced: the typed text stays in the field; the period is the one before.
+        EXPECT_EQ(typedInto->text().toStdString(), c.typed);
+        EXPECT_NE(typedInto->text(), before);
         EXPECT_EQ(f.set.calendar->periodStatTexts(), statistics);
+        EXPECT_EQ(f.set.calendar->chosenPeriod().end, QDate(2024, 11, 30));
+        EXPECT_EQ(f.set.calendar->chosenPeriod().start, QDate(2024, 10, 1));
     }
 }
 

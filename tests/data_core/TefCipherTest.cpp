@@ -14,6 +14,7 @@
 #include "data/core/TdfCodec.h"
 #include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileAccess.h"
 
 namespace tef_cipher_test {
 
@@ -213,6 +214,43 @@ TEST(TefCipher, FailuresLeaveNoOutputBehind)
     const CipherResult noFolder = BlowfishFileTransform(false, dir.filePath("ok.tef"), unwritable, "right");
     EXPECT_EQ(noFolder.status, CipherStatus::CannotCreate);
     EXPECT_TRUE(cipherFailureText(noFolder, QString(), unwritable).startsWith("Cannot create file \"" + unwritable));
+}
+
+// The enciphered file goes the program's one file road: an output without write permission is
+// left alone (for root too), a write the disk refuses leaves the old file whole; each failure
+// names the system's cause and stays noted on the output for the message that names it.
+TEST(TefCipher, OutputFailuresKeepTheOldFileAndSayTheirCause)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.tdf");
+    ASSERT_TRUE(writeFile(plain, pattern(4099)));
+    const struct {
+        const char *name;
+        QFileDevice::Permissions mode;
+        int diskError; // the system's answer to the write; 0 for none
+        const char *cause;
+    } cases[] = {
+        {"read-only output", QFileDevice::ReadOwner, 0, "Permission denied"},
+        {"full disk", QFileDevice::ReadOwner | QFileDevice::WriteOwner, ENOSPC, "No space left on device"},
+        {"failing disk", QFileDevice::ReadOwner | QFileDevice::WriteOwner, EIO, "Input/output error"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath("out.tef");
+        QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_TRUE(writeFile(out, "old contents"));
+        ASSERT_TRUE(QFile::setPermissions(out, c.mode));
+        platform::setWriteErrorForTests([&](const QString &path) { return path == out ? c.diskError : 0; });
+        const CipherResult result = BlowfishFileTransform(true, plain, out, "secret");
+        platform::setWriteErrorForTests({});
+        EXPECT_EQ(result.status, CipherStatus::CannotCreate);
+        EXPECT_EQ(result.systemError.toStdString(), c.cause);
+        EXPECT_EQ(fileBytes(out), "old contents");
+        EXPECT_TRUE(platform::takeFileFailure(out));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left";
+    }
+    const CipherResult missing = BlowfishFileTransform(true, dir.filePath("none.tdf"), dir.filePath("none.tef"), "secret");
+    EXPECT_EQ(missing.systemError.toStdString(), "No such file or directory");
 }
 
 // The key is made from the password's bytes in the interface's code page, as every TEF file

@@ -5,7 +5,10 @@
 #include "DownloadOnStubTest.h"
 #include "common/NamePromptAnswer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QFile>
@@ -295,6 +298,34 @@ TEST_F(DownloadTest, PortAndLockOutRefusals)
     ModalScript script;
     script.then(expectMessage("Open Com Failed: COM31 (/dev/ttyS30)"));
     f.DownloadButClick(&f);
+}
+
+// A port that is there but does not open: the message names the port and the cause the system
+// gave, in the interface language, on a line of its own.
+TEST_F(DownloadTest, APortThatDoesNotOpenIsNamedWithItsCause)
+{
+    DownloadOnStub &f = room();
+    startDevice(Model::K3);
+    const int other = ::open(sim->portPath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0); // another program holds the port
+    const struct {
+        QString port;
+        const char *cause;
+    } cases[] = {
+        {port(), "Another program is using the port."},
+        {QStringLiteral("/dev/null"), "It is not a serial port."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.port.toStdString());
+        f.serialPortName = c.port;
+        ModalScript script;
+        script.then(expectMessage("Open Com Failed: " + c.port + "\n" + QLatin1String(c.cause)));
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(script.allUsed());
+    }
+    ::close(other);
+    EXPECT_TRUE(sim->receivedPackets().empty());
 }
 
 // A port set whose device is not there gets the port chooser before anything opens: cancelled,

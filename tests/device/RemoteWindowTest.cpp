@@ -4,6 +4,10 @@
 // window's own roads to it (its command, the command line, its port menu) take the window.
 #include "DownloadOnStubTest.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -538,6 +542,23 @@ TEST_F(RemoteTest, AnUnusablePortNameAsksForAPortFirst)
         f.CallRemote(&f);
         EXPECT_TRUE(sim->receivedPackets().empty()) << name;
     }
+}
+
+// The control panel's port held by another program: its message names the port and the cause.
+TEST_F(RemoteTest, APortHeldByAnotherProgramIsNamedWithTheCause)
+{
+    startDevice(Model::K5);
+    DownloadOnStub &f = room();
+    const int other = ::open(sim->portPath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    f.serialPortName = port();
+    ModalScript script;
+    script.then(expectMessage("Open Com Failed: " + port() + "\nAnother program is using the port."));
+    f.CallRemote(&f);
+    EXPECT_TRUE(script.allUsed());
+    ::close(other);
+    EXPECT_TRUE(sim->receivedPackets().empty());
 }
 
 // A port set whose device is not there gets the port chooser, as a name that is no port does:

@@ -205,27 +205,23 @@ TEST_F(DeviceSessionTest, EveryEraseTheDeviceTookOrMayHaveTakenIsTold)
         const char *what;
         Model model;
         std::vector<std::pair<uint8_t, Fault>> faults;
-        bool readSerial;
         bool told;
     } cases[] = {
-        {"K5 erase taken", Model::K5, {}, true, true},
-        {"K5 erase taken, serial not read", Model::K5, {}, false, true},
-        {"K5 answer lost, the logs read empty", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}}, false, true},
+        {"K5 erase taken", Model::K5, {}, true},
+        {"K5 answer lost, the logs read empty", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}}, true},
         {"K5 answer lost, the logs unread", Model::K5,
-         {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}, {qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse}}}, false, true},
-        {"K5 command refused", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::Refuse}}}, false, false},
-        {"K2 clear taken", Model::K2, {}, true, true},
-        {"K2 clear's answer lost", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::LoseReply}}}, false, true},
-        {"K2 clear that never reached the device", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::Drop, -1}}}, false, false},
+         {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}, {qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse}}}, true},
+        {"K5 command refused", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::Refuse}}}, false},
+        {"K2 clear taken", Model::K2, {}, true},
+        {"K2 clear's answer lost", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::LoseReply}}}, true},
+        {"K2 clear that never reached the device", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::Drop, -1}}}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         startIdentified(c.model);
-        // The identification reads the serial number; one read again is the same device's.
-        QString serial = session->identification().serial;
+        // The erase is told with the serial number the identification read.
+        const QString serial = session->identification().serial;
         EXPECT_FALSE(serial.isEmpty());
-        if (c.readSerial)
-            serial = session->readSerialNumber();
         std::vector<LogsEraseStarted> told;
         session->setEraseStartedReport([&told](const LogsEraseStarted &e) { told.push_back(e); });
         for (const auto &[code, fault] : c.faults)
@@ -285,14 +281,59 @@ TEST_F(DeviceSessionTest, SerialNumberAndSettingsVersion)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        startIdentified(Model::K5);
+        start(Model::K5);
         sim->withProfile([&](auto &p) { p.strings[0] = c.serial; });
-        EXPECT_EQ(session->readSerialNumber(), c.shown);
+        const DeviceIdentification &id = session->identify();
+        EXPECT_EQ(id.status, DeviceIdentification::Status::Known);
+        EXPECT_EQ(id.serial, c.shown);
     }
     sim->setPoint(0, 1);
     EXPECT_EQ(session->readSettingsVersion(), 1);
     sim->refuseNthRead(1);
     EXPECT_FALSE(session->readSettingsVersion());
+}
+
+// A device that answers the model's question but leaves the serial number's unanswered cannot be
+// named: the session is told as one no device answered, in the work's first session as in a later
+// one, never as another device; the work is not named by it, and the next session that hears the
+// serial number goes on with the work's device.
+TEST_F(DeviceSessionTest, AnUnansweredSerialNumberIsADeviceThatDidNotAnswer)
+{
+    const struct {
+        const char *name;
+        bool firstSession;
+        FaultKind fault;
+    } cases[] = {
+        {"first session, request lost", true, FaultKind::Drop},
+        {"first session, reply lost", true, FaultKind::LoseReply},
+        {"later session, request lost", false, FaultKind::Drop},
+        {"later session, reply lost", false, FaultKind::LoseReply},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Model::K5);
+        const QString version = session->linkVersion();
+        if (!c.firstSession) {
+            ASSERT_EQ(session->identify().status, DeviceIdentification::Status::Known);
+            session->close();
+            ASSERT_TRUE(session->open(QString::fromStdString(sim->portPath())));
+        }
+        sim->injectFault(qlx::kGetStringValue, Fault{c.fault});
+        const DeviceIdentification &id = session->identify();
+        EXPECT_EQ(id.status, DeviceIdentification::Status::NoResponse);
+        EXPECT_FALSE(id.answered());
+        EXPECT_EQ(id.pointCount, 0);
+        EXPECT_FALSE(id.otherDevice);
+        EXPECT_EQ(id.text, version);
+        EXPECT_EQ(session->workDevice().has_value(), !c.firstSession);
+        session->close();
+        ASSERT_TRUE(session->open(QString::fromStdString(sim->portPath())));
+        const DeviceIdentification &again = session->identify();
+        EXPECT_EQ(again.status, DeviceIdentification::Status::Known);
+        EXPECT_FALSE(again.otherDevice);
+        ASSERT_TRUE(session->workDevice());
+        EXPECT_EQ(session->workDevice()->name, QStringLiteral("PeloraK5 A12345"));
+    }
 }
 
 namespace {
@@ -385,10 +426,12 @@ TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
         const ClockWrite clock = session->writeClock(QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime::currentDateTime());
         const CounterClear counter = session->clearPatientCounter();
         const LogEraseWait erase = session->startLogErase();
+        const std::optional<qint32> logSize = session->readLogSize(kGenericDetailLog);
         session->close();
         if (c.other) {
             EXPECT_FALSE(written);
             EXPECT_FALSE(read);
+            EXPECT_FALSE(logSize);
             EXPECT_EQ(running, RunningState::Unread);
             EXPECT_EQ(clock.status, StepStatus::Invalid);
             EXPECT_NE(counter.status, StepStatus::Done);
@@ -401,6 +444,7 @@ TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
         } else {
             EXPECT_TRUE(written);
             EXPECT_EQ(read, 125);
+            EXPECT_TRUE(logSize);
         }
         // Opened anew, the work is for the device it finds; none for a device the program does not know.
         session->beginWork();

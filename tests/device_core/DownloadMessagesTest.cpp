@@ -2,6 +2,8 @@
 // which caption, with which icon and in a box of which size.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "TextRecords.h"
 #include "device/core/DownloadMessages.h"
 #include "device/core/SerialPortList.h"
@@ -25,7 +27,7 @@ QString r(txt::Id record)
 TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
 {
     const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("PeloraK5:"), QStringLiteral("/dev/ttyUSB0"),
-                                   QStringLiteral("K5 1.02"), QStringLiteral("Download data"), QString(), QString()};
+                                   QStringLiteral("K5 1.02"), QStringLiteral("Download data"), QString(), QString(), QString()};
     const QString longText = r(txt::commErrorMsg);
     using S = PreparationStatus;
     const struct {
@@ -61,6 +63,34 @@ TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
         EXPECT_EQ(refusalMessage(s, c, r)->icon, MessageIcon::Warning) << int(s);
 }
 
+// A port that does not open: the cause the system gave stands on a line of its own below the
+// port; the usual causes in the table's words, any other in the system's.
+TEST(DownloadMessages, APortThatDoesNotOpenSaysTheSystemsCause)
+{
+    const struct {
+        int error;
+        QString cause;
+    } causes[] = {
+        {0, QString()},
+        {ENOENT, r(txt::portMissing)},
+        {EACCES, r(txt::portPermission)},
+        {EBUSY, r(txt::portBusy)},
+        {ENOTTY, r(txt::portNotSerial)},
+        {EIO, r(txt::fileSystemError) + " Input/output error"},
+    };
+    for (const auto &c : causes) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(portFailureText(c.error, r, 0x0009).toStdString(), c.cause.toStdString());
+    }
+    const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("Pelora:"), QStringLiteral("/dev/pts/13"),
+                                   QString(), QStringLiteral("Download data"), QString(), QString(),
+                                   QStringLiteral("Another program is using the port.")};
+    const std::optional<Message> m = refusalMessage(PreparationStatus::PortNotOpened, c, r);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, r(txt::failed_open_com) + ": /dev/pts/13\nAnother program is using the port.");
+    EXPECT_EQ(m->widthChars, c.portFailure.size());
+}
+
 // A device that does not answer: the caption names the download, not the "Pelora:" of a model
 // not known yet; the text names the port as the user named it and the device file it stands for.
 TEST(DownloadMessages, NoResponseNamesTheCommandAndThePort)
@@ -70,7 +100,7 @@ TEST(DownloadMessages, NoResponseNamesTheCommandAndThePort)
     } ports[] = {{"COM1", "COM1 (/dev/ttyS0)"}, {"COM12", "COM12 (/dev/ttyS11)"}, {"/dev/ttyUSB7", "/dev/ttyUSB7"}};
     for (const auto &p : ports) {
         const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("Pelora:"), QString::fromLatin1(p.port),
-                                       QString(), QStringLiteral("Download data"), QString(), QString()};
+                                       QString(), QStringLiteral("Download data"), QString(), QString(), QString()};
         const std::optional<Message> m = refusalMessage(PreparationStatus::NoResponse, c, r);
         ASSERT_TRUE(m);
         EXPECT_EQ(m->text, "Pelora: " + r(txt::RemoteNoResponse) + " " + QString::fromLatin1(p.shown));
@@ -103,7 +133,8 @@ TEST(DownloadMessages, AnotherDeviceNamesThePortAndBothDevices)
     EXPECT_EQ(m.icon, MessageIcon::Warning);
     EXPECT_EQ(m.buttons, platform::MessageButtons::Ok);
     const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("PeloraK5:"), QStringLiteral("COM3"), QString(),
-                                   QStringLiteral("Download data"), QStringLiteral("ZX%s 1.00"), QStringLiteral("PeloraK5 A12345")};
+                                   QStringLiteral("Download data"), QStringLiteral("ZX%s 1.00"), QStringLiteral("PeloraK5 A12345"),
+                                   QString()};
     EXPECT_EQ(refusalMessage(PreparationStatus::OtherDevice, c, T)->text, m.text);
 }
 

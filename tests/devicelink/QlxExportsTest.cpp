@@ -10,7 +10,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -517,6 +520,70 @@ TEST(QlxWithoutLink, InitRefusesPortsItCannotUse)
     ::close(other);
     EXPECT_EQ(QLXInit(sim.portPath().c_str()), 1);
     EXPECT_EQ(QLXClose(), 1);
+}
+
+// A port that does not open says why, as C calls say it: errno holds the system's cause when
+// QLXInit returns 0, so the program's message can name it.
+TEST(QlxWithoutLink, InitLeavesTheSystemsCauseOfAFailedOpen)
+{
+    giveEachAnswerASecond();
+    char folder[] = "/tmp/qlx-open-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string missing = std::string(folder) + "/ttyUSB9";
+    const std::string forbidden = std::string(folder) + "/forbidden";
+    const std::string plainFile = std::string(folder) + "/plain";
+    for (const std::string &file : {forbidden, plainFile}) {
+        const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ASSERT_EQ(::chmod(forbidden.c_str(), 0), 0);
+    devsim::DeviceSimulator sim(Model::K3);
+    ASSERT_TRUE(sim.start());
+    const int other = ::open(sim.portPath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    const struct {
+        const char *name;
+        std::string port;
+        bool asOrdinaryUser; // root opens what its mode forbids: the open is made as nobody
+        int cause;
+    } cases[] = {
+        {"no such port", missing, false, ENOENT},
+        {"no read or write permission", forbidden, true, EACCES},
+        {"a file that is no terminal", plainFile, false, ENOTTY},
+        {"a device that is no terminal", "/dev/null", false, ENOTTY},
+        {"a folder", folder, false, EISDIR},
+        {"held by another program", sim.portPath(), false, EBUSY},
+        {"a name that is no port", "ttyS0", false, ENODEV},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The file system identity is the calling thread's, which makes the open.
+        if (c.asOrdinaryUser && geteuid() == 0) {
+            setfsgid(65534);
+            setfsuid(65534);
+        }
+        errno = 0;
+        const int opened = QLXInit(c.port.c_str());
+        const int cause = errno;
+        if (c.asOrdinaryUser && geteuid() == 0) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(cause, c.cause) << std::strerror(cause);
+    }
+    ::close(other);
+    // An open link is not opened again, and says so.
+    ASSERT_EQ(QLXInit(sim.portPath().c_str()), 1);
+    errno = 0;
+    EXPECT_EQ(QLXInit(sim.portPath().c_str()), 0);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(QLXClose(), 1);
+    for (const std::string &file : {forbidden, plainFile})
+        ::unlink(file.c_str());
+    ::rmdir(folder);
 }
 
 // Another program's port list takes the port's lock for a moment to see whether it is free; an

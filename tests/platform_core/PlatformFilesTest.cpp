@@ -7,12 +7,13 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 
 #include "common/UserFoldersScope.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
-#include "platform/core/PrivateSaveFile.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/TempFile.h"
 
 using platform::AppPaths;
@@ -90,8 +91,9 @@ TEST(NewTempFile, CreatesPrivateFilesAndListsThem)
 }
 
 // Files that hold patient data are their owner's from the first byte, whatever the umask lets
-// others read; a file that already exists keeps the mode its owner gave it.
-TEST(PrivateSaveFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode)
+// others read; a file that already exists keeps the mode its owner gave it. Both forms of the
+// file road keep the rule: the bytes written whole, and the bytes handed on in pieces.
+TEST(PatientDataFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode)
 {
     const mode_t umaskBefore = ::umask(022);
     QTemporaryDir dir;
@@ -108,32 +110,71 @@ TEST(PrivateSaveFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode)
         {"existing file shared with the group", groupReads, groupReads},
         {"existing owner-only file", ownerOnly, ownerOnly},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".TDF");
-        if (c.before) {
-            QFile old(path);
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("old");
-            old.close();
-            ASSERT_TRUE(QFile::setPermissions(path, *c.before));
+    const std::pair<const char *, std::function<bool(const QString &)>> roads[] = {
+        {"whole", [](const QString &path) { return !platform::writeFileAtomically(path, "patient", platform::kPatientDataFile); }},
+        {"streamed",
+         [](const QString &path) {
+             platform::AtomicFileWriter file(path, platform::kPatientDataFile);
+             if (file.open())
+                 return false;
+             file.device().write("pat");
+             file.device().write("ient");
+             return !file.commit();
+         }},
+    };
+    for (const auto &[road, write] : roads) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(road) + ": " + c.name);
+            const QString path = dir.filePath(QString::fromLatin1(road) + " " + QString::fromLatin1(c.name) + ".TDF");
+            if (c.before) {
+                QFile old(path);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("old");
+                old.close();
+                ASSERT_TRUE(QFile::setPermissions(path, *c.before));
+            }
+            ASSERT_TRUE(write(path));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "patient");
+            // Only the mode bits of the owner, group and others: Qt also reports the user's own.
+            const P modeBits = QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+            EXPECT_EQ(modeBits, c.after);
         }
-        ASSERT_TRUE(platform::writePrivateFile(path, "patient"));
+    }
+    ::umask(umaskBefore);
+}
+
+// A streamed write that fails or is cancelled leaves the old file whole and nothing beside it.
+TEST(PatientDataFile, AStreamedWriteThatFailsLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "disk full");
+        platform::AtomicFileWriter file(path, platform::kPatientDataFile);
+        ASSERT_FALSE(file.open());
+        file.device().write("new bytes");
+        if (cancelled)
+            file.cancel();
+        else
+            platform::setWriteErrorForTests([](const QString &) { return ENOSPC; });
+        const platform::FileFailure failure = file.commit();
+        platform::setWriteErrorForTests({});
+        EXPECT_TRUE(failure);
+        if (!cancelled) {
+            EXPECT_EQ(platform::takeFileFailure(path).fault, platform::FileFault::NoSpace);
+        }
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), "patient");
-        // Only the mode bits of the owner, group and others: Qt also reports the user's own.
-        const P modeBits = QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-        EXPECT_EQ(modeBits, c.after);
+        EXPECT_EQ(f.readAll(), "old");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
     }
-    // The class itself, for writers that stream their bytes.
-    const QString streamed = dir.filePath("streamed.pdf");
-    platform::PrivateSaveFile file(streamed);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF");
-    ASSERT_TRUE(file.commit());
-    EXPECT_EQ(QFile::permissions(streamed) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
-    ::umask(umaskBefore);
 }
 
 TEST(LanguageLocale, ElevenLanguagesAndSubLanguages)

@@ -24,6 +24,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
+#include "shell/core/DocumentSteps.h"
 #include "shell/core/LanguageTable.h"
 
 using testing_support::ModalScript;
@@ -408,16 +409,33 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     db.write(patientDatabase({row}));
     db.close();
 
+    // The row labelled "Not Given" chosen with the keys: it gives no name, so the prompt asks for
+    // one as after an OK without one, with nothing in its field.
+    QStringList prompts, fieldTexts;
     ModalScript script;
     script.then([&](QDialog &d) {
         auto *list = d.findChild<QComboBox *>("nameList");
-        list->setCurrentIndex(0);
+        prompts << d.findChild<QLabel *>("promptLabel")->text();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        fieldTexts << list->currentText();
         return press(d, "OkButton");
     });
+    script.then([&](QDialog &d) {
+        prompts << d.findChild<QLabel *>("promptLabel")->text();
+        fieldTexts << d.findChild<QComboBox *>("nameList")->currentText();
+        return int(QDialog::Rejected);
+    });
     QString name;
-    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), shell::MessageAnswer::Ok);
-    EXPECT_EQ(name, "Not Given");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Not Given");
+    EXPECT_EQ(shell::askPatientNameUntilGiven(f.themedPrompts, name, "Card", "Card", "You must type a name", "Patient name"),
+              shell::MessageAnswer::Cancel);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(fieldTexts, (QStringList{"Not Given", ""}));
+    ASSERT_EQ(prompts.size(), 2);
+    EXPECT_TRUE(prompts[1].contains("You must type a name")) << prompts[1].toStdString();
+    EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+    EXPECT_TRUE(f.document.patient().name.isEmpty()) << f.document.patient().name.toStdString();
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
     // An unreadable stored birth date leaves no date and the later fields still fill.
     EXPECT_FALSE(namedChild<platform::TypedDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date());
     EXPECT_FALSE(f.document.patient().birthDate);

@@ -13,8 +13,10 @@
 
 #include "device/RemoteC.h"
 #include "device/RemoteControls.h"
+#include "common/CutTexts.h"
 #include "common/ShownPart.h"
 #include "platform/ColorButton.h"
+#include "shell/core/LanguageTable.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/OnlineSample.h"
@@ -223,6 +225,76 @@ TEST_F(RemotePanelLayoutTest, RunningBeforeWithAndAfterTheOnlineViewEveryControl
                     ASSERT_FALSE(therapy::remoteUnitState().onlineSessionActive);
                     SCOPED_TRACE("after the online view");
                     expectWholeAndApart(r);
+                });
+            }
+}
+
+// A device that stops on its own while the online view is shown: the re-read ends the view and
+// the window takes back the size it had before it, with no empty band under its buttons.
+TEST_F(RemotePanelLayoutTest, TheOnlineViewEndedByTheDeviceStoppingLeavesNoEmptyBand)
+{
+    for (const char *screenName : kScreens)
+        for (const Look &look : kLooks) {
+            if (!therapy::hasOnlineView(therapy::DeviceModel(int(look.model))))
+                continue;
+            SCOPED_TRACE(std::string(screenName) + " " + look.name);
+            startLook(look, true);
+            openFromMainWindow(screenNamed(screenName), [&](TRemote &r) {
+                const QSize before = r.size();
+                const int bandBefore = before.height() - r.buttonsBottom();
+                r.onlineView->OnlineBtn->click();
+                settle();
+                ASSERT_TRUE(therapy::remoteUnitState().onlineSessionActive);
+                // The user has scrolled down to the curves, where the screen is too low for them all.
+                r.panelScroll->verticalScrollBar()->setValue(r.panelScroll->verticalScrollBar()->maximum());
+                sim->setPoint(86, 0);
+                r.Timer2Timer(&r);
+                settle();
+                ASSERT_FALSE(therapy::remoteUnitState().onlineSessionActive);
+                EXPECT_FALSE(r.onlineView->OnlineFlowPlot->isVisibleTo(&r));
+                EXPECT_EQ(r.size(), before) << r.width() << "x" << r.height();
+                // Under the buttons' row no more room than before the view.
+                EXPECT_LE(r.height() - r.buttonsBottom(), bandBefore);
+                EXPECT_EQ(r.panelControls->mapTo(&r, QPoint(0, 0)), QPoint(0, 0));
+                expectWholeAndApart(r);
+            });
+        }
+}
+
+// The widest looks of the panel in every language on the smallest screen: the whole panel stands on
+// it without scrolling and no text is cut, however long the language's captions.
+TEST_F(RemotePanelLayoutTest, EveryLanguagesPanelStandsWholeOnTheSmallestScreenWithNoTextCut)
+{
+    LanguageTable table;
+    ASSERT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
+    const QList<int> languages = table.languageIds();
+    ASSERT_EQ(languages.size(), 11);
+    const std::map<std::string, const Look *> looks = [] {
+        std::map<std::string, const Look *> m;
+        for (const Look &look : kLooks)
+            m[look.name] = &look;
+        return m;
+    }();
+    for (const int language : languages)
+        for (const char *lookName : {"K7-bilevel", "K5-qmode", "K2"})
+            for (const bool running : {false, true}) {
+                const Look &look = *looks.at(lookName);
+                const QString key = LanguageTable::columnKeyOf(language);
+                SCOPED_TRACE(key.toStdString() + " 800x600 " + look.name + (running ? " running" : ""));
+                setStartLanguage(key);
+                startLook(look, running);
+                openFromMainWindow(screenNamed("800x600"), [](TRemote &r) {
+                    const QSize room = r.screenClientSize();
+                    const QSize least = r.leastClientSize();
+                    EXPECT_LE(least.width(), room.width()) << "the panel needs " << least.width() << " of " << room.width();
+                    EXPECT_LE(least.height(), room.height()) << "the panel needs " << least.height() << " of " << room.height();
+                    EXPECT_FALSE(r.panelScroll->horizontalScrollBar()->isVisible());
+                    EXPECT_FALSE(r.panelScroll->verticalScrollBar()->isVisible());
+                    QStringList cut = testing_support::cutTexts(&r);
+                    // The online button stands in the place of Refresh, which takes no click while the device runs.
+                    if (r.onlineView->OnlineBtn->isVisible())
+                        cut.removeIf([&](const QString &t) { return t.startsWith(r.Connexionbt->objectName() + QLatin1Char(':')); });
+                    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
                 });
             }
 }

@@ -117,7 +117,8 @@ TEST(NewModelRow, ABilevelRowWithTheBackupRateGoesEveryRoadAsItsFacts)
             return true;
         });
         ASSERT_EQ(asked.size(), 1) << effectTexts(fx).join(' ').toStdString();
-        EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Start Pressure: 4 cmH2O \u2192 4 cmH2O\nIPAP: 12 cmH2O \u2192 10 cmH2O")))
+        // The ramp start the device holds already is not named as replaced.
+        EXPECT_TRUE(asked.front().startsWith(QStringLiteral("IPAP: 12 cmH2O \u2192 10 cmH2O\nEPAP: 5 cmH2O \u2192 6 cmH2O")))
             << asked.front().toStdString();
         EXPECT_EQ(rig.link.writes(), (QStringList{"40=40", "8=100", "9=60", "21=10", "15=0", "16=0", "11=2", "13=4"}));
     }
@@ -160,7 +161,7 @@ TEST(NewModelRow, AQmodeRowGetsItsValuesBackPointByPoint)
     EXPECT_FALSE(rig.qmode.pending);
     const QList<RemoteMessage> kept = messagesOf(fx, MessageKind::QmodeKept);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept.front().text, "P_");
+    EXPECT_EQ(kept.front().text, "P_ 12 cmH2O");
     EXPECT_EQ(kept.front().third, QStringLiteral("P\u00AF 16 cmH2O"));
 }
 

@@ -258,9 +258,9 @@ TEST_F(SettingsOnDevice, K2HasNoCardRecord)
 TEST_F(SettingsOnDevice, OnlineSampleOfARunningK7)
 {
     start(devsim::Model::K7, {{7, qint32((100u << 24) | (611u << 14) | (45u << 4))}, {6, 50}, {23, 480}, {83, 159}});
-    ASSERT_TRUE(link.open(QString::fromStdString(sim->portPath())));
-    const auto sample = readOnlineSample(link, M::PeloraK7);
-    link.close();
+    ASSERT_TRUE(device.link().open(QString::fromStdString(sim->portPath())));
+    const auto sample = readOnlineSample(device.link(), M::PeloraK7);
+    device.link().close();
     ASSERT_TRUE(sample);
     EXPECT_FLOAT_EQ(sample->pressure, 20.0f);
     EXPECT_NEAR(sample->flow, 60.0f, 1e-4);

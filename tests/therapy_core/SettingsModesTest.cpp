@@ -199,6 +199,7 @@ TEST_P(Delivery, StoppedDeviceGetsTheValuesOfItsModelAndMode)
 {
     const DeliveryCase &c = GetParam();
     std::map<int, qint32> points = device(c.mode, c.lock);
+    points[21] = 20; // a ramp time the delivery settings replace: a device holding them all gets nothing
     if (c.model == M::PeloraK2)
         points = {{10, 0}, {11, c.lock}, {13, 0}};
     if (c.model == M::PeloraK4)

@@ -49,7 +49,9 @@ public:
             return 0;
         });
         ASSERT_TRUE(sim->start());
-        controller = std::make_unique<SettingsController>(link, shared, qmode, englishTexts());
+        // The window's work begins with it, as the control panel's opening begins it.
+        device.session().beginWork();
+        controller = std::make_unique<SettingsController>(device.link(), shared, qmode, englishTexts());
         controller->setPortCaption(QString::fromStdString(sim->portPath()));
     }
     void TearDown() override
@@ -71,7 +73,7 @@ public:
     int setRequests() const { return int(sim->receivedPackets(qlx::kSetMeasurePointValue).size()); }
 
     std::unique_ptr<devsim::DeviceSimulator> sim;
-    QlxFunctionLink link{linkedQlxFunctions()};
+    LinkedDeviceSession device;
     RemoteShared shared;
     QmodeRestore qmode;
     std::unique_ptr<SettingsController> controller;

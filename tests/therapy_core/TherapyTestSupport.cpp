@@ -84,7 +84,8 @@ const char *messageName(MessageKind kind)
                                   "ModeChanged",        "CannotChangeMode", "RampActivation", "StopChanges",
                                   "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
                                   "QmodeKept",          "NotPossibleSaveSettingsOnCard", "DeliveryQuestion",
-                                  "ChangedOnDevice",    "CardValueOutOfRange", "OtherDevice",   "RunningChanged"};
+                                  "ChangedOnDevice",    "CardValueOutOfRange", "OtherDevice",   "RunningChanged",
+                                  "DeliveryAlreadyHeld"};
     return names[int(kind)];
 }
 

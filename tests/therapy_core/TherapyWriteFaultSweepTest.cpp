@@ -307,8 +307,8 @@ public:
     // The device on the port; first() the one the window read.
     devsim::DeviceSimulator &sim() { return *m_sim; }
     devsim::DeviceSimulator &first() { return m_first ? *m_first : *m_sim; }
-    device::DeviceSession &session() { return *m_session; }
-    SettingsLink &link() { return m_link; }
+    device::DeviceSession &session() { return m_linked.session(); }
+    SettingsLink &link() { return m_linked.link(); }
     const Points &before() const { return m_before; }
     bool qmodePending() const { return m_qmode.pending; }
     // The window as its read-out drew it and the device as it stands when the action starts.
@@ -321,36 +321,16 @@ private:
     std::unique_ptr<devsim::DeviceSimulator> m_sim, m_first;
     QTemporaryDir m_portDir;
     QString m_port;
-    QlxFunctionLink m_link{linkedQlxFunctions()};
-    device::DeviceLinkTable m_table = linkedTable();
-    std::unique_ptr<device::DeviceSession> m_session;
+    // The panel and the settings half share the program's one session, as in the window.
+    LinkedDeviceSession m_linked;
     RemoteShared m_shared;
     QmodeRestore m_qmode;
     SettingsView m_view;
     std::unique_ptr<SettingsController> m_controller;
     Points m_shown, m_before;
-    static device::DeviceLinkTable linkedTable();
 };
 
 constexpr int kPointsWatched = 160;
-
-device::DeviceLinkTable Sweep::linkedTable()
-{
-    device::DeviceLinkTable t;
-    t.QLXGetDLLVersion = &QLXGetDLLVersion;
-    t.QLXInit = &QLXInit;
-    t.QLXClose = &QLXClose;
-    t.QLXChangeBauderate = &QLXChangeBauderate;
-    t.QLXClearLogInfo = &QLXClearLogInfo;
-    t.QLXGetMeasurePointValue = &QLXGetMeasurePointValue;
-    t.QLXSetMeasurePointValue = &QLXSetMeasurePointValue;
-    t.QLXGetStringValue = &QLXGetStringValue;
-    t.QLXGetMeasurePointsInfo = &QLXGetMeasurePointsInfo;
-    t.QLXGetGenericLogInfo = &QLXGetGenericLogInfo;
-    t.QLXGetGenericLogData = &QLXGetGenericLogData;
-    t.deviceLinkReady = true;
-    return t;
-}
 
 std::unique_ptr<devsim::DeviceSimulator> Sweep::startedSim(devsim::Model model, const Points &points, const char *serial)
 {
@@ -400,22 +380,23 @@ bool Sweep::start()
     m_qmode = {};
     m_view = {};
     record = {};
-    m_controller = std::make_unique<SettingsController>(m_link, m_shared, m_qmode, englishTexts());
+    m_controller = std::make_unique<SettingsController>(link(), m_shared, m_qmode, englishTexts());
     m_controller->setPortCaption(m_port);
-    m_session = std::make_unique<device::DeviceSession>(m_table);
+    // The window's opening begins its work: the device its read-out finds is the one it is for.
+    session().beginWork();
     m_shared.deviceModelFlags = device::MachineModelFlags::forModel(model());
     m_shared.deviceMode = m_device.points.count(19) ? m_device.points.at(19) : 0;
     // The window's read-out: the panel's session, then the settings read.
-    if (m_session->open(m_port)) {
-        m_session->identify();
-        const device::PanelReadout panel = m_session->readPanel();
+    if (session().open(m_port)) {
+        session().identify();
+        const device::PanelReadout panel = session().readPanel();
         SettingsModel read = settingsModelFromReadout(row(), panel);
         // As the window does: the values are those of the device its work began with.
-        if (const std::optional<device::WorkDevice> &work = m_session->workDevice())
+        if (const std::optional<device::WorkDevice> &work = session().workDevice())
             read.setSerial(work->serial);
         m_controller->takeReadout(read);
     }
-    m_session->close();
+    session().close();
     m_controller->getProgram(m_view);
     m_shown.clear();
     for (int p = 0; p < kPointsWatched; ++p)

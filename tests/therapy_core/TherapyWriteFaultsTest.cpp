@@ -348,7 +348,7 @@ TEST_F(TherapyWriteFaults, ADeviceSwitchedOnItsOwnKeysBeforeTheWriteGetsNothing)
                 std::map<int, qint32> points = c.points;
                 points[runningPoint] = running ? 1 : 0;
                 start(c.model, points);
-                SwitchedOnOpenLink switching(link, [&] { sim->setPoint(runningPoint, running ? 0 : 1); });
+                SwitchedOnOpenLink switching(device.link(), [&] { sim->setPoint(runningPoint, running ? 0 : 1); });
                 SettingsController window(switching, shared, qmode, englishTexts());
                 window.setPortCaption(QString::fromStdString(sim->portPath()));
                 ASSERT_TRUE(messages(window.getProgram(view)).isEmpty());

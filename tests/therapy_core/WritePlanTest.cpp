@@ -185,6 +185,48 @@ TEST(WritePlan, TheQmodeCarryFollowsTheCpapPressureRead)
         const WritePlan plan = planQmodeCarry(modelOf(M::PeloraK5, c.justRead));
         EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
         EXPECT_EQ(text(plan.writes), text(writesOf(M::PeloraK5, c.writes)));
+        // The switch into Q-mode carries by the same rule: an unread value is named as unread,
+        // never taken as 0 and refused for its limits.
+        const SettingsModel cpap = modelOf(M::PeloraK5, c.justRead + QList<Value>{{kMode, 2}});
+        const WritePlan switched = planQmodeSwitch(cpap, cpap, 2, true, std::nullopt);
+        EXPECT_EQ(planRefusalName(switched.refusal), std::string(planRefusalName(c.refusal)));
+        if (c.refusedPoint) {
+            EXPECT_EQ(plan.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
+            EXPECT_EQ(switched.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
+        }
+    }
+}
+
+// The restore after the ramp gives back what the carry took, and only from values read: a
+// bound the read-out lost is unread, not a value changed on the keys nor a 0 to order by.
+TEST(WritePlan, TheQmodeRestoreWorksOnlyFromValuesRead)
+{
+    QmodeRestore restore;
+    restore.pending = true;
+    restore.savedMinPressure = 40;
+    restore.savedRampStart = 40;
+    restore.savedMaxPressure = 100;
+    restore.carriedMinPressure = 80;
+    restore.carriedRampStart = 80;
+    restore.carriedMaxPressure = 100;
+    const QList<Value> carried{{kMode, 3}, {kQmin, 80}, {kQramp, 80}, {kQmax, 100}};
+    const struct {
+        const char *name;
+        QList<Value> justRead;
+        R refusal;
+        QList<Value> writes;
+        Pick refusedPoint = nullptr;
+    } cases[] = {
+        {"every bound read", carried, R::None, {{kQramp, 40}, {kQmin, 40}}},
+        {"minimum not read", {{kMode, 3}, {kQramp, 80}, {kQmax, 100}}, R::Unread, {}, kQmin},
+        {"maximum not read", {{kMode, 3}, {kQmin, 80}, {kQramp, 80}}, R::Unread, {}, kQmax},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WritePlan plan = planQmodeRestore(modelOf(M::PeloraK5, c.justRead), restore);
+        EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
+        EXPECT_EQ(text(plan.writes), text(writesOf(M::PeloraK5, c.writes)));
+        EXPECT_TRUE(plan.left.isEmpty());
         if (c.refusedPoint) {
             EXPECT_EQ(plan.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
         }

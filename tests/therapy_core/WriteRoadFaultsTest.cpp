@@ -166,6 +166,19 @@ TEST_F(WriteRoads, TheK7BilevelSettingsGoToNoOtherModel)
     }
 }
 
+// A controller driven with the K7's bi-level buttons on a K6 in bi-level (a window laid out for a
+// K7 whose device was read as a K6): the K6 has no backup rate or rise time, nothing goes to it.
+TEST_F(WriteRoads, TheK7BilevelButtonsWriteNothingToAModelWithoutThem)
+{
+    for (const A button : {A::TrigEUp, A::BackupUp, A::RiseTimeUp}) {
+        SCOPED_TRACE(controlName(button));
+        open(devsim::Model::K6, {{19, 1}, {20, 2}, {86, 0}, {8, 140}, {9, 60}, {40, 40}, {21, 10}, {15, 3}, {16, 2},
+                                 {13, 12}, {11, 2}});
+        step(button);
+        EXPECT_EQ(journal(), "");
+    }
+}
+
 // ---- delivery settings ----
 
 // The bi-level settings of a K7 shown by the window; its keypad unlocked, stopped.
@@ -283,6 +296,50 @@ TEST_F(WriteRoads, DeliverySettingsAskFirstNamingWhatTheyReplace)
     }
 }
 
+// A value the device holds already as the delivery settings have it is not replaced: the question
+// names only the values that change, and Yes writes the delivery settings of the mode shown. A
+// device that holds them all is told so, asked nothing and written nothing.
+TEST_F(WriteRoads, DeliverySettingsNameAndWriteOnlyTheValuesThatChange)
+{
+    const struct {
+        const char *name;
+        devsim::Model model;
+        std::map<int, qint32> points;
+        const char *question; // nothing: not asked
+        const char *written;
+    } cases[] = {
+        {"K5 in Q-mode, ramp time 15 held", devsim::Model::K5,
+         {{19, 3}, {20, 2}, {86, 0}, {36, 0}, {17, 60}, {18, 120}, {41, 50}, {21, 15}},
+         "Start Pressure: 5 cmH2O \u2192 4 cmH2O\nP_: 6 cmH2O \u2192 4 cmH2O\nP\u00AF: 12 cmH2O \u2192 10 cmH2O",
+         " 41:=40 17:=40 18:=100 21:=15"},
+        {"K7 in bi-level, EPAP 5 the only other value", devsim::Model::K7,
+         {{19, 1}, {20, 2}, {86, 0}, {36, 0}, {40, 40}, {8, 100}, {9, 50}, {21, 10}, {15, 0}, {16, 0}, {11, 2}, {13, 4}},
+         "EPAP: 5 cmH2O \u2192 6 cmH2O", " 40:=40 8:=100 9:=60 21:=10 15:=0 16:=0 11:=2 13:=4"},
+        {"K2, ramp time 20 the only other value", devsim::Model::K2,
+         {{10, 0}, {11, 2}, {13, 0}, {12, 80}, {15, 40}, {14, 20}},
+         "Ramp Time: 20 min \u2192 10 min", " 13:=0 22:=80 25:=40 24:=10 26:=1"},
+        {"K3 holding them all", devsim::Model::K3, {{20, 2}, {86, 0}, {36, 0}, {39, 40}, {10, 80}, {21, 10}}, nullptr, ""},
+        {"K2 holding them all", devsim::Model::K2, {{10, 0}, {11, 2}, {13, 0}, {12, 80}, {15, 40}, {14, 10}}, nullptr, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.model, c.points);
+        QStringList questions;
+        const Effects fx = controller->deliverySettings(view, [&](const RemoteMessage &q) {
+            questions << q.text;
+            return true;
+        });
+        if (c.question) {
+            EXPECT_EQ(questions, QStringList{QString::fromUtf8(c.question)});
+            EXPECT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
+        } else {
+            EXPECT_TRUE(questions.isEmpty()) << questions.join(' ').toStdString();
+            EXPECT_EQ(messages(fx), QStringList{QStringLiteral("Msg:DeliveryAlreadyHeld")});
+        }
+        EXPECT_EQ(journal(), c.written);
+    }
+}
+
 // A value changed on the device's keys, before the click or while the question is open, is not
 // replaced by the delivery settings: nothing is written and the message names what the device
 // holds; so too for a mode changed while the question is open.
@@ -353,8 +410,50 @@ TEST_F(WriteRoads, TheQmodeRestoreGivesBackEachPointTheRulesLet)
     const std::optional<MessageBoxSpec> box = settingsMessageBox(kept.front(), {QStringLiteral("PeloraK5:"), {}, {}, {}}, englishTexts());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, QStringLiteral("PeloraK5: Changed on the device since Q-mode was switched on, and kept as the "
-                                        "device holds it: P_. Not given back, as the Q-mode pressures would then be out "
+                                        "device holds it: P_ 12 cmH2O. Not given back, as the Q-mode pressures would then be out "
                                         "of order; the device holds P\u00AF 16 cmH2O."));
+}
+
+// The same switch, and the minimum set to 12 on the device's keys; then, while the ramp still
+// runs, the device leaves Q-mode: by the window's CPAP choice, or on its own keys. Its Q-mode
+// values are no longer in use, so the next restore gives them back as after the ramp: the ramp
+// start goes back to 4, the minimum stays as the keys set it, the maximum keeps 16 (10 would stand
+// below 12), and the message names each with what the device holds.
+TEST_F(WriteRoads, TheQmodeValuesGoBackOnceTheDeviceLeavesQmode)
+{
+    for (const bool byWindow : {true, false}) {
+        SCOPED_TRACE(byWindow ? "CPAP chosen in the window" : "CPAP set on the keys");
+        open(devsim::Model::K5, {{86, 1}, {19, 2}, {10, 160}, {17, 40}, {18, 100}, {41, 40}, {39, 40}, {38, 600}, {20, 2}});
+        controller->modeMouseDown(view, ModeChoice::Bilevel);
+        ASSERT_EQ(sim->writtenPoints(), (std::vector<Taken>{{18, 160}, {17, 160}, {41, 160}, {19, 3}, {36, 1}})) << journal();
+        controller->getProgram(view);
+        ASSERT_EQ(shared.deviceMode, 3);
+        sim->setPoint(17, 120); // the minimum set on the device's keys while the ramp runs
+        sim->clearWrittenPoints();
+        if (byWindow) {
+            controller->modeMouseDown(view, ModeChoice::Cpap);
+            ASSERT_EQ(journal(), " 19:=2");
+            sim->clearWrittenPoints();
+        } else {
+            sim->setPoint(19, 2);
+        }
+        controller->getProgram(view);
+        ASSERT_EQ(shared.deviceMode, 2);
+        const Effects fx = controller->changeQmodeSettings();
+        EXPECT_EQ(journal(), " 41:=40");
+        EXPECT_EQ(sim->point(17), 120);
+        EXPECT_EQ(sim->point(18), 160);
+        EXPECT_EQ(sim->point(19), 2);
+        EXPECT_FALSE(qmode.pending);
+        QList<RemoteMessage> kept;
+        for (const Effect &e : fx)
+            if (e.kind == EffectKind::Message)
+                kept << e.message;
+        ASSERT_EQ(kept.size(), 1) << messages(fx).join(' ').toStdString();
+        EXPECT_EQ(kept.front().kind, MessageKind::QmodeKept);
+        EXPECT_EQ(kept.front().text, QStringLiteral("P_ 12 cmH2O"));
+        EXPECT_EQ(kept.front().third, QStringLiteral("P\u00AF 16 cmH2O"));
+    }
 }
 
 // ---- limits ----
@@ -410,36 +509,39 @@ TEST_F(WriteRoads, ACardRecordOfAValueItCannotHoldIsRefused)
 
 // ---- another device ----
 
+// A K7 shown in bi-level, stopped and unlocked, and the window's roads that open a session on it.
+const std::map<int, qint32> kK7BilevelRoads{{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3},
+                                            {16, 2}, {13, 12}, {11, 2}};
+const struct {
+    const char *name;
+    std::function<Effects(WriteRoads &)> run;
+} kSessionRoads[] = {
+    {"read-out", [](WriteRoads &t) { return t.controller->getProgram(t.view); }},
+    {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
+    {"backup rate up", [](WriteRoads &t) { return t.step(A::BackupUp); }},
+    {"CPAP chosen", [](WriteRoads &t) { return t.controller->modeMouseDown(t.view, ModeChoice::Cpap); }},
+    {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
+    {"on/off", [](WriteRoads &t) { return t.controller->onOffClick(t.view, [] { return true; }); }},
+    {"lock", [](WriteRoads &t) {
+         t.view.lockTicked = true;
+         return t.controller->lockClick(t.view);
+     }},
+};
+
 // The window read a K7 in bi-level; the cable is then moved to a device holding the same values:
 // a K6, or a K7 of another serial number. Whatever the window asks of it, it is told which device
 // is on the port and closes to be opened anew: nothing is read from that device beyond its
 // identification, nothing is written to it, and nothing of it is kept.
 TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
 {
-    const std::map<int, qint32> bilevel{{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3},
-                                        {16, 2}, {13, 12}, {11, 2}};
+    const std::map<int, qint32> &bilevel = kK7BilevelRoads;
     const struct {
         const char *name;
         devsim::Model model;
         const char *serial;
     } devices[] = {{"a K6", devsim::Model::K6, "A12346"}, {"another K7", devsim::Model::K7, "A99997"}};
-    const struct {
-        const char *name;
-        std::function<Effects(WriteRoads &)> run;
-    } actions[] = {
-        {"read-out", [](WriteRoads &t) { return t.controller->getProgram(t.view); }},
-        {"IPAP up", [](WriteRoads &t) { return t.step(A::PMinUp); }},
-        {"backup rate up", [](WriteRoads &t) { return t.step(A::BackupUp); }},
-        {"CPAP chosen", [](WriteRoads &t) { return t.controller->modeMouseDown(t.view, ModeChoice::Cpap); }},
-        {"delivery settings", [](WriteRoads &t) { return t.controller->deliverySettings(t.view); }},
-        {"on/off", [](WriteRoads &t) { return t.controller->onOffClick(t.view, [] { return true; }); }},
-        {"lock", [](WriteRoads &t) {
-             t.view.lockTicked = true;
-             return t.controller->lockClick(t.view);
-         }},
-    };
     for (const auto &d : devices) {
-        for (const auto &a : actions) {
+        for (const auto &a : kSessionRoads) {
             SCOPED_TRACE(std::string(d.name) + ", " + a.name);
             open(devsim::Model::K7, bilevel);
             const QString shownIpap = view.edits[SettingEdit::PMin].text;
@@ -466,6 +568,33 @@ TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
             EXPECT_EQ(view.edits[SettingEdit::PMin].text, a.name == std::string("IPAP up") ? QStringLiteral("12.5") : shownIpap);
             devsim::keepTraceOnFailure(other);
         }
+    }
+}
+
+// The window's device answers the model's question, but the answer to the serial number's is
+// lost: which device answered is not known, so the click is told as one no device answered, not
+// as another device on the port. Nothing is read or written, the window stays open, and the next
+// read-out and step go on with the device.
+TEST_F(WriteRoads, AnUnansweredSerialNumberIsToldAsNoAnswerNotAsAnotherDevice)
+{
+    for (const auto &a : kSessionRoads) {
+        SCOPED_TRACE(a.name);
+        open(devsim::Model::K7, kK7BilevelRoads);
+        sim->injectFault(qlx::kGetStringValue, devsim::Fault{FaultKind::LoseReply});
+        const Effects fx = a.run(*this);
+        const QStringList texts = messages(fx);
+        EXPECT_EQ(texts.filter(QStringLiteral("Msg:UnitNotConnected")).size(), 1) << texts.join(' ').toStdString();
+        EXPECT_TRUE(texts.filter(QStringLiteral("Msg:OtherDevice")).isEmpty()) << texts.join(' ').toStdString();
+        EXPECT_FALSE(effectTexts(fx).contains(QStringLiteral("Close"))) << effectTexts(fx).join(' ').toStdString();
+        EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+        EXPECT_TRUE(sim->receivedPackets(qlx::kGetMeasurePointValue).empty());
+        // Refresh finds the device and shows it connected; then IPAP up: the same device, read and written.
+        view.connected = true;
+        const Effects again = controller->getProgram(view);
+        EXPECT_TRUE(messages(again).isEmpty()) << messages(again).join(' ').toStdString();
+        const Effects stepped = step(A::PMinUp);
+        EXPECT_TRUE(messages(stepped).isEmpty()) << messages(stepped).join(' ').toStdString();
+        EXPECT_EQ(journal(), " 8:=125");
     }
 }
 

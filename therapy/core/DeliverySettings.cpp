@@ -90,6 +90,15 @@ DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool
     return w;
 }
 
+QList<PointWrite> replacing(const QList<PointWrite> &writes, const SettingsModel &held)
+{
+    QList<PointWrite> changing;
+    for (const PointWrite &w : writes)
+        if (held.value(w.point) != w.value)
+            changing << w;
+    return changing;
+}
+
 QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode)
 {
     QList<int> points;

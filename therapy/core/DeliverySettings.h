@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "therapy/core/PressureChain.h"
+#include "therapy/core/SettingsModel.h"
 
 namespace therapy {
 
@@ -29,6 +30,10 @@ struct DeliveryWrites {
     QList<PointWrite> all() const { return pressures + others; }
 };
 DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool locked = false);
+
+// The writes that replace a value of the device as held knows it: one it holds already stays as
+// it is, and the question does not name it as replaced.
+QList<PointWrite> replacing(const QList<PointWrite> &writes, const SettingsModel &held);
 
 // The points the delivery settings of a model write in the mode the device holds, numbered as
 // the write numbers them; empty where no row of the table serves.

@@ -3,6 +3,7 @@
 #include "device/core/ModelTable.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace therapy {
@@ -45,6 +46,7 @@ int tenPercent(int x) { return int(x - x * 0.9); }
 struct Slot {
     QSize stored;
     std::optional<int> need;
+    std::optional<int> twoLines; // the least width at which its text stands whole on two lines
     std::optional<QRect> placed;
     bool shown = true; // the window shows it
 };
@@ -123,11 +125,13 @@ struct FormLayout {
     // The width the control's text needs, when the window says so.
     static int own(const Slot &s) { return s.need.value_or(-1); }
     QSize buttonSize(const Slot &s, int room) const { return therapy::buttonSize(s, room, in.lineHeight); }
+    // An editor row's edit: 5 wider than its buttons, or as wide as its widest value needs.
+    int editWidth() const { return std::max(size(c.PMinDown).width() + 5, in.editWidth); }
     // One editor row: down button, edit and up button.
     void row(Slot &edit, Slot &down, Slot &up, int left, int top)
     {
         const QSize button = R(c.PMinDown).size();
-        const int editWidth = button.width() + 5;
+        const int editWidth = this->editWidth();
         place(down, left, top, button.width(), button.height());
         place(edit, left + button.width(), top, editWidth, button.height());
         place(up, left + button.width() + editWidth, top, button.width(), button.height());
@@ -141,12 +145,51 @@ struct FormLayout {
 
     void compactStackUnderRows();
 
+    // The editor grid's second and third columns, from its first column's buttons and the captions of the rows shown.
+    std::pair<int, int> gridColumns() const;
+    // The settings group's width at which the third column's captions and switches stand whole.
+    int settingsGroupNeed() const;
+
     void settingsAndModeGroups();
     void memoryGroups();
     void editorGrid();
     void compactOrWideButtons();
     void buttonRowAndOnlineView();
 };
+
+std::pair<int, int> FormLayout::gridColumns() const
+{
+    const int col1 = in.editorLeft;
+    // A row is down button, edit and up button.
+    const int rowWidth = 2 * size(c.PMinDown).width() + editWidth();
+    auto widestCaption = [](std::initializer_list<const Slot *> captions) {
+        int widest = 0;
+        for (const Slot *caption : captions)
+            widest = std::max(widest, caption->need.value_or(0));
+        return widest;
+    };
+    // A column starts 30 right of the one before, or further when a caption of that one needs it.
+    const int second = std::max(col1 + rowWidth + 30, col1 + widestCaption({&c.PMinLabel, &c.PStartLabel, &c.TrigILabel, &c.BackUpLabel}) + 5);
+    const int third = std::max(second + rowWidth + 30, second + widestCaption({&c.PMaxLabel, &c.TStartLabel, &c.TrigELabel, &c.RiseTimeLabel}) + 5);
+    return {second, third};
+}
+
+int FormLayout::settingsGroupNeed() const
+{
+    const int third = gridColumns().second;
+    int need = third + 2 * size(c.PMinDown).width() + editWidth();
+    // A switch's text and the remaining ramp time's caption may take two lines (a button's frame
+    // around its text); the humidifier row's caption one.
+    for (const Slot *button : {&c.humidifierOnOffButton, &c.rampOnOffButton})
+        if (button->shown && button->twoLines)
+            need = std::max(need, third + *button->twoLines + kButtonFrame);
+    if (c.remainingRampTimeCaption.shown && c.remainingRampTimeCaption.twoLines)
+        need = std::max(need, third + *c.remainingRampTimeCaption.twoLines);
+    if (c.humidifierLabel.need)
+        need = std::max(need, third + *c.humidifierLabel.need);
+    // Free pixels before the group's edge, and the edge itself.
+    return need + 5 + kGroupBorder;
+}
 
 void FormLayout::settingsAndModeGroups()
 {
@@ -160,7 +203,8 @@ void FormLayout::settingsAndModeGroups()
         out.position = positionOption(in.arguments);
     } else {
         out.minWidth = 750;
-        place(c.CPAPSet, 5, 30, cw / 2, cpapSetHeight);
+        // Half the window, or what its third column needs of it when that is more.
+        place(c.CPAPSet, 5, 30, std::max(cw / 2, settingsGroupNeed()), cpapSetHeight);
     }
     const QRect cpapSet = R(c.CPAPSet);
 
@@ -206,8 +250,9 @@ void FormLayout::settingsAndModeGroups()
 void FormLayout::memoryGroups()
 {
     const QRect cpapSet = R(c.CPAPSet);
-    // 5: the logs group.
-    place(c.MemoryInfo, right(cpapSet), 30, cw / 4, int(cpapSet.height() * 0.6));
+    // 5: the logs group: a quarter of the window, or half of what a wider settings group leaves.
+    const int sideWidth = !out.compact && cpapSet.width() > cw / 2 ? (cw - right(cpapSet) - 5) / 2 : cw / 4;
+    place(c.MemoryInfo, right(cpapSet), 30, sideWidth, int(cpapSet.height() * 0.6));
     {
         const QRect g = R(c.MemoryInfo);
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
@@ -245,10 +290,15 @@ void FormLayout::memoryGroups()
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
         const int memoryClientW = m.width() - kGroupBorder;
         int textLeft = fifteenPercent(memoryClientW);
-        // A longer clock caption starts further left, as far as the group's edge.
-        const int clockText = std::max(c.DeviceDateTime.need.value_or(0), c.Label3.need.value_or(0));
+        // A longer clock caption starts further left, as far as the group's edge; one longer
+        // than the group is wide takes two lines.
+        const int widest = gw - kCaptionEdge - 5;
+        const int captionNeed = c.DeviceDateTime.need.value_or(0);
+        const bool twoLines = captionNeed > widest && c.DeviceDateTime.twoLines && in.lineHeight > 0;
+        const int clockText = std::max(twoLines ? *c.DeviceDateTime.twoLines : captionNeed, c.Label3.need.value_or(0));
         textLeft = std::max(kCaptionEdge, std::min(textLeft, gw - 5 - clockText));
-        place(c.DeviceDateTime, textLeft, tenPercent(gh), gw - textLeft - 5);
+        place(c.DeviceDateTime, textLeft, tenPercent(gh), gw - textLeft - 5,
+              twoLines ? std::max(size(c.DeviceDateTime).height(), 2 * in.lineHeight) : -1);
         place(c.Label3, R(c.DeviceDateTime).left(), bottom(R(c.DeviceDateTime)) + 5, gw - textLeft - 5);
         // Level with the breath log's row, and under the device's clock however high the group.
         place(c.PCDate, fifteenPercent(memoryClientW), std::max(R(c.breathLabel).top(), bottom(R(c.Label3)) + 5), own(c.PCDate));
@@ -292,19 +342,11 @@ void FormLayout::editorGrid()
     row(c.PStart, c.PiDown, c.PiUp, col1, row1 + rowStep);
     row(c.TrigI, c.TrigIDown, c.TrigIUp, col1, row1 + 2 * rowStep);
     row(c.BackUp, c.BackupDown, c.BackupUp, col1, row1 + 3 * rowStep);
-    // A column starts 30 right of the one before, or further when a caption of that one needs it.
-    auto widestCaption = [](std::initializer_list<const Slot *> captions) {
-        int widest = 0;
-        for (const Slot *caption : captions)
-            widest = std::max(widest, caption->need.value_or(0));
-        return widest;
-    };
-    col2 = std::max(right(R(c.PMinUp)) + 30, col1 + widestCaption({&c.PMinLabel, &c.PStartLabel, &c.TrigILabel, &c.BackUpLabel}) + 5);
+    std::tie(col2, col3) = gridColumns();
     row(c.PMax, c.PMaxDown, c.PMaxUp, col2, row1);
     row(c.TStart, c.TrDown, c.TrUp, col2, row1 + rowStep);
     row(c.TrigE, c.TrigEDown, c.TrigEUp, col2, row1 + 2 * rowStep);
     row(c.RiseTime, c.RiseTimeDown, c.RiseTimeUp, col2, row1 + 3 * rowStep);
-    col3 = std::max(right(R(c.PMaxUp)) + 30, col2 + widestCaption({&c.PMaxLabel, &c.TStartLabel, &c.TrigELabel, &c.RiseTimeLabel}) + 5);
     row(c.humidifier, c.humidifierDown, c.humidifierUp, col3, row1);
     // The third column's buttons and caption reach at most to the group's edge.
     const int col3Room = cpapClientW - col3 - 5;
@@ -502,13 +544,14 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     Slots controls;
     bool anyTextWidth = false;
     forEachRemoteControl(
-        [&](Slot &slot, const QSize &stored, const std::optional<int> &need, bool hidden) {
+        [&](Slot &slot, const QSize &stored, const std::optional<int> &need, const std::optional<int> &twoLines, bool hidden) {
             slot.stored = stored;
             slot.need = need;
+            slot.twoLines = twoLines;
             slot.shown = !hidden;
             anyTextWidth = anyTextWidth || need.has_value();
         },
-        controls, in.sizes, in.textWidths, in.hidden);
+        controls, in.sizes, in.textWidths, in.twoLineWidths, in.hidden);
     FormLayout f{controls, in, out, anyTextWidth};
     f.settingsAndModeGroups();
     f.memoryGroups();

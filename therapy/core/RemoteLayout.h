@@ -95,6 +95,7 @@ struct RemoteLayoutInput {
     // Each control's size in the stored layout; the layout keeps it where it sizes the control not itself.
     RemoteControls<QSize> sizes;
     int editorLeft = 10;         // left of PMinDown in the settings group
+    int editWidth = 0;           // the least width of an editor row's edit: the widest value it shows whole
     int captionTextWidth = 0;    // width of remainingRampTimeCaption's text on the window canvas
     // The width each control's text needs on one line (a label's text, a button's text with its
     // glyph, a tick box or choice as a whole); an editor's in its caption. A control without
@@ -130,6 +131,8 @@ inline constexpr int kGroupCaption = 19;
 inline constexpr int kEditCaptionHeight = 17;
 // Room a push button leaves around its text.
 inline constexpr int kButtonTextPadding = 16;
+// Room a button's text has inside its frame.
+inline constexpr int kButtonFrame = 4;
 
 RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in);
 

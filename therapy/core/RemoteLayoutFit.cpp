@@ -96,7 +96,7 @@ enum class TextKind { None, Caption, WrappingCaption, Choice, Button };
 
 TextKind textKind(const QString &name)
 {
-    static const QSet<QString> wrapping{"remainingRampTimeCaption"};
+    static const QSet<QString> wrapping{"remainingRampTimeCaption", "DeviceDateTime"};
     static const QSet<QString> choices{"CPAPMODE", "BilevelMode", "VelviEnabled", "lockbox", "Radio10min", "Radio5min",
                                        "Radio2min", "Radio1min", "Radio30sec", "Radio15sec", "freeZoomRadioBtn"};
     static const QSet<QString> buttons{"humidifierOnOffButton", "rampOnOffButton", "ONOFFbutton", "ResetDefault",
@@ -110,9 +110,6 @@ TextKind textKind(const QString &name)
         return TextKind::Choice;
     return buttons.contains(name) ? TextKind::Button : TextKind::None;
 }
-
-// Room a button's text has inside its frame.
-constexpr int kButtonFrame = 4;
 
 // One shown control as the check sees it: where it draws in the window and where it stands.
 struct Drawn {

@@ -266,7 +266,7 @@ bool SettingsController::restoreQmode()
 {
     const SettingsPoints &pt = settingsPoints(ModelFamily::K3K5K6);
     qint32 unused = 0;
-    for (int point : {points().mode, pt.qmodeRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure})
+    for (int point : {pt.qmodeRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure})
         readOnce(point, unused);
     const WritePlan plan = planQmodeRestore(m_justRead, m_qmode);
     if (plan.refused() || runPlan(plan) != PlanRun::Written)
@@ -274,7 +274,7 @@ bool SettingsController::restoreQmode()
     // Named: the points changed on the device, and those the order kept, with what it holds.
     QStringList kept, notBack;
     for (int point : plan.left)
-        kept << pointName(point);
+        kept << pointName(point) + QLatin1Char(' ') + valueText(point, m_justRead.value(point).value_or(0));
     for (int point : plan.notGivenBack)
         notBack << pointName(point) + QLatin1Char(' ') + valueText(point, m_justRead.value(point).value_or(0));
     if (!kept.isEmpty() || !notBack.isEmpty()) {
@@ -293,9 +293,11 @@ Effects SettingsController::changeQmodeSettings()
     m_messageOnFailure = false;
     if (openSession(nullptr, {anyDevice(), false, false, false}) == Start::Ready) {
         const SettingsPoints &pt = points();
-        qint32 remaining = 0;
-        if (m_row->hasQmode && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
-            && restoreQmode()) {
+        qint32 mode = 0, remaining = 0;
+        // The carried values are in use only while the device runs Q-mode's ramp: once it is over,
+        // or the device is in another mode, they go back.
+        const bool known = m_row->hasQmode && read(pt.mode, mode) && (mode != 3 || read(pt.remainingRampTime, remaining));
+        if (known && remaining == 0 && restoreQmode()) {
             m_qmode = QmodeRestore{};
             // The window shows the restored values as the device holds them, not the carried ones.
             emitEffect(EffectKind::ReadOut);
@@ -430,7 +432,9 @@ void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, 
         emitMessage(MessageKind::ChangedOnDevice, changed.join(QStringLiteral(", ")), m_shared.modelCaption);
         return;
     }
-    if (locked && (writes.isEmpty() || ramp == 2 || ramp == 5)) {
+    // The question names the values that change; one the device holds already is not replaced.
+    const QList<PointWrite> replaced = replacing(writes, shown);
+    if (locked && (replaced.isEmpty() || ramp == 2 || ramp == 5)) {
         emitMessage(MessageKind::DeviceLocked);
         return;
     }
@@ -441,7 +445,11 @@ void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, 
     }
     if (writes.isEmpty())
         return;
-    const RemoteMessage question(MessageKind::DeliveryQuestion, deliveryLines(writes), m_shared.modelCaption);
+    if (replaced.isEmpty()) {
+        emitMessage(MessageKind::DeliveryAlreadyHeld, QString(), m_shared.modelCaption);
+        return;
+    }
+    const RemoteMessage question(MessageKind::DeliveryQuestion, deliveryLines(replaced), m_shared.modelCaption);
     if (!ask(question)) return; // guard: delivery asks first
     writeDelivery(view, shownMode, writes, m_settings);
 }

@@ -37,6 +37,7 @@ enum class MessageKind {
     OtherDevice,            // another device than the window's is on the port; text: it, as messages name
                             // it; second: the window's device
     RunningChanged,         // a click refused: the device started or stopped since it was read
+    DeliveryAlreadyHeld,    // the device holds the delivery settings already: nothing to write; second: the model caption
 };
 
 struct RemoteMessage {

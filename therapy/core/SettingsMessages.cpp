@@ -108,6 +108,8 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
             s.widthChars = qMax(s.widthChars, int(line.size()));
         return s;
     case MessageKind::RunningChanged: return settingsNotice(m, c, t.runningChanged, platform::MessageIcon::Warning);
+    case MessageKind::DeliveryAlreadyHeld:
+        return settingsNotice(m, c, t.deliveryAlreadyHeld, platform::MessageIcon::Information);
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
         s.caption = c.windowTitle;

@@ -74,6 +74,7 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.changedOnDevice = t.text(txt::ChangedOnDevice);
     s.cardValueOutOfRange = t.text(txt::CardValueOutOfRange);
     s.runningChanged = t.text(txt::runningChangedOnDevice);
+    s.deliveryAlreadyHeld = t.text(txt::DeliveryAlreadyHeld);
     return s;
 }
 

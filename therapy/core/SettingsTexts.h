@@ -33,6 +33,7 @@ struct SettingsTexts {
     QString changedOnDevice;   // values changed on the device since shown: nothing written
     QString cardValueOutOfRange; // a device value the card's record cannot hold: nothing saved
     QString runningChanged;   // the device started or stopped since it was read: nothing was written
+    QString deliveryAlreadyHeld; // the device holds the delivery settings already: nothing was written
 
     static SettingsTexts from(const TranslatedTexts &texts);
 };

@@ -276,9 +276,9 @@ WritePlan planQmodeRestore(const SettingsModel &justRead, const QmodeRestore &re
         if (back.isEmpty())
             break;
     }
+    // The device need not be in Q-mode: in another mode its Q-mode values are not in use either.
     SettingsChange change;
     change.chainMode = kQmodeMode;
-    change.expectedMode = kQmodeMode;
     for (int point : back)
         change.pressures << PointWrite{point, target.value(point)};
     WritePlan plan = planSettingsWrite(justRead, justRead, change);
