@@ -427,11 +427,13 @@ TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
         const CounterClear counter = session->clearPatientCounter();
         const LogEraseWait erase = session->startLogErase();
         const std::optional<qint32> logSize = session->readLogSize(kGenericDetailLog);
+        const PanelReadout panel = session->readPanel();
         session->close();
         if (c.other) {
             EXPECT_FALSE(written);
             EXPECT_FALSE(read);
             EXPECT_FALSE(logSize);
+            EXPECT_FALSE(panel.mode);
             EXPECT_EQ(running, RunningState::Unread);
             EXPECT_EQ(clock.status, StepStatus::Invalid);
             EXPECT_NE(counter.status, StepStatus::Done);
