@@ -162,18 +162,30 @@ TEST(WritePlan, AK2WriteEndsWithItsApply)
     EXPECT_EQ(planK2Write(k2, SettingsModel(M::PeloraK2), 105, 40, 10).refusal, R::Unread);
 }
 
+// A K5's Q-mode plan from what was read: the writes in order, or the refusal and its point.
+struct QmodeCase {
+    const char *name;
+    QList<Value> justRead;
+    R refusal;
+    QList<Value> writes;
+    Pick refusedPoint = nullptr;
+};
+
+void expectPlan(const WritePlan &plan, const QmodeCase &c)
+{
+    EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
+    EXPECT_EQ(text(plan.writes), text(writesOf(M::PeloraK5, c.writes)));
+    if (c.refusedPoint) {
+        EXPECT_EQ(plan.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
+    }
+}
+
 // A running K5 enters Q-mode at its CPAP pressure: the carried bounds in an order that keeps
 // minimum <= maximum and ramp start <= minimum at every step, and nothing from an unread value.
 TEST(WritePlan, TheQmodeCarryFollowsTheCpapPressureRead)
 {
     const QList<Value> qmode{{kQmin, 40}, {kQmax, 100}, {kQramp, 40}};
-    const struct {
-        const char *name;
-        QList<Value> justRead;
-        R refusal;
-        QList<Value> writes;
-        Pick refusedPoint = nullptr;
-    } cases[] = {
+    const QmodeCase cases[] = {
         {"CPAP inside the bounds", qmode + QList<Value>{{kCpap, 80}}, R::None, {{kQmin, 80}, {kQramp, 80}}},
         {"CPAP above the maximum takes it along", qmode + QList<Value>{{kCpap, 150}}, R::None,
          {{kQmax, 150}, {kQmin, 150}, {kQramp, 150}}},
@@ -183,15 +195,13 @@ TEST(WritePlan, TheQmodeCarryFollowsTheCpapPressureRead)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const WritePlan plan = planQmodeCarry(modelOf(M::PeloraK5, c.justRead));
-        EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
-        EXPECT_EQ(text(plan.writes), text(writesOf(M::PeloraK5, c.writes)));
+        expectPlan(plan, c);
         // The switch into Q-mode carries by the same rule: an unread value is named as unread,
         // never taken as 0 and refused for its limits.
         const SettingsModel cpap = modelOf(M::PeloraK5, c.justRead + QList<Value>{{kMode, 2}});
         const WritePlan switched = planQmodeSwitch(cpap, cpap, 2, true, std::nullopt);
         EXPECT_EQ(planRefusalName(switched.refusal), std::string(planRefusalName(c.refusal)));
         if (c.refusedPoint) {
-            EXPECT_EQ(plan.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
             EXPECT_EQ(switched.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
         }
     }
@@ -210,13 +220,7 @@ TEST(WritePlan, TheQmodeRestoreWorksOnlyFromValuesRead)
     restore.carriedRampStart = 80;
     restore.carriedMaxPressure = 100;
     const QList<Value> carried{{kMode, 3}, {kQmin, 80}, {kQramp, 80}, {kQmax, 100}};
-    const struct {
-        const char *name;
-        QList<Value> justRead;
-        R refusal;
-        QList<Value> writes;
-        Pick refusedPoint = nullptr;
-    } cases[] = {
+    const QmodeCase cases[] = {
         {"every bound read", carried, R::None, {{kQramp, 40}, {kQmin, 40}}},
         {"minimum not read", {{kMode, 3}, {kQramp, 80}, {kQmax, 100}}, R::Unread, {}, kQmin},
         {"maximum not read", {{kMode, 3}, {kQmin, 80}, {kQramp, 80}}, R::Unread, {}, kQmax},
@@ -224,12 +228,8 @@ TEST(WritePlan, TheQmodeRestoreWorksOnlyFromValuesRead)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const WritePlan plan = planQmodeRestore(modelOf(M::PeloraK5, c.justRead), restore);
-        EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
-        EXPECT_EQ(text(plan.writes), text(writesOf(M::PeloraK5, c.writes)));
+        expectPlan(plan, c);
         EXPECT_TRUE(plan.left.isEmpty());
-        if (c.refusedPoint) {
-            EXPECT_EQ(plan.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
-        }
     }
 }
 
