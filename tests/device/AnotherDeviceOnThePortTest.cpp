@@ -37,6 +37,8 @@ class AnotherDeviceTest : public DownloadOnStubTest {
 protected:
     void TearDown() override
     {
+        if (cable)
+            cable->stop();
         if (other) {
             other->stop();
             devsim::keepTraceOnFailure(*other);
@@ -55,6 +57,23 @@ protected:
         pointAt(*sim);
         room().serialPortName = link();
     }
+    // The first device behind a port whose cable can be moved to the second while it is open;
+    // the room's port is that port.
+    void startOnCable(devsim::DeviceProfile first, devsim::DeviceProfile second)
+    {
+        if (cable)
+            cable->stop();
+        startDevice(std::move(first));
+        if (other)
+            other->stop();
+        other = std::make_unique<devsim::DeviceSimulator>(std::move(second));
+        ASSERT_TRUE(other->start());
+        cable = std::make_unique<devsim::CableSwitch>();
+        ASSERT_TRUE(cable->start());
+        ASSERT_TRUE(cable->plugInto(*sim));
+        room().serialPortName = cablePort();
+    }
+    QString cablePort() const { return QString::fromStdString(cable->portPath()); }
     static devsim::DeviceProfile profile(Model model, const char *serial, const std::map<int, int32_t> &points = {})
     {
         devsim::DeviceProfile p = devsim::makeProfile(model, 20000, 6000);
@@ -107,6 +126,17 @@ protected:
             return kOk;
         };
     }
+    // The control panel the script opens: inside runs on it, then the panel stays open.
+    static testing_support::DialogAnswer onPanel(std::function<void(TRemote &)> inside)
+    {
+        return [inside = std::move(inside)](QDialog &d) {
+            auto *r = qobject_cast<TRemote *>(&d);
+            EXPECT_NE(r, nullptr) << d.objectName().toStdString();
+            if (r)
+                inside(*r);
+            return 0;
+        };
+    }
     static int tickAll(QDialog &d)
     {
         EXPECT_EQ(d.objectName(), "AskForConfirmation");
@@ -117,6 +147,7 @@ protected:
 
     QTemporaryDir links;
     std::unique_ptr<devsim::DeviceSimulator> other;
+    std::unique_ptr<devsim::CableSwitch> cable;
 };
 
 const Swap kK5Swaps[] = {
@@ -274,21 +305,16 @@ TEST_F(AnotherDeviceTest, ThePanelWritesNothingToAnotherDeviceAndClosesForIt)
         DownloadOnStub &f = room();
         ModalScript script;
         bool closed = false;
-        script.then([&](QDialog &d) {
-            auto *r = qobject_cast<TRemote *>(&d);
-            EXPECT_NE(r, nullptr);
-            if (!r)
-                return 0;
-            RemoteSettingsEditor &e = *r->settingsEditor;
+        script.then(onPanel([&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
             EXPECT_EQ(e.PMin->text(), "12");
-            r->Timer2Timer(r); // re-read: the K7 still
+            r.Timer2Timer(&r); // re-read: the K7 still
             EXPECT_TRUE(sim->writtenPoints().empty());
             swap();
             QTest::mousePress(e.PMinUp, Qt::LeftButton, {}, QPoint(4, 4));
             QTest::mouseRelease(e.PMinUp, Qt::LeftButton, {}, QPoint(4, 4));
-            closed = r->connectingDialog == nullptr;
-            return 0;
-        });
+            closed = r.connectingDialog == nullptr;
+        }));
         script.then(otherDeviceNamed(link(), s, "PeloraK7 A12347"));
         f.CallRemote(&f);
         EXPECT_TRUE(script.allUsed());
@@ -313,24 +339,19 @@ TEST_F(AnotherDeviceTest, ThePanelsReadOutAndCommandsTouchNoOtherDevice)
         const QString what = QString::fromLatin1(road);
         bool closed = false;
         ModalScript script;
-        script.then([&](QDialog &d) {
-            auto *r = qobject_cast<TRemote *>(&d);
-            EXPECT_NE(r, nullptr);
-            if (!r)
-                return 0;
+        script.then(onPanel([&](TRemote &r) {
             swap();
             other->clearReceived();
             if (what == "re-read")
-                r->Timer2Timer(r);
+                r.Timer2Timer(&r);
             else if (what == "patient counter")
-                r->readoutPanel->ClearPatCounter->click();
+                r.readoutPanel->ClearPatCounter->click();
             else
-                r->readoutPanel->EraseMembt->click();
-            closed = r->connectingDialog == nullptr;
+                r.readoutPanel->EraseMembt->click();
+            closed = r.connectingDialog == nullptr;
             // Nothing beyond the identification was asked of the other device.
             EXPECT_TRUE(other->receivedPackets(qlx::kGetMeasurePointValue).empty());
-            return 0;
-        });
+        }));
         script.then(otherDeviceNamed(link(), s, "PeloraK7 A12347"));
         f.CallRemote(&f);
         EXPECT_TRUE(script.allUsed());
@@ -372,42 +393,30 @@ TEST_F(AnotherDeviceTest, AQuestionAnsweredAfterTheCableMovedWritesToNoDevice)
         SCOPED_TRACE(c.name);
         resetRoom();
         const std::map<int, int32_t> counters{{86, 0}, {87, 5472000}, {88, 7200}};
-        startDevice(profile(c.model, c.serial, counters));
-        other = std::make_unique<devsim::DeviceSimulator>(profile(c.swap.model, c.swap.serial, counters));
-        ASSERT_TRUE(other->start());
-        devsim::CableSwitch cable;
-        ASSERT_TRUE(cable.start());
-        ASSERT_TRUE(cable.plugInto(*sim));
-        const QString port = QString::fromStdString(cable.portPath());
-        room().serialPortName = port;
+        startOnCable(profile(c.model, c.serial, counters), profile(c.swap.model, c.swap.serial, counters));
         DownloadOnStub &f = room();
         const QByteArray usageBefore = otherLog(c.swap.model == Model::K2 ? 0 : 3);
         ModalScript script;
-        script.then([&](QDialog &d) {
-            auto *r = qobject_cast<TRemote *>(&d);
-            EXPECT_NE(r, nullptr);
-            if (!r)
-                return 0;
+        script.then(onPanel([&](TRemote &r) {
             sim->clearWrittenPoints();
-            RemoteReadoutPanel &panel = *r->readoutPanel;
+            RemoteReadoutPanel &panel = *r.readoutPanel;
             QPushButton *button = c.command == Command::Counter ? panel.ClearPatCounter
                 : c.command == Command::Erase                   ? panel.EraseMembt
                                                                 : panel.SetDateTime;
             QTest::mouseClick(button, Qt::LeftButton);
             // The window stays for the device it was opened for.
-            EXPECT_NE(r->connectingDialog, nullptr);
-            return 0;
-        });
+            EXPECT_NE(r.connectingDialog, nullptr);
+        }));
         // The cable moved while the question is open; the user answers Yes.
         script.then([&](QDialog &d) {
-            EXPECT_TRUE(cable.plugInto(*other));
+            EXPECT_TRUE(cable->plugInto(*other));
             if (c.command == Command::Clock) {
                 EXPECT_TRUE(testing_support::dialogText(d).contains(QStringLiteral("This action will modify the dates")));
                 return kYes;
             }
             return tickAndYes(d);
         });
-        script.then(otherDeviceNamed(port, c.swap, c.work));
+        script.then(otherDeviceNamed(cablePort(), c.swap, c.work));
         f.CallRemote(&f);
         EXPECT_TRUE(script.allUsed());
         EXPECT_TRUE(other->writtenPoints().empty());
@@ -418,7 +427,6 @@ TEST_F(AnotherDeviceTest, AQuestionAnsweredAfterTheCableMovedWritesToNoDevice)
         }
         // The first device, off the cable since the question, took nothing either.
         EXPECT_TRUE(sim->writtenPoints().empty());
-        cable.stop();
     }
 }
 
@@ -435,15 +443,10 @@ TEST_F(AnotherDeviceTest, TheErasesResultNamesTheErasedDeviceBeforeTheOneNowOnTh
         return kOk;
     };
     ModalScript script;
-    script.then([&](QDialog &d) {
-        auto *r = qobject_cast<TRemote *>(&d);
-        EXPECT_NE(r, nullptr);
-        if (!r)
-            return 0;
-        QTest::mouseClick(r->readoutPanel->EraseMembt, Qt::LeftButton);
-        [r] { QTRY_VERIFY_WITH_TIMEOUT(!r->readoutPanel->Timer5->isActive(), testing_support::testTimeoutMs(20000)); }();
-        return 0;
-    });
+    script.then(onPanel([&](TRemote &r) {
+        QTest::mouseClick(r.readoutPanel->EraseMembt, Qt::LeftButton);
+        [&r] { QTRY_VERIFY_WITH_TIMEOUT(!r.readoutPanel->Timer5->isActive(), testing_support::testTimeoutMs(20000)); }();
+    }));
     script.then([this](QDialog &d) {
         swap();
         return tickAndYes(d);
