@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -427,6 +428,68 @@ TEST_F(AnotherDeviceTest, AQuestionAnsweredAfterTheCableMovedWritesToNoDevice)
         }
         // The first device, off the cable since the question, took nothing either.
         EXPECT_TRUE(sim->writtenPoints().empty());
+    }
+}
+
+// The settings half's questions are asked on the open port too: the cable is moved to another
+// device, of another model or the same with another serial number, before the answer. The answer
+// Yes names the device found, as the maintenance commands do, and neither device is written to.
+TEST_F(AnotherDeviceTest, ASettingsQuestionAnsweredAfterTheCableMovedWritesToNoDevice)
+{
+    enum class Question { Stop, Delivery };
+    const std::map<int, int32_t> k7Bilevel{{19, 1}, {8, 120}, {9, 60}, {40, 50}, {21, 20}, {13, 16}, {86, 0}, {20, 2}};
+    const std::map<int, int32_t> k5Qmode{{19, 3}, {17, 60}, {18, 120}, {41, 50}, {21, 20}, {86, 0}, {20, 2}};
+    const struct {
+        const char *name;
+        Question question;
+        Model model;
+        const char *serial;
+        std::map<int, int32_t> points;
+        Swap swap;
+        const char *work; // as the message names it
+    } cases[] = {
+        {"stop, K5 to another K5", Question::Stop, Model::K5, "A12345", {{86, 1}},
+         {"", Model::K5, "A99995", "PeloraK5 A99995"}, "PeloraK5 A12345"},
+        {"stop, K7 to a K6", Question::Stop, Model::K7, "A12347", {{86, 1}}, {"", Model::K6, "A12346", "PeloraK6 A12346"},
+         "PeloraK7 A12347"},
+        {"stop, K2 to another K2", Question::Stop, Model::K2, "A12342", {{10, 1}},
+         {"", Model::K2, "A99992", "PeloraK2 A99992"}, "PeloraK2 A12342"},
+        {"delivery settings, K7 in bi-level to another K7", Question::Delivery, Model::K7, "A12347", k7Bilevel,
+         {"", Model::K7, "A99997", "PeloraK7 A99997"}, "PeloraK7 A12347"},
+        {"delivery settings, K5 in Q-mode to a K6", Question::Delivery, Model::K5, "A12345", k5Qmode,
+         {"", Model::K6, "A12346", "PeloraK6 A12346"}, "PeloraK5 A12345"},
+        {"delivery settings, K2 to another K2", Question::Delivery, Model::K2, "A12342", {{12, 120}, {15, 50}, {14, 20}},
+         {"", Model::K2, "A99992", "PeloraK2 A99992"}, "PeloraK2 A12342"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetRoom();
+        startOnCable(profile(c.model, c.serial, c.points), profile(c.swap.model, c.swap.serial, c.points));
+        DownloadOnStub &f = room();
+        ModalScript script;
+        script.then(onPanel([&](TRemote &r) {
+            sim->clearWrittenPoints();
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            QTest::mouseClick(c.question == Question::Stop ? e.ONOFFbutton : e.ResetDefault, Qt::LeftButton);
+        }));
+        // The cable moved while the question is open; the user answers Yes.
+        script.then([&](QDialog &d) {
+            EXPECT_TRUE(cable->plugInto(*other));
+            if (c.question == Question::Stop) {
+                EXPECT_EQ(d.objectName(), "onOffConfirmation");
+                return int(QMessageBox::Ok);
+            }
+            EXPECT_TRUE(testing_support::dialogText(d).contains(QStringLiteral("\u2192")))
+                << testing_support::dialogText(d).toStdString();
+            return press(d, "YesButton");
+        });
+        script.then(otherDeviceNamed(cablePort(), c.swap, c.work));
+        f.CallRemote(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(other->writtenPoints().empty());
+        EXPECT_TRUE(sim->writtenPoints().empty());
+        for (const auto &[point, value] : c.points)
+            EXPECT_EQ(other->point(point), value) << point;
     }
 }
 

@@ -63,6 +63,7 @@ public:
             identity.row = row;
         return identity;
     }
+    std::optional<DeviceIdentity> deviceRefused() const override { return std::nullopt; }
 
     qint32 point(int n) const
     {

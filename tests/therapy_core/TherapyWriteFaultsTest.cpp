@@ -315,6 +315,7 @@ public:
         return ok;
     }
     DeviceIdentity identify() override { return m_link.identify(); }
+    std::optional<DeviceIdentity> deviceRefused() const override { return m_link.deviceRefused(); }
 
 private:
     SettingsLink &m_link;

@@ -16,6 +16,7 @@ public:
     // The session's identification: the library's version text, then the device's
     // measure-point information, and the model's row the session found.
     DeviceIdentity identify() override;
+    std::optional<DeviceIdentity> deviceRefused() const override;
 
 private:
     device::DeviceSession &m_session;

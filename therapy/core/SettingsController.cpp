@@ -125,6 +125,7 @@ bool SettingsController::read(int point, qint32 &value)
         // depends on it is written.
         m_failed = true;
         m_justRead.forgetAll();
+        tellDeviceRefused(); // guard: a read refused to a device found after a question names it
         return false;
     }
     m_justRead.set(point, value);
@@ -159,7 +160,26 @@ SettingsController::PlanRun SettingsController::runPlan(const WritePlan &plan)
     const device::WriteRun run = device::runPointWrites(plan.writes, writer);
     if (run.status == device::WriteRun::Written)
         return PlanRun::Written;
-    return writeNotTaken(plan, run.failedAt, run.status == device::WriteRun::NotTaken);
+    const PlanRun notTaken = writeNotTaken(plan, run.failedAt, run.status == device::WriteRun::NotTaken);
+    tellDeviceRefused(); // guard: a write refused to a device found after a question names it
+    return notTaken;
+}
+
+void SettingsController::tellDeviceRefused()
+{
+    // Not a failed exchange: the link gave nothing to the device found on the port after a
+    // question, and the window names it as a session's start would.
+    const std::optional<DeviceIdentity> found = m_link.deviceRefused();
+    if (!found)
+        return;
+    if (found->measurePointCount > 0) {
+        if (!m_otherDeviceFound)
+            otherDeviceFound(found->name());
+    } else if (!m_failureShown) {
+        emitEffect(EffectKind::ShowDisconnected);
+        emitMessage(MessageKind::UnitNotConnected);
+    }
+    m_failureShown = true;
 }
 
 SettingsController::PlanRun SettingsController::writeNotTaken(const WritePlan &plan, qsizetype failed, bool readBackDone)

@@ -121,6 +121,9 @@ private:
     // After a session: the link message once when a read or write failed, naming what was not
     // written and what the device did not confirm.
     void reportFailure();
+    // A read or write the link refused to a device other than the session's, found after a
+    // question: named as such, in place of the link message.
+    void tellDeviceRefused();
     // The setting a written point holds, for the messages.
     QString pointName(int point) const;
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 #include "device/core/ModelTable.h"
 
 namespace therapy {
@@ -36,6 +38,10 @@ public:
     virtual bool read(int point, qint32 &value) = 0;
     virtual bool write(int point, qint32 value) = 0;
     virtual DeviceIdentity identify() = 0;
+    // The device the link gave nothing to since the session identified its device: identified
+    // again after the user was asked something, another one or none answered. Nothing while
+    // the link talks to the device it identified.
+    virtual std::optional<DeviceIdentity> deviceRefused() const = 0;
 };
 
 // The port text of a session from the port button's caption: ":" inserted at character 10,
