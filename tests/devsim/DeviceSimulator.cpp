@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -167,7 +168,7 @@ std::vector<uint8_t> DeviceSimulator::genericLog(uint8_t kind)
 void DeviceSimulator::injectFault(uint8_t code, Fault fault)
 {
     std::lock_guard lock(mutex_);
-    faults_[code].push_back(fault);
+    (fault.kind == FaultKind::Stall ? stalls_ : faults_)[code].push_back(fault);
     traceLocked("fault set: code 0x%02X kind %d, %d time(s) after %d, %d ms", code, int(fault.kind), fault.times, fault.skip,
                 fault.delayMs);
 }
@@ -177,6 +178,7 @@ void DeviceSimulator::clearFaults()
     std::lock_guard lock(mutex_);
     traceLocked("faults cleared");
     faults_.clear();
+    stalls_.clear();
     silentUntil_ = {};
     answerLimit_ = -1;
     inOrderUntil_ = {};
@@ -422,6 +424,8 @@ void DeviceSimulator::run()
                 const auto left = duration_cast<milliseconds>(s.due - steady_clock::now()).count();
                 timeoutMs = std::clamp<int>(int(left), 0, timeoutMs);
             }
+            if (!held_.empty())
+                timeoutMs = std::clamp<int>(int(duration_cast<milliseconds>(stalledUntil_ - steady_clock::now()).count()), 0, timeoutMs);
         }
         pollfd p[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
         poll(p, 2, timeoutMs);
@@ -436,8 +440,54 @@ void DeviceSimulator::run()
                 onBytes(buffer, std::size_t(n));
             }
         }
+        releaseHeld();
         flushDue();
+        int unread = 0;
+        ioctl(master_, FIONREAD, &unread);
+        {
+            std::lock_guard lock(mutex_);
+            ++loops_;
+            settled_ = unread == 0 && held_.empty() && scheduled_.empty();
+        }
+        settledChanged_.notify_all();
     }
+}
+
+bool DeviceSimulator::waitSettled(milliseconds within)
+{
+    std::unique_lock lock(mutex_);
+    // A turn that began before the call may have looked at the line before the host's last bytes.
+    const uint64_t from = loops_;
+    return settledChanged_.wait_for(lock, within, [&] { return loops_ >= from + 2 && settled_; });
+}
+
+bool DeviceSimulator::holdBack(const QlxPacket &packet)
+{
+    std::lock_guard lock(mutex_);
+    Fault stall;
+    const bool stalls = takeFault(stalls_, packet.code, stall);
+    if (held_.empty()) {
+        if (!stalls)
+            return false;
+        stalledUntil_ = steady_clock::now() + milliseconds(stall.delayMs);
+        traceLocked("rx code 0x%02X seq %u: held back %d ms, the device's reading stalled (fault)", packet.code,
+                    unsigned(packet.sequence), stall.delayMs);
+    }
+    held_.push_back(packet);
+    return true;
+}
+
+void DeviceSimulator::releaseHeld()
+{
+    std::vector<QlxPacket> due;
+    {
+        std::lock_guard lock(mutex_);
+        if (held_.empty() || steady_clock::now() < stalledUntil_)
+            return;
+        due.swap(held_);
+    }
+    for (const QlxPacket &packet : due)
+        take(packet, steady_clock::now());
 }
 
 void DeviceSimulator::onBytes(const uint8_t *bytes, std::size_t count)
@@ -492,10 +542,10 @@ void DeviceSimulator::onBytes(const uint8_t *bytes, std::size_t count)
         handle(packet, readyAt);
 }
 
-bool DeviceSimulator::takeFault(uint8_t code, Fault &fault)
+bool DeviceSimulator::takeFault(std::map<uint8_t, std::vector<Fault>> &faults, uint8_t code, Fault &fault)
 {
-    auto it = faults_.find(code);
-    if (it == faults_.end())
+    auto it = faults.find(code);
+    if (it == faults.end())
         return false;
     // Every fault counts every matching packet, whichever of them hits it.
     auto hit = it->second.end();
@@ -603,6 +653,12 @@ void DeviceSimulator::assembleReply(const QlxPacket &packet, const Response &r, 
 }
 
 void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point readyAt)
+{
+    if (!holdBack(packet))
+        take(packet, readyAt);
+}
+
+void DeviceSimulator::take(const QlxPacket &packet, steady_clock::time_point readyAt)
 {
     std::vector<uint8_t> out;
     Scheduled item;

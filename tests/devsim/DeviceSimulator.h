@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -32,6 +33,7 @@ enum class FaultKind {
     Delay,          // the reply comes delayMs late and the replies after it wait behind it, as a busy device answers
     Repeat,         // the reply comes once more, right before the reply to the next request
     LoseReply,      // the device carries the request out, but its reply never arrives
+    Stall,          // the device takes the request delayMs late, and the requests after it wait behind it: a busy machine's simulator
 };
 
 struct Fault {
@@ -135,6 +137,9 @@ public:
     std::vector<ReceivedPacket> receivedPackets() const;
     std::vector<ReceivedPacket> receivedPackets(uint8_t code) const;
     void clearReceived();
+    // Waits until the device has taken and answered every byte the host sent before the call
+    // (nothing unread on the line, held back or due); false when that took longer than within.
+    bool waitSettled(std::chrono::milliseconds within);
 
     void sendFlowSamples(int count);
     void sendRaw(const std::vector<uint8_t> &bytes);
@@ -180,6 +185,10 @@ private:
     void run();
     void onBytes(const uint8_t *bytes, std::size_t count);
     void handle(const qlx::QlxPacket &packet, std::chrono::steady_clock::time_point readyAt);
+    // A request that comes while the device's reading stalls waits, in order; true when held.
+    bool holdBack(const qlx::QlxPacket &packet);
+    void releaseHeld();
+    void take(const qlx::QlxPacket &packet, std::chrono::steady_clock::time_point readyAt);
     static void applyFault(Response &r, const Fault &fault);
     std::vector<uint8_t> replyFrame(const qlx::QlxPacket &packet, const Response &r, uint8_t sequence, bool corrupt);
     // The bytes of the reply with the fault that shapes them, and when they leave; the caller
@@ -206,7 +215,8 @@ private:
     Response pressAndFlow(const qlx::QlxPacket &p);
     Response changeBaudrate(const qlx::QlxPacket &p);
     Response genericLog(const qlx::QlxPacket &p);
-    bool takeFault(uint8_t code, Fault &fault);
+    bool takeFault(uint8_t code, Fault &fault) { return takeFault(faults_, code, fault); }
+    static bool takeFault(std::map<uint8_t, std::vector<Fault>> &faults, uint8_t code, Fault &fault);
     // The journal of point exchanges; the caller holds mutex_.
     void keysBeforeExchange();
     void noteExchange(const qlx::QlxPacket &packet, bool taken);
@@ -225,6 +235,12 @@ private:
     DeviceProfile profile_;
     mutable std::mutex mutex_;
     std::map<uint8_t, std::vector<Fault>> faults_;
+    std::map<uint8_t, std::vector<Fault>> stalls_; // counted as requests arrive, before any is held
+    std::vector<qlx::QlxPacket> held_;
+    std::chrono::steady_clock::time_point stalledUntil_{};
+    std::condition_variable settledChanged_;
+    uint64_t loops_ = 0;  // turns of the device's loop
+    bool settled_ = false; // the last turn left nothing unread, held or due
     std::vector<ReceivedPacket> received_;
     std::deque<std::string> trace_;
     uint64_t traceDropped_ = 0;

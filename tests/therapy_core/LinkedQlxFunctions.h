@@ -33,6 +33,7 @@ inline device::DeviceLinkTable linkedDeviceLinkTable()
 class LinkedDeviceSession {
 public:
     LinkedDeviceSession() = default;
+    explicit LinkedDeviceSession(const device::DeviceLinkTable &table) : m_table(table) {}
     LinkedDeviceSession(const LinkedDeviceSession &) = delete;
     LinkedDeviceSession &operator=(const LinkedDeviceSession &) = delete;
 

@@ -253,13 +253,53 @@ struct Counts {
     int actions = 0, runs = 0, messages = 0, notWritten = 0, unconfirmed = 0, keysKept = 0;
 };
 
+// The window's read-out requests the device left unanswered (a time-out on a stalled machine).
+std::atomic<int> gUnanswered{0};
+
+int16_t countedGetMeasurePointValue(int32_t point, int32_t *value)
+{
+    const int16_t r = QLXGetMeasurePointValue(point, value);
+    gUnanswered += r != 1;
+    return r;
+}
+
+int16_t countedGetMeasurePointsInfo(char *text)
+{
+    const int16_t r = QLXGetMeasurePointsInfo(text);
+    gUnanswered += r == 0;
+    return r;
+}
+
+int16_t countedGetGenericLogInfo(uint8_t kind, int32_t *version, int32_t *size)
+{
+    const int16_t r = QLXGetGenericLogInfo(kind, version, size);
+    gUnanswered += r != 1;
+    return r;
+}
+
+device::DeviceLinkTable countedLinkTable()
+{
+    device::DeviceLinkTable t = linkedDeviceLinkTable();
+    t.QLXGetMeasurePointValue = &countedGetMeasurePointValue;
+    t.QLXGetMeasurePointsInfo = &countedGetMeasurePointsInfo;
+    t.QLXGetGenericLogInfo = &countedGetGenericLogInfo;
+    return t;
+}
+
+// Set-up tries before a case fails for a read-out that never read every point.
+constexpr int kStartTries = 3;
+
 class Sweep {
 public:
     explicit Sweep(const DeviceCase &device) : m_device(device) {}
     ~Sweep() { stop(); }
 
-    // A fresh device and settings half that have read the device once, as the window does.
+    // A fresh device and settings half that have read the device once, as the window does:
+    // every request of the read-out answered and taken by the device before the action's record
+    // begins; a read-out that missed a point is set up again.
     bool start();
+    // A fault of the next start's first read-out (a set-up that must be tried again).
+    void faultNextReadout(quint8 code, const devsim::Fault &fault) { m_readoutFault = {code, fault}; }
     void stop()
     {
         m_shared.onlineSessionActive = false;
@@ -316,13 +356,16 @@ public:
     RunRecord record;
 
 private:
+    bool startOnce();
+    std::optional<std::pair<quint8, devsim::Fault>> m_readoutFault;
     std::unique_ptr<devsim::DeviceSimulator> startedSim(devsim::Model model, const Points &points, const char *serial);
     const DeviceCase &m_device;
     std::unique_ptr<devsim::DeviceSimulator> m_sim, m_first;
     QTemporaryDir m_portDir;
     QString m_port;
     // The panel and the settings half share the program's one session, as in the window.
-    LinkedDeviceSession m_linked;
+    const device::DeviceLinkTable m_table = countedLinkTable();
+    LinkedDeviceSession m_linked{m_table};
     RemoteShared m_shared;
     QmodeRestore m_qmode;
     SettingsView m_view;
@@ -363,10 +406,22 @@ void Sweep::pointPortAt(bool first)
 
 bool Sweep::start()
 {
+    for (int attempt = 1; attempt <= kStartTries; ++attempt)
+        if (startOnce())
+            return true;
+    ADD_FAILURE() << "the window's read-out missed a point in each of " << kStartTries << " set-ups; no action judged";
+    return false;
+}
+
+bool Sweep::startOnce()
+{
     stop();
+    gUnanswered = 0;
     m_sim = startedSim(m_device.model, m_device.points, nullptr);
     if (!m_sim)
         return false;
+    if (const auto fault = std::exchange(m_readoutFault, std::nullopt))
+        m_sim->injectFault(fault->first, fault->second);
     m_port = QString::fromStdString(m_sim->portPath());
     if (m_device.swap) {
         m_first = std::move(m_sim);
@@ -398,6 +453,10 @@ bool Sweep::start()
     }
     session().close();
     m_controller->getProgram(m_view);
+    // The read-out is set-up: each request it sent is taken and answered before the record
+    // begins, and one the link gave up on leaves the window holding a value it never read.
+    if (!first().waitSettled(std::chrono::seconds(30)) || gUnanswered > 0)
+        return false;
     m_shown.clear();
     for (int p = 0; p < kPointsWatched; ++p)
         m_shown[p] = first().point(p);
@@ -1355,6 +1414,42 @@ void sweep(const SweepCase &swept, Pass pass)
                 "written, %d named unconfirmed, %d values set on the keys and read that had to stand\n",
                 device.name, part.c_str(), passName(pass), counts.actions, counts.runs, counts.messages, counts.notWritten,
                 counts.unconfirmed, counts.keysKept);
+}
+
+// A read-out request the device takes late (its simulator stalled, as on an overloaded machine)
+// is set-up that failed: the window reads the device again, and the action is judged on a
+// read-out that read every point, with nothing of the set-up in the action's record.
+TEST(TherapyWriteFaultSweepStart, AReadOutRequestTakenLateIsReadAgainNotJudged)
+{
+    const TimeScaleForScope scale("0.1");
+    const struct {
+        const char *device;
+        quint8 code;
+        int skip;
+    } cases[] = {{"K2", qlx::kGetMeasurePointInfo, 1}, {"K5 CPAP", qlx::kGetMeasurePointValue, 4},
+                 {"K7 bi-level", qlx::kGetMeasurePointInfo, 1}, {"K7 bi-level", qlx::kGetMeasurePointValue, 20}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.device) + ", request " + std::to_string(c.skip + 1) + " of code " + std::to_string(c.code));
+        const DeviceCase *device = nullptr;
+        for (const DeviceCase &d : kDevices)
+            if (std::strcmp(d.name, c.device) == 0)
+                device = &d;
+        ASSERT_NE(device, nullptr);
+        Sweep s(*device);
+        const QList<Action> actions = actionsOf(*device);
+        const auto action = std::find_if(actions.begin(), actions.end(), [](const Action &a) { return a.name == QLatin1String("delivery settings"); });
+        ASSERT_NE(action, actions.end());
+        const std::optional<Expected> expected = rulesFor(s, *action);
+        ASSERT_TRUE(expected);
+        // Held past the link's time-out (200 ms at this scale), taken after the read-out ended.
+        s.faultNextReadout(c.code, devsim::Fault{FaultKind::Stall, 1, c.skip, 600});
+        const bool ran = runAction(s, *action);
+        const std::vector<PointExchange> journal = s.sim().pointExchanges();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.front().kind, PointExchange::Kind::Identify) << journalText(journal);
+        for (const QString &f : unlikeTheRules(s, *expected, expectedReplay(s, *expected), ran))
+            ADD_FAILURE() << f.toStdString() << journalText(journal);
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<SweepCase> &info)

@@ -376,6 +376,28 @@ TEST_F(WriteRoads, DeliverySettingsReplaceOnlyTheValuesShown)
     }
 }
 
+// The window's re-read found no device (it shows it not connected, every value not read); the
+// device answers again at the click: the delivery settings write nothing and say which values
+// were not read, never nothing at all.
+TEST_F(WriteRoads, DeliverySettingsAfterAReadOutUnansweredNameTheValuesNotRead)
+{
+    const struct {
+        devsim::Model model;
+        std::map<int, qint32> points;
+    } cases[] = {{devsim::Model::K2, {}}, {devsim::Model::K5, {{19, 2}}}, {devsim::Model::K7, kK7Bilevel}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.model));
+        open(c.model, c.points);
+        sim->injectFault(qlx::kGetMeasurePointInfo, devsim::Fault{FaultKind::Drop, 1, 0});
+        controller->getProgram(view);
+        ASSERT_FALSE(view.connected);
+        const Effects fx = controller->deliverySettings(view);
+        EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+        const QStringList texts = messages(fx);
+        EXPECT_EQ(texts.filter(QStringLiteral("Msg:ValueNotRead")).size(), 1) << texts.join(' ').toStdString();
+    }
+}
+
 // ---- the Q-mode restore ----
 
 // A K5 running CPAP 16 with Q-mode 4 to 10 and ramp start 4 is switched into Q-mode: all three

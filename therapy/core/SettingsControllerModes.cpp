@@ -392,8 +392,9 @@ Effects SettingsController::deliverySettings(SettingsView &view, const std::func
         else if (qmode)
             layout(ModeLayout::QmodeK5, view);
         m_shared.deviceMode = mode;
-    } else if (running == 0 && view.connected && start == Start::Ready) {
-        askAndWriteDelivery(view, shownMode, shown, lock, ramp, ask);
+    } else if (running == 0 && start == Start::Ready) {
+        // A window that shows the device not answering holds no value as read: the unread are named.
+        askAndWriteDelivery(view, shownMode, view.connected ? shown : SettingsModel(shown.row(), shown.serial()), lock, ramp, ask);
     }
     if (view.connected)
         doGetProgram(view);
