@@ -431,6 +431,8 @@ void DeviceDownload::Command::abandon(device::FetchStatus why)
     d.clearToolbarIdentity();
     if (why == device::FetchStatus::Failed)
         communicationError();
+    else if (why == device::FetchStatus::PortNotOpened)
+        refusal(device::PreparationStatus::PortNotOpened);
     else if (why == device::FetchStatus::OtherDevice)
         otherDevice(kProgramCaption + QStringLiteral(": ") + d.commandCaption());
     else
@@ -559,8 +561,12 @@ void DeviceDownload::Command::offerErase()
     if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != shell::MessageAnswer::Yes)
         return;
 
-    if (!session.open(parts.serialPort))
+    if (!session.open(parts.serialPort)) {
+        session.close();
+        // Told as at the download's first opening: the port and the system's cause.
+        refusal(device::PreparationStatus::PortNotOpened);
         return;
+    }
     const device::DeviceIdentification &id = session.identify();
     if (!id.answered()) {
         session.close();

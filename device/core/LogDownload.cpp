@@ -39,7 +39,7 @@ FetchStatus fetchSession(DeviceLink &link, const QString &port, const LogRequest
 {
     LinkSession session(link, true);
     if (!session.open(port))
-        return FetchStatus::Failed;
+        return FetchStatus::PortNotOpened;
     if (hooks.findDevice) {
         const DeviceFound found = hooks.findDevice();
         if (found == DeviceFound::Other) return FetchStatus::OtherDevice; // guard: no block of another device

@@ -108,6 +108,7 @@ struct LogRequest {
 enum class FetchStatus {
     Complete,
     Failed,
+    PortNotOpened, // a block's session could not open the port (the link keeps the system's cause)
     Cancelled,
     OtherDevice, // a block's session found another device on the port than the download's
 };
@@ -128,9 +129,10 @@ struct FetchResult {
     QByteArray bytes; // the whole log when Complete
 };
 
-// Fetches a log block by block on port. A block whose session does not open, whose device does
-// not answer its identification, or whose five tries all fail or bring fewer bytes than asked,
-// fails the log; another device found in a block's session ends it with nothing. A cancel stops
+// Fetches a log block by block on port. A block whose session does not open ends the log with
+// PortNotOpened; one whose device does not answer its identification, or whose five tries all
+// fail or bring fewer bytes than asked, fails the log; another device found in a block's
+// session ends it with nothing. A cancel stops
 // after the current exchange; every session is set back to 9600 and closed.
 FetchResult fetchLog(DeviceLink &link, const QString &port, const LogRequest &request, const FetchHooks &hooks = {});
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -709,6 +710,92 @@ TEST_F(DownloadTest, AnotherDeviceOnThePortKeepsItsLogs)
         EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
         EXPECT_EQ(simLog(c.otherLog), logBefore);
         EXPECT_FALSE(f.deviceSessionBusy());
+    }
+}
+
+// A port that stops opening after the download's first session, before a later block or the
+// erase: the message names the port and the system's cause, as at the first opening; a download
+// cut short keeps nothing, and the erase that could not begin leaves the device and the file.
+TEST_F(DownloadTest, ALaterSessionsPortThatDoesNotOpenIsNamedWithItsCause)
+{
+    enum class At { SecondDetailBlock, EraseOffer };
+    enum class How { Removed, Held };
+    const struct {
+        const char *what;
+        At at;
+        How how;
+        const char *cause;
+    } cases[] = {
+        {"removed before the second detail block", At::SecondDetailBlock, How::Removed, "The port does not exist."},
+        {"removed at the erase offer", At::EraseOffer, How::Removed, "The port does not exist."},
+        {"held by another program at the erase offer", At::EraseOffer, How::Held, "Another program is using the port."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRoom();
+        DownloadOnStub &f = room();
+        startDevice(Model::K3);
+        QTemporaryDir links;
+        ASSERT_TRUE(links.isValid());
+        const QString link = links.filePath(QStringLiteral("pelora-port"));
+        ASSERT_TRUE(QFile::link(port(), link));
+        f.serialPortName = link;
+        int holder = -1;
+        bool done = false;
+        const auto lose = [&] {
+            if (done)
+                return;
+            done = true;
+            if (c.how == How::Removed) {
+                ASSERT_TRUE(QFile::remove(link));
+                return;
+            }
+            holder = ::open(sim->portPath().c_str(), O_RDWR | O_NOCTTY);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        };
+        // The second detail block starts after the usage log and one block of the detail log.
+        const int secondBlock = (int(simLog(3).size()) + device::kLogBlockBytes) / 31;
+        if (c.at == At::SecondDetailBlock)
+            QObject::connect(f.download->statusWindow->bar(), &QProgressBar::valueChanged, f.download, [&](int value) {
+                if (value >= secondBlock)
+                    lose();
+            });
+        const QByteArray usageBefore = simLog(3);
+        const QString failed = "Open Com Failed: " + link + "\n" + QLatin1String(c.cause);
+        ModalScript script;
+        script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
+        if (c.at == At::EraseOffer) {
+            script.then(expectMessage(dir.path()));
+            script.then([&](QDialog &d) {
+                lose();
+                return tickAndYes(d);
+            });
+        }
+        script.then([&](QDialog &d) {
+            const QString text = testing_support::dialogText(d); // the caption's line, then the message
+            EXPECT_TRUE(text.endsWith(QLatin1Char('\n') + failed)) << text.toStdString();
+            EXPECT_EQ(d.windowTitle(), kProgramCaption + QStringLiteral(": COM"));
+            return kOk;
+        });
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(script.allUsed());
+        if (c.at == At::SecondDetailBlock) {
+            expectNothingKept(f);
+            EXPECT_TRUE(f.download->downloadAbortFlag);
+            EXPECT_FALSE(f.downloadProgressBox->isVisible());
+        } else {
+            EXPECT_FALSE(downloadedFile().isEmpty());
+            EXPECT_FALSE(f.download->Timer1->isActive());
+            EXPECT_FALSE(f.deviceSessionBusy());
+        }
+        EXPECT_TRUE(f.menuBar()->isEnabled());
+        EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
+        EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
+        EXPECT_EQ(simLog(3), usageBefore); // the device keeps its logs
+        if (holder >= 0)
+            ::close(holder);
     }
 }
 
