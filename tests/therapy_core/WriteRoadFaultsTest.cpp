@@ -222,6 +222,46 @@ TEST_F(WriteRoads, DeliverySettingsWriteNothingToADeviceInAnotherModeThanShown)
     }
 }
 
+// A mode chosen in the window after the device's own keys changed its mode: nothing is written,
+// the window shows the device's mode and says it changed, whichever choice was clicked.
+TEST_F(WriteRoads, AModeChosenAfterTheKeysChangedTheModeWritesNothingAndSaysSo)
+{
+    std::map<int, qint32> k7Cpap = kK7Bilevel;
+    k7Cpap[19] = 2;
+    const std::map<int, qint32> k5Cpap{{19, 2}, {20, 2}, {86, 0}, {36, 0}, {10, 100}, {39, 40}, {21, 10},
+                                       {17, 60}, {18, 120}, {41, 50}};
+    std::map<int, qint32> k5Qmode = k5Cpap;
+    k5Qmode[19] = 3;
+    const struct {
+        const char *name;
+        devsim::Model model;
+        const std::map<int, qint32> &shown;
+        qint32 keys;
+        ModeChoice clicked, shownAfter;
+        const char *message;
+    } cases[] = {
+        {"K5 CPAP shown, Q-mode on the keys, CPAP clicked", devsim::Model::K5, k5Cpap, 3, ModeChoice::Cpap,
+         ModeChoice::Bilevel, "Msg:ModeChanged(Q-mode|)"},
+        {"K5 Q-mode shown, CPAP on the keys, Q-mode clicked", devsim::Model::K5, k5Qmode, 2, ModeChoice::Bilevel,
+         ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)"},
+        {"K7 CPAP shown, bi-level on the keys, CPAP clicked", devsim::Model::K7, k7Cpap, 1, ModeChoice::Cpap,
+         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|)"},
+        {"K7 bi-level shown, CPAP on the keys, bi-level clicked", devsim::Model::K7, kK7Bilevel, 2,
+         ModeChoice::Bilevel, ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.model, c.shown);
+        sim->setPoint(19, c.keys);
+        const Effects fx = controller->modeClick(view, c.clicked);
+        EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+        EXPECT_EQ(sim->point(19), c.keys);
+        EXPECT_TRUE(messages(fx).contains(QString::fromUtf8(c.message))) << messages(fx).join(' ').toStdString();
+        EXPECT_EQ(shared.deviceMode, c.keys);
+        EXPECT_EQ(view.selectedChoice, c.shownAfter);
+    }
+}
+
 // A K6 shown in bi-level was put in CPAP on its keys. Each road that finds the mode changed lays
 // the window out anew and reads the new mode's values; where that read-out finds no answer or
 // no identification it trusts, no bi-level value stands as read, in the window or its model.

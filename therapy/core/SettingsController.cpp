@@ -816,7 +816,8 @@ void SettingsController::tellRefusal(const WritePlan &plan)
         if (!m_otherDeviceFound)
             otherDeviceFound(device::deviceName(m_justRead.row(), m_justRead.serial()));
         break;
-    default: break; // a mode found changed is shown by the read-out that follows
+    case PlanRefusal::ModeChanged: m_modeFound = m_justRead.mode(); break; // told by the road once its session ends
+    default: break;
     }
 }
 

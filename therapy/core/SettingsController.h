@@ -137,6 +137,7 @@ private:
         m_fx.clear();
         m_failureShown = false;
         m_otherDeviceFound = false;
+        m_modeFound.reset();
     }
     template <class F> Effects collect(F &&operation)
     {
@@ -326,6 +327,7 @@ private:
     bool m_messageOnFailure = true;
     bool m_failureShown = false;   // one link message per operation, however many sessions fail
     bool m_otherDeviceFound = false; // the operation found another device than the window's on the port
+    std::optional<qint32> m_modeFound; // the mode a refused write found in place of the one shown
     QStringList m_notWritten;      // settings whose write failed in the session
     QStringList m_unconfirmed;     // settings whose write went unanswered and could not be read back
     QList<int> m_notWrittenPoints, m_unconfirmedPoints;

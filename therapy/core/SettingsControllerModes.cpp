@@ -210,6 +210,11 @@ void SettingsController::doModeClick(SettingsView &view, ModeChoice choice, cons
     }
     closeSession();
     reportFailure();
+    // The mode changed on the device's keys: nothing was chosen; the window says so and shows it.
+    if (m_modeFound) {
+        m_shared.deviceMode = *m_modeFound;
+        showModeChange(view, false);
+    }
     emitEffect(EffectKind::ReadOut);
 }
 
