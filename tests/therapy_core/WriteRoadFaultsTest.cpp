@@ -238,16 +238,16 @@ TEST_F(WriteRoads, AModeChosenAfterTheKeysChangedTheModeWritesNothingAndSaysSo)
         const std::map<int, qint32> &shown;
         qint32 keys;
         ModeChoice clicked, shownAfter;
-        const char *message;
+        const char *message, *layout;
     } cases[] = {
         {"K5 CPAP shown, Q-mode on the keys, CPAP clicked", devsim::Model::K5, k5Cpap, 3, ModeChoice::Cpap,
-         ModeChoice::Bilevel, "Msg:ModeChanged(Q-mode|)"},
+         ModeChoice::Bilevel, "Msg:ModeChanged(Q-mode|)", "Layout:QmodeK5"},
         {"K5 Q-mode shown, CPAP on the keys, Q-mode clicked", devsim::Model::K5, k5Qmode, 2, ModeChoice::Bilevel,
-         ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)"},
+         ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)", "Layout:Cpap"},
         {"K7 CPAP shown, bi-level on the keys, CPAP clicked", devsim::Model::K7, k7Cpap, 1, ModeChoice::Cpap,
-         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|)"},
+         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|)", "Layout:BilevelK7"},
         {"K7 bi-level shown, CPAP on the keys, bi-level clicked", devsim::Model::K7, kK7Bilevel, 2,
-         ModeChoice::Bilevel, ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)"},
+         ModeChoice::Bilevel, ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)", "Layout:Cpap"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,6 +257,8 @@ TEST_F(WriteRoads, AModeChosenAfterTheKeysChangedTheModeWritesNothingAndSaysSo)
         EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
         EXPECT_EQ(sim->point(19), c.keys);
         EXPECT_TRUE(messages(fx).contains(QString::fromUtf8(c.message))) << messages(fx).join(' ').toStdString();
+        // The found mode's editors are laid out and usable, not only its choice ticked.
+        EXPECT_TRUE(effectTexts(fx).contains(QString::fromUtf8(c.layout))) << effectTexts(fx).join(' ').toStdString();
         EXPECT_EQ(shared.deviceMode, c.keys);
         EXPECT_EQ(view.selectedChoice, c.shownAfter);
     }

@@ -336,6 +336,15 @@ void SettingsController::layout(ModeLayout l, SettingsView &view)
     m_fx << e;
 }
 
+void SettingsController::followMode(int mode, SettingsView &view)
+{
+    if (m_row->hasQmode)
+        layout(mode == 3 ? ModeLayout::QmodeK5 : ModeLayout::Cpap, view);
+    else if (m_row->isBilevel)
+        layout(mode != 1 ? ModeLayout::Cpap : m_row->hasBackupRate ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6, view);
+    m_shared.deviceMode = mode;
+}
+
 // ---- read-out ----
 
 Effects SettingsController::getProgram(SettingsView &view)

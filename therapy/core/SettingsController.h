@@ -183,6 +183,8 @@ private:
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view);
+    // A mode found on the device in place of the one shown: the window lays it out and holds it.
+    void followMode(int mode, SettingsView &view);
 
     void doGetProgram(SettingsView &view);
     // What a read-out read: the mode, the layout it asks for, and each edit's text as read.

@@ -212,7 +212,7 @@ void SettingsController::doModeClick(SettingsView &view, ModeChoice choice, cons
     reportFailure();
     // The mode changed on the device's keys: nothing was chosen; the window says so and shows it.
     if (m_modeFound) {
-        m_shared.deviceMode = *m_modeFound;
+        followMode(*m_modeFound, view);
         showModeChange(view, false);
     }
     emitEffect(EffectKind::ReadOut);
@@ -389,14 +389,7 @@ Effects SettingsController::deliverySettings(SettingsView &view, const std::func
     const bool modeChanged = view.connected && mode != shownMode;
     if (modeChanged) {
         // The window showed another mode: it follows the device's, and nothing is written.
-        const bool bilevel = m_row->isBilevel, qmode = m_row->hasQmode;
-        if ((bilevel && mode != 1) || (qmode && mode != 3))
-            layout(ModeLayout::Cpap, view);
-        else if (bilevel)
-            layout(m_row->hasBackupRate ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6, view);
-        else if (qmode)
-            layout(ModeLayout::QmodeK5, view);
-        m_shared.deviceMode = mode;
+        followMode(mode, view);
     } else if (running == 0 && start == Start::Ready) {
         // A window that shows the device not answering holds no value as read: the unread are named.
         askAndWriteDelivery(view, shownMode, view.connected ? shown : SettingsModel(shown.row(), shown.serial()), lock, ramp, ask);

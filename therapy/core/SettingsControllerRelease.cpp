@@ -131,14 +131,8 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     if (kind == Release::ExpTriggerBackupRiseTime && release.check == ReleaseCheck::RunningChanged)
         return;
     // A mode changed on the device's own keys: the window follows it and nothing was written.
-    if (release.modeChanged) {
-        const int newMode = release.foundMode;
-        if (m_row->hasQmode)
-            layout(newMode == 3 ? ModeLayout::QmodeK5 : ModeLayout::Cpap, view);
-        else if (m_row->isBilevel)
-            layout(newMode != 1 ? ModeLayout::Cpap : m_row->hasBackupRate ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6, view);
-        m_shared.deviceMode = newMode;
-    }
+    if (release.modeChanged)
+        followMode(release.foundMode, view);
     // After a failed write as after a good one the window shows what the device holds; what
     // cannot be read back shows as not read.
     if (view.connected)
