@@ -75,6 +75,12 @@ void checkStatistics(data::LoadedDataSet &set, double now, size_t size)
     analysis::PeriodAnalysis a;
     const analysis::PeriodOutcome o = analysis::StatsService(a, set, {}, dates.start, dates.end, now);
     const analysis::UsageProfileDays &p = a.profile;
+    if (o.refused) {
+        // A file whose sessions stretch the period past what a device's clock can date: the
+        // statistics are refused with a message and nothing is laid out.
+        check(p.profileDayCount == 0);
+        return;
+    }
     check(o.periodDayCount >= 1 && p.profileDayCount >= 1 && p.profileDayCount <= o.periodDayCount);
     check(p.profileDayStarts.size() == p.profileDayCount && p.profileUseSeconds.size() == p.profileDayCount);
     for (int d = 0; d < p.profileDayCount; ++d) {
