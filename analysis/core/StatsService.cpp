@@ -197,6 +197,21 @@ void markThinRows(UsageProfileDays &profile, const std::vector<SessionSpan> &spa
         profile.profileRowThin[r - 1] = !holds[size_t(r - 1)];
 }
 
+// The session's mask-off seconds that fall in [dayStart, dayEnd): each day takes them in
+// proportion to the session's seconds in it, cut from one running total so that the days of a
+// session add up to what the device logged.
+qint32 maskOffInDay(const data::SessionRecord &s, const SessionSpan &sp, qint64 dayStart, qint64 dayEnd)
+{
+    const qint64 seconds = s.durationSeconds;
+    const auto upTo = [&](qint64 t) -> qint64 {
+        if (seconds <= 0)
+            return t > sp.start ? s.maskOffSeconds : 0;
+        const qint64 before = std::clamp<qint64>((t - sp.start + 500) / 1000, 0, seconds);
+        return qint64(s.maskOffSeconds) * before / seconds;
+    };
+    return qint32(upTo(dayEnd) - upTo(dayStart));
+}
+
 // A session carried into the day from an earlier one: its carried seconds count as the
 // day's use and weigh its pressure, leak and AHI.
 void addCarriedSession(DaySums &sum, DayRecord &rec, const data::SessionRecord &s, const SessionSpan &sp, qint64 carry,
@@ -235,9 +250,7 @@ void addCarriedSession(DaySums &sum, DayRecord &rec, const data::SessionRecord &
     rec.dayNumber = dayNumber;
     rec.dayStart = daysOf(dayStart);
     rec.useSeconds = qint32(sum.use);
-    rec.maskOffSeconds = s.durationSeconds > 0
-                             ? qint32(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
-                             : 0;
+    rec.maskOffSeconds += maskOffInDay(s, sp, dayStart, dayEnd);
     rec.meanPressure = s.meanPressure;
     rec.sessionCount = 1;
     if (model.hasAhi)
@@ -280,10 +293,7 @@ void addSessionStartingInDay(DaySums &sum, DayRecord &rec, data::SessionRecord &
     rec.pressureWeight = qint32(sum.pressureWeight);
     rec.leakWeight = qint32(sum.leakWeight);
     rec.useSeconds = sum.use > minUse ? qint32(sum.use) : 0;
-    const qint64 share = (carry > minUse && s.durationSeconds > 0)
-                             ? qint64(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
-                             : 0;
-    rec.maskOffSeconds += qint32(s.maskOffSeconds - share);
+    rec.maskOffSeconds += maskOffInDay(s, sp, dayStart, dayStart + kMsPerDay);
     if (sum.pressureWeight > minUse)
         rec.meanPressure = qint32(sum.pressure / double(sum.pressureWeight));
     if (!model.leakNotLogged && sum.leakWeight > minUse)

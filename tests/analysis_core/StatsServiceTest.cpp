@@ -233,6 +233,41 @@ TEST(StatsService, BilevelModelsShowNoPressureMean)
     EXPECT_EQ(k2.analysis.stats.meanPressureText, QLatin1String("9.3"));
 }
 
+TEST(StatsService, MaskOffGoesToEachDayByTheSessionsSecondsInIt)
+{
+    // Day start 12:00. Each day takes the session's mask-off in proportion to the session's
+    // seconds in it, and the days add up to what the device logged.
+    const struct {
+        const char *name;
+        Session session;
+        QList<qint32> use, maskOff;
+        const char *percent;
+    } cases[] = {
+        {"60 hours over three days", {at(2024, 3, 2, 20), 60 * 3600, 100, 20, 5, 3600},
+         {57600, 86400, 72000}, {960, 1440, 1200}, "1.67"},
+        {"80 hours over four days", {at(2024, 3, 2, 20), 80 * 3600, 100, 20, 5, 2880},
+         {57600, 86400, 86400, 57600}, {576, 864, 864, 576}, "1.00"},
+        // 20 carried minutes: below the minimum session, they still take their share.
+        {"16 h 20 min, a short carry", {at(2024, 3, 2, 20), 58800, 100, 20, 5, 5880}, {57600, 1200}, {5760, 120}, "10.00"},
+        {"across the day start", {at(2024, 3, 3, 10), 4 * 3600, 100, 20, 5, 1200}, {7200, 7200}, {600, 600}, "8.33"},
+        {"one night", {at(2024, 3, 1, 23), 8 * 3600, 100, 20, 5, 600}, {28800}, {600}, "2.08"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const data::LoadedDataSet set = complianceSet(DeviceModel::PeloraK5, {c.session});
+        const PeriodDates d = resetPeriodDates(set, QTime(12, 0), kNow);
+        const PeriodRun r = runPeriod(set, d.start, d.end);
+        QList<qint32> use, maskOff;
+        for (const DayRecord &rec : r.analysis.dayRecords) {
+            use << rec.useSeconds;
+            maskOff << rec.maskOffSeconds;
+        }
+        EXPECT_EQ(r.analysis.profile.profileUseSeconds, c.use);
+        EXPECT_EQ(maskOff, c.maskOff);
+        EXPECT_EQ(r.analysis.stats.maskOffPercentText, QLatin1String(c.percent));
+    }
+}
+
 TEST(StatsService, TreatedDaysNeedMoreThanBothMinimums)
 {
     StatsSettings settings; // 3 h treatment, 30 min session
