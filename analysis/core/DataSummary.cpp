@@ -146,11 +146,13 @@ private:
     QHash<qint64, int> m_byStart;
 };
 
-// The all days' accumulation: every mean divides by the days that gave a value for it.
+// The all days' accumulation: the mask share divides by the shown days, a day without a day
+// record giving 0; the window's means by the days that gave a value for them.
 struct AllDays {
     quint16 shownDays = 0;
     int sessions = 0; // set at the end: a session running over a day's start is counted once
-    Mean use, maskShare;
+    Mean use;
+    double maskShareSum = 0;
     SettingMeans settings;
     float highest = 0, lowest = 20.0f;
     Mean meanPressure, meanLeak, breathIndex, p95, p90, p85, p80, ardi, ahi;
@@ -160,7 +162,7 @@ struct AllDays {
         ++shownDays;
         use.add(d.breathSeconds);
         if (record && record->useSeconds != 0)
-            maskShare.add(double(record->maskOffSeconds) * 100.0 / double(record->useSeconds));
+            maskShareSum += double(record->maskOffSeconds) * 100.0 / double(record->useSeconds);
         settings.add(s);
         meanPressure.addPresent(w.meanPressure);
         meanLeak.addPresent(w.meanLeak);
@@ -186,7 +188,7 @@ struct AllDays {
         c[1] = formatUseTime(qint64(meanUse));
         if (meanUse == 0)
             return c;
-        c[2] = fixed(maskShare.value(), 4, 2) + QLatin1Char('%');
+        c[2] = fixed(shownDays > 0 ? maskShareSum / shownDays : 0, 4, 2) + QLatin1Char('%');
         settings.write(c);
         c[7] = meanPressure.present() ? fixed(meanPressure.value(), 4, 1) : QStringLiteral("--");
         if (settings.qmodeSeen) {

@@ -182,7 +182,7 @@ TEST(DataSummary, AllDaysMeansTakeOnlyTheDaysThatHaveTheValue)
     const Summary s = summaryOf({first, shortDay, cpap}, 10);
     const QStringList &all = s.table.allDays;
     EXPECT_EQ(all[0], QLatin1String("3 S/3 D"));
-    EXPECT_EQ(all[2], QLatin1String("5.00%"));             // (10 % + 0 %) over the two days with a day record
+    EXPECT_EQ(all[2], QLatin1String("3.33%"));             // (10 % + 0 % + 0 %) over the shown days: no day record is 0
     EXPECT_EQ(all[3], QLatin1String("4.0/12.0"));          // Q-mode settings over the Q-mode days
     EXPECT_EQ(all[5], QLatin1String("10.0"));              // highest window maximum of the Q-mode days
     EXPECT_EQ(all[6], QLatin1String(" 6.0"));              // lowest window minimum of the Q-mode days
@@ -191,6 +191,19 @@ TEST(DataSummary, AllDaysMeansTakeOnlyTheDaysThatHaveTheValue)
     EXPECT_EQ(all[10], QLatin1String(" 9.9"));             // the long Q-mode day's 9.95f (9.9499998) alone
     EXPECT_EQ(all[14], QLatin1String("100.0"));
     EXPECT_EQ(all[15], QLatin1String(" 6.0"));             // AHI of the one Q-mode day that has one
+}
+
+TEST(DataSummary, AllDaysMaskShareDividesByTheShownDays)
+{
+    // Ten shown days of 10 hours: nine with a day record of 1.4 % mask-off, one without (the
+    // period ends before it), which counts as 0.
+    QList<Day> days(10, Day{10 * 3600, 2});
+    for (int i = 0; i < 9; ++i)
+        days[i].maskOff = 504;
+    const Summary s = summaryOf(days);
+    EXPECT_EQ(s.table.days[0].cells[2], QLatin1String("1.4%"));
+    EXPECT_TRUE(s.table.days[9].cells[2].isEmpty());
+    EXPECT_EQ(s.table.allDays[2], QLatin1String("1.26%"));
 }
 
 TEST(DataSummary, RecordingWithoutQmode)
