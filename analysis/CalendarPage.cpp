@@ -44,11 +44,11 @@ using platform::DateTime;
 namespace {
 
 // Moves a picker, within the days it shows, without telling of an edit, which would start the
-// statistics again.
+// statistics again; text typed over its date that it did not take gives way to the date.
 void setPickerDate(platform::TypedDateEdit *picker, QDate date)
 {
     date = std::clamp(date, analysis::kEarliestPeriodDate, analysis::kLatestPeriodDate);
-    if (picker && picker->date() != date)
+    if (picker && (picker->date() != date || !picker->holdsItsDate()))
         picker->showDate(date);
 }
 

@@ -577,10 +577,7 @@ void PatientPage::sexChosen()
 
 void PatientPage::setPending(QWidget *field, bool pending)
 {
-    if (pending)
-        m_pending.insert(field);
-    else
-        m_pending.remove(field);
+    m_pending.set(field, pending);
 }
 
 QString PatientPage::refusalText(const QWidget *field) const
@@ -617,6 +614,8 @@ void PatientPage::fieldLeft(QWidget *field)
 void PatientPage::makeBirthDateField(platform::TypedDateEdit &field)
 {
     field.setDateRange(data::kFirstBirthDate, QDate());
+    // No birth date is a value of its own.
+    field.setNoDateAllowed(true);
     field.setStepStart(&data::birthDateOnEnter);
 }
 

@@ -14,6 +14,7 @@
 #include "TextRecords.h"
 #include "data/core/Patient.h"
 #include "data/core/PatientTyping.h"
+#include "platform/FieldMark.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/UiServices.h"
 
@@ -141,8 +142,8 @@ private:
     // True while the page hands the user's change to the document.
     bool m_editing = false;
     bool m_refusing = false;
-    // Fields whose text is no value of their own: the document holds what they held before.
-    QSet<const QWidget *> m_pending;
+    // Fields whose text is no value of their own, marked: the document holds what they held before.
+    platform::MarkedFields m_pending;
     // The edit of a number or date field under way.
     data::PatientTyping m_typing;
     // The notes as the memo showed them when the document was filled: their limits.

@@ -263,7 +263,7 @@ void TPeloraPatDBForm::PickerBirthDateChange()
 {
     // A date typed whole is the patient's once the field takes it.
     if (PickerBirthDate->awaitsEntering()) {
-        m_refused.remove(PickerBirthDate);
+        m_refused.set(PickerBirthDate, false);
         return;
     }
     entryTyped(PickerBirthDate, data::PatientTyping::Field::BirthDate, PickerBirthDate->shownText());
@@ -275,10 +275,7 @@ void TPeloraPatDBForm::entryTyped(QWidget *entry, data::PatientTyping::Field fie
         return;
     const data::PatientTyping::Result r = m_typing.typed(m_entry, field, text, shortDateFormat(), platform::Clock::now());
     m_entry = r.patient;
-    if (r.outcome == data::PatientTyping::Outcome::Refused)
-        m_refused.insert(entry);
-    else
-        m_refused.remove(entry);
+    m_refused.set(entry, r.outcome == data::PatientTyping::Outcome::Refused);
     showEntry();
 }
 

@@ -15,6 +15,7 @@
 #include "data/core/Patient.h"
 #include "data/core/PatientTyping.h"
 #include "patients/core/PatientHeaderField.h"
+#include "platform/FieldMark.h"
 #include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/UiServices.h"
@@ -346,7 +347,7 @@ private:
     // Edit mode: the patient being typed, the edit under way and the entries refused.
     data::Patient m_entry;
     data::PatientTyping m_typing;
-    QSet<const QWidget *> m_refused;
+    platform::MarkedFields m_refused;
     bool m_syncing = false;
     bool m_shownOnce = false;
     bool m_loadedOnce = false; // the commands that need rows were set from a load

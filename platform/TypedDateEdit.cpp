@@ -10,6 +10,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "platform/FieldMark.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TypedDate.h"
 
@@ -39,12 +40,20 @@ void TypedDateEdit::setDateFormat(const QString &format)
         showDate(m_date);
     else
         m_dateText = m_date ? m_date->toString(m_format) : QString();
+    updateMark();
 }
 
 void TypedDateEdit::setDateRange(const QDate &first, const QDate &last)
 {
     m_first = first;
     m_last = last;
+    updateMark();
+}
+
+void TypedDateEdit::setNoDateAllowed(bool allowed)
+{
+    m_noDateAllowed = allowed;
+    updateMark();
 }
 
 void TypedDateEdit::setStepStart(std::function<QDate(const QDate &today)> start)
@@ -56,11 +65,12 @@ void TypedDateEdit::showDate(std::optional<QDate> date)
 {
     m_date = date;
     m_dateText = date ? date->toString(m_format) : QString();
-    if (lineEdit()->text() == m_dateText)
-        return;
-    const QSignalBlocker block(lineEdit());
-    lineEdit()->setText(m_dateText);
-    update();
+    if (lineEdit()->text() != m_dateText) {
+        const QSignalBlocker block(lineEdit());
+        lineEdit()->setText(m_dateText);
+        update();
+    }
+    updateMark();
 }
 
 QDate TypedDateEdit::lastDate() const
@@ -86,10 +96,22 @@ QString TypedDateEdit::shownText() const
     return lineEdit()->text();
 }
 
+bool TypedDateEdit::marked() const
+{
+    return fieldMarked(*this);
+}
+
+void TypedDateEdit::updateMark()
+{
+    const bool noDate = m_noDateAllowed && lineEdit()->text().trimmed().isEmpty();
+    markField(*this, !holdsItsDate() && !noDate && !typedDate());
+}
+
 void TypedDateEdit::takeText(const QString &text, const QDate &date)
 {
     m_date = date;
     m_dateText = text;
+    updateMark();
     Q_EMIT dateEntered(date);
 }
 
@@ -106,6 +128,7 @@ void TypedDateEdit::enterDate(const QDate &date)
 
 void TypedDateEdit::textEdited()
 {
+    updateMark();
     Q_EMIT edited();
     // A date no further key could change is taken at once, so what follows the field follows it.
     if (typedDateComplete(lineEdit()->text(), m_format))

@@ -4,7 +4,8 @@
 // whatever was selected; what is typed becomes the field's date only once it is a whole date of
 // the field's range: at its last key when no further key could change it, else as the user moves
 // on or presses Enter. The arrows and the Up and Down keys step the day, month or year under the
-// cursor; a calendar may drop down from the field's arrow.
+// cursor; a calendar may drop down from the field's arrow. While the text is no date the field
+// takes (a part of a date, an impossible date, one outside its range) the field is marked.
 #include <QAbstractSpinBox>
 #include <QDate>
 #include <QString>
@@ -33,6 +34,8 @@ public:
     void setDateRange(const QDate &first, const QDate &last);
     QDate firstDate() const { return m_first; }
     QDate lastDate() const;
+    // Whether an empty field is a value (no date), not marked as no date.
+    void setNoDateAllowed(bool allowed);
     // The date the arrows step an empty field into, given today (today itself unless set).
     void setStepStart(std::function<QDate(const QDate &today)> start);
 
@@ -47,6 +50,8 @@ public:
     // A whole date typed that the field takes as the user says it is done (Enter, moving on).
     bool awaitsEntering() const { return !holdsItsDate() && typedDate(); }
     QString shownText() const;
+    // The text is no date the field takes, and is marked so.
+    bool marked() const;
     // A date chosen as the drop-down calendar chooses one: shown and entered.
     void enterDate(const QDate &date);
     // What is typed becomes the field's date when it is a date of the range and not yet the
@@ -86,6 +91,7 @@ private:
     QChar fieldAtCursor() const;
     void textEdited();
     void takeText(const QString &text, const QDate &date);
+    void updateMark();
     QRect arrowRect() const;
     void placeEditor();
     void showCalendar();
@@ -96,6 +102,7 @@ private:
     QString m_dateText;
     QDate m_first = QDate(1000, 1, 1);
     QDate m_last = QDate(9999, 12, 31);
+    bool m_noDateAllowed = false;
     std::function<QDate(const QDate &today)> m_stepStart;
     QWidget *m_popup = nullptr;
     QCalendarWidget *m_calendar = nullptr;

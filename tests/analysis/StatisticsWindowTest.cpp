@@ -44,6 +44,7 @@
 #include "shell/Sett.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ProgramIni.h"
+#include "common/FieldMarkProbe.h"
 #include "common/NamedChild.h"
 #include "platform/TypedDateEdit.h"
 
@@ -503,4 +504,85 @@ TEST_F(StatisticsWindowTest, AWrongClocksNightIsNamedAndAPeriodTooLongIsRefusedA
     EXPECT_EQ(end->date(), QDate(2000, 1, 2));
     EXPECT_EQ(values->text(), shown);
     EXPECT_TRUE(script.allUsed());
+}
+
+// A part of a date or an impossible date typed into a period picker is marked on the picker from
+// its first key, and changes nothing: no statistics run and the period stays. Leaving the picker
+// refuses it in a word naming the field by its caption; the typed text stays, marked, until a
+// whole date is typed, which unmarks the picker and is the period's.
+TEST_F(StatisticsWindowTest, APartOfADateOrAnImpossibleDateIsMarkedOnThePickerAndChangesNothing)
+{
+    using T = data::ComplianceEventType;
+    const QByteArray file = fileOfWords("Ines", "PK3 1.23", {valueWord(T::NEWYEAR_INFO, 2024), valueWord(T::MODE, 2),
+                                                             timeWord(T::SESSTART, 3, 1, 22, 0), timeWord(T::SESSSTOP, 3, 2, 6, 0),
+                                                             timeWord(T::SESSTART, 3, 20, 22, 0), timeWord(T::SESSSTOP, 3, 21, 6, 0)});
+    const struct {
+        const char *lan;
+        const char *picker;
+        const char *typed;
+        const char *caption; // the field's name in the word
+        const char *whole;   // a whole date of the period, then typed over
+        QDate start, end;    // the period it gives
+    } cases[] = {
+        {"0x0009", "CompDateStart", "15", "Compliance data from", "3/15/2024", QDate(2024, 3, 15), QDate(2024, 3, 21)},
+        {"0x0009", "CompDateEnd", "2/30/2024", "End of the period", "3/10/2024", QDate(2024, 3, 1), QDate(2024, 3, 10)},
+        {"0x0019", "CompDateStart", "15.03", "\u0414\u0430\u043d\u043d\u044b\u0435", "15.03.2024", QDate(2024, 3, 15),
+         QDate(2024, 3, 21)},
+        {"0x0019", "CompDateEnd", "30.02.2024", "\u041a\u043e\u043d\u0435\u0446 \u043f\u0435\u0440\u0438\u043e\u0434\u0430",
+         "10.03.2024", QDate(2024, 3, 1), QDate(2024, 3, 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lan) + " " + c.picker + " " + c.typed);
+        setStartLanguage(QLatin1String(c.lan));
+        TMainForm &f = readIntoWindow(QStringLiteral("data.tdf"), file, &TMainForm::Tabuse);
+        auto *picker = namedChild<platform::TypedDateEdit>(f, QLatin1String(c.picker));
+        auto *start = namedChild<platform::TypedDateEdit>(f, "CompDateStart");
+        auto *end = namedChild<platform::TypedDateEdit>(f, "CompDateEnd");
+        QLabel *values = namedChild<QLabel>(f, "Label3Stat");
+        ASSERT_EQ(start->date(), QDate(2024, 3, 1));
+        ASSERT_EQ(end->date(), QDate(2024, 3, 21));
+        const QString shown = values->text();
+        EXPECT_FALSE(testing_support::showsFieldMark(picker));
+
+        ModalScript script;
+        script.thenReturn(1);
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(picker, QString::fromUtf8(c.typed));
+        EXPECT_EQ(script.seen(), 0);
+        EXPECT_TRUE(picker->marked());
+        EXPECT_TRUE(testing_support::showsFieldMark(picker));
+        EXPECT_EQ(values->text(), shown);
+        EXPECT_EQ(start->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(end->date(), QDate(2024, 3, 21));
+
+        QTest::keyClick(picker, Qt::Key_Tab);
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_TRUE(script.texts().first().contains(QString::fromUtf8(c.caption))) << script.texts().first().toStdString();
+        EXPECT_EQ(picker->text(), QString::fromUtf8(c.typed));
+        EXPECT_TRUE(testing_support::showsFieldMark(picker));
+        EXPECT_EQ(values->text(), shown);
+
+        // Reset puts the period's dates back in both pickers, unmarked.
+        QTest::mouseClick(namedChild<QWidget>(f, "ResetButton"), Qt::LeftButton);
+        EXPECT_EQ(start->text(), QDate(2024, 3, 1).toString(start->dateFormat()));
+        EXPECT_EQ(end->text(), QDate(2024, 3, 21).toString(end->dateFormat()));
+        EXPECT_FALSE(testing_support::showsFieldMark(picker));
+        EXPECT_EQ(values->text(), shown);
+
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(picker, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(testing_support::showsFieldMark(picker));
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(picker, QLatin1String(c.whole));
+        EXPECT_FALSE(picker->marked());
+        EXPECT_FALSE(testing_support::showsFieldMark(picker));
+        EXPECT_EQ(start->date(), c.start);
+        EXPECT_EQ(end->date(), c.end);
+        EXPECT_NE(values->text(), shown);
+        EXPECT_EQ(script.seen(), 1);
+        form.reset();
+    }
 }

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "common/FieldMarkProbe.h"
+#include "platform/TypedDateEdit.h"
 #include "platform/core/DateTime.h"
 #include "shell/core/ProgramIni.h"
 
@@ -220,6 +222,93 @@ TEST_F(DocumentRoadTest, ARefusedOrClearedAgeLeavesTheBirthDateAsItWas)
         EXPECT_TRUE(saved.allUsed());
         EXPECT_EQ(savedBirthDate(path).toString(Qt::ISODate).toStdString(), c.birth.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(savedHeader(path).age.toStdString(), c.age);
+        form.reset();
+    }
+}
+
+// A height, age or birth date that is no value is marked on its field from the key that made it
+// so, while the document keeps the value the field held; leaving the field refuses it in a word
+// naming the field by its label, the text staying, marked, to be put right; a value typed then
+// unmarks the field and is the document's.
+TEST_F(DocumentRoadTest, ARefusedValueIsMarkedOnItsFieldUntilAValueIsTyped)
+{
+    const QDate born(1975, 11, 2);
+    using Tag = data::PatientHeaderTag;
+    const data::PatientHeader h = usage_log_file::header(
+        {{Tag::PatientName, QStringLiteral("Nora")}, {Tag::BirthDate, QString::number(qint64(platform::DateTime::fromDate(born)))},
+         {Tag::Age, QStringLiteral("51")}, {Tag::Height, QStringLiteral("175")}, {Tag::Firmware, QStringLiteral("PK2 1.50")}});
+    const struct {
+        const char *lan;
+        const char *field, *label;
+        const char *refused, *value;
+    } cases[] = {
+        {"0x0009", "HeightEdit", "HeightLabel", "17", "170"},
+        {"0x0009", "AgeEdit", "AgeLabel", "131", "40"},
+        {"0x0009", "DateTimePickerBirthDate", "BirthDateLabel", "2/30/1980", "2/28/1980"},
+        {"0x0009", "DateTimePickerBirthDate", "BirthDateLabel", "2/3", "2/3/1980"},
+        {"0x0019", "HeightEdit", "HeightLabel", "17", "170"},
+        {"0x0019", "DateTimePickerBirthDate", "BirthDateLabel", "30.02.1980", "28.02.1980"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lan) + " " + c.field + " " + c.refused);
+        setStartLanguage(QLatin1String(c.lan));
+        const QString path = writeFile("nora.tdf", nightFile(h));
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0);
+        showPatientPage(f);
+        const data::Patient before = f.document.patient();
+        QWidget *w = field(f, c.field);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(testing_support::showsFieldMark(w));
+
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, QString::fromUtf8(c.refused));
+        EXPECT_TRUE(testing_support::showsFieldMark(w));
+        EXPECT_EQ(f.document.patient().heightCm, before.heightCm);
+        EXPECT_EQ(f.document.patient().birthDate, before.birthDate);
+        {
+            ModalScript refusal;
+            refusal.thenReturn(kOk);
+            QTest::keyClick(w, Qt::Key_Tab);
+            ASSERT_EQ(refusal.texts().size(), 1);
+            QString caption = field(f, c.label)->property("text").toString().trimmed();
+            if (caption.endsWith(QLatin1Char(':')))
+                caption.chop(1);
+            EXPECT_TRUE(refusal.texts().first().contains(caption))
+                << refusal.texts().first().toStdString() << " | " << caption.toStdString();
+        }
+        EXPECT_EQ(w->property("text").toString().toStdString(), c.refused);
+        EXPECT_TRUE(testing_support::showsFieldMark(w));
+        EXPECT_EQ(f.document.patient().heightCm, before.heightCm);
+        EXPECT_EQ(f.document.patient().birthDate, before.birthDate);
+
+        // The program filling the patient (a name chosen, a file read) shows its values, unmarked.
+        data::Patient filled = before;
+        filled.city = QStringLiteral("Elsewhere");
+        f.document.setPatient(filled);
+        EXPECT_NE(w->property("text").toString().toStdString(), c.refused);
+        EXPECT_FALSE(testing_support::showsFieldMark(w));
+
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, QString::fromUtf8(c.refused));
+        EXPECT_TRUE(testing_support::showsFieldMark(w));
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, QString::fromUtf8(c.value));
+        QTest::keyClick(w, Qt::Key_Tab);
+        EXPECT_FALSE(testing_support::showsFieldMark(w));
+        EXPECT_NE(f.document.patient(), filled);
+
+        // No birth date is a value: the field emptied is not marked, and nothing is refused.
+        if (w->objectName() == QLatin1String("DateTimePickerBirthDate")) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(w, Qt::Key_Backspace);
+            EXPECT_FALSE(testing_support::showsFieldMark(w));
+            QTest::keyClick(w, Qt::Key_Tab);
+            EXPECT_FALSE(f.document.patient().birthDate);
+        }
         form.reset();
     }
 }

@@ -36,6 +36,7 @@
 
 #include <sys/stat.h>
 
+#include "common/FieldMarkProbe.h"
 #include "common/CutTexts.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
@@ -1663,6 +1664,10 @@ TEST_F(PatientWindowTest, ANewPatientIsWrittenFromTheValuesTyped)
             type(w.Age, QLatin1String(c.age));
         QTest::mouseClick(w.City, Qt::LeftButton, {}, QPoint(5, w.City->height() / 2));
         EXPECT_EQ(w.IMCEdit->text().toStdString(), c.bmi);
+        // The entry refused, and only it, is marked as it stands.
+        for (const auto &[entry, caption] : {std::pair{w.HeightEdit, "Height"}, {w.WeightEdit, "Weight"}, {w.Age, "Age"}})
+            EXPECT_EQ(testing_support::showsFieldMark(entry), c.refuse && QLatin1String(c.refuse) == QLatin1String(caption))
+                << caption;
         const QString path = QDir(data).filePath(QLatin1String(c.name) + QStringLiteral(".TDF"));
         ModalScript script;
         if (c.refuse)
