@@ -43,6 +43,13 @@ protected:
     }
 };
 
+const char *const kMarksItself = "marksItself";
+
+bool marksItself(const QWidget &field)
+{
+    return field.property(kMarksItself).toBool();
+}
+
 FieldMarkFrame *frameOf(const QWidget &field)
 {
     return field.findChild<FieldMarkFrame *>(QStringLiteral("fieldMark"), Qt::FindDirectChildrenOnly);
@@ -71,6 +78,11 @@ bool fieldMarked(const QWidget &field)
     return frame && !frame->isHidden();
 }
 
+void letFieldMarkItself(QWidget &field)
+{
+    field.setProperty(kMarksItself, true);
+}
+
 void MarkedFields::set(QWidget *field, bool marked)
 {
     if (!field)
@@ -79,13 +91,15 @@ void MarkedFields::set(QWidget *field, bool marked)
         m_fields.insert(field);
     else
         m_fields.remove(field);
-    markField(*field, marked);
+    if (!marksItself(*field))
+        markField(*field, marked);
 }
 
 void MarkedFields::clear()
 {
     for (QWidget *field : std::as_const(m_fields))
-        markField(*field, false);
+        if (!marksItself(*field))
+            markField(*field, false);
     m_fields.clear();
 }
 

@@ -13,6 +13,9 @@ inline const QColor kFieldMarkColour = QColor(0xD0, 0x10, 0x10);
 
 void markField(QWidget &field, bool marked);
 bool fieldMarked(const QWidget &field);
+// The field knows by itself whether its text is a value (a typed date field) and sets its own
+// mark: the window's set of refused fields leaves the mark to it.
+void letFieldMarkItself(QWidget &field);
 
 // The fields of a window whose text is no value they hold: each is marked while it is here.
 class MarkedFields {

@@ -25,6 +25,7 @@ TypedDateEdit::TypedDateEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    letFieldMarkItself(*this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { textEdited(); });
 }
 
