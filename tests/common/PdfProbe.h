@@ -146,10 +146,13 @@ inline QStringList overlappingWords(const QList<PdfWord> &words)
     return pairs;
 }
 
-// The lines of pdffonts below its header: name, type, encoding, embedded ...
-inline QStringList pdfFonts(const QString &path)
+// The lines of pdffonts below its header: name, type, encoding, embedded ...; of one page when page > 0.
+inline QStringList pdfFonts(const QString &path, int page = 0)
 {
-    QStringList lines = popplerRun(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList args;
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    QStringList lines = popplerRun(QStringLiteral("pdffonts"), args << path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(2);
 }
 
