@@ -173,8 +173,9 @@ qsizetype faceWithCluster(const QStringList &families, const QFont &font, const 
     return -1;
 }
 
-// A word whose glyphs need not give its letters back: shaped scripts, reordered or joined
-// letters, marks placed on their letters.
+// A word whose glyphs the fonts' text maps do not give back: a letter above U+FFFF (a text map
+// holds the Basic Multilingual Plane only), shaped scripts, reordered or joined letters, marks
+// placed on their letters.
 bool wordNeedsItsText(const QString &word)
 {
     static const QChar::Script shaped[] = {QChar::Script_Devanagari, QChar::Script_Bengali, QChar::Script_Gurmukhi,
@@ -184,7 +185,7 @@ bool wordNeedsItsText(const QString &word)
                                            QChar::Script_Tibetan,    QChar::Script_Myanmar, QChar::Script_Khmer};
     const QList<uint> letters = word.toUcs4();
     return std::any_of(letters.cbegin(), letters.cend(), [](uint c) {
-        return QChar::isMark(char32_t(c))
+        return c > 0xFFFF || QChar::isMark(char32_t(c))
                || std::find(std::begin(shaped), std::end(shaped), QChar::script(char32_t(c))) != std::end(shaped);
     });
 }
@@ -193,6 +194,46 @@ bool wordNeedsItsText(const QString &word)
 bool holdsMissingLetter(const QList<QGlyphRun> &runs)
 {
     return std::any_of(runs.cbegin(), runs.cend(), [](const QGlyphRun &r) { return r.glyphIndexes().contains(0); });
+}
+
+// The stretches of a laid-out word (from at, length letters) whose letters with their marks are
+// drawn in one face, in the word's order.
+QList<std::pair<qsizetype, qsizetype>> faceStretches(const QTextLayout &layout, qsizetype at, qsizetype length)
+{
+    QList<std::pair<qsizetype, qsizetype>> stretches;
+    QRawFont face;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, layout.text().mid(at, length));
+    for (qsizetype start = 0, end = letters.toNextBoundary(); end > 0; start = end, end = letters.toNextBoundary()) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(at + start), int(end - start));
+        const QRawFont letterFace = runs.isEmpty() ? face : runs.first().rawFont();
+        if (stretches.isEmpty() || !(letterFace == face))
+            stretches.append({at + start, 0});
+        stretches.last().second += end - start;
+        face = letterFace;
+    }
+    return stretches;
+}
+
+// A frame where a letter no face has stands and its face's missing-letter glyph is blank, so
+// that a reader sees a letter is missing.
+void frameMissingLetters(QPainter &p, const QList<QGlyphRun> &runs, QPointF origin, const QColor &colour)
+{
+    for (const QGlyphRun &run : runs) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (!glyphs.contains(0) || !face.pathForGlyph(0).isEmpty())
+            continue;
+        const qreal em = face.pixelSize();
+        const qreal advance = face.advancesForGlyphIndexes(QList<quint32>{0}).value(0).x();
+        const qreal width = advance > 0 ? advance : 0.6 * em;
+        const qreal height = face.capHeight() > 0 ? face.capHeight() : 0.7 * em;
+        p.setPen(QPen(colour, 0.06 * em));
+        p.setBrush(Qt::NoBrush);
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (glyphs.at(i) == 0)
+                p.drawRect(QRectF(origin + at.at(i) + QPointF(0.12 * width, -height), QSizeF(0.76 * width, height)));
+    }
 }
 
 // Whether a letter is written right to left (Hebrew, Arabic and their like).
@@ -785,13 +826,14 @@ void PdfWriter::drawRun(float x, float y, int angle, const QString &text)
     if (!clean.isEmpty()) {
         const std::unique_ptr<QTextLayout> layout = lineLayout(clean);
         const QList<QGlyphRun> glyphs = layout->glyphRuns();
-        // A letter no face has is drawn as the empty glyph: the text is told, drawn as it can be.
+        // A letter no face has: the text is told, drawn as it can be, the letter as a box.
         if (holdsMissingLetter(glyphs) && !m_undrawn.contains(clean.trimmed()))
             m_undrawn << clean.trimmed();
         p->save();
         p->setWorldTransform(placedAt(x, y, angle));
         const QPointF baseline(0, -layout->lineAt(0).ascent());
         drawGlyphs(*p, *layout, baseline);
+        frameMissingLetters(*p, glyphs, baseline, m_fill);
         p->restore();
     }
     m_textX = x + textWidth(clean);
@@ -807,7 +849,7 @@ void PdfWriter::drawGlyphs(QPainter &p, const QTextLayout &layout, QPointF origi
     const QString text = layout.text();
     const QList<std::pair<qsizetype, qsizetype>> words = wordsOf(text);
     auto needsItsText = [&](const std::pair<qsizetype, qsizetype> &w) {
-        return wordNeedsItsText(text.mid(w.first, w.second));
+        return wordNeedsItsText(text.mid(w.first, w.second)) || holdsMissingLetter(layout.glyphRuns(int(w.first), int(w.second)));
     };
     if (std::none_of(words.cbegin(), words.cend(), needsItsText)) {
         draw(layout.glyphRuns(), m_fill);
@@ -816,11 +858,20 @@ void PdfWriter::drawGlyphs(QPainter &p, const QTextLayout &layout, QPointF origi
         // glyphs: the run is one span, its text in the order it is drawn.
         draw(layout.glyphRuns(), spanColour(drawingOrder(text)));
     } else {
-        // Word by word, each word whose glyphs do not give its letters back in its span's mark,
-        // so that the finished document carries its text.
-        for (const auto &word : words)
-            draw(layout.glyphRuns(int(word.first), int(word.second)),
-                 needsItsText(word) ? spanColour(text.mid(word.first, word.second)) : m_fill);
+        // Word by word, each stretch of a word drawn in one face whose glyphs do not give its
+        // letters back in its span's mark, so that the finished document carries its text where
+        // its glyphs stand.
+        for (const auto &word : words) {
+            if (!needsItsText(word)) {
+                draw(layout.glyphRuns(int(word.first), int(word.second)), m_fill);
+                continue;
+            }
+            for (const auto &[at, length] : faceStretches(layout, word.first, word.second)) {
+                const QList<QGlyphRun> runs = layout.glyphRuns(int(at), int(length));
+                const QString piece = text.mid(at, length);
+                draw(runs, wordNeedsItsText(piece) || holdsMissingLetter(runs) ? spanColour(piece) : m_fill);
+            }
+        }
     }
 }
 

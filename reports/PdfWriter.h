@@ -3,8 +3,9 @@
 // laid out right to left where the letters ask for it, takes each letter from the first of
 // the report's fonts that has it in the style drawn (a word whose letters need other faces
 // first takes them, the blanks around it keep the font's), and every font it uses is embedded
-// as a subset with a text map; a shaped word whose glyphs do not give its letters back carries
-// its text (named without a namespace so the main window can name it without including it). One
+// as a subset with a text map; a word whose glyphs the text maps do not give back (shaped, a
+// letter above U+FFFF, a letter no face has) carries its text, and a letter no face has is drawn
+// as a box (named without a namespace so the main window can name it without including it). One
 // document at a time, its pages begun in rising order; positions in points from the lower-left
 // page corner (the *Pt operations) or in inches (72 points), colours 0..1. The writer's
 // complaints (limits, no page, a font it cannot find) are logged and work goes on; only saveAs
@@ -138,7 +139,7 @@ public:
     // same code that paints it on the screen, scaled into the box of w x h points at (x, y); outside text.
     bool placeDrawing(float x, float y, float w, float h, const QSizeF &size, const std::function<void(QPainter &)> &paint);
 
-    // Texts of this document with a letter that no face could draw (drawn with the empty glyph).
+    // Texts of this document with a letter that no face could draw (drawn as a box).
     const QStringList &undrawnTexts() const { return m_undrawn; }
 
     // Complaints so far in this document (each also logged).

@@ -163,12 +163,12 @@ inline QStringList pdfImages(const QString &path)
     return lines.mid(2);
 }
 
-// Pixels darker than mid-grey in a region of a page drawn at 72 pixels an inch (x, y from the
-// top-left corner); -1 when the page cannot be drawn.
-inline int darkPixels(const QString &path, int page, int x, int y, int width, int height)
+// Pixels darker than mid-grey in a region of a page drawn at dpi pixels an inch (x, y, width and
+// height in those pixels from the top-left corner); -1 when the page cannot be drawn.
+inline int darkPixels(const QString &path, int page, int x, int y, int width, int height, int dpi = 72)
 {
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                               QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-x"),
                                               QString::number(x), QStringLiteral("-y"), QString::number(y), QStringLiteral("-W"),
                                               QString::number(width), QStringLiteral("-H"), QString::number(height), path});

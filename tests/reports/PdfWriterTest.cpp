@@ -367,6 +367,35 @@ TEST_F(PdfWriterTest, TextWithALetterNoFaceHasIsNamed)
     EXPECT_EQ(pdf.undrawnTexts(), QStringList{unknown});
 }
 
+// A letter no face has, in every report face: a box a reader sees where it stands, its text in
+// the text layer, the text named.
+TEST_F(PdfWriterTest, ALetterNoFaceHasIsABoxThatCarriesItsText)
+{
+    const char *fonts[] = {"Times-Roman", "Times-Bold", "Times-Italic", "timesbd8", "HeiseiKakuGo-W5,Bold", "STSong-Light"};
+    // An Egyptian hieroglyph (above U+FFFF) and a Bamum letter (below), at 700 and 600 points.
+    const QStringList letters{QString::fromUtf8("\U00013000"), QString::fromUtf8("\uA6A0")};
+    int n = 0;
+    for (const char *font : fonts) {
+        page(++n);
+        pdf.beginTextBlock();
+        pdf.selectFont(QLatin1String(font), QString(), 20);
+        pdf.drawTextPt(100, 700, 0, letters.at(0));
+        pdf.drawTextPt(100, 600, 0, letters.at(1));
+        pdf.endTextBlock();
+    }
+    const QString path = save();
+    EXPECT_EQ(pdf.undrawnTexts(), letters);
+    const QStringList pages = pdfPageTexts(path);
+    ASSERT_EQ(pages.size(), n);
+    for (int p = 0; p < n; ++p) {
+        EXPECT_EQ(pages.at(p).simplified(), letters.join(' ')) << fonts[p];
+        // Each letter's room: a few points right of 100 and up to 20 over its baseline (142 and
+        // 242 points from the top).
+        for (int top : {122, 222})
+            EXPECT_GT(darkPixels(path, p + 1, 100 * 150 / 72, top * 150 / 72, 20 * 150 / 72, 20 * 150 / 72, 150), 30) << fonts[p] << " " << top;
+    }
+}
+
 // A line takes its blanks from its font, not from the face of a shaped word on it, and stands
 // in one face where one face has every letter of it.
 TEST_F(PdfWriterTest, ALineKeepsItsBlanksAndOneFaceWhereOneHasEveryLetter)
