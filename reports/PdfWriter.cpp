@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
+#include <QPen>
+#include <QRawFont>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include "platform/core/FileAccess.h"
@@ -118,23 +120,62 @@ bool drawsNothing(char32_t c)
     return c == 0x200C || c == 0x200D || (c >= 0x200E && c <= 0x200F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x034F;
 }
 
-// The first face of the list that places marks and has, in the style of font, every letter of
-// a cluster; -1 when none has. The CJK faces hold marks without placing them.
+// Whether a face draws a cluster's marks on its letter. The faces made for scripts with marks
+// place them; the CJK and symbol faces hold some marks only to stand them beside a letter, so
+// theirs are measured: the cluster composed into one glyph, or each mark's ink over its letter's
+// and the cluster no wider than its letter.
+bool placesMarks(const QString &family, const QFont &font, const QList<uint> &cluster)
+{
+    if (family != QLatin1String("IPAPGothic") && family != QLatin1String("WenQuanYi Micro Hei") && family != QLatin1String("Symbola"))
+        return true;
+    const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(cluster.constData()), cluster.size());
+    static QHash<QString, bool> known;
+    const QString key = family + QLatin1Char(font.bold() ? 'b' : '-') + QLatin1Char(font.italic() ? 'i' : '-') + text;
+    if (const auto it = known.constFind(key); it != known.cend())
+        return it.value();
+    QFont face(family);
+    face.setBold(font.bold());
+    face.setItalic(font.italic());
+    face.setPixelSize(100);
+    face.setStyleStrategy(QFont::NoFontMerging);
+    QTextLayout layout(text, face);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    bool places = runs.size() == 1;
+    if (places && runs.first().glyphIndexes().size() > 1) {
+        const QGlyphRun &run = runs.first();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        const QRawFont raw = run.rawFont();
+        const QRectF letter = raw.boundingRect(glyphs.first()).translated(at.first());
+        const qreal letterAdvance = raw.advancesForGlyphIndexes(QList<quint32>{glyphs.first()}).value(0).x();
+        places = glyphs.size() == cluster.size() && line.horizontalAdvance() <= letterAdvance * 1.1;
+        for (qsizetype i = 1; places && i < glyphs.size(); ++i) {
+            const QRectF mark = raw.boundingRect(glyphs.at(i)).translated(at.at(i));
+            places = std::min(mark.right(), letter.right()) - std::max(mark.left(), letter.left()) >= mark.width() / 2;
+        }
+    }
+    known.insert(key, places);
+    return places;
+}
+
+// The first face of the list that has, in the style of font, every letter of a cluster and
+// places its marks on it; -1 when none has.
 qsizetype faceWithCluster(const QStringList &families, const QFont &font, const QList<uint> &cluster)
 {
-    auto placesMarks = [](const QString &family) {
-        return family != QLatin1String("IPAPGothic") && family != QLatin1String("WenQuanYi Micro Hei") && family != QLatin1String("Symbola");
-    };
     for (qsizetype i = 0; i < families.size(); ++i)
-        if (placesMarks(families.at(i)) && std::all_of(cluster.cbegin(), cluster.cend(), [&](uint c) {
+        if (std::all_of(cluster.cbegin(), cluster.cend(), [&](uint c) {
                 return drawsNothing(char32_t(c)) || faceHas(families.at(i), font.bold(), font.italic(), char32_t(c));
-            }))
+            }) && placesMarks(families.at(i), font, cluster))
             return i;
     return -1;
 }
 
-// A word whose glyphs need not give its letters back: shaped scripts, reordered or joined
-// letters, marks placed on their letters.
+// A word whose glyphs the fonts' text maps do not give back: a letter above U+FFFF (a text map
+// holds the Basic Multilingual Plane only), shaped scripts, reordered or joined letters, marks
+// placed on their letters.
 bool wordNeedsItsText(const QString &word)
 {
     static const QChar::Script shaped[] = {QChar::Script_Devanagari, QChar::Script_Bengali, QChar::Script_Gurmukhi,
@@ -144,8 +185,55 @@ bool wordNeedsItsText(const QString &word)
                                            QChar::Script_Tibetan,    QChar::Script_Myanmar, QChar::Script_Khmer};
     const QList<uint> letters = word.toUcs4();
     return std::any_of(letters.cbegin(), letters.cend(), [](uint c) {
-        return QChar::isMark(char32_t(c)) || std::find(std::begin(shaped), std::end(shaped), QChar::script(char32_t(c))) != std::end(shaped);
+        return c > 0xFFFF || QChar::isMark(char32_t(c))
+               || std::find(std::begin(shaped), std::end(shaped), QChar::script(char32_t(c))) != std::end(shaped);
     });
+}
+
+// Whether glyphs hold the missing-letter glyph, which stands for a letter no face has.
+bool holdsMissingLetter(const QList<QGlyphRun> &runs)
+{
+    return std::any_of(runs.cbegin(), runs.cend(), [](const QGlyphRun &r) { return r.glyphIndexes().contains(0); });
+}
+
+// The stretches of a laid-out word (from at, length letters) whose letters with their marks are
+// drawn in one face, in the word's order.
+QList<std::pair<qsizetype, qsizetype>> faceStretches(const QTextLayout &layout, qsizetype at, qsizetype length)
+{
+    QList<std::pair<qsizetype, qsizetype>> stretches;
+    QRawFont face;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, layout.text().mid(at, length));
+    for (qsizetype start = 0, end = letters.toNextBoundary(); end > 0; start = end, end = letters.toNextBoundary()) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(at + start), int(end - start));
+        const QRawFont letterFace = runs.isEmpty() ? face : runs.first().rawFont();
+        if (stretches.isEmpty() || !(letterFace == face))
+            stretches.append({at + start, 0});
+        stretches.last().second += end - start;
+        face = letterFace;
+    }
+    return stretches;
+}
+
+// A frame where a letter no face has stands and its face's missing-letter glyph is blank, so
+// that a reader sees a letter is missing.
+void frameMissingLetters(QPainter &p, const QList<QGlyphRun> &runs, QPointF origin, const QColor &colour)
+{
+    for (const QGlyphRun &run : runs) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (!glyphs.contains(0) || !face.pathForGlyph(0).isEmpty())
+            continue;
+        const qreal em = face.pixelSize();
+        const qreal advance = face.advancesForGlyphIndexes(QList<quint32>{0}).value(0).x();
+        const qreal width = advance > 0 ? advance : 0.6 * em;
+        const qreal height = face.capHeight() > 0 ? face.capHeight() : 0.7 * em;
+        p.setPen(QPen(colour, 0.06 * em));
+        p.setBrush(Qt::NoBrush);
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (glyphs.at(i) == 0)
+                p.drawRect(QRectF(origin + at.at(i) + QPointF(0.12 * width, -height), QSizeF(0.76 * width, height)));
+    }
 }
 
 // Whether a letter is written right to left (Hebrew, Arabic and their like).
@@ -595,47 +683,72 @@ void PdfWriter::selectFont(const QString &name, const QString &, float size)
     m_fontSize = size;
 }
 
-QFont PdfWriter::fontFor(const QString &text) const
+std::optional<QFont> PdfWriter::wordFont(const QString &word) const
 {
-    // No face here has Arabic letters in italics; the line stands upright rather than in boxes.
-    if (m_font.italic() && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; })) {
+    // No face here has Arabic letters in italics; the word stands upright rather than in boxes.
+    if (m_font.italic() && std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; })) {
         QFont upright = m_font;
         upright.setItalic(false);
         return upright;
     }
-    // The CJK faces hold Greek and Cyrillic letters only as full-width forms: such a text takes
+    auto withFirst = [this](qsizetype face) {
+        QFont font = m_font;
+        QStringList order = m_font.families();
+        order.move(face, 0);
+        font.setFamilies(order);
+        return font;
+    };
+    // The CJK faces hold Greek and Cyrillic letters only as full-width forms: such a word takes
     // its letters from the serif first, its CJK letters still from the CJK face.
     const QStringList families = m_font.families();
     const bool cjkFirst = !families.isEmpty() && families.first() != QLatin1String(kFallbackFamilies[0]);
-    if (cjkFirst && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0370 && c.unicode() < 0x0530; })) {
-        QFont font = m_font;
-        QStringList order = families;
-        order.move(order.indexOf(QLatin1String(kFallbackFamilies[0])), 0);
-        font.setFamilies(order);
-        return font;
-    }
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isMark(); }))
-        return m_font;
+    if (cjkFirst && std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() >= 0x0370 && c.unicode() < 0x0530; }))
+        return withFirst(families.indexOf(QLatin1String(kFallbackFamilies[0])));
+    if (std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isMark(); }))
+        return std::nullopt;
     // A letter with marks is drawn whole by the first face that has them all and places them
     // on it: a mark from another face, or one its face does not place, stands beside its letter.
-    const QList<uint> letters = text.toUcs4();
+    const QList<uint> letters = word.toUcs4();
     for (qsizetype i = 0; i < letters.size();) {
         qsizetype n = 1;
         while (i + n < letters.size() && QChar::isMark(char32_t(letters.at(i + n))))
             ++n;
         if (n > 1) {
             const qsizetype face = faceWithCluster(families, m_font, letters.mid(i, n));
-            if (face > 0) {
-                QFont font = m_font;
-                QStringList order = families;
-                order.move(face, 0);
-                font.setFamilies(order);
-                return font;
-            }
+            if (face > 0)
+                return withFirst(face);
         }
         i += n;
     }
-    return m_font;
+    return std::nullopt;
+}
+
+QList<QTextLayout::FormatRange> PdfWriter::faceRanges(const QString &text) const
+{
+    QList<QTextLayout::FormatRange> ranges;
+    for (const auto &[at, length] : wordsOf(text))
+        if (const std::optional<QFont> font = wordFont(text.mid(at, length))) {
+            QTextLayout::FormatRange range;
+            range.start = int(at);
+            range.length = int(length);
+            range.format.setFont(*font);
+            ranges << range;
+        }
+    return ranges;
+}
+
+std::unique_ptr<QTextLayout> PdfWriter::lineLayout(const QString &text) const
+{
+    auto layout = std::make_unique<QTextLayout>(text, m_font, m_writer.get());
+    layout->setFormats(faceRanges(text));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
 }
 
 float PdfWriter::textWidth(const QString &text) const
@@ -643,7 +756,9 @@ float PdfWriter::textWidth(const QString &text) const
     if (!m_writer || m_fontName.isEmpty())
         return 0;
     const QString clean = printableText(text);
-    return float(QFontMetricsF(fontFor(clean), m_writer.get()).horizontalAdvance(clean));
+    if (faceRanges(clean).isEmpty())
+        return float(QFontMetricsF(m_font, m_writer.get()).horizontalAdvance(clean));
+    return float(lineLayout(clean)->lineAt(0).horizontalAdvance());
 }
 
 float PdfWriter::fontCapHeight() const
@@ -709,46 +824,55 @@ void PdfWriter::drawRun(float x, float y, int angle, const QString &text)
     }
     const QString clean = printableText(text);
     if (!clean.isEmpty()) {
-        const QFont font = fontFor(clean);
-        QTextLayout layout(clean, font, m_writer.get());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> glyphs = layout.glyphRuns();
-        // A letter no face has is drawn as the empty glyph: the text is told, drawn as it can be.
-        if (std::any_of(glyphs.cbegin(), glyphs.cend(), [](const QGlyphRun &r) { return r.glyphIndexes().contains(0); })
-            && !m_undrawn.contains(clean.trimmed()))
+        const std::unique_ptr<QTextLayout> layout = lineLayout(clean);
+        const QList<QGlyphRun> glyphs = layout->glyphRuns();
+        // A letter no face has: the text is told, drawn as it can be, the letter as a box.
+        if (holdsMissingLetter(glyphs) && !m_undrawn.contains(clean.trimmed()))
             m_undrawn << clean.trimmed();
         p->save();
         p->setWorldTransform(placedAt(x, y, angle));
-        p->setFont(font);
-        const QList<std::pair<qsizetype, qsizetype>> words = wordsOf(clean);
-        const bool anyNeedsItsText = std::any_of(words.cbegin(), words.cend(), [&](const auto &w) { return wordNeedsItsText(clean.mid(w.first, w.second)); });
-        if (!anyNeedsItsText) {
-            p->setPen(m_fill);
-            p->drawText(QPointF(0, 0), clean);
-        } else if (std::any_of(clean.cbegin(), clean.cend(), [](QChar c) { return rightToLeft(c.unicode()); })) {
-            // Readers give a span of right-to-left letters back turned round, as they do its
-            // glyphs: the run is one span, its text in the order it is drawn.
-            p->setPen(spanColour(drawingOrder(clean)));
-            p->drawText(QPointF(0, 0), clean);
-        } else {
-            // Word by word where the line puts it, each word whose glyphs do not give its letters
-            // back in its span's mark, so that the finished document carries its text.
-            for (const auto &[at, length] : words) {
-                const QString word = clean.mid(at, length);
-                const qreal left = std::min(line.cursorToX(int(at)), line.cursorToX(int(at + length)));
-                p->setPen(wordNeedsItsText(word) ? spanColour(word) : m_fill);
-                p->drawText(QPointF(left, 0), word);
-            }
-        }
+        const QPointF baseline(0, -layout->lineAt(0).ascent());
+        drawGlyphs(*p, *layout, baseline);
+        frameMissingLetters(*p, glyphs, baseline, m_fill);
         p->restore();
     }
     m_textX = x + textWidth(clean);
+}
+
+void PdfWriter::drawGlyphs(QPainter &p, const QTextLayout &layout, QPointF origin)
+{
+    auto draw = [&](const QList<QGlyphRun> &runs, const QColor &colour) {
+        p.setPen(colour);
+        for (const QGlyphRun &run : runs)
+            p.drawGlyphRun(origin, run);
+    };
+    const QString text = layout.text();
+    const QList<std::pair<qsizetype, qsizetype>> words = wordsOf(text);
+    auto needsItsText = [&](const std::pair<qsizetype, qsizetype> &w) {
+        return wordNeedsItsText(text.mid(w.first, w.second)) || holdsMissingLetter(layout.glyphRuns(int(w.first), int(w.second)));
+    };
+    if (std::none_of(words.cbegin(), words.cend(), needsItsText)) {
+        draw(layout.glyphRuns(), m_fill);
+    } else if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return rightToLeft(c.unicode()); })) {
+        // Readers give a span of right-to-left letters back turned round, as they do its
+        // glyphs: the run is one span, its text in the order it is drawn.
+        draw(layout.glyphRuns(), spanColour(drawingOrder(text)));
+    } else {
+        // Word by word, each stretch of a word drawn in one face whose glyphs do not give its
+        // letters back in its span's mark, so that the finished document carries its text where
+        // its glyphs stand.
+        for (const auto &word : words) {
+            if (!needsItsText(word)) {
+                draw(layout.glyphRuns(int(word.first), int(word.second)), m_fill);
+                continue;
+            }
+            for (const auto &[at, length] : faceStretches(layout, word.first, word.second)) {
+                const QList<QGlyphRun> runs = layout.glyphRuns(int(at), int(length));
+                const QString piece = text.mid(at, length);
+                draw(runs, wordNeedsItsText(piece) || holdsMissingLetter(runs) ? spanColour(piece) : m_fill);
+            }
+        }
+    }
 }
 
 QColor PdfWriter::spanColour(const QString &word)
@@ -825,12 +949,8 @@ std::pair<float, float> PdfWriter::textExtent(const QString &text) const
     const QString clean = printableText(text);
     if (!m_writer || m_fontName.isEmpty() || clean.isEmpty())
         return {0, 0};
-    QTextLayout layout(clean, fontFor(clean), m_writer.get());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
     float ascent = 0, descent = 0;
-    for (const QGlyphRun &run : layout.glyphRuns()) {
+    for (const QGlyphRun &run : lineLayout(clean)->glyphRuns()) {
         ascent = std::max(ascent, float(run.rawFont().ascent()));
         descent = std::max(descent, float(run.rawFont().descent()));
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The PDF writer of the report and the user guide, over Qt's PDF engine: its text is shaped,
 // laid out right to left where the letters ask for it, takes each letter from the first of
-// the report's fonts that has it in the style drawn, and every font it uses is embedded as a
-// subset with a text map; a shaped word whose glyphs do not give its letters back carries its
-// text (named without a namespace so the main window can name it without including it). One
+// the report's fonts that has it in the style drawn (a word whose letters need other faces
+// first takes them, the blanks around it keep the font's), and every font it uses is embedded
+// as a subset with a text map; a word whose glyphs the text maps do not give back (shaped, a
+// letter above U+FFFF, a letter no face has) carries its text, and a letter no face has is drawn
+// as a box (named without a namespace so the main window can name it without including it). One
 // document at a time, its pages begun in rising order; positions in points from the lower-left
 // page corner (the *Pt operations) or in inches (72 points), colours 0..1. The writer's
 // complaints (limits, no page, a font it cannot find) are logged and work goes on; only saveAs
@@ -18,11 +20,13 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
 #include <QTransform>
 
 #include <functional>
-#include <utility>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "reports/core/PdfLimits.h"
 #include "reports/core/PdfTextMap.h"
@@ -135,7 +139,7 @@ public:
     // same code that paints it on the screen, scaled into the box of w x h points at (x, y); outside text.
     bool placeDrawing(float x, float y, float w, float h, const QSizeF &size, const std::function<void(QPainter &)> &paint);
 
-    // Texts of this document with a letter that no face could draw (drawn with the empty glyph).
+    // Texts of this document with a letter that no face could draw (drawn as a box).
     const QStringList &undrawnTexts() const { return m_undrawn; }
 
     // Complaints so far in this document (each also logged).
@@ -155,7 +159,17 @@ private:
     void showLine(const QString &text);
     void drawRun(float x, float y, int angle, const QString &text);
     QFont deviceFont(float points) const;
-    QFont fontFor(const QString &text) const;
+    // The font a word is drawn in where its letters need another order of faces than the
+    // current font's; none where the current font serves.
+    std::optional<QFont> wordFont(const QString &word) const;
+    // The words of a text that wordFont gives a font of their own.
+    QList<QTextLayout::FormatRange> faceRanges(const QString &text) const;
+    // A text laid out as one line in the current font, each word in the faces its letters need
+    // and the blanks between words in the current font's.
+    std::unique_ptr<QTextLayout> lineLayout(const QString &text) const;
+    // A laid-out line's glyphs with origin on its baseline, a word whose glyphs do not give its
+    // letters back marked to carry its text.
+    void drawGlyphs(QPainter &p, const QTextLayout &layout, QPointF origin);
     // The ascent and descent (points) of the faces a text is drawn in at the current size.
     std::pair<float, float> textExtent(const QString &text) const;
     // The mark colour of a new span that carries word (the word drawn in the current colour).

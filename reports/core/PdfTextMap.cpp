@@ -190,6 +190,22 @@ struct MarkedBlock {
     int span = -1;
 };
 
+// Inside a marked block, the writer's own empty spans (around the strokes that embolden a face
+// without a bold) are taken out: readers do not nest spans, and an inner one would drop the
+// block's text. The block's text stands for all its glyphs.
+void unwrapInnerSpans(const QByteArray &content, const MarkedBlock &b, QMap<qsizetype, std::pair<qsizetype, QByteArray>> &edits)
+{
+    static const QByteArray inner = "/Span << /ActualText <> >> BDC\n";
+    static const QByteArray close = "EMC\n";
+    for (qsizetype at = content.indexOf(inner, b.start); at >= 0 && at < b.end; at = content.indexOf(inner, at + 1)) {
+        const qsizetype end = content.indexOf(close, at + inner.size());
+        if (end < 0 || end + close.size() > b.end)
+            return;
+        edits.insert(at, {inner.size(), QByteArray()});
+        edits.insert(end, {close.size(), QByteArray()});
+    }
+}
+
 } // namespace
 
 PdfSpanMark pdfSpanMark(int span)
@@ -239,6 +255,7 @@ QByteArray withSpanTexts(const QByteArray &content, const QList<PdfTextSpan> &sp
         const QString text = first ? spans.at(b.span).text : QString();
         edits.insert(b.start, {0, "/Span <</ActualText " + pdfTextString(text) + ">> BDC\n"});
         edits.insert(b.end, {0, QByteArray("EMC\n")});
+        unwrapInnerSpans(content, b, edits);
     }
     if (edits.isEmpty())
         return content;

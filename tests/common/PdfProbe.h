@@ -146,10 +146,13 @@ inline QStringList overlappingWords(const QList<PdfWord> &words)
     return pairs;
 }
 
-// The lines of pdffonts below its header: name, type, encoding, embedded ...
-inline QStringList pdfFonts(const QString &path)
+// The lines of pdffonts below its header: name, type, encoding, embedded ...; of one page when page > 0.
+inline QStringList pdfFonts(const QString &path, int page = 0)
 {
-    QStringList lines = popplerRun(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList args;
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    QStringList lines = popplerRun(QStringLiteral("pdffonts"), args << path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(2);
 }
 
@@ -160,12 +163,12 @@ inline QStringList pdfImages(const QString &path)
     return lines.mid(2);
 }
 
-// Pixels darker than mid-grey in a region of a page drawn at 72 pixels an inch (x, y from the
-// top-left corner); -1 when the page cannot be drawn.
-inline int darkPixels(const QString &path, int page, int x, int y, int width, int height)
+// Pixels darker than mid-grey in a region of a page drawn at dpi pixels an inch (x, y, width and
+// height in those pixels from the top-left corner); -1 when the page cannot be drawn.
+inline int darkPixels(const QString &path, int page, int x, int y, int width, int height, int dpi = 72)
 {
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
                                               QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-x"),
                                               QString::number(x), QStringLiteral("-y"), QString::number(y), QStringLiteral("-W"),
                                               QString::number(width), QStringLiteral("-H"), QString::number(height), path});

@@ -1,6 +1,8 @@
 #pragma once
 // Names as clinics meet them, one in each script the report must print and give back, and a
 // surname of 120 letters.
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,16 @@ inline const QList<ScriptName> &scriptNames()
         {"combining marks", QString::fromUtf8("Zoe\u0308 Ame\u0301lie N\u0303un\u0303ez")},
     };
     return names;
+}
+
+// The name of a script of scriptNames(); a failure and empty for a script it has none of.
+inline QString nameOfScript(const QString &script)
+{
+    for (const ScriptName &n : scriptNames())
+        if (QLatin1String(n.script) == script)
+            return n.name;
+    ADD_FAILURE() << "no name of " << script.toStdString();
+    return QString();
 }
 
 // A surname of 120 letters, as a long compound name is typed.

@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"Times-Roman", "WinAnsiEncoding", "\u0645\u062D\u0645\u062F \u0627\u0644\u0639\u0644\u064A", "Serif"},
                       LanguageCase{"Times-Italic", "WinAnsiEncoding", "\u0E2A\u0E21\u0E0A\u0E32\u0E22 \u0E43\u0E08\u0E14\u0E35", "FreeSerif"},
                       LanguageCase{"Times-Roman", "WinAnsiEncoding", "\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2", "LiberationSerif"},
-                      LanguageCase{"HeiseiKakuGo-W5", "90ms-RKSJ-H", "P\u0304 H\u00E9l\u00E8ne", "LiberationSerif"}));
+                      // The Japanese face has every letter and places the mark: the text stands in it alone.
+                      LanguageCase{"HeiseiKakuGo-W5", "90ms-RKSJ-H", "P\u0304 H\u00E9l\u00E8ne", "IPAPGothic"}));
 
 // Blanks between CJK text leave the paper white in a reader: a substitute font without the
 // glyph of a blank's character draws a box in its place.
@@ -366,5 +367,108 @@ TEST_F(PdfWriterTest, TextWithALetterNoFaceHasIsNamed)
     EXPECT_EQ(pdf.undrawnTexts(), QStringList{unknown});
 }
 
-} // namespace
+// A letter no face has, in every report face: a box a reader sees where it stands, its text in
+// the text layer, the text named.
+TEST_F(PdfWriterTest, ALetterNoFaceHasIsABoxThatCarriesItsText)
+{
+    const char *fonts[] = {"Times-Roman", "Times-Bold", "Times-Italic", "timesbd8", "HeiseiKakuGo-W5,Bold", "STSong-Light"};
+    // An Egyptian hieroglyph (above U+FFFF) and a Bamum letter (below), at 700 and 600 points.
+    const QStringList letters{QString::fromUtf8("\U00013000"), QString::fromUtf8("\uA6A0")};
+    int n = 0;
+    for (const char *font : fonts) {
+        page(++n);
+        pdf.beginTextBlock();
+        pdf.selectFont(QLatin1String(font), QString(), 20);
+        pdf.drawTextPt(100, 700, 0, letters.at(0));
+        pdf.drawTextPt(100, 600, 0, letters.at(1));
+        pdf.endTextBlock();
+    }
+    const QString path = save();
+    EXPECT_EQ(pdf.undrawnTexts(), letters);
+    const QStringList pages = pdfPageTexts(path);
+    ASSERT_EQ(pages.size(), n);
+    for (int p = 0; p < n; ++p) {
+        EXPECT_EQ(pages.at(p).simplified(), letters.join(' ')) << fonts[p];
+        // Each letter's room: a few points right of 100 and up to 20 over its baseline (142 and
+        // 242 points from the top).
+        for (int top : {122, 222})
+            EXPECT_GT(darkPixels(path, p + 1, 100 * 150 / 72, top * 150 / 72, 20 * 150 / 72, 20 * 150 / 72, 150), 30) << fonts[p] << " " << top;
+    }
+}
 
+// A line takes its blanks from its font, not from the face of a shaped word on it, and stands
+// in one face where one face has every letter of it.
+TEST_F(PdfWriterTest, ALineKeepsItsBlanksAndOneFaceWhereOneHasEveryLetter)
+{
+    page(1);
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("Times-Roman"), QString(), 12);
+    for (const QString &name : {scriptNames().at(15).name, QStringLiteral("Maria Anna")})
+        pdf.drawTextPt(100, name.startsWith('M') ? 650 : 700, 0, QStringLiteral("First name: ") + name);
+    pdf.endTextBlock();
+    pdf.endPage(1);
+    ASSERT_EQ(QLatin1String(scriptNames().at(15).script), QLatin1String("Sinhala"));
+    page(2);
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("HeiseiKakuGo-W5"), QString(), 12);
+    pdf.drawTextPt(100, 700, 0, QString::fromUtf8("\u6700\u7D42\u5727\u529B (2024/03/04 14:00) :P\u0304 4/12 cmH2O"));
+    pdf.endTextBlock();
+    const QString path = save();
+    QList<double> gaps;
+    const QList<PdfWord> words = pdfWords(path);
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        if (words.at(i).text == QLatin1String("First") && words.at(i + 1).text == QLatin1String("name:"))
+            gaps << words.at(i + 1).xMin - words.at(i).xMax;
+    ASSERT_EQ(gaps.size(), 2);
+    EXPECT_NEAR(gaps.at(0), gaps.at(1), 0.2);
+    const QStringList fonts = pdfFonts(path, 2);
+    ASSERT_EQ(fonts.size(), 1) << fonts.join('\n').toStdString();
+    EXPECT_TRUE(fonts.first().contains("IPAPGothic")) << fonts.first().toStdString();
+}
+
+// The letters of each installed bold face, as fontconfig lists them.
+QList<QList<std::pair<uint, uint>>> boldFacesLetters()
+{
+    QList<QList<std::pair<uint, uint>>> faces;
+    const QString out = popplerRun(QStringLiteral("fc-list"), {QStringLiteral("-f"), QStringLiteral("%{charset}\\n"), QStringLiteral(":weight=200")});
+    for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QList<std::pair<uint, uint>> ranges;
+        for (const QString &range : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            ranges.append({range.section('-', 0, 0).toUInt(nullptr, 16), range.section('-', -1).toUInt(nullptr, 16)});
+        faces << ranges;
+    }
+    return faces;
+}
+
+// The names of the scripts a bold face installed has every letter of, drawn bold, are drawn in
+// bold faces only (a script without one, as Ethiopic, Chinese, Japanese and Korean here, is
+// drawn in its regular face).
+TEST_F(PdfWriterTest, EachScriptIsDrawnInABoldFaceWhereOneHasItsLetters)
+{
+    const QList<QList<std::pair<uint, uint>>> boldFaces = boldFacesLetters();
+    ASSERT_FALSE(boldFaces.isEmpty());
+    auto hasEveryLetter = [](const QList<std::pair<uint, uint>> &face, const QString &name) {
+        const QList<uint> letters = name.toUcs4();
+        return std::all_of(letters.cbegin(), letters.cend(), [&](uint c) {
+            return c == ' ' || c == 0x200C || c == 0x200D
+                   || std::any_of(face.cbegin(), face.cend(), [c](const auto &r) { return c >= r.first && c <= r.second; });
+        });
+    };
+    // The names a bold face has every letter of, on the first page.
+    page(1);
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("Times-Bold"), QString(), 14);
+    int bold = 0;
+    for (const ScriptName &name : scriptNames())
+        if (std::any_of(boldFaces.cbegin(), boldFaces.cend(), [&](const auto &face) { return hasEveryLetter(face, name.name); }))
+            pdf.drawTextPt(100, float(800 - 30 * bold++), 0, name.name);
+    pdf.endTextBlock();
+    const QString path = save();
+    EXPECT_GE(bold, 18);
+    const QStringList fonts = pdfFonts(path, 1);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString &font : fonts)
+        EXPECT_TRUE(font.section(' ', 0, 0).contains("Bold")) << font.toStdString();
+}
+
+} // namespace

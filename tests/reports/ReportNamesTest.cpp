@@ -23,15 +23,6 @@ const QList<QStringList> kNotesLines{{"Malayalam", "Sinhala", "Thai", "Khmer"},
                                      {"Myanmar", "Ethiopic", "Armenian", "Georgian"},
                                      {"Japanese", "Chinese", "Korean", "Turkish", "combining marks"}};
 
-QString nameOf(const QString &script)
-{
-    for (const ScriptName &n : scriptNames())
-        if (QLatin1String(n.script) == script)
-            return n.name;
-    ADD_FAILURE() << "no name of " << script.toStdString();
-    return QString();
-}
-
 class ReportNamesTest : public ReportRoomTest {
 protected:
     // A K2 file whose patient is named by the long surname, with the names of every script in
@@ -46,12 +37,12 @@ protected:
         namedChild<QLineEdit>(p, "NameEdit")->setText(longSurname());
         namedChild<QLineEdit>(p, "FirstNameEdit")->setText(QStringLiteral("Maximilian"));
         for (const auto &[field, script] : kFieldNames)
-            namedChild<QLineEdit>(p, QLatin1String(field))->setText(nameOf(QLatin1String(script)));
+            namedChild<QLineEdit>(p, QLatin1String(field))->setText(nameOfScript(QLatin1String(script)));
         QStringList notes;
         for (const QStringList &scripts : kNotesLines) {
             QStringList line;
             for (const QString &script : scripts)
-                line << nameOf(script);
+                line << nameOfScript(script);
             notes << line.join(QStringLiteral("   "));
         }
         namedChild<QPlainTextEdit>(p, "NotesMemo")->setPlainText(notes.join(QLatin1Char('\n')));

@@ -128,8 +128,11 @@ TEST_F(ReportScriptsTest, NamesOfElevenScriptsReadBackInEveryLanguage)
         EXPECT_EQ(text.count(folderAndFile), 3) << language << " " << folderAndFile.toStdString() << "\n" << text.right(300).toStdString();
         EXPECT_EQ(readerWarnings(path), QString()) << language;
         EXPECT_EQ(structureFaults(path), QString()) << language;
+        // At least the faces the scripts need: the language's own, the serif, the serif with
+        // Arabic and Thai, and the Chinese face with Korean (a line one face has every letter of,
+        // as the Japanese P\u0304 line, stands in that face alone).
         const QStringList fonts = pdfFonts(path);
-        EXPECT_GE(fonts.size(), 5) << language;
+        EXPECT_GE(fonts.size(), 4) << language;
         for (const QString &font : fonts)
             EXPECT_TRUE(font.contains(QRegularExpression(" yes +(yes|no) +yes +[0-9]+ +[0-9]+$")))
                 << language << " not embedded with a text map: " << font.toStdString();

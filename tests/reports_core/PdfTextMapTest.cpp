@@ -123,6 +123,27 @@ TEST(PdfTextMapTest, MarkedWordsCarryTheirTextAndTheirColour)
     EXPECT_EQ(withSpanTexts(block(mark(7), "0001"), spans), block(mark(7), "0001"));
 }
 
+// A marked word drawn in a face made bold by drawing its glyphs twice: the writer's own empty
+// span around the second drawing is taken out, since readers do not nest spans and the inner one
+// would drop the word's text; an unmarked word keeps it.
+TEST(PdfTextMapTest, AMarkedWordHoldsNoSpanOfItsOwnInside)
+{
+    const QList<PdfTextSpan> spans{{QString::fromUtf8("\U00029E3D\u5B50"), 0, 0, 0}};
+    const PdfSpanMark m = pdfSpanMark(0);
+    const QByteArray mark = QByteArray::number(m.red / 65535.0, 'f', 9) + ' ' + QByteArray::number(m.green / 65535.0, 'f', 9)
+                            + ' ' + QByteArray::number(m.blue / 65535.0, 'f', 9);
+    auto block = [](const QByteArray &colour) {
+        return "q\n/CSp cs " + colour + " scn\nBT\n/F7 13 Tf 1 0 0 -1 0 0 Tm\n10 0 Td <0001> Tj\n1 0 0 -1 0 0 Tm\n"
+               "/Span << /ActualText <> >> BDC\n9.5 0 Td <0001> Tj\nEMC\nET\nQ\n";
+    };
+    const QByteArray mended = withSpanTexts(block(mark) + block("0 0 0"), spans);
+    EXPECT_EQ(mended.count("/Span << /ActualText <> >> BDC"), 1) << mended.toStdString();
+    EXPECT_TRUE(mended.contains("BT\n/Span <</ActualText <FEFFD867DE3D5B50>>> BDC\n/F7 13 Tf 1 0 0 -1 0 0 Tm\n10 0 Td <0001> Tj\n"
+                                "1 0 0 -1 0 0 Tm\n9.5 0 Td <0001> Tj\nEMC\nET\n"))
+        << mended.toStdString();
+    EXPECT_TRUE(mended.endsWith(block("0 0 0"))) << "the unmarked word as it was";
+}
+
 TEST(PdfTextBoxTest, ParagraphsBreakAtBlankLinesAndBlanks)
 {
     // Every character is 10 wide, a blank 5.
