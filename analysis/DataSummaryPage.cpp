@@ -108,6 +108,7 @@ DataSummaryInput dataSummaryInput(const PeriodAnalysis &analysis, const StatsSet
     DataSummaryInput in;
     in.dayRecords = &analysis.dayRecords;
     in.period = &analysis.stats;
+    in.chosen = &analysis.period;
     in.minSessionMinutes = settings.minSessionMinutes;
     const std::optional<PatientPage::Caption> mask = patientPage.caption(PatientPage::Field::Mask);
     in.texts = dataSummaryTexts(texts, mask ? mask->text : texts.text(txt::mask) + QLatin1Char(':'));
