@@ -72,7 +72,8 @@ struct DataSummaryInput {
 DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSummaryInput &input);
 
 // The selected days' row for the breath days firstDay .. lastDay. `enableGrid` is false when
-// no selected day is shown or their mean use is 0: the grid then stays disabled.
+// no selected day is shown or their mean use is 0: the row then has no figures (the grid stays
+// open on the days it shows).
 DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSummaryInput &input, int firstDay, int lastDay,
                                  bool &enableGrid);
 

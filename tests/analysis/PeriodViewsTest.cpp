@@ -137,4 +137,23 @@ TEST_F(PeriodViewsTest, ANightAWrongClockDatedIsInNoView)
     EXPECT_EQ(treeDays(f), QStringList{"3/2/2024"});
 }
 
+// After the load the breath tree chooses its last day, 5 minutes the Data Summary hides: the
+// grid stays open on the days it shows, and a click on one of them chooses it.
+TEST_F(PeriodViewsTest, TheDataSummaryOpensOnTheDaysItShows)
+{
+    PagesOnStub &f = read(period_fixture::shortLastDayK5File());
+    f.show(f.set.dataSummary);
+    QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+    ASSERT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(grid->rowHeight(3), 0);
+    EXPECT_TRUE(grid->isEnabled());
+
+    const QRect row = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+    settle();
+    EXPECT_EQ(grid->item(4, 0)->text(), QStringLiteral("1 S/1 D"));
+    EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("06:00"));
+    EXPECT_TRUE(grid->isEnabled());
+}
+
 } // namespace period_views_test
