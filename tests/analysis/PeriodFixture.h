@@ -43,8 +43,8 @@ inline QList<qint32> complianceWords(const QList<Night> &nights, int mode)
     return words;
 }
 
-// A file of the model with the nights; a K5 also gets a Q-mode breath log of each night.
-inline QByteArray nightsFile(device::DeviceModel model, const QString &firmware, const QList<Night> &nights, int mode = 2)
+// The logs of the model with the nights; a K5 also gets a Q-mode breath log of each night.
+inline data::LoadedDataSet nightsDataSet(device::DeviceModel model, const QList<Night> &nights, int mode = 2)
 {
     data::LoadedDataSet set = log_fixture::dataSet(model);
     set.loadComplianceWords(complianceWords(nights, mode), true);
@@ -56,6 +56,13 @@ inline QByteArray nightsFile(device::DeviceModel model, const QString &firmware,
         }
         log_fixture::setBreath(set, breath.bytes());
     }
+    return set;
+}
+
+// The file of those logs.
+inline QByteArray nightsFile(device::DeviceModel model, const QString &firmware, const QList<Night> &nights, int mode = 2)
+{
+    const data::LoadedDataSet set = nightsDataSet(model, nights, mode);
     data::PatientHeader h;
     h.patientName = QStringLiteral("Vera");
     h.firmware = firmware;

@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 
 #include "ViewsOracle.h"
+#include "data_core/CrdFixture.h"
+#include "shell/CardCommandsOnStub.h"
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
@@ -68,15 +70,41 @@ QList<Session> nightsFrom(QDate d, bool misdated)
     return nights;
 }
 
-QByteArray fileOf(const ModelFile &m, const QList<Session> &nights)
+QList<period_fixture::Night> writtenNights(const QList<Session> &nights)
 {
     QList<period_fixture::Night> written;
     for (const Session &s : nights)
         written << period_fixture::Night{platform::DateTime::encode(s.start.date().year(), s.start.date().month(), s.start.date().day(),
                                                                     s.start.time().hour(), s.start.time().minute()),
                                          s.seconds};
+    return written;
+}
+
+QByteArray fileOf(const ModelFile &m, const QList<Session> &nights)
+{
     const bool bilevel = m.model == device::DeviceModel::PeloraK6 || m.model == device::DeviceModel::PeloraK7;
-    return period_fixture::nightsFile(m.model, QLatin1String(m.firmware), written, bilevel ? 1 : 2);
+    return period_fixture::nightsFile(m.model, QLatin1String(m.firmware), writtenNights(nights), bilevel ? 1 : 2);
+}
+
+// A K5 memory card of the same logs, as the device writes them: each log after its card header,
+// the card's erased bytes after it.
+void writeCardOf(const QString &folder, const QList<Session> &nights)
+{
+    const data::LoadedDataSet set = period_fixture::nightsDataSet(device::DeviceModel::PeloraK5, writtenNights(nights));
+    QByteArray events;
+    for (const qint32 w : set.complianceWords) {
+        char b[4];
+        qToLittleEndian(w, b);
+        events.append(b, 4);
+    }
+    const struct {
+        const char *name;
+        QByteArray log;
+    } logs[] = {{"EVENT.CRD", events}, {"DETAIL.CRD", QByteArray()}, {"BREATH.CRD", set.breathBytes.left(set.breathByteCount)}};
+    for (const auto &log : logs)
+        card_commands_alone::writeBytes(QDir(folder).filePath(QLatin1String(log.name)),
+                                        crd_fixture::crdFile("PK5 1.20", "K5-0042", quint32(log.log.size()), log.log + QByteArray(64, '\xFF')));
+    card_commands_alone::writeBytes(QDir(folder).filePath(QStringLiteral("SETTINGS.CRD")), QByteArray(64, '\0'));
 }
 
 class ViewsSweepTest : public ReportRoomTest {
@@ -88,14 +116,16 @@ protected:
                      {"Breath", "0"}, {"BrGraphs", "0"}});
     }
 
-    platform::TypedDateEdit *picker(const char *name) { return namedChild<platform::TypedDateEdit>(*room().pages().calendar, QLatin1String(name)); }
+    // The pages and commands the actions and checks go through: the report room's, or a card import's.
+    testing_support::CommandsOnStub &on() { return m_on ? *m_on : room().on; }
+    platform::TypedDateEdit *picker(const char *name) { return namedChild<platform::TypedDateEdit>(*on().set.calendar, QLatin1String(name)); }
     QString date(QDate d) const { return platform::LanguageLocale::shortDate(d, m_language); }
 
     void typeInto(const char *name, QDate d)
     {
         platform::TypedDateEdit *field = picker(name);
-        room().pages().pageControl->setCurrentWidget(room().pages().calendar);
-        room().on.owner.activateWindow();
+        on().set.pageControl->setCurrentWidget(on().set.calendar);
+        on().owner.activateWindow();
         QApplication::processEvents();
         field->setFocus();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -116,19 +146,19 @@ protected:
     {
         // As the language menu words the pages, then shows the data again in the language.
         m_language = languageId;
-        auto &on = room().on;
-        on.stub.state.uiLanguageId = languageId;
-        on.stub.texts.languageColumnKey = LanguageTable::columnKeyOf(languageId);
-        shell::takeInterfaceLanguage(on.stub.texts);
-        on.set.calendar->showDateFormat(on.stub.texts.languageDateFormat);
+        testing_support::CommandsOnStub &o = on();
+        o.stub.state.uiLanguageId = languageId;
+        o.stub.texts.languageColumnKey = LanguageTable::columnKeyOf(languageId);
+        shell::takeInterfaceLanguage(o.stub.texts);
+        o.set.calendar->showDateFormat(o.stub.texts.languageDateFormat);
         LanguageTable table;
         ASSERT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
         TranslationInput input;
-        input.columnKey = on.stub.texts.languageColumnKey;
-        input.treatMinDur = on.settings.sessions.minTreatmentHours;
-        translateTexts(on.stub.texts, table, input);
-        on.set.retranslate(on.stub.texts, analysis::translationContext(on.document, on.set.breath->leakPlotShowsFlow()));
-        on.commands->reshowLoaded();
+        input.columnKey = o.stub.texts.languageColumnKey;
+        input.treatMinDur = o.settings.sessions.minTreatmentHours;
+        translateTexts(o.stub.texts, table, input);
+        o.set.retranslate(o.stub.texts, analysis::translationContext(o.document, o.set.breath->leakPlotShowsFlow()));
+        o.commands->reshowLoaded();
         QApplication::processEvents();
     }
 
@@ -137,19 +167,19 @@ protected:
     {
         SCOPED_TRACE(action.toStdString());
         const Expected e = views_oracle::expected(m_counted, m_breath, m_settings, chosen);
-        ReportRoom &f = room();
+        testing_support::CommandsOnStub &o = on();
         EXPECT_EQ(picker("CompDateStart")->date(), e.pickers.start);
         EXPECT_EQ(picker("CompDateEnd")->date(), e.pickers.end);
 
-        const analysis::PeriodStats &st = f.on.period.stats;
+        const analysis::PeriodStats &st = o.period.stats;
         EXPECT_EQ(joined({st.totalUseText, st.periodDayCountText, st.usedDayCountText, st.treatedDayCountText,
                          st.sessionsPerDayText, st.meanUsePerPeriodDayText, st.meanUsePerUsedDayText, st.treatedDayPercentText}),
                   joined(e.stats));
 
         // The usage profile: a row a day, thin where the day holds no data.
         QStringList rows, expectedRows;
-        const analysis::UsageProfileDays &days = f.pages().usageProfile->days();
-        const QTableWidget *grid = namedChild<QTableWidget>(*f.pages().usageProfile, "CompGrid");
+        const analysis::UsageProfileDays &days = o.set.usageProfile->days();
+        const QTableWidget *grid = namedChild<QTableWidget>(*o.set.usageProfile, "CompGrid");
         EXPECT_EQ(grid->rowCount(), days.profileDayCount + 1);
         for (int d = 0; d < days.profileDayCount; ++d)
             rows << date(platform::DateTime::toDate(days.profileDayStarts[d])) + QLatin1Char(' ')
@@ -161,14 +191,14 @@ protected:
         if (!m_breath.isEmpty())
             expectBreathViews(e);
         expectClipboard(e);
-        if (report)
+        if (report && !m_on)
             expectReport(e);
     }
 
     void expectBreathViews(const Expected &e)
     {
-        ReportRoom &f = room();
-        const QTableWidget *grid = namedChild<QTableWidget>(*f.pages().dataSummary, "StringGrid1");
+        testing_support::CommandsOnStub &o = on();
+        const QTableWidget *grid = namedChild<QTableWidget>(*o.set.dataSummary, "StringGrid1");
         QStringList rows, expectedRows;
         for (int r = 1; r + 2 < grid->rowCount(); ++r)
             if (grid->rowHeight(r) > 0)
@@ -177,13 +207,13 @@ protected:
             rows << grid->item(grid->rowCount() - 1, 0)->text() + QLatin1Char(' ') + grid->item(grid->rowCount() - 1, 1)->text();
         for (const views_oracle::ProfileDay &d : e.summaryRows)
             expectedRows << date(d.date) + QLatin1Char(' ') + views_oracle::hoursMinutesRounded(d.useSeconds);
-        const QString sd = f.texts().text(txt::sessions).left(1);
-        expectedRows << QStringLiteral("%1 %2/%3 %4").arg(e.summarySessions).arg(sd).arg(e.summaryRows.size()).arg(f.texts().text(txt::day_abbreviation))
+        const QString sd = o.stub.texts.text(txt::sessions).left(1);
+        expectedRows << QStringLiteral("%1 %2/%3 %4").arg(e.summarySessions).arg(sd).arg(e.summaryRows.size()).arg(o.stub.texts.text(txt::day_abbreviation))
                             + QLatin1Char(' ') + views_oracle::hoursMinutesRounded(e.summaryMeanUse);
         EXPECT_EQ(joined(rows), joined(expectedRows));
 
         QStringList tree, expectedTree;
-        const QTreeWidget *breathTree = f.pages().pageControl->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        const QTreeWidget *breathTree = o.set.pageControl->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         const QTreeWidgetItem *root = breathTree ? breathTree->topLevelItem(0) : nullptr;
         for (int i = 0; root && i < root->childCount(); ++i)
             tree << root->child(i)->text(0).section(QStringLiteral("<<"), 0, 0);
@@ -194,10 +224,13 @@ protected:
 
     void expectClipboard(const Expected &e)
     {
-        room().pages().calendar->copySummary();
+        on().set.calendar->copySummary();
         const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
         ASSERT_GT(lines.size(), 35);
-        EXPECT_TRUE(lines[25].endsWith(date(e.pickers.start) + QStringLiteral(" - ") + date(e.pickers.end))) << lines[25].toStdString();
+        // The period: its start, the caption between the pickers, its end.
+        const QString period = lines[25].section(QLatin1Char('\t'), 1);
+        EXPECT_TRUE(period.startsWith(date(e.pickers.start) + QLatin1Char(' ')) && period.endsWith(QLatin1Char(' ') + date(e.pickers.end)))
+            << lines[25].toStdString();
         const auto value = [&lines](int line) { return lines[line - 1].section(QLatin1Char('\t'), 1); };
         EXPECT_EQ(joined({value(27), value(29), value(31), value(35), value(28), value(30), value(32), value(36)}),
                   joined({e.stats[0], e.stats[1], e.stats[2], e.stats[3], e.stats[4], e.stats[5], e.stats[6], e.stats[7] + " %"}));
@@ -249,8 +282,13 @@ protected:
         const QList<Session> nights = nightsFrom(m.first, m.misdated);
         m_counted = views_oracle::countedSessions(nights);
         m_breath = m.model == device::DeviceModel::PeloraK5 ? m_counted : QList<Session>{};
-        ReportRoom &f = room();
         read(fileOf(m, nights));
+        periodActions();
+    }
+
+    // The period changed as a user changes it, every view checked after each change.
+    void periodActions()
+    {
         const QDateTime now(QDate(2009, 3, 2), QTime(9, 30), Qt::UTC);
         const Dates reset = views_oracle::resetDates(m_counted, m_settings, now);
         expectViews("load", reset, true);
@@ -261,7 +299,7 @@ protected:
         expectViews("end typed", {reset.start.addDays(2), reset.end.addDays(-2)}, false);
         pick("CompDateStart", reset.start.addDays(5));
         expectViews("start picked", {reset.start.addDays(5), reset.end.addDays(-2)}, false);
-        namedChild<QPushButton>(*f.pages().calendar, "ResetButton")->click();
+        namedChild<QPushButton>(*on().set.calendar, "ResetButton")->click();
         QApplication::processEvents();
         expectViews("reset", reset, true);
 
@@ -272,12 +310,13 @@ protected:
 
         // A later day start, the period the user chose kept.
         m_settings.dayStart = QTime(18, 0);
-        f.on.settings.sessions.dayStart = m_settings.dayStart;
-        f.pages().followSessionSettings(false, true, false);
+        on().settings.sessions.dayStart = m_settings.dayStart;
+        on().set.followSessionSettings(false, true, false);
         expectViews("day start", {reset.start.addDays(1), reset.end}, true);
     }
 
     QList<Session> m_counted, m_breath;
+    testing_support::CommandsOnStub *m_on = nullptr; // a card import's pages; none: the report room's
     views_oracle::Settings m_settings;
     int m_language = kEnglish;
 };
@@ -289,6 +328,26 @@ TEST_F(ViewsSweepTest, K4AcrossAYearEnd) { sweep({device::DeviceModel::PeloraK4,
 TEST_F(ViewsSweepTest, K5WithANightAWrongClockDated) { sweep({device::DeviceModel::PeloraK5, "PK5 1.20", QDate(2024, 2, 26), true}); }
 TEST_F(ViewsSweepTest, K6AcrossAYearEnd) { sweep({device::DeviceModel::PeloraK6, "PK6 1.10", QDate(2025, 12, 28), false}); }
 TEST_F(ViewsSweepTest, K7AcrossALeapDay) { sweep({device::DeviceModel::PeloraK7, "PK7 1.02", QDate(2032, 2, 27), false}); }
+
+// A memory card of the same K5 logs, imported: every view as for the file. (A card dated where a
+// device's clock cannot date is refused whole, so its nights are all of 2024.)
+TEST_F(ViewsSweepTest, K5MemoryCardOfTheSameLogs)
+{
+    const QList<Session> nights = nightsFrom(QDate(2024, 2, 26), false);
+    m_counted = views_oracle::countedSessions(nights);
+    m_breath = m_counted;
+    card_commands_alone::CardCommandsOnStub card;
+    m_on = &card.on;
+    const QString folder = card.on.dir.filePath(QStringLiteral("card"));
+    writeCardOf(folder, nights);
+    card.on.set.calendar->showDateFormat(card.on.stub.texts.languageDateFormat);
+    card.on.stub.state.cardFolder = folder;
+    card.commands->importCard();
+    QApplication::processEvents();
+    ASSERT_EQ(card.on.document.patient().name, QStringLiteral("Carla")) << card.on.stub.messages.join(QLatin1Char('\n')).toStdString();
+    periodActions();
+    m_on = nullptr;
+}
 
 // The report of a period typed lists its days on the profile page, and the reset's all of them.
 TEST_F(ViewsSweepTest, TheReportsProfilePageListsTheDaysOfThePeriodTyped)
