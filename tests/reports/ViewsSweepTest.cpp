@@ -91,12 +91,8 @@ QByteArray fileOf(const ModelFile &m, const QList<Session> &nights)
 void writeCardOf(const QString &folder, const QList<Session> &nights)
 {
     const data::LoadedDataSet set = period_fixture::nightsDataSet(device::DeviceModel::PeloraK5, writtenNights(nights));
-    QByteArray events;
-    for (const qint32 w : set.complianceWords) {
-        char b[4];
-        qToLittleEndian(w, b);
-        events.append(b, 4);
-    }
+    QByteArray events(4 * set.complianceWords.size(), '\0');
+    qToLittleEndian<qint32>(set.complianceWords.constData(), set.complianceWords.size(), events.data());
     const struct {
         const char *name;
         QByteArray log;
