@@ -273,7 +273,7 @@ void BreathPage::prepareTree()
 void BreathPage::fillTree()
 {
     prepareTree();
-    breathTreeLines = data::breathTreeLines(m_set, analysis::sessionTreeTexts(m_document, m_ui, m_settings));
+    breathTreeLines = data::breathTreeLines(m_set, analysis::sessionTreeTexts(m_document, m_ui, m_settings, m_chosen));
     fillSessionTree(*TreeView1, breathTreeLines);
     const int last = int(breathTreeLines.size()) - 1;
     selectSessionTreeLine(*TreeView1, last);

@@ -3,6 +3,7 @@
 // breath-index and SpO2 plots that follow the pressure plot's time range with the time strip
 // under them, the cursor read-out, the window-length buttons with their scroll bar, the leak
 // plot's zoom menu, and the histograms and statistics of the range on view.
+#include "analysis/core/ChosenPeriod.h"
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -74,6 +75,8 @@ public:
     // The tree built again from the set's sessions (after the Data Summary page is filled from
     // them), its last line selected and applied.
     void fillTree();
+    // The period the user chose: the tree lists its days from the next fill on.
+    void takePeriod(const analysis::ChosenPeriod &period) { m_chosen = period; }
     // The data closed: the whole recording checked, the scroll bar reset, the flow off the leak plot.
     void clear();
     // Whether the leak plot also carries the flow curve (detail data loaded); its caption says so.
@@ -254,4 +257,5 @@ private:
     QAction *ZoomInBreath = nullptr;
     QAction *AutoscaleBreath = nullptr;
     QAction *ZoomOutBreath = nullptr;
+    analysis::ChosenPeriod m_chosen; // the days the tree lists
 };

@@ -498,8 +498,8 @@ void CalendarPage::runStatistics()
             return;
         }
     }
-    m_analysis.profile.clear();
     showPeriodStatistics(outcome);
+    Q_EMIT periodChosen();
 }
 
 void CalendarPage::showPeriodStatistics(const analysis::PeriodOutcome &outcome)

@@ -94,6 +94,8 @@ public:
     void exportEventLog();
 
     const analysis::PeriodOutcome &periodOutcome() const { return m_outcome; }
+    // The period the statistics last made: what every view shows.
+    const analysis::ChosenPeriod &chosen() const { return m_analysis.period; }
     // The pickers' days as the last reset set them; 0 before one.
     double lastResetStart() const { return m_lastResetStart; }
     double lastResetEnd() const { return m_lastResetEnd; }
@@ -134,6 +136,9 @@ Q_SIGNALS:
     // its statistics stand (the profile's rows can be shown).
     void statisticsStarting();
     void statisticsShown();
+    // The user's change of the period (dates, reset, new settings) made it anew: the views that
+    // follow it take it (a load shows its own period to each view itself).
+    void periodChosen();
     // The event log was written to `path` and handed to the text editor.
     void eventLogWritten(const QString &path);
 

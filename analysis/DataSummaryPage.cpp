@@ -108,6 +108,7 @@ DataSummaryInput dataSummaryInput(const PeriodAnalysis &analysis, const StatsSet
     DataSummaryInput in;
     in.dayRecords = &analysis.dayRecords;
     in.period = &analysis.stats;
+    in.chosen = &analysis.period;
     in.minSessionMinutes = settings.minSessionMinutes;
     const std::optional<PatientPage::Caption> mask = patientPage.caption(PatientPage::Field::Mask);
     in.texts = dataSummaryTexts(texts, mask ? mask->text : texts.text(txt::mask) + QLatin1Char(':'));
@@ -527,14 +528,12 @@ void DataSummaryPage::fillSelectedRow()
     if (ranges.isEmpty())
         return;
     const int first = ranges.first().topRow() - 1, last = ranges.last().bottomRow() - 1;
-    m_grid->setEnabled(false);
-    bool enable = false;
-    const QStringList cells = analysis::selectedDaysRow(m_set, input(), first, last, enable);
+    // Days the grid hides give no figures, and leave the days it shows open to a click.
+    bool figures = false;
+    const QStringList cells = analysis::selectedDaysRow(m_set, input(), first, last, figures);
     writeRow(m_grid, m_grid->rowCount() - 2, cells);
     cellsWritten(m_grid->rowCount() - 2);
     fitShownColumns();
-    if (enable)
-        m_grid->setEnabled(true);
 }
 
 // The selected days' row writes its own figures ("0,00%"): the columns on view widen for them.

@@ -262,7 +262,7 @@ void DetailPage::prepareTree()
 void DetailPage::fillTree()
 {
     prepareTree();
-    detailTreeLines = data::detailTreeLines(m_set, analysis::sessionTreeTexts(m_document, m_ui, m_settings));
+    detailTreeLines = data::detailTreeLines(m_set, analysis::sessionTreeTexts(m_document, m_ui, m_settings, m_chosen));
     fillSessionTree(*TreeView2, detailTreeLines);
     selectSessionTreeLine(*TreeView2, 0);
     applyTreeSelection(data::detailTreeSelection(m_set, detailTreeLines, 0, 0));

@@ -2,6 +2,7 @@
 // The Detail page: the detail log's session tree, the pressure, flow, leak and SpO2 plots that
 // follow the pressure plot's time range, the cursor read-out, the window-length buttons with
 // their scroll bar, the flow plot's zoom menu and the oximetry panel under the plots.
+#include "analysis/core/ChosenPeriod.h"
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -67,6 +68,8 @@ public:
     void showDays();
     // The tree built again from the set's sessions, its first line selected and shown.
     void fillTree();
+    // The period the user chose: the tree lists its days from the next fill on.
+    void takePeriod(const analysis::ChosenPeriod &period) { m_chosen = period; }
     // The default value axes, the leak series on its model's plot and the oximetry panel;
     // true when the detail sessions carry SpO2.
     bool showLoaded();
@@ -223,4 +226,5 @@ private:
     QAction *ZoomInDetail = nullptr;
     QAction *AutoscaleDetail = nullptr;
     QAction *ZoomOutDetail = nullptr;
+    analysis::ChosenPeriod m_chosen; // the days the tree lists
 };

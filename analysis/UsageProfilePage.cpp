@@ -328,10 +328,17 @@ void UsageProfilePage::setUp()
 void UsageProfilePage::showRows()
 {
     // Row 0 holds the header, row r day r - 1; days without data are thin.
+    m_takenSerial = m_days.periodSerial;
     m_grid->setRowCount(m_days.profileDayCount + 1);
     for (int d = 0; d < m_days.profileDayCount; ++d)
         m_grid->setRowHeight(d + 1, m_days.profileRowThin.value(d) ? 2 : kRowHeight);
     m_grid->viewport()->update();
+}
+
+const analysis::UsageProfileDays &UsageProfilePage::days() const
+{
+    static const analysis::UsageProfileDays none;
+    return showsCurrentPeriod() ? m_days : none;
 }
 
 void UsageProfilePage::clear()
@@ -350,8 +357,8 @@ void UsageProfilePage::forgetTips()
 void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &painter)
 {
     const analysis::UsageProfileDays &p = m_days;
-    // Tables of another grid state are not painted.
-    if (p.profileDayCount < m_grid->rowCount() - 1)
+    // Tables of another grid state, or of a period the rows were not laid out for, are not painted.
+    if (p.profileDayCount < m_grid->rowCount() - 1 || (row > 0 && !showsCurrentPeriod()))
         return;
     painter.save();
     const QColor base = m_grid->palette().color(QPalette::Base);
@@ -497,7 +504,7 @@ void UsageProfilePage::pointerMoved(int X, int Y)
 {
     m_overItem = false;
     const analysis::UsageProfileDays &p = m_days;
-    if (p.profileDayCount < m_grid->rowCount() - 1)
+    if (p.profileDayCount < m_grid->rowCount() - 1 || !showsCurrentPeriod())
         return;
     const QModelIndex cell = m_grid->indexAt(QPoint(X, Y));
     const int day = cell.row() - 1;

@@ -67,8 +67,10 @@ public:
     // its header items are not shown), and whether a day's row is hidden (lower than 3 pixels).
     QString columnHead(int column) const;
     bool dayHidden(int day) const;
-    // The profile's days the grid shows.
-    const analysis::UsageProfileDays &days() const { return m_days; }
+    // The profile's days the grid shows: none until it has taken the period they are of.
+    const analysis::UsageProfileDays &days() const;
+    // The grid shows the days of the period the statistics last made.
+    bool showsCurrentPeriod() const { return m_takenSerial != 0 && m_takenSerial == m_days.periodSerial; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,4 +103,5 @@ private:
     bool m_rampShown = false;
     bool m_alertShown = false;
     bool m_sessionShown = false;
+    quint64 m_takenSerial = 0; // the period whose days the rows were laid out for
 };

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "analysis/BreathPage.h"
+#include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
+#include "analysis/core/WindowStats.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
@@ -56,9 +58,22 @@ void ReportWriter::drawPlotStack(PdfWriter &pdf, const QList<Tsp_XYPlot *> &plot
 
 bool ReportWriter::wholeBreathWindow(double &start, double &end) const
 {
-    const QList<data::BreathSession> &sessions = m_document.dataSet().breathSessions;
+    const data::LoadedDataSet &set = m_document.dataSet();
+    const QList<data::BreathSession> &sessions = set.breathSessions;
     if (sessions.isEmpty())
         return false;
+    // The breath days of the period the user chose, the whole recording when it holds them all.
+    const analysis::ChosenPeriod &period = m_pages.calendarPage().chosen();
+    int first = -1, last = -1;
+    for (int i = 0; i < int(set.breathDays.size()); ++i)
+        if (period.holdsDay(set.breathDays[i].dayStart)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    if (first < 0)
+        return false;
+    if (first > 0 || last < int(set.breathDays.size()) - 1)
+        return analysis::findRecordRange(set, first, last, start, end);
     start = sessions.first().startTime;
     end = sessions.last().endTime;
     return true;

@@ -20,6 +20,7 @@
 #include "data/core/Document.h"
 #include "platform/core/Clock.h"
 #include "data/core/SessionTree.h"
+#include "analysis/core/ClockDates.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
 #include "data/core/DetailBreathLoad.h"
@@ -69,6 +70,19 @@ QString pairs(const PatientPage &page, const PdfWriter &pdf, float width, std::i
 // The breath block of a K5 with breath data: the histograms of the whole breath recording, the
 // label and value columns of the Data Summary's all days' row and the two means. Opens the text
 // block the rest of the page writes in.
+// Nights dated where a device's clock cannot date them are in none of the page's figures: named
+// under them, with the therapy they hold.
+void writeClockNote(const ReportWriter &r, PdfWriter &pdf, float w)
+{
+    const analysis::ChosenPeriod &period = r.pages().calendarPage().chosen();
+    if (!period.clockLeftOut)
+        return;
+    pdf.setGrey(0);
+    r.useFont(pdf, FontStyle::Roman, -1);
+    pdf.fillTextBoxPt(30, 211, w - 60, 24, 0, -1.1f, PdfTextBoxAttr{0, 0, 0},
+                      analysis::clockDatesText(period.clock, r.ui().translated(), r.ui().dateFormat()));
+}
+
 void writeBreathBlock(ReportWriter &r, PdfWriter &pdf, float w)
 {
     double start = 0, end = 0;
@@ -373,6 +387,7 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     pdf.drawTextPt(30, 315, 0, periodLine(*this));
 
     writeStatColumns(*this, pdf, 300, false);
+    writeClockNote(*this, pdf, w);
 
     if (breathBlock) {
         pdf.setColour(0, 0.1f, 1);

@@ -338,6 +338,8 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     QObject::connect(set.dataSummary, &DataSummaryPage::daysChosen, set.breath, &BreathPage::chooseDays);
     QObject::connect(set.breath, &BreathPage::daysSelected, set.dataSummary, &DataSummaryPage::showSelection);
     QObject::connect(set.breath, &BreathPage::lastDayChosen, set.dataSummary, &DataSummaryPage::copyDayToSelectedRow);
+    // Every change of the period the calendar makes reaches the trees and the Data Summary.
+    QObject::connect(set.calendar, &CalendarPage::periodChosen, set.calendar, [&set] { set.followPeriod(); });
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
     for (QWidget *scrolled : std::initializer_list<QWidget *>{set.patient, set.calendar, set.detail, set.breath, set.dataSummary})
         platform::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
@@ -408,12 +410,29 @@ QIcon toolIcon(int index)
 
 void PageSet::followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
+    // The logs' days first: the period made next selects among them.
+    const bool detailDays = data::detailLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged);
+    const bool breathDays = data::breathLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged);
+    if (detailDays)
+        detail->regroupDays();
+    if (breathDays)
+        breath->regroupDays();
+    const quint64 before = calendar->chosen().serial;
     calendar->rerunForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
     usageProfile->repaintRows();
-    if (data::detailLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged))
-        detail->regroupDays();
-    if (data::breathLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {
-        breath->regroupDays();
+    // Days grouped anew under the same period are shown all the same.
+    if (calendar->chosen().serial == before && (detailDays || breathDays))
+        followPeriod();
+}
+
+void PageSet::followPeriod()
+{
+    const analysis::ChosenPeriod &period = calendar->chosen();
+    detail->takePeriod(period);
+    breath->takePeriod(period);
+    if (data::detailLogToRead(m_set))
+        detail->fillTree();
+    if (data::breathLogToRead(m_set)) {
         dataSummary->fill();
         breath->fillTree();
     }

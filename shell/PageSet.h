@@ -108,6 +108,8 @@ public:
     // drawn again, and the days of the detail and breath logs (with the breath tree and the Data
     // Summary) grouped again where the changed settings group them.
     void followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    // The period the calendar made anew: the trees list its days and the Data Summary shows them.
+    void followPeriod();
     // The patient fields' fonts and every page laid out for its room; nothing before the pages'
     // controls are built. From then on a page is laid out again whenever its room changes size.
     void layOut();

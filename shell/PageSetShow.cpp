@@ -34,6 +34,8 @@ void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &
 {
     // The calendar period from the sessions and alarms, its statistics and its plots.
     calendar->showLoaded(load);
+    detail->takePeriod(calendar->chosen());
+    breath->takePeriod(calendar->chosen());
 
     setTabShown(pageControl, detail, false);
     setTabShown(pageControl, graphs, false);

@@ -50,6 +50,11 @@ shell::Message warning(const QString &messagePrefix, const QString &text)
 
 } // namespace
 
+QString clockDatesText(const ClockDates &dates, const TranslatedTexts &texts, const QString &dateFormat)
+{
+    return clockText(dates, texts, dateFormat);
+}
+
 bool insideDeviceClock(double days)
 {
     return data::insideDeviceClock(DateTime::toDate(days).year());

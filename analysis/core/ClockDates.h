@@ -39,6 +39,8 @@ ClockDates clockDates(const data::LoadedDataSet &set);
 // (its years, and the day on each side into which a day start can move a night).
 qint64 maxPeriodDays();
 
+// The dates the device's clock cannot hold, named, and the therapy the period shown leaves out.
+QString clockDatesText(const ClockDates &dates, const TranslatedTexts &texts, const QString &dateFormat);
 // After a load: the dates the device's clock cannot hold, named, and the therapy the period
 // shown leaves out. Nothing to tell when the set has no such dates (the message's text is empty).
 shell::Message clockDatesMessage(const ClockDates &dates, const TranslatedTexts &texts, const QString &dateFormat,

@@ -61,6 +61,7 @@ DataLoadResult runDataLoad(data::LoadedDataSet &set, const DataLoadInput &input,
             DataSummaryInput in = *input.dataSummary;
             in.dayRecords = &result.statistics.dayRecords;
             in.period = &result.statistics.stats;
+            in.chosen = &result.statistics.period;
             summary = buildDataSummary(breathLog, in);
         };
     std::optional<data::BreathLogBeside> breath;

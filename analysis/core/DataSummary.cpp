@@ -211,19 +211,21 @@ struct AllDays {
     }
 };
 
-bool dayShown(const data::BreathDay &d, int minSessionMinutes)
+// A day of the chosen period with use enough to be shown.
+bool dayShown(const data::BreathDay &d, int minSessionMinutes, const ChosenPeriod *chosen)
 {
-    return qint64(d.breathSeconds) >= qint64(minSessionMinutes) * 60;
+    return qint64(d.breathSeconds) >= qint64(minSessionMinutes) * 60 && (!chosen || chosen->holdsDay(d.dayStart));
 }
 
 } // namespace
 
-int sessionsInShownDays(const data::LoadedDataSet &set, int firstDay, int lastDay, int minSessionMinutes)
+int sessionsInShownDays(const data::LoadedDataSet &set, int firstDay, int lastDay, int minSessionMinutes,
+                        const ChosenPeriod *chosen)
 {
     QSet<qint32> sessions;
     for (int i = std::max(firstDay, 0); i <= lastDay && i < set.breathDays.size(); ++i) {
         const data::BreathDay &d = set.breathDays[i];
-        if (dayShown(d, minSessionMinutes))
+        if (dayShown(d, minSessionMinutes, chosen))
             for (const data::DaySessionPart &p : d.parts)
                 sessions.insert(p.session);
     }
@@ -286,7 +288,7 @@ DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSumm
     for (int i = 0; i < n; ++i) {
         const data::BreathDay &d = set.breathDays[i];
         DataSummaryDayRow &row = table.days[i];
-        if (!dayShown(d, input.minSessionMinutes))
+        if (!dayShown(d, input.minSessionMinutes, input.chosen))
             continue;
         row.shown = true;
         DataSummaryCells &c = row.cells;
@@ -343,7 +345,7 @@ DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSumm
         all.add(d, s, record, w);
     }
     table.header = dataSummaryHeader(input.texts);
-    all.sessions = sessionsInShownDays(set, 0, n - 1, input.minSessionMinutes);
+    all.sessions = sessionsInShownDays(set, 0, n - 1, input.minSessionMinutes, input.chosen);
     if (n > 0)
         table.allDays = all.cells(input.texts);
     return table;
@@ -363,7 +365,7 @@ DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSumma
     SettingMeans settings;
     for (int i = std::max(firstDay, 0); i <= lastDay && i < n; ++i) {
         const data::BreathDay &d = set.breathDays[i];
-        if (!dayShown(d, input.minSessionMinutes))
+        if (!dayShown(d, input.minSessionMinutes, input.chosen))
             continue;
         ++shownDays;
         use += d.breathSeconds;
@@ -374,7 +376,7 @@ DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSumma
     if (shownDays == 0)
         return c;
     const double meanUse = use / shownDays, meanMaskOff = maskOff / shownDays;
-    c[0] = sessionDayText(input.texts, sessionsInShownDays(set, firstDay, lastDay, input.minSessionMinutes), shownDays);
+    c[0] = sessionDayText(input.texts, sessionsInShownDays(set, firstDay, lastDay, input.minSessionMinutes, input.chosen), shownDays);
     c[1] = formatUseTime(qint64(meanUse));
     if (meanUse == 0)
         return c;

@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/core/ChosenPeriod.h"
 #include "analysis/core/DayRecord.h"
 #include "analysis/core/PeriodStats.h"
 
@@ -61,6 +62,8 @@ struct DataSummaryRows {
 struct DataSummaryInput {
     const QList<DayRecord> *dayRecords = nullptr;
     const PeriodStats *period = nullptr;
+    // The period the user chose: only its days are shown. None: every day of the breath log.
+    const ChosenPeriod *chosen = nullptr;
     int minSessionMinutes = 30;
     DataSummaryTexts texts;
 };
@@ -69,7 +72,8 @@ struct DataSummaryInput {
 DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSummaryInput &input);
 
 // The selected days' row for the breath days firstDay .. lastDay. `enableGrid` is false when
-// no selected day is shown or their mean use is 0: the grid then stays disabled.
+// no selected day is shown or their mean use is 0: the row then has no figures (the grid stays
+// open on the days it shows).
 DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSummaryInput &input, int firstDay, int lastDay,
                                  bool &enableGrid);
 
@@ -79,8 +83,10 @@ DataSummaryCells dataSummaryHeader(const DataSummaryTexts &texts);
 // "%d S/%d D" in English: sessions and days of a statistics row.
 QString sessionDayText(const DataSummaryTexts &texts, int sessions, int days);
 
-// The sessions with a part in the breath days firstDay .. lastDay whose use is shown: a session
-// that runs over a day's start is one session, in each day it runs in.
-int sessionsInShownDays(const data::LoadedDataSet &set, int firstDay, int lastDay, int minSessionMinutes);
+// The sessions with a part in the breath days firstDay .. lastDay whose use is shown (of the
+// chosen period, when given): a session that runs over a day's start is one session, in each
+// day it runs in.
+int sessionsInShownDays(const data::LoadedDataSet &set, int firstDay, int lastDay, int minSessionMinutes,
+                        const ChosenPeriod *chosen = nullptr);
 
 } // namespace analysis

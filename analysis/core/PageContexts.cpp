@@ -39,7 +39,8 @@ TranslationContext translationContext(const data::Document &document, bool leakP
     return context;
 }
 
-data::TreeTexts sessionTreeTexts(const data::Document &document, const shell::UiServices &ui, const ProgramSettings &settings)
+data::TreeTexts sessionTreeTexts(const data::Document &document, const shell::UiServices &ui, const ProgramSettings &settings,
+                                 const ChosenPeriod &period)
 {
     data::TreeTexts t;
     t.patientName = document.patient().name;
@@ -49,6 +50,9 @@ data::TreeTexts sessionTreeTexts(const data::Document &document, const shell::Ui
     t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     t.minSessionMinutes = settings.sessions.minSessionMinutes;
     t.minTreatmentHours = settings.sessions.minTreatmentHours;
+    // A period not yet made selects nothing: the tree then lists every day of its log.
+    if (period.made())
+        t.dayShown = [period](double dayStart) { return period.holdsDay(dayStart); };
     return t;
 }
 

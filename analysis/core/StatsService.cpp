@@ -59,17 +59,19 @@ qint64 therapyDayEndOf(qint64 t, QTime dayStart)
 
 // A session's times in ms.
 struct SessionSpan {
+    bool counted = true;   // dated where the period counts it
     qint64 start = 0;
     qint64 minuteEnd = 0;  // start plus whole minutes of the duration
     qint64 secondEnd = 0;  // start plus the duration in seconds
 };
 
-std::vector<SessionSpan> sessionSpans(const QList<data::SessionRecord> &sessions, int count)
+std::vector<SessionSpan> sessionSpans(const QList<data::SessionRecord> &sessions, int count, const ChosenPeriod &chosen)
 {
     std::vector<SessionSpan> spans(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         const data::SessionRecord &s = sessions[i];
         SessionSpan &p = spans[size_t(i)];
+        p.counted = chosen.datable(s.startTime);
         p.start = DateTime::toMs(s.startTime);
         p.minuteEnd = p.start + qint64(s.durationSeconds / 60) * 60000;
         p.secondEnd = p.start + qint64(s.durationSeconds) * 1000;
@@ -94,6 +96,8 @@ public:
     {
         for (size_t i = 0; i < spans.size(); ++i) {
             const SessionSpan &s = spans[i];
+            if (!s.counted)
+                continue;
             const qint64 startDay = dayIndexOf(s.start, first);
             // The last day whose start lies before the end.
             const qint64 lastCarried = dayIndexOf(s.secondEnd - 1, first);
@@ -185,6 +189,8 @@ void markThinRows(UsageProfileDays &profile, const std::vector<SessionSpan> &spa
             holds[size_t(row)] = 1;
     };
     for (const SessionSpan &s : spans) {
+        if (!s.counted)
+            continue;
         const qint64 startDay = dayIndexOf(s.start, t0), endDay = dayIndexOf(s.minuteEnd, t0);
         mark(startDay);
         mark(endDay);
@@ -450,7 +456,7 @@ PeriodData periodData(const std::vector<SessionSpan> &spans, const std::vector<q
     PeriodData d;
     for (int i = 0; i < int(spans.size()); ++i) {
         const qint64 t = spans[size_t(i)].start;
-        if (t < period.start || t >= period.end)
+        if (!spans[size_t(i)].counted || t < period.start || t >= period.end)
             continue;
         ++d.sessions;
         if (d.firstSession < 0 || t < spans[size_t(d.firstSession)].start)
@@ -555,7 +561,7 @@ void carryFromBeforeFirstDay(UsageProfileDays &profile, const data::LoadedDataSe
 {
     for (int i = 0; i < int(spans.size()) && !dayStarts.empty(); ++i) {
         const SessionSpan &sp = spans[size_t(i)];
-        if (sp.start >= dayStarts[0] || sp.secondEnd <= dayStarts[0])
+        if (!sp.counted || sp.start >= dayStarts[0] || sp.secondEnd <= dayStarts[0])
             continue;
         const qint64 total = qint64(set.sessionRecords[i].durationSeconds) + (sp.start - therapyDayStartOf(sp.start, ds)) / 1000;
         for (int k = 1; k <= 3; ++k)
@@ -639,10 +645,12 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
     const qint64 minUse = qint64(settings.minSessionMinutes) * 60;
     const int sessionCount = std::max(0, std::min<int>(set.sessionCount, int(set.sessionRecords.size())));
     const int alarmCount = std::max(0, std::min<int>(set.alarmCount, int(set.alarmTimes.size())));
-    const std::vector<SessionSpan> spans = sessionSpans(set.sessionRecords, sessionCount);
-    std::vector<qint64> alarms(static_cast<size_t>(alarmCount));
+    ChosenPeriod chosen = openPeriod(set, ds);
+    const std::vector<SessionSpan> spans = sessionSpans(set.sessionRecords, sessionCount, chosen);
+    std::vector<qint64> alarms;
     for (int i = 0; i < alarmCount; ++i)
-        alarms[size_t(i)] = DateTime::toMs(set.alarmTimes[i]);
+        if (chosen.datable(set.alarmTimes[i]))
+            alarms.push_back(DateTime::toMs(set.alarmTimes[i]));
 
     Period period = pickerPeriod(pickerStart, pickerEnd, ds);
     const PeriodData inPeriod = periodData(spans, alarms, period);
@@ -665,6 +673,12 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
 
     // 14. and 15. The treated days and the texts.
     periodTexts(analysis.stats, sums, profile, analysis.dayRecords, settings, model, n, profileDays, minUse);
+    chosen.startDate = out.startDate;
+    chosen.endDate = out.endDate;
+    chosen.start = out.periodStart;
+    chosen.end = out.periodEnd;
+    analysis.period = chosen;
+    profile.periodSerial = chosen.serial;
     return out;
 }
 

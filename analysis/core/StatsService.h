@@ -1,4 +1,5 @@
 #pragma once
+#include "analysis/core/ChosenPeriod.h"
 #include "analysis/core/DayRecord.h"
 #include "analysis/core/PeriodStats.h"
 #include "analysis/core/UsageProfileDays.h"
@@ -24,6 +25,7 @@ struct PeriodAnalysis {
     QList<DayRecord> dayRecords;  // days of the period with a counted session, plus at most one empty trailing record
     UsageProfileDays profile;
     PeriodStats stats;
+    ChosenPeriod period;          // the period these were counted for; every view takes it
 
     // As the data set's clearing leaves them.
     void clear()
@@ -31,6 +33,7 @@ struct PeriodAnalysis {
         dayRecords.clear();
         profile.clear();
         stats.clear();
+        period = {};
     }
 };
 
@@ -48,11 +51,12 @@ struct PeriodOutcome {
     bool refused = false;
 };
 
-// The period statistics of the loaded data for the pickers' dates: rebuilds the day records,
-// the usage-profile tables and the period texts in `analysis`, writes each counted session's
-// day index into the set's session records, and returns where the period ended up. Without
-// session records the day records stay as they are. `now` is the first day record's start.
-// A period longer than maxPeriodDays is refused and changes nothing.
+// The period statistics of the loaded data for the pickers' dates: makes the chosen period anew,
+// rebuilds the day records, the usage-profile tables and the period texts in `analysis`, writes
+// each counted session's day index into the set's session records, and returns where the period
+// ended up. Sessions and alerts the period leaves out (misdated by a device's clock) count
+// nowhere. Without session records the day records stay as they are. `now` is the first day
+// record's start. A period longer than maxPeriodDays is refused and changes nothing.
 PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, const StatsSettings &settings,
                            QDate pickerStart, QDate pickerEnd, double now);
 

@@ -11,6 +11,7 @@ namespace analysis {
 struct UsageProfileDays {
     qint32 profileDayCount = 0;           // days of the profile, at most maxPeriodDays (ClockDates.h)
     qint32 builtDayCount = 0;             // profileDayCount when the per-day tables were built
+    quint64 periodSerial = 0;             // the chosen period (ChosenPeriod::serial) the days are of
     QList<double> profileDayStarts;       // per day: its start; consecutive days one day apart
     QList<qint32> profileUseSeconds;      // per day: therapy seconds (unfiltered)
     QList<float> profilePressure;         // per day: mean pressure, cmH2O; 0 when none

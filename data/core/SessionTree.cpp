@@ -257,6 +257,8 @@ QList<TreeLine> treeLines(const LoadedDataSet &set, const TreeTexts &texts, cons
     w.root(sessionCount, firstSession, lastSession);
     for (qsizetype d = 0; d < days.size(); ++d) {
         const Day &day = days[d];
+        if (texts.dayShown && !texts.dayShown(day.dayStart))
+            continue;
         w.day(int(d), day.dayStart, day.*seconds);
         for (const DaySessionPart &part : day.parts) {
             // Sessions of no length are counted in the day but not listed.

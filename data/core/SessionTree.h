@@ -54,6 +54,8 @@ struct TreeTexts {
     QString timeFormat = QStringLiteral("HH:mm:ss");   // long time, Qt notation
     int minSessionMinutes = SessionSettings::kDefaultMinSessionMinutes; // DayFiltMin
     int minTreatmentHours = SessionSettings::kDefaultMinTreatmentHours; // DayFiltTreat
+    // The days the chosen period holds, by their start; none given: every day.
+    std::function<bool(double dayStart)> dayShown;
 };
 
 // The lines of the detail tree (TreeView2) and of the breath tree (TreeView1) of the set.

@@ -4,6 +4,7 @@
 //   k2-usage.tdf   a K2 usage log of 40 nights, no detail
 //   k3-night.tdf   one K3 night with a short detail log
 //   k3-wrong-clock.tdf  two K3 nights, on 1/1/2000 and, by a clock gone wrong, on 12/30/2190
+//   k5-wrong-clock.tdf  K5 nights with breath data on 3/1 and 3/2/2024 and, by a clock gone wrong, on 3/3/2100
 //   card/          EVENT.CRD, DETAIL.CRD and BREATH.CRD of the K5 week as a memory card holds them,
 //                  beside a SETTINGS.CRD
 // Usage: pelora-fixtures OUT_FOLDER
@@ -16,6 +17,7 @@
 #include "CrdFixture.h"
 #include "RecordingFixture.h"
 #include "TdfFixture.h"
+#include "analysis/PeriodFixture.h"
 #include "devsim/LogFixtures.h"
 
 namespace {
@@ -116,6 +118,7 @@ int main(int argc, char **argv)
         && write(dir, QStringLiteral("k3-night.tdf"), header("Ines", "PK3 1.23"), usageOnly(device::DeviceModel::PeloraK3, 1))
         && write(dir, QStringLiteral("k3-wrong-clock.tdf"), header("Ines", "PK3 1.23"),
                  nightsOn(device::DeviceModel::PeloraK3, {{2000, 1, 1}, {2190, 12, 30}}))
+        && tdf_fixture::writeFile(dir.filePath(QStringLiteral("k5-wrong-clock.tdf")), period_fixture::misdatedK5File())
         && writeCard(dir);
     if (!ok) {
         std::fprintf(stderr, "pelora-fixtures: cannot write the files\n");

@@ -24,6 +24,7 @@ void cmdGrid(InspectContext &context, const QStringList &arguments)
     analysis::DataSummaryInput in;
     in.dayRecords = &doc.statistics.dayRecords;
     in.period = &doc.statistics.stats;
+    in.chosen = &doc.statistics.period;
     in.minSessionMinutes = context.settings().sessions.minSessionMinutes;
     in.texts = analysis::dataSummaryTexts(t, t.text(txt::mask) + QLatin1Char(':'));
     const analysis::DataSummaryTable table = analysis::buildDataSummary(doc.set, in);
@@ -41,6 +42,7 @@ void cmdGrid(InspectContext &context, const QStringList &arguments)
     // After the load the breath tree selects its last line and the grid that line's days.
     data::TreeTexts treeTexts;
     treeTexts.record = [&t](txt::Id record) { return t.text(record); };
+    treeTexts.dayShown = [&doc](double dayStart) { return doc.statistics.period.holdsDay(dayStart); };
     const QList<data::TreeLine> lines = data::breathTreeLines(doc.set, treeTexts);
     const int last = int(lines.size()) - 1;
     const data::TreeSelection sel = data::breathTreeSelection(doc.set, lines, last, last);

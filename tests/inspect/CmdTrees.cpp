@@ -25,6 +25,8 @@ void cmdTrees(InspectContext &context, const QStringList &arguments)
     texts.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     texts.minSessionMinutes = context.settings().sessions.minSessionMinutes;
     texts.minTreatmentHours = context.settings().sessions.minTreatmentHours;
+    // The days of the period the load chose, as the windows' trees list them.
+    texts.dayShown = [&doc](double dayStart) { return doc.statistics.period.holdsDay(dayStart); };
     const auto print = [&context](const QList<data::TreeLine> &lines) {
         for (const data::TreeLine &line : lines)
             context.print(QString(2 * line.level, QLatin1Char(' ')) + line.text);

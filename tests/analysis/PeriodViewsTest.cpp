@@ -1,0 +1,159 @@
+// One period for every view: the usage profile, the Data Summary and the trees take each period
+// the user chooses, and a night a device's clock cannot have dated is in none of them.
+#include "analysis/GraphViewsFixture.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "PeriodFixture.h"
+#include "analysis/core/StatsFormat.h"
+#include "common/NamedChild.h"
+#include "platform/TypedDateEdit.h"
+
+namespace period_views_test {
+
+using log_fixture::at;
+
+class PeriodViewsTest : public GraphViewsTest {
+protected:
+    PagesOnStub &read(const QByteArray &file)
+    {
+        PagesOnStub &f = pagesOnStub(QSize(1024, 740));
+        EXPECT_EQ(f.read(QStringLiteral("vera.tdf"), file), 0);
+        settle();
+        return f;
+    }
+    // A date typed over the picker's date as a person types it, and the field left.
+    static void typeDate(PagesOnStub &f, const char *picker, const QString &text)
+    {
+        auto *field = namedChild<platform::TypedDateEdit>(*f.set.calendar, QLatin1String(picker));
+        f.show(f.set.calendar);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        settle();
+    }
+    // The dates of the usage profile's rows as the grid shows them, and the use of each.
+    static QStringList profileRows(PagesOnStub &f)
+    {
+        const analysis::UsageProfileDays &days = f.set.usageProfile->days();
+        const QTableWidget *grid = namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid");
+        QStringList rows;
+        EXPECT_EQ(grid->rowCount(), days.profileDayCount + 1);
+        for (int d = 0; d < days.profileDayCount; ++d)
+            rows << platform::DateTime::toDate(days.profileDayStarts[d]).toString(QStringLiteral("M/d")) + QLatin1Char(' ')
+                        + analysis::formatUseTime(days.profileUseSeconds[d]);
+        return rows;
+    }
+    // The dates of the day nodes of a tree.
+    static QStringList treeDays(PagesOnStub &f)
+    {
+        const QTreeWidget *tree = f.set.pageControl->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        QStringList days;
+        const QTreeWidgetItem *root = tree->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            days << root->child(i)->text(0).section(QStringLiteral("<<"), 0, 0);
+        return days;
+    }
+    // The dates of the Data Summary's shown day rows and its all days' row.
+    static QStringList summaryRows(PagesOnStub &f)
+    {
+        const QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+        QStringList rows;
+        for (int r = 1; r < grid->rowCount() - 2; ++r)
+            if (grid->rowHeight(r) > 0)
+                rows << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 1)->text();
+        rows << grid->item(grid->rowCount() - 1, 0)->text() + QLatin1Char(' ') + grid->item(grid->rowCount() - 1, 1)->text();
+        return rows;
+    }
+};
+
+// The profile lists the days of every period chosen: a start typed, the reset, a start picked
+// from the calendar, and a new day start from the settings.
+TEST_F(PeriodViewsTest, TheUsageProfileListsTheDaysOfEveryPeriodChosen)
+{
+    PagesOnStub &f = read(statistics_fixture::k5WeekFile());
+    const QStringList week{"3/1 08:00", "3/2 02:00", "3/3 02:00", "3/4 06:00", "3/5 00:20", "3/6 16:00", "3/7 14:00"};
+    EXPECT_EQ(profileRows(f), week);
+
+    typeDate(f, "CompDateStart", QStringLiteral("3/4/2024"));
+    EXPECT_EQ(namedChild<QLabel>(*f.set.calendar, "Label3Stat")->text().section(QLatin1Char('\n'), 0, 1), QStringLiteral("36:00\n4"));
+    EXPECT_EQ(profileRows(f), week.mid(3));
+
+    f.show(f.set.calendar);
+    namedChild<QPushButton>(*f.set.calendar, "ResetButton")->click();
+    settle();
+    EXPECT_EQ(profileRows(f), week);
+
+    auto *start = namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateStart");
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_F4);
+    ASSERT_NE(start->calendarWidget(), nullptr);
+    Q_EMIT start->calendarWidget()->clicked(QDate(2024, 3, 6));
+    settle();
+    EXPECT_EQ(profileRows(f), week.mid(5));
+
+    // Day start 18:00, at least 5 h a treated day: the week's days run from 18:00.
+    f.set.calendar->reset();
+    f.settings.sessions.dayStart = QTime(18, 0);
+    f.settings.sessions.minTreatmentHours = 5;
+    f.set.followSessionSettings(false, true, true);
+    EXPECT_EQ(profileRows(f),
+              (QStringList{"3/1 08:00", "3/2 04:00", "3/3 06:00", "3/4 00:00", "3/5 00:20", "3/6 22:00", "3/7 08:00"}));
+    ASSERT_GT(f.set.usageProfile->days().profileDayCount, 0);
+    EXPECT_EQ(platform::DateTime::toQDateTime(f.set.usageProfile->days().profileDayStarts[0]).time(), QTime(18, 0));
+}
+
+// A night dated 3/3/2100 by a wrong clock is named after the load and counted nowhere: the
+// calendar, the Data Summary's rows and its all days' row and the breath tree hold the two
+// nights of 2024 alike.
+TEST_F(PeriodViewsTest, ANightAWrongClockDatedIsInNoView)
+{
+    PagesOnStub &f = pagesOnStub(QSize(1024, 740));
+    f.stub.messagesExpected = true;
+    EXPECT_EQ(f.read(QStringLiteral("vera.tdf"), period_fixture::misdatedK5File()), 0);
+    settle();
+    ASSERT_EQ(f.stub.messages.size(), 1);
+    EXPECT_TRUE(f.stub.messages[0].contains(QLatin1String("3/3/2100"))) << f.stub.messages[0].toStdString();
+    EXPECT_TRUE(f.stub.messages[0].contains(QLatin1String("06:00 h"))) << f.stub.messages[0].toStdString();
+
+    EXPECT_EQ(f.period.stats.periodDayCountText, QStringLiteral("2"));
+    EXPECT_EQ(f.period.stats.totalUseText, QStringLiteral("16:00"));
+    EXPECT_EQ(f.period.stats.meanAhiText, QStringLiteral("5.0\n"));
+    EXPECT_EQ(profileRows(f), (QStringList{"3/1 08:00", "3/2 08:00"}));
+    EXPECT_EQ(summaryRows(f), (QStringList{"3/1/2024 08:00", "3/2/2024 08:00", "2 S/2 D 08:00"}));
+    const QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+    EXPECT_EQ(grid->item(grid->rowCount() - 1, 15)->text(), QStringLiteral(" 5.0"));
+    EXPECT_EQ(treeDays(f), (QStringList{"3/1/2024", "3/2/2024"}));
+
+    // A period typed over the same days holds the same nights.
+    typeDate(f, "CompDateStart", QStringLiteral("3/2/2024"));
+    EXPECT_EQ(profileRows(f), QStringList{"3/2 08:00"});
+    EXPECT_EQ(summaryRows(f), (QStringList{"3/2/2024 08:00", "1 S/1 D 08:00"}));
+    EXPECT_EQ(treeDays(f), QStringList{"3/2/2024"});
+}
+
+// After the load the breath tree chooses its last day, 5 minutes the Data Summary hides: the
+// grid stays open on the days it shows, and a click on one of them chooses it.
+TEST_F(PeriodViewsTest, TheDataSummaryOpensOnTheDaysItShows)
+{
+    PagesOnStub &f = read(period_fixture::shortLastDayK5File());
+    f.show(f.set.dataSummary);
+    QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+    ASSERT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(grid->rowHeight(3), 0);
+    EXPECT_TRUE(grid->isEnabled());
+
+    const QRect row = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+    settle();
+    EXPECT_EQ(grid->item(4, 0)->text(), QStringLiteral("1 S/1 D"));
+    EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("06:00"));
+    EXPECT_TRUE(grid->isEnabled());
+}
+
+} // namespace period_views_test
