@@ -67,6 +67,8 @@ void TRemote::showSerialNumber()
 bool TRemote::GetValuesFromDevice()
 {
     device::DeviceSession &session = m_parts.link.session();
+    // Whether the window showed the device running, for a change the read-out finds.
+    m_runningBeforeReadout = runningShown();
     startReadout();
     if (!onlineSessionActive && !session.open(linkPortText())) {
         setWindowColorOnAllValues();
@@ -167,7 +169,7 @@ bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *v
 {
     if (result && view)
         settingsEditor->showModeButtons(*view);
-    settingsEditor->showReadModel(view);
+    settingsEditor->showReadModel(view, m_runningBeforeReadout);
     if (remoteOnlyMode())
         showRemoteOnlyState(running);
     return result;
