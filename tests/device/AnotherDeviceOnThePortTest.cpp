@@ -333,8 +333,9 @@ TEST_F(AnotherDeviceTest, ThePanelWritesNothingToAnotherDeviceAndClosesForIt)
                 if (auto *r = qobject_cast<TRemote *>(w); r && !panel)
                     panel = r;
             EXPECT_NE(panel, nullptr);
-            if (panel)
+            if (panel) {
                 EXPECT_EQ(panel->settingsEditor->PMin->text(), "12");
+            }
             return otherDeviceNamed(link(), s, "PeloraK7 A12347")(d);
         });
         f.CallRemote(&f);
@@ -548,8 +549,6 @@ TEST_F(AnotherDeviceTest, TheErasesResultNamesTheErasedDeviceBeforeTheOneNowOnTh
     expectOnlyIdentified();
 }
 
-} // namespace another_device_test
-
 // The online view opens a link of its own to a running device: a device found there that is
 // not the window's is named, and the window shows neither it as connected nor its serial number.
 TEST_F(AnotherDeviceTest, TheOnlineViewIsNotEnteredOnAnotherDevice)
@@ -586,3 +585,5 @@ TEST_F(AnotherDeviceTest, TheOnlineViewIsNotEnteredOnAnotherDevice)
         EXPECT_TRUE(other->writtenPoints().empty());
     }
 }
+
+} // namespace another_device_test

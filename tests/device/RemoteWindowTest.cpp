@@ -309,8 +309,8 @@ TEST_F(RemoteTest, TheClockIsSetAtTheMomentOfYes)
         const char *named;               // in the question
         QDateTime written;
     } cases[] = {
-        {"pickers on the PC clock", std::nullopt, "Set date and time: 12/13/2026 8:19:47", pcNow.addSecs(20)},
-        {"picked by hand", QDateTime(QDate(2024, 3, 20), QTime(8, 0)), "Set date and time: 3/20/2024 8:00:00",
+        {"pickers on the PC clock", std::nullopt, "Set date and time: 12/13/2026 20:19:47", pcNow.addSecs(20)},
+        {"picked by hand", QDateTime(QDate(2024, 3, 20), QTime(8, 0)), "Set date and time: 3/20/2024 08:00:00",
          QDateTime(QDate(2024, 3, 20), QTime(8, 0, 20))},
     };
     for (const auto &c : cases) {

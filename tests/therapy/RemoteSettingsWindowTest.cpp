@@ -667,7 +667,8 @@ TEST_F(RemoteSettingsTest, UnlockingOffersDeliverySettingsAndSaveOnCardAgain)
 
 TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
 {
-    startWith(Model::K7, {{19, 1}});
+    // A device holding none of the delivery settings: every one of them is written.
+    startWith(Model::K7, {{19, 1}, {40, 50}, {8, 120}, {9, 50}, {21, 20}, {15, 3}, {16, 3}, {11, 3}, {13, 8}});
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         sim->clearReceived();

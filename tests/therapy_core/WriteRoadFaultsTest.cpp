@@ -242,13 +242,13 @@ TEST_F(WriteRoads, AModeChosenAfterTheKeysChangedTheModeWritesNothingAndSaysSo)
         const char *message, *layout;
     } cases[] = {
         {"K5 CPAP shown, Q-mode on the keys, CPAP clicked", devsim::Model::K5, k5Cpap, 3, ModeChoice::Cpap,
-         ModeChoice::Bilevel, "Msg:ModeChanged(Q-mode|)", "Layout:QmodeK5"},
+         ModeChoice::Bilevel, "Msg:ModeChanged(Q-mode|Not written to the device: Mode.)", "Layout:QmodeK5"},
         {"K5 Q-mode shown, CPAP on the keys, Q-mode clicked", devsim::Model::K5, k5Qmode, 2, ModeChoice::Bilevel,
-         ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)", "Layout:Cpap"},
+         ModeChoice::Cpap, "Msg:ModeChanged(CPAP|Not written to the device: Mode.)", "Layout:Cpap"},
         {"K7 CPAP shown, bi-level on the keys, CPAP clicked", devsim::Model::K7, k7Cpap, 1, ModeChoice::Cpap,
-         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|)", "Layout:BilevelK7"},
+         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|Not written to the device: Mode.)", "Layout:BilevelK7"},
         {"K7 bi-level shown, CPAP on the keys, bi-level clicked", devsim::Model::K7, kK7Bilevel, 2,
-         ModeChoice::Bilevel, ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)", "Layout:Cpap"},
+         ModeChoice::Bilevel, ModeChoice::Cpap, "Msg:ModeChanged(CPAP|Not written to the device: Mode.)", "Layout:Cpap"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

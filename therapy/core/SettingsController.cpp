@@ -796,7 +796,8 @@ SettingsController::ChainWrite SettingsController::writeChange(const SettingsCha
 
 void SettingsController::showAsHeld(SettingsView &view) const
 {
-    const int mode = m_shared.deviceMode;
+    // The mode the window lays its values out in: as read (a write routine clears the shared one).
+    const int mode = m_settings.mode().value_or(m_shared.deviceMode);
     const bool k7 = m_settings.row().hasBackupRate;
     for (int i = 0; i < kSettingEditCount; ++i) {
         const SettingEdit edit = SettingEdit(i);
