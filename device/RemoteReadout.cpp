@@ -169,9 +169,10 @@ bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *v
 {
     if (result && view)
         settingsEditor->showModeButtons(*view);
-    settingsEditor->showReadModel(view, m_runningBeforeReadout);
+    // The compact window's top line names the device before a change found is told over it.
     if (remoteOnlyMode())
         showRemoteOnlyState(running);
+    settingsEditor->showReadModel(view, m_runningBeforeReadout);
     return result;
 }
 

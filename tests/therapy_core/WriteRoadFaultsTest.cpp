@@ -10,6 +10,7 @@
 
 #include "SettingsOnDevice.h"
 #include "TherapyWriteCheck.h"
+#include "devicelink/DeviceProtocol.h"
 #include "therapy/core/HoldToRepeat.h"
 #include "therapy/core/SettingsMessages.h"
 
@@ -634,7 +635,8 @@ TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
             EXPECT_TRUE(other.receivedPackets(qlx::kGetMeasurePointValue).empty());
             EXPECT_EQ(controller->settingsModel().model(), M::PeloraK7);
             EXPECT_EQ(controller->settingsModel().values().ipap, 120);
-            EXPECT_EQ(view.edits[SettingEdit::PMin].text, a.name == std::string("IPAP up") ? QStringLiteral("12.5") : shownIpap);
+            // A step not written does not stand in its field while the other device is named.
+            EXPECT_EQ(view.edits[SettingEdit::PMin].text, shownIpap);
             devsim::keepTraceOnFailure(other);
         }
     }
@@ -754,15 +756,16 @@ TEST_F(WriteRoads, AWriteNotTakenKeepsNothingOfTheSession)
     const std::vector<devsim::Command> dry = sim->commands();
     const auto write = std::find_if(dry.begin(), dry.end(), [](const devsim::Command &c) { return c.kind == devsim::Command::Kind::Write; });
     ASSERT_NE(write, dry.end());
-    const int upToReadBack = int(write - dry.begin()) + 2;
+    // The reads before the write, and its read-back, are answered; every read after them is refused.
+    const int answeredReads = int(std::count_if(dry.begin(), write, [](const devsim::Command &c) {
+                                  return c.kind == devsim::Command::Kind::Read;
+                              })) + 1;
     open(devsim::Model::K6, k6);
-    sim->clearCommands();
     sim->refuseNthWrite(1);
-    sim->stopAnsweringAfter(upToReadBack);
-    const Effects fx = step(A::PMinUp);
+    sim->injectFault(qlx::kGetMeasurePointValue, {FaultKind::Refuse, -1, answeredReads});
+    step(A::PMinUp);
     EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
     EXPECT_EQ(sim->point(10), 100);
     EXPECT_FALSE(controller->settingsModel().known(10)) << "the pressure not taken is held as " << *controller->settingsModel().value(10);
     EXPECT_FALSE(view.edits[SettingEdit::PMin].confirmed);
-    sim->stopAnsweringAfter(-1);
 }
