@@ -254,6 +254,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::optional<bool> m_runningBeforeReadout;
     void buildControls();
     void buildTitleLine();
     void buildButtons();

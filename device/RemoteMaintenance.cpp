@@ -13,6 +13,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "device/RemoteControls.h"
@@ -23,6 +24,7 @@
 #include "platform/ColorButton.h"
 #include "platform/TypedDateEdit.h"
 #include "platform/core/Clock.h"
+#include "platform/core/LanguageLocale.h"
 
 using device::MeasurePoint;
 using namespace remote_panel;
@@ -33,6 +35,13 @@ constexpr qint32 kConfirmedUsageBytes = 32; // above this the clock change touch
 constexpr qint32 kEmptyUsageBytes = 8;
 
 } // namespace
+
+// The date and time the clock question names, always with the time, as the PC's clock shows them.
+QString RemoteReadoutPanel::clockQuestionText(const QDateTime &moment) const
+{
+    return moment.date().toString(m_context.shortDateFormat()) + QLatin1Char(' ')
+        + moment.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
+}
 
 RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const std::function<void()> &paintWindowColour,
                                                                         bool device::ModelDescriptor::*needs,
@@ -79,6 +88,8 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
         refuseTypedDate();
         return;
     }
+    // An edited picker stopped the pickers following the PC clock.
+    const bool followsClock = Timer1->isActive();
     device::RunningState running = device::RunningState::Unread;
     const FrameEnd frame = openMaintenanceSession([this] { setWindowColorOnTimeSetting(); }, &device::ModelDescriptor::hasClock,
                                                   device::remoteUnitStatics().setClockRefusal, &running);
@@ -93,18 +104,22 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
     const std::optional<qint32> usage = m_context.session().readLogSize(row.usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
-    const QDateTime picked(*ADatePick->date(), ATimePick->time());
+    // Pickers that follow the PC clock stand for its time now, not the second they last showed.
+    const QDateTime picked = followsClock ? platform::Clock::now() : QDateTime(*ADatePick->date(), ATimePick->time());
     // The K2's usage log takes no clock set back over its records.
     const bool refused = row.hasK2UsageLog() && logged && k2ClockRefused(picked);
     bool confirmed = !refused;
+    const QDateTime asked = platform::Clock::now();
     if (confirmed && logged) {
-        const QString text = T(txt::modifydates) + QLatin1Char('\n') + SetDateTime->toolTip() + QLatin1Char(':');
+        const QString named = SetDateTime->toolTip() + QStringLiteral(": ") + clockQuestionText(picked);
+        const QString text = T(txt::modifydates) + QLatin1Char('\n') + named;
         shell::Message ask = shell::question(text, SetDateTime->text(), shell::MessageButtons::YesNo, 40);
-        ask.widthChars = longer(SetDateTime->text(), T(txt::modifydates));
+        ask.widthChars = std::max(longer(SetDateTime->text(), T(txt::modifydates)), int(named.size()));
         confirmed = m_context.message(ask) == shell::MessageAnswer::Yes;
     }
+    // The clock runs on while the question stands open: Yes sets the time named as it stands then.
     if (confirmed)
-        writeClock(picked);
+        writeClock(picked.addMSecs(std::max<qint64>(0, asked.msecsTo(platform::Clock::now()))));
     setMoneyColorOnTimeSetting();
     endMaintenanceSession();
     Timer1->start();

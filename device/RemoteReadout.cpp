@@ -67,6 +67,8 @@ void TRemote::showSerialNumber()
 bool TRemote::GetValuesFromDevice()
 {
     device::DeviceSession &session = m_parts.link.session();
+    // Whether the window showed the device running, for a change the read-out finds.
+    m_runningBeforeReadout = runningShown();
     startReadout();
     if (!onlineSessionActive && !session.open(linkPortText())) {
         setWindowColorOnAllValues();
@@ -167,9 +169,10 @@ bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *v
 {
     if (result && view)
         settingsEditor->showModeButtons(*view);
-    settingsEditor->showReadModel(view);
+    // The compact window's top line names the device before a change found is told over it.
     if (remoteOnlyMode())
         showRemoteOnlyState(running);
+    settingsEditor->showReadModel(view, m_runningBeforeReadout);
     return result;
 }
 

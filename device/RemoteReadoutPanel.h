@@ -133,6 +133,7 @@ private:
     // Steps of the clock set: whether a K2's logged data refuse the time, and the write itself.
     bool k2ClockRefused(const QDateTime &picked);
     void writeClock(const QDateTime &picked);
+    QString clockQuestionText(const QDateTime &moment) const;
     // Steps of the erase: the emptiness check, the confirmation, the K2's own erase, the wait.
     bool eraseOffered();
     void eraseK2LogsAsShown();

@@ -11,12 +11,15 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <limits>
+
 #include "device/RemoteFrameContext.h"
 #include "device/RemotePanelContext.h"
 #include "device/RemoteControls.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
+#include "platform/core/Clock.h"
 #include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsMessages.h"
@@ -238,12 +241,18 @@ void RemoteSettingsEditor::runSettings(const std::function<therapy::Effects(ther
     m_settingsRunning = false;
 }
 
-void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view)
+void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view, std::optional<bool> runningBefore)
 {
     if (!m_settings)
         return;
     const device::ModelDescriptor &row = m_panel.connectedDescriptor();
     therapy::SettingsModel read = view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row);
+    // What the window showed before: the mode it was last read or written to hold, and whether it ran.
+    const therapy::SettingsModel &before = m_settings->settingsModel();
+    const therapy::Known modeBefore = before.identified() && before.row().model == row.model ? before.mode() : std::nullopt;
+    const therapy::Known modeFound = read.mode();
+    const bool modeChanged = view && (row.hasQmode || row.isBilevel) && modeBefore && modeFound && *modeBefore != *modeFound;
+    const bool runningChanged = view && runningBefore && view->runningKnown && *runningBefore != view->running;
     // The values are those of the device the window was opened for.
     if (const std::optional<device::WorkDevice> &work = m_panel.session().workDevice())
         read.setSerial(work->serial);
@@ -253,6 +262,45 @@ void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view)
     for (int i = 0; i < therapy::kSettingEditCount; ++i)
         m_editValues[std::size_t(i)] = therapy::heldValue(therapy::SettingEdit(i), m_settings->settingsModel(), mode);
     drawFromModel();
+    if (modeChanged || runningChanged) {
+        const therapy::SettingsTexts &t = m_settings->texts();
+        tellFoundChange(!modeChanged ? QString() : *modeFound == 1 ? t.psv : *modeFound == 3 ? t.qmode : t.cpap,
+                        runningChanged);
+    }
+}
+
+void RemoteSettingsEditor::tellFoundChange(const QString &modeName, bool runningChanged)
+{
+    m_foundModeName = modeName;
+    m_foundRunning = runningChanged;
+    // Held while the message stands, and a short while after it.
+    m_foundChangeHeldUntil = QDateTime::fromMSecsSinceEpoch(std::numeric_limits<qint64>::max());
+    if (!modeName.isEmpty())
+        modeChangedErrorMessage(modeName, QString());
+    else
+        m_panel.message(shell::notice(m_panel.modelCaption() + QLatin1Char(' ') + T(txt::RunningFound), CPAPSet->title(),
+                                      shell::MessageIcon::Warning, 40));
+    m_foundChangeHeldUntil = platform::Clock::now().addMSecs(device::DeviceTimings::foundChangeHoldMs);
+}
+
+bool RemoteSettingsEditor::refusedForFoundChange(const QString &what)
+{
+    if (!m_foundChangeHeldUntil.isValid() || platform::Clock::now() >= m_foundChangeHeldUntil)
+        return false;
+    const QString notWritten = T(txt::NotWrittenList).replace(QStringLiteral("%s"), what);
+    if (!m_foundModeName.isEmpty()) {
+        modeChangedErrorMessage(m_foundModeName, notWritten);
+    } else {
+        const QString text = m_panel.modelCaption() + QLatin1Char(' ') + T(txt::RunningFound) + QLatin1Char('\n') + notWritten;
+        m_panel.message(shell::notice(text, CPAPSet->title(), shell::MessageIcon::Warning, 40));
+    }
+    return true;
+}
+
+QString RemoteSettingsEditor::stepSettingName(ActiveControl button) const
+{
+    return therapy::settingName(therapy::editOf(button), m_panel.connectedDescriptor(), m_context.shownMode(),
+                                m_settings->texts());
 }
 
 void RemoteSettingsEditor::drawFromModel()
@@ -463,6 +511,9 @@ void RemoteSettingsEditor::stepButtonDown(ActiveControl button)
 {
     if (settingsBusy())
         return;
+    m_pressRefused = refusedForFoundChange(stepSettingName(button));
+    if (m_pressRefused)
+        return;
     m_frame.stopRefresh();
     bool repeat = false;
     runSettings([&](therapy::SettingsView &v) {
@@ -479,6 +530,8 @@ void RemoteSettingsEditor::stepButtonDown(ActiveControl button)
 void RemoteSettingsEditor::stepButtonUp(ActiveControl button)
 {
     Timer3->stop();
+    if (std::exchange(m_pressRefused, false))
+        return;
     runSettingsHandler([&](therapy::SettingsView &v) { return m_repeat->release(v, button).effects; });
 }
 
@@ -561,6 +614,8 @@ void RemoteSettingsEditor::programHumidifier()
 
 void RemoteSettingsEditor::modeChoiceMouseDown(ModeChoice choice)
 {
+    if (!settingsBusy() && refusedForFoundChange(m_settings->texts().mode))
+        return;
     runSettingsHandler([&](therapy::SettingsView &v) { return m_settings->modeMouseDown(v, choice); });
 }
 
@@ -581,11 +636,19 @@ void RemoteSettingsEditor::VelviEnabledClick(QObject *) { modeChoiceClick(ModeCh
 
 void RemoteSettingsEditor::lockboxClick(QObject *)
 {
+    if (!settingsBusy() && refusedForFoundChange(lockbox->text())) {
+        // The box goes back to what the device was read to hold.
+        const QSignalBlocker block(lockbox);
+        lockbox->setChecked(!lockbox->isChecked());
+        return;
+    }
     runSettingsHandler([this](therapy::SettingsView &v) { return m_settings->lockClick(v); });
 }
 
 void RemoteSettingsEditor::ResetDefaultClick(QObject *)
 {
+    if (!settingsBusy() && refusedForFoundChange(ResetDefault->text()))
+        return;
     // The question names what the delivery settings replace; only Yes writes them.
     const auto ask = [this](const therapy::RemoteMessage &question) {
         const auto box = therapy::settingsMessageBox(question, messageContext(), m_settings->texts());
@@ -599,7 +662,7 @@ void RemoteSettingsEditor::ResetDefaultClick(QObject *)
 
 void RemoteSettingsEditor::ONOFFbuttonClick(QObject *)
 {
-    if (settingsBusy())
+    if (settingsBusy() || refusedForFoundChange(T(m_context.runningShown().value_or(false) ? txt::StopOnline : txt::StartOnline)))
         return;
     m_frame.stopRefresh();
     // The online view's link is not this handler's: the view ends first.
@@ -625,11 +688,15 @@ void RemoteSettingsEditor::ONOFFbuttonClick(QObject *)
 
 void RemoteSettingsEditor::rampOnOffButtonClick(QObject *)
 {
+    if (!settingsBusy() && refusedForFoundChange(m_settings->texts().ramp))
+        return;
     runSettingsHandler([this](therapy::SettingsView &v) { return m_settings->rampSwitchClick(v); });
 }
 
 void RemoteSettingsEditor::humidifierOnOffButtonClick(QObject *)
 {
+    if (!settingsBusy() && refusedForFoundChange(m_settings->texts().humidifier))
+        return;
     runSettingsHandler([this](therapy::SettingsView &v) { return m_settings->humidifierSwitchClick(v); });
 }
 
@@ -666,8 +733,14 @@ void RemoteSettingsEditor::settingsMessage(MessageKind kind)
 
 void RemoteSettingsEditor::modeChangedErrorMessage(const QString &first, const QString &second)
 {
-    const QString text = m_panel.modelCaption() + QLatin1Char(' ')
-        + shell::colonJoined(T(txt::ModeChanged), first + QLatin1Char(' ') + pk6Mode->title()) + QStringLiteral(".\n") + second;
+    const QString lead = T(txt::ModeChanged);
+    const QString word = pk6Mode->title();
+    // The mode's word stands once: not after a name or a sentence that holds it already.
+    QString named = first;
+    if (!named.isEmpty() && !lead.contains(word, Qt::CaseInsensitive) && !named.contains(word, Qt::CaseInsensitive))
+        named += QLatin1Char(' ') + word;
+    const QString said = named.isEmpty() ? lead : shell::colonJoined(lead, named) + QLatin1Char('.');
+    const QString text = m_panel.modelCaption() + QLatin1Char(' ') + said + QLatin1Char('\n') + second;
     m_panel.message(shell::notice(text, CPAPSet->title(), shell::MessageIcon::Error,
                                   int(std::max(text.size() - 1, CPAPSet->title().size())), 40));
 }

@@ -4,6 +4,7 @@
 // settings controller on their state and apply the effects it returns, one by one and in order.
 #include "TextRecords.h"
 #include <array>
+#include <QDateTime>
 #include <QObject>
 #include <QSet>
 
@@ -151,7 +152,8 @@ public:
     void createSettingsCRDFile();
     // A read-out of the panel ended: what it read (nothing when it failed) is what the window
     // shows, and the window is drawn from it.
-    void showReadModel(const device::ReadoutView *view);
+    // runningBefore: the running state the window showed before the read-out (none: neither).
+    void showReadModel(const device::ReadoutView *view, std::optional<bool> runningBefore = std::nullopt);
     // The window drawn from what the device was read to hold: a value it does not hold is not
     // shown as read, and every control whose write needs one is disabled.
     void drawFromModel();
@@ -232,6 +234,13 @@ private:
     therapy::MessageContext messageContext() const;
     void applyModeLayout(therapy::ModeLayout layout);
     void enableGroup(therapy::ControlGroup group, bool on);
+    // A read-out found the device in another mode or running state than the window showed,
+    // and laid it out anew: the window says so, and holds its clicks until that is seen.
+    void tellFoundChange(const QString &modeName, bool runningChanged);
+    // A click while that change is being told: refused, told, nothing written; true then.
+    // what names the setting or control the click would have written.
+    bool refusedForFoundChange(const QString &what);
+    QString stepSettingName(therapy::ActiveControl button) const;
     // A step button pressed or released; hold-to-repeat runs on Timer3.
     void stepButtonDown(therapy::ActiveControl button);
     void stepButtonUp(therapy::ActiveControl button);
@@ -258,6 +267,11 @@ private:
     // The values the edits show, in the device's units: read, or chosen with the step buttons.
     std::array<std::optional<qint32>, therapy::kSettingEditCount> m_editValues;
     bool m_settingsRunning = false;
+    // A change the device was found in, told and held for until this moment (empty: none).
+    QDateTime m_foundChangeHeldUntil;
+    QString m_foundModeName;     // the mode found, when it was the mode that changed
+    bool m_foundRunning = false; // the running state changed
+    bool m_pressRefused = false; // the release of a press refused for it writes nothing either
     // The controls the model holds too little for, as last drawn.
     QSet<QWidget *> m_unheld;
 };

@@ -165,7 +165,8 @@ void LinkSession::close()
     if (!m_open)
         return;
     m_open = false;
-    if (m_restoreBaud)
+    // Another device found on the port gets no command at all, the rate's neither.
+    if (m_restoreBaud && (!m_sameDevice || m_sameDevice())) // guard: no rate change to another device
         m_link.changeBauderate(kBaseBaudRate);
     m_link.close();
 }

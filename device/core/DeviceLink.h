@@ -64,6 +64,12 @@ private:
 class LinkSession {
 public:
     LinkSession(DeviceLink &link, bool restoreBaud) : m_link(link), m_restoreBaud(restoreBaud) {}
+    // sameDevice tells, as the session closes, whether the device on the port is still the
+    // work's: the rate is set back only on that one.
+    LinkSession(DeviceLink &link, std::function<bool()> sameDevice)
+        : m_link(link), m_restoreBaud(true), m_sameDevice(std::move(sameDevice))
+    {
+    }
     ~LinkSession() { close(); }
     LinkSession(const LinkSession &) = delete;
     LinkSession &operator=(const LinkSession &) = delete;
@@ -77,6 +83,7 @@ public:
 private:
     DeviceLink &m_link;
     bool m_restoreBaud;
+    std::function<bool()> m_sameDevice;
     bool m_open = false;
 };
 

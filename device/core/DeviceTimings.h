@@ -9,6 +9,9 @@ struct DeviceTimings {
     static inline int lockOutMs = 10000;       // no download after the remote window wrote
     static inline int remoteClockMs = 1000;    // the PC clock in the remote window
     static inline int remoteRefreshMs = 10000; // the remote window reads the device again
+    // After the panel was laid out anew for a mode or running state found on the device, its
+    // clicks wait this long beyond the message that told it.
+    static inline int foundChangeHoldMs = 2000;
 };
 
 } // namespace device

@@ -26,7 +26,7 @@ int lineSeconds(qint32 bytes, qint32 baud)
 
 } // namespace
 
-DownloadPlanner::DownloadPlanner(DeviceSession &session) : m_device(session), m_link(session.link()), m_session(m_link, true)
+DownloadPlanner::DownloadPlanner(DeviceSession &session) : m_device(session), m_link(session.link()), m_session(m_link, [this] { return !m_device.identification().otherDevice; })
 {
 }
 

@@ -37,12 +37,14 @@ bool cancelled(const FetchHooks &hooks) { return hooks.cancelled && hooks.cancel
 FetchStatus fetchSession(DeviceLink &link, const QString &port, const LogRequest &r, const BlockRequest &block,
                          char *out, const FetchHooks &hooks)
 {
-    LinkSession session(link, true);
+    bool otherDevice = false;
+    LinkSession session(link, [&otherDevice] { return !otherDevice; });
     if (!session.open(port))
         return FetchStatus::PortNotOpened;
     if (hooks.findDevice) {
         const DeviceFound found = hooks.findDevice();
-        if (found == DeviceFound::Other) return FetchStatus::OtherDevice; // guard: no block of another device
+        otherDevice = found == DeviceFound::Other;
+        if (otherDevice) return FetchStatus::OtherDevice; // guard: no block of another device
         if (found == DeviceFound::NoAnswer)
             return FetchStatus::Failed;
     }

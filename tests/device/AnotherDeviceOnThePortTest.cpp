@@ -4,6 +4,7 @@
 // take nothing from it and give nothing to it.
 #include "DownloadOnStubTest.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,10 +14,12 @@
 
 #include "CableSwitch.h"
 #include "device/RemoteC.h"
+#include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/StatusWindow.h"
 #include "device/core/LogDownload.h"
 #include "devicelink/DeviceProtocol.h"
+#include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 
 namespace another_device_test {
@@ -103,6 +106,13 @@ protected:
         EXPECT_TRUE(other->receivedPackets(qlx::kGetGenericLogData).empty());
         EXPECT_TRUE(other->receivedPackets(qlx::kClearLogInfo).empty());
         EXPECT_EQ(otherLog(3), usageBefore);
+        expectOnlyIdentified();
+    }
+    // The other device was asked who it is, and then nothing at all: no read, no write, no rate.
+    void expectOnlyIdentified() const
+    {
+        for (const devsim::Command &c : other->commands())
+            EXPECT_EQ(c.kind, devsim::Command::Kind::Identify) << "command 0x" << std::hex << int(c.code);
     }
     // Nothing of the download stands: no file, no data, no patient named for it.
     void expectNothingKept(DownloadOnStub &f) const
@@ -316,11 +326,23 @@ TEST_F(AnotherDeviceTest, ThePanelWritesNothingToAnotherDeviceAndClosesForIt)
             QTest::mouseRelease(e.PMinUp, Qt::LeftButton, {}, QPoint(4, 4));
             closed = r.connectingDialog == nullptr;
         }));
-        script.then(otherDeviceNamed(link(), s, "PeloraK7 A12347"));
+        script.then([&](QDialog &d) {
+            // The step not written does not stand in its field while the other device is named.
+            const auto *panel = qobject_cast<TRemote *>(d.parentWidget() ? d.parentWidget()->window() : nullptr);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *r = qobject_cast<TRemote *>(w); r && !panel)
+                    panel = r;
+            EXPECT_NE(panel, nullptr);
+            if (panel) {
+                EXPECT_EQ(panel->settingsEditor->PMin->text(), "12");
+            }
+            return otherDeviceNamed(link(), s, "PeloraK7 A12347")(d);
+        });
         f.CallRemote(&f);
         EXPECT_TRUE(script.allUsed());
         EXPECT_TRUE(closed);
         EXPECT_TRUE(other->writtenPoints().empty());
+        expectOnlyIdentified();
         EXPECT_EQ(other->point(8), 120);
         EXPECT_EQ(sim->point(8), 120);
     }
@@ -421,6 +443,7 @@ TEST_F(AnotherDeviceTest, AQuestionAnsweredAfterTheCableMovedWritesToNoDevice)
         f.CallRemote(&f);
         EXPECT_TRUE(script.allUsed());
         EXPECT_TRUE(other->writtenPoints().empty());
+        expectOnlyIdentified();
         EXPECT_TRUE(other->receivedPackets(qlx::kClearLogInfo).empty());
         EXPECT_EQ(otherLog(c.swap.model == Model::K2 ? 0 : 3), usageBefore);
         if (c.swap.model != Model::K2) {
@@ -487,6 +510,7 @@ TEST_F(AnotherDeviceTest, ASettingsQuestionAnsweredAfterTheCableMovedWritesToNoD
         f.CallRemote(&f);
         EXPECT_TRUE(script.allUsed());
         EXPECT_TRUE(other->writtenPoints().empty());
+        expectOnlyIdentified();
         EXPECT_TRUE(sim->writtenPoints().empty());
         for (const auto &[point, value] : c.points)
             EXPECT_EQ(other->point(point), value) << point;
@@ -522,6 +546,44 @@ TEST_F(AnotherDeviceTest, TheErasesResultNamesTheErasedDeviceBeforeTheOneNowOnTh
     EXPECT_TRUE(told[1].contains(QStringLiteral("Another device is on the port"))) << told[1].toStdString();
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{128, 0}}));
     EXPECT_TRUE(other->writtenPoints().empty());
+    expectOnlyIdentified();
+}
+
+// The online view opens a link of its own to a running device: a device found there that is
+// not the window's is named, and the window shows neither it as connected nor its serial number.
+TEST_F(AnotherDeviceTest, TheOnlineViewIsNotEnteredOnAnotherDevice)
+{
+    const Swap swaps[] = {
+        {"a K6", Model::K6, "A12346", "PeloraK6 A12346"},
+        {"another K5", Model::K5, "A99995", "PeloraK5 A99995"},
+    };
+    for (const Swap &s : swaps) {
+        SCOPED_TRACE(s.name);
+        resetRoom();
+        startDevices(profile(Model::K5, "A12345", {{86, 1}}), profile(s.model, s.serial, {{86, 1}}));
+        DownloadOnStub &f = room();
+        TRemote *panel = nullptr;
+        bool closed = false;
+        ModalScript script;
+        script.then(onPanel([&](TRemote &r) {
+            panel = &r;
+            ASSERT_TRUE(r.onlineView->OnlineBtn->isEnabled());
+            swap();
+            QTest::mouseClick(r.onlineView->OnlineBtn, Qt::LeftButton);
+            closed = r.connectingDialog == nullptr;
+            EXPECT_FALSE(r.onlineSessionActive);
+        }));
+        script.then([&](QDialog &d) {
+            // While the other device is named, the window still shows its own.
+            EXPECT_EQ(panel->Label5->text(), "A12345");
+            return otherDeviceNamed(link(), s, "PeloraK5 A12345")(d);
+        });
+        f.CallRemote(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(closed);
+        expectOnlyIdentified();
+        EXPECT_TRUE(other->writtenPoints().empty());
+    }
 }
 
 } // namespace another_device_test

@@ -297,6 +297,52 @@ TEST_F(RemoteTest, SettingTheClock)
     }
 }
 
+// The clock question names the date and time it sets, and stands open a while before Yes: the
+// device's clock is set to that time run on by as long as the question stood, so pickers that
+// follow the PC clock give the time of Yes, and a time picked by hand keeps running from it.
+TEST_F(RemoteTest, TheClockIsSetAtTheMomentOfYes)
+{
+    const QDateTime pcNow(QDate(2026, 12, 13), QTime(20, 19, 47));
+    const struct {
+        const char *name;
+        std::optional<QDateTime> picked; // by hand; none: the pickers follow the PC clock
+        const char *named;               // in the question
+        QDateTime written;
+    } cases[] = {
+        {"pickers on the PC clock", std::nullopt, "Set date and time: 12/13/2026 20:19:47", pcNow.addSecs(20)},
+        {"picked by hand", QDateTime(QDate(2024, 3, 20), QTime(8, 0)), "Set date and time: 3/20/2024 08:00:00",
+         QDateTime(QDate(2024, 3, 20), QTime(8, 0, 20))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startDevice(Model::K3);
+        QDateTime now = pcNow;
+        platform::Clock::setSource([&now] { return now; });
+        ModalScript script;
+        queueRemote(script, [&](TRemote &r) {
+            r.readoutPanel->setPickersToNow();
+            ASSERT_TRUE(r.readoutPanel->Timer1->isActive());
+            if (c.picked)
+                setPickers(r, *c.picked);
+            sim->clearWrittenPoints();
+            QTest::mouseClick(r.readoutPanel->SetDateTime, Qt::LeftButton);
+        });
+        // The question stands open 20 s before the user answers Yes.
+        script.then([&](QDialog &d) {
+            EXPECT_TRUE(testing_support::dialogText(d).contains(QString::fromLatin1(c.named)))
+                << testing_support::dialogText(d).toStdString();
+            now = now.addSecs(20);
+            return kYes;
+        });
+        openRemote();
+        EXPECT_TRUE(script.allUsed());
+        resetRoom();
+        fixClock();
+        ASSERT_EQ(sim->writtenPoints().size(), 1u);
+        EXPECT_EQ(deviceClock(), c.written);
+    }
+}
+
 // The clock's date typed as a person types it, over the date the picker follows the PC clock
 // with: a date typed whole is written; what is no day the device's clock can hold is refused
 // with a word naming the field, and nothing is written.

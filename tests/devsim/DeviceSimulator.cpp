@@ -233,6 +233,49 @@ void DeviceSimulator::changeOnKeysAtExchange(int n, int point, int32_t value)
     traceLocked("keys change set: point %d := %d before exchange %d", point, int(value), n);
 }
 
+namespace {
+
+Command::Kind commandKind(uint8_t code)
+{
+    switch (code) {
+    case qlx::kGetModel:
+    case qlx::kGetMeasurePointInfo:
+    case qlx::kGetStringValue: return Command::Kind::Identify;
+    case qlx::kGetMeasurePointValue:
+    case qlx::kGetMultipleMeasurePointValues:
+    case qlx::kGetPressAndFlow:
+    case qlx::kDbReadRam: return Command::Kind::Read;
+    case qlx::kSetMeasurePointValue:
+    case qlx::kSetStringValue:
+    case qlx::kClearLogInfo:
+    case qlx::kClearBLogInfo:
+    case qlx::kDbWriteRam:
+    case qlx::kWriteCalibration: return Command::Kind::Write;
+    case qlx::kChangeBaudrate: return Command::Kind::RateChange;
+    case qlx::kGetLogInfo:
+    case qlx::kGetBLogInfo:
+    case qlx::kGetLogedData:
+    case qlx::kGetBLogedData:
+    case qlx::kGetGenericLogInfo:
+    case qlx::kGetGenericLogData: return Command::Kind::Log;
+    default: return Command::Kind::Other;
+    }
+}
+
+} // namespace
+
+std::vector<Command> DeviceSimulator::commands() const
+{
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+void DeviceSimulator::clearCommands()
+{
+    std::lock_guard lock(mutex_);
+    commands_.clear();
+}
+
 std::vector<PointExchange> DeviceSimulator::pointExchanges() const
 {
     std::lock_guard lock(mutex_);
@@ -668,6 +711,7 @@ void DeviceSimulator::take(const QlxPacket &packet, steady_clock::time_point rea
         std::lock_guard lock(mutex_);
         if (logging_.load())
             received_.push_back({packet, steady_clock::now()});
+        commands_.push_back({commandKind(packet.code), packet.code});
         const auto now = steady_clock::now();
         if (now < silentUntil_) {
             traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, silent %lld ms more", packet.code, unsigned(packet.sequence),

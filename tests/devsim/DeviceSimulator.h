@@ -61,6 +61,19 @@ struct PointExchange {
     bool answered = false; // a read or write answered as asked; a write taken
 };
 
+// A request the device received, whatever became of it: what kind of command it was.
+struct Command {
+    enum class Kind {
+        Identify,   // the model, the measure-point information, a string value (the serial number)
+        Read,       // a measure point or several read
+        Write,      // a measure point or a string written, a log cleared, memory written
+        RateChange, // the line's rate
+        Log,        // a log's size or data asked
+        Other,
+    } kind = Kind::Other;
+    uint8_t code = 0;
+};
+
 struct ReceivedPacket {
     qlx::QlxPacket packet;
     std::chrono::steady_clock::time_point at;
@@ -121,6 +134,10 @@ public:
     // Every identification and measure-point exchange since the start or the last clear, with
     // the points changed on the device's keys among them.
     std::vector<PointExchange> pointExchanges() const;
+    // Every request that reached the device since the start or the last clear, in order, each
+    // with its kind: reads, writes and rate changes alike, answered or not.
+    std::vector<Command> commands() const;
+    void clearCommands();
 
     void setPacing(bool on);
     int baudRate() const { return baud_.load(); }
@@ -235,6 +252,7 @@ private:
     DeviceProfile profile_;
     mutable std::mutex mutex_;
     std::map<uint8_t, std::vector<Fault>> faults_;
+    std::vector<Command> commands_;
     std::map<uint8_t, std::vector<Fault>> stalls_; // counted as requests arrive, before any is held
     std::vector<qlx::QlxPacket> held_;
     std::chrono::steady_clock::time_point stalledUntil_{};

@@ -24,6 +24,7 @@
 #include "device/RemoteReadoutPanel.h"
 #include "devicelink/DeviceProtocol.h"
 #include "platform/ColorButton.h"
+#include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_XYLine.h"
@@ -590,6 +591,8 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
                 sim->stop();
             r.CloseBtClick(&r);
         });
+        // Every value the switch sets beside the mode is named.
+        script.then(expectMessage(c.points.at(10) > c.points.at(18) ? "P\u00AF: 10 cmH2O \u2192 15 cmH2O" : "P_: 5 cmH2O \u2192 9 cmH2O"));
         if (!c.reachable) {
             script.then(expectMessage("were not restored"));
         }
@@ -664,7 +667,8 @@ TEST_F(RemoteSettingsTest, UnlockingOffersDeliverySettingsAndSaveOnCardAgain)
 
 TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
 {
-    startWith(Model::K7, {{19, 1}});
+    // A device holding none of the delivery settings: every one of them is written.
+    startWith(Model::K7, {{19, 1}, {40, 50}, {8, 120}, {9, 50}, {21, 20}, {15, 3}, {16, 3}, {11, 3}, {13, 8}});
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         sim->clearReceived();
@@ -1012,24 +1016,31 @@ TEST_F(RemoteSettingsTest, AFailedWriteIsToldInTheUsersLanguage)
 }
 
 // The mode changed on the device's keys is told with the record that says so leading the mode by a
-// colon: the full stop that ends the record in every language stays out of the join.
+// colon: the full stop that ends the record in every language stays out of the join, and the word
+// for mode stands once, whether the record or the mode's own name holds it.
 TEST_F(RemoteSettingsTest, TheModeChangedIsToldWithoutAFullStopBeforeTheColon)
 {
     const struct {
         const char *language;
+        Model model;
+        int shownMode, newMode;
         const char *text;
     } cases[] = {
-        {"0x0009", "PeloraK7: The mode changed: CPAP Mode.\n"},
-        {"0x000B", "PeloraK7: Tila muuttui: CPAP Tila.\n"},
-        {"0x0011", "PeloraK7: \u30E2\u30FC\u30C9\u304C\u5909\u66F4\u3055\u308C\u307E\u3057\u305F: CPAP"},
+        {"0x0009", Model::K7, 1, 2, "PeloraK7: The mode changed: CPAP.\n"},
+        {"0x000B", Model::K7, 1, 2, "PeloraK7: Tila muuttui: CPAP.\n"},
+        {"0x0011", Model::K7, 1, 2, "PeloraK7: \u30E2\u30FC\u30C9\u304C\u5909\u66F4\u3055\u308C\u307E\u3057\u305F: CPAP.\n"},
+        {"0x0007", Model::K5, 2, 3, "PeloraK5: Der Modus wurde ge\u00E4ndert: Q-Modus.\n"},
+        {"0x000B", Model::K5, 2, 3, "PeloraK5: Tila muuttui: Q-tila.\n"},
+        {"0x0019", Model::K6, 2, 1, "PeloraK6: \u0420\u0435\u0436\u0438\u043C \u0438\u0437\u043C\u0435\u043D\u0451\u043D: "
+                                    "\u0414\u0432\u0443\u0445\u0443\u0440\u043E\u0432\u043D\u0435\u0432\u044B\u0439.\n"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.newMode));
         platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(c.language));
-        startWith(Model::K7, {{19, 1}, {8, 120}, {9, 60}});
+        startWith(c.model, {{19, c.shownMode}, {8, 120}, {9, 60}, {17, 60}, {18, 100}});
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
-            sim->setPoint(19, 2);
+            sim->setPoint(19, c.newMode);
             r.settingsEditor->ResetDefault->click();
         });
         script.then([&](QDialog &d) {
@@ -1442,6 +1453,52 @@ TEST_F(RemoteSettingsTest, ARefusedModeReadNeverWritesTheWindowsValueIntoAnother
     }
 }
 
+// The periodic read-out finds the mode changed on the device's keys and lays the panel out for
+// it: the window says so, and a click right after, aimed at the old layout, writes nothing and is
+// told; once the change has been seen a while, the new layout takes clicks. The same for a device
+// started on its keys.
+TEST_F(RemoteSettingsTest, AChangeFoundByTheReadOutIsToldAndHoldsTheNextClick)
+{
+    const struct {
+        const char *name;
+        std::map<int, int32_t> points;
+        int point;
+        int32_t value;
+        const char *told;
+        const char *refused;
+        const char *written; // a click once the hold has passed
+    } cases[] = {
+        {"the mode", {{19, 2}, {10, 100}, {8, 120}, {9, 60}, {86, 0}}, 19, 1, "PeloraK6: The mode changed: Bi-level.",
+         "Not written to the device: IPAP", "8=125"},
+        {"the running state", {{19, 2}, {10, 100}, {86, 0}}, 86, 1, "PeloraK6: The device was started or stopped on its own keys",
+         "Not written to the device: Pressure", "10=105"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(Model::K6, c.points);
+        QDateTime now(QDate(2026, 12, 13), QTime(9, 0));
+        platform::Clock::setSource([&now] { return now; });
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            sim->setPoint(c.point, c.value);
+            r.Timer2Timer(&r);
+            sim->clearReceived();
+            now = now.addMSecs(300);
+            press(r.settingsEditor->PMinUp);
+            release(r.settingsEditor->PMinUp);
+            EXPECT_TRUE(writes().isEmpty()) << writes().join(' ').toStdString();
+            now = now.addMSecs(device::DeviceTimings::foundChangeHoldMs);
+            press(r.settingsEditor->PMinUp);
+            release(r.settingsEditor->PMinUp);
+            EXPECT_EQ(writes(), QStringList{QString::fromLatin1(c.written)});
+        });
+        script.then(expectMessage(QString::fromLatin1(c.told)));
+        script.then(expectMessage(QString::fromLatin1(c.refused)));
+        runRemote(script);
+        fixClock();
+    }
+}
+
 // The device was put into Q-mode on its own keys while the window showed CPAP: a step button
 // pressed and released finds it there, shows the Q-mode choice and its values as read, and
 // writes nothing, the mode least of all.
@@ -1463,7 +1520,7 @@ TEST_F(RemoteSettingsTest, AModeFoundOnTheKeysIsShownAndNothingIsWritten)
             EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
         expectGreenIsDevice(r, *sim, {{r.settingsEditor->PMin, 17}, {r.settingsEditor->PMax, 18}, {r.settingsEditor->PStart, 41}});
     });
-    script.then(expectMessage("PeloraK5: The mode changed"));
+    script.then(expectMessage("PeloraK5: The mode changed: qmode.\nNot written to the device: Pressure."));
     runRemote(script);
 }
 

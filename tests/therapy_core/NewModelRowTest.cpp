@@ -117,10 +117,13 @@ TEST(NewModelRow, ABilevelRowWithTheBackupRateGoesEveryRoadAsItsFacts)
             return true;
         });
         ASSERT_EQ(asked.size(), 1) << effectTexts(fx).join(' ').toStdString();
-        // The ramp start the device holds already is not named as replaced.
+        // The ramp start the device holds already is not named as replaced, nor written.
         EXPECT_TRUE(asked.front().startsWith(QStringLiteral("IPAP: 12 cmH2O \u2192 10 cmH2O\nEPAP: 5 cmH2O \u2192 6 cmH2O")))
             << asked.front().toStdString();
-        EXPECT_EQ(rig.link.writes(), (QStringList{"40=40", "8=100", "9=60", "21=10", "15=0", "16=0", "11=2", "13=4"}));
+        QStringList written{"8=100", "9=60", "21=10", "15=0", "16=0", "11=2", "13=4"};
+        for (const auto &[point, value] : points)
+            written.removeAll(QStringLiteral("%1=%2").arg(point).arg(value));
+        EXPECT_EQ(rig.link.writes(), written);
     }
     {
         std::map<int, qint32> points = bilevel;

@@ -198,7 +198,7 @@ TEST_F(SettingsOnDevice, APressureOutOfOrderWithTheDeviceIsNotWritten)
 // the message names the write that failed.
 TEST_F(SettingsOnDevice, AFailedWriteLeavesTheDeviceInOrderAndSaysWhichWrite)
 {
-    const std::map<int, qint32> points{{19, 1}, {20, 2}, {86, 0}, {36, 0}, {8, 200}, {9, 150}, {40, 60}, {15, 3}, {21, 10}};
+    const std::map<int, qint32> points{{19, 1}, {20, 2}, {86, 0}, {36, 0}, {8, 200}, {9, 150}, {40, 60}, {15, 5}, {21, 20}};
     start(devsim::Model::K6, points);
     shared.deviceMode = 1;
     readOut();

@@ -214,7 +214,15 @@ TEST_P(Delivery, StoppedDeviceGetsTheValuesOfItsModelAndMode)
         shown.set(point, value);
     rig.controller.takeReadout(shown);
     const Effects fx = rig.controller.deliverySettings(rig.view);
-    EXPECT_EQ(rig.link.writes(), c.writes) << effectTexts(fx).join(' ').toStdString();
+    // A K3..K7 is not written a value it holds already; a K1 or K2 takes its three together.
+    QStringList expected;
+    for (const QString &w : c.writes) {
+        const int point = w.section(QLatin1Char('='), 0, 0).toInt();
+        const qint32 value = w.section(QLatin1Char('='), 1).toInt();
+        if (c.model == M::PeloraK2 || shown.value(point) != value)
+            expected << w;
+    }
+    EXPECT_EQ(rig.link.writes(), expected) << effectTexts(fx).join(' ').toStdString();
     EXPECT_EQ(messages(fx).contains("Msg:DeviceLocked"), c.lock != 2);
 }
 

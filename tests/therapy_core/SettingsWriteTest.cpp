@@ -157,7 +157,7 @@ TEST(ReleaseSessions, ModeChangedOnTheDeviceSwitchesTheLayoutAndWritesNoSetting)
     EXPECT_TRUE(texts.contains("Layout:BilevelK6"));
     // Showing the device's mode selects its choice and writes nothing, the mode least of all.
     EXPECT_TRUE(rig.link.writes().isEmpty()) << rig.link.writes().join(' ').toStdString();
-    EXPECT_EQ(messages(fx), QStringList{"Msg:ModeChanged(Bi-level|)"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:ModeChanged(Bi-level|Not written to the device: Pressure.)"});
     EXPECT_EQ(rig.view.selectedChoice, ModeChoice::Bilevel);
     EXPECT_EQ(rig.shared.deviceMode, 1);
 }

@@ -67,6 +67,7 @@ SettingsTexts englishTexts()
     t.notWrittenList = QStringLiteral("Not written to the device: %s.");
     t.valueUnconfirmed = QStringLiteral("%s may or may not have been written: the device's answer was lost and it could not be read back.");
     t.qmodeKept = QStringLiteral("Changed on the device since Q-mode was switched on, and kept as the device holds it: %s.");
+    t.qmodeCarried = QStringLiteral("Q-mode starts at the CPAP pressure while the ramp runs; these values are given back when it ends:\n%s");
     t.qmodeNotGivenBack = QStringLiteral("Not given back, as the Q-mode pressures would then be out of order; the device holds %s.");
     t.deliveryQuestion = QStringLiteral("These values of the device will be replaced:\n%s\nWrite the new values?");
     t.changedOnDevice = QStringLiteral("Changed on the device since it was read: %s. Nothing was written.");
@@ -85,7 +86,7 @@ const char *messageName(MessageKind kind)
                                   "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
                                   "QmodeKept",          "NotPossibleSaveSettingsOnCard", "DeliveryQuestion",
                                   "ChangedOnDevice",    "CardValueOutOfRange", "OtherDevice",   "RunningChanged",
-                                  "DeliveryAlreadyHeld"};
+                                  "DeliveryAlreadyHeld", "QmodeCarried"};
     return names[int(kind)];
 }
 

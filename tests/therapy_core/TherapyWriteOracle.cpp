@@ -610,11 +610,14 @@ Expected deliveryExpected(const Ctx &c)
         e.told = true;
         e.why = QStringLiteral("the device is locked");
         for (const ExpectedWrite &w : row)
-            if (!c.m.k2Family && (w.point == c.pt.rampTimeWrite || w.point == c.pt.velviLevel))
+            if (!c.m.k2Family && (w.point == c.pt.rampTimeWrite || w.point == c.pt.velviLevel) && c.now(w.point) != w.value)
                 e.writes << w;
         return e;
     }
-    e.writes = row;
+    // The K3..K7 are not written a value they hold already (the K1 and K2 take their three together).
+    for (const ExpectedWrite &w : row)
+        if (c.m.k2Family || c.now(w.point) != w.value)
+            e.writes << w;
     return e;
 }
 

@@ -5,10 +5,12 @@
 // question, the K7's pressures above 20 cmH2O and a card record of values it cannot hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "SettingsOnDevice.h"
 #include "TherapyWriteCheck.h"
+#include "devicelink/DeviceProtocol.h"
 #include "therapy/core/HoldToRepeat.h"
 #include "therapy/core/SettingsMessages.h"
 
@@ -241,13 +243,13 @@ TEST_F(WriteRoads, AModeChosenAfterTheKeysChangedTheModeWritesNothingAndSaysSo)
         const char *message, *layout;
     } cases[] = {
         {"K5 CPAP shown, Q-mode on the keys, CPAP clicked", devsim::Model::K5, k5Cpap, 3, ModeChoice::Cpap,
-         ModeChoice::Bilevel, "Msg:ModeChanged(Q-mode|)", "Layout:QmodeK5"},
+         ModeChoice::Bilevel, "Msg:ModeChanged(Q-mode|Not written to the device: Mode.)", "Layout:QmodeK5"},
         {"K5 Q-mode shown, CPAP on the keys, Q-mode clicked", devsim::Model::K5, k5Qmode, 2, ModeChoice::Bilevel,
-         ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)", "Layout:Cpap"},
+         ModeChoice::Cpap, "Msg:ModeChanged(CPAP|Not written to the device: Mode.)", "Layout:Cpap"},
         {"K7 CPAP shown, bi-level on the keys, CPAP clicked", devsim::Model::K7, k7Cpap, 1, ModeChoice::Cpap,
-         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|)", "Layout:BilevelK7"},
+         ModeChoice::Bilevel, "Msg:ModeChanged(Bi-level|Not written to the device: Mode.)", "Layout:BilevelK7"},
         {"K7 bi-level shown, CPAP on the keys, bi-level clicked", devsim::Model::K7, kK7Bilevel, 2,
-         ModeChoice::Bilevel, ModeChoice::Cpap, "Msg:ModeChanged(CPAP|)", "Layout:Cpap"},
+         ModeChoice::Bilevel, ModeChoice::Cpap, "Msg:ModeChanged(CPAP|Not written to the device: Mode.)", "Layout:Cpap"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,8 +341,8 @@ TEST_F(WriteRoads, DeliverySettingsAskFirstNamingWhatTheyReplace)
 }
 
 // A value the device holds already as the delivery settings have it is not replaced: the question
-// names only the values that change, and Yes writes the delivery settings of the mode shown. A
-// device that holds them all is told so, asked nothing and written nothing.
+// names only the values that change, and Yes writes those alone (a K1 or K2 takes its three
+// together). A device that holds them all is told so, asked nothing and written nothing.
 TEST_F(WriteRoads, DeliverySettingsNameAndWriteOnlyTheValuesThatChange)
 {
     const struct {
@@ -353,10 +355,14 @@ TEST_F(WriteRoads, DeliverySettingsNameAndWriteOnlyTheValuesThatChange)
         {"K5 in Q-mode, ramp time 15 held", devsim::Model::K5,
          {{19, 3}, {20, 2}, {86, 0}, {36, 0}, {17, 60}, {18, 120}, {41, 50}, {21, 15}},
          "Start Pressure: 5 cmH2O \u2192 4 cmH2O\nP_: 6 cmH2O \u2192 4 cmH2O\nP\u00AF: 12 cmH2O \u2192 10 cmH2O",
-         " 41:=40 17:=40 18:=100 21:=15"},
+         " 41:=40 17:=40 18:=100"},
+        {"K5 in Q-mode, ramp start 4 held", devsim::Model::K5,
+         {{19, 3}, {20, 2}, {86, 0}, {36, 0}, {17, 60}, {18, 120}, {41, 40}, {21, 20}},
+         "P_: 6 cmH2O \u2192 4 cmH2O\nP\u00AF: 12 cmH2O \u2192 10 cmH2O\nRamp Time: 20 min \u2192 15 min",
+         " 17:=40 18:=100 21:=15"},
         {"K7 in bi-level, EPAP 5 the only other value", devsim::Model::K7,
          {{19, 1}, {20, 2}, {86, 0}, {36, 0}, {40, 40}, {8, 100}, {9, 50}, {21, 10}, {15, 0}, {16, 0}, {11, 2}, {13, 4}},
-         "EPAP: 5 cmH2O \u2192 6 cmH2O", " 40:=40 8:=100 9:=60 21:=10 15:=0 16:=0 11:=2 13:=4"},
+         "EPAP: 5 cmH2O \u2192 6 cmH2O", " 9:=60"},
         {"K2, ramp time 20 the only other value", devsim::Model::K2,
          {{10, 0}, {11, 2}, {13, 0}, {12, 80}, {15, 40}, {14, 20}},
          "Ramp Time: 20 min \u2192 10 min", " 13:=0 22:=80 25:=40 24:=10 26:=1"},
@@ -629,7 +635,8 @@ TEST_F(WriteRoads, AnotherDeviceOnThePortIsNamedAndGivesAndTakesNothing)
             EXPECT_TRUE(other.receivedPackets(qlx::kGetMeasurePointValue).empty());
             EXPECT_EQ(controller->settingsModel().model(), M::PeloraK7);
             EXPECT_EQ(controller->settingsModel().values().ipap, 120);
-            EXPECT_EQ(view.edits[SettingEdit::PMin].text, a.name == std::string("IPAP up") ? QStringLiteral("12.5") : shownIpap);
+            // A step not written does not stand in its field while the other device is named.
+            EXPECT_EQ(view.edits[SettingEdit::PMin].text, shownIpap);
             devsim::keepTraceOnFailure(other);
         }
     }
@@ -663,3 +670,102 @@ TEST_F(WriteRoads, AnUnansweredSerialNumberIsToldAsNoAnswerNotAsAnotherDevice)
 }
 
 } // namespace
+
+// A running K5 switched into Q-mode enters it at its CPAP pressure: the maximum below that
+// pressure is raised with the minimum. The message names every value the switch set, the maximum
+// too, with what it replaced; the restore after the ramp gives the maximum back with the others.
+TEST_F(WriteRoads, TheRunningSwitchIntoQmodeNamesEveryValueItSets)
+{
+    open(devsim::Model::K5, {{86, 1}, {19, 2}, {10, 160}, {17, 40}, {18, 100}, {41, 40}, {39, 40}, {38, 600}, {20, 2}});
+    const Effects fx = controller->modeMouseDown(view, ModeChoice::Bilevel);
+    ASSERT_EQ(sim->writtenPoints(), (std::vector<Taken>{{18, 160}, {17, 160}, {41, 160}, {19, 3}, {36, 1}})) << journal();
+    const QList<RemoteMessage> told = [&] {
+        QList<RemoteMessage> m;
+        for (const Effect &e : fx)
+            if (e.kind == EffectKind::Message && e.message.kind == MessageKind::QmodeCarried)
+                m << e.message;
+        return m;
+    }();
+    ASSERT_EQ(told.size(), 1) << messages(fx).join(' ').toStdString();
+    EXPECT_EQ(told.front().text, QStringLiteral("P\u00AF: 10 cmH2O \u2192 16 cmH2O\nP_: 4 cmH2O \u2192 16 cmH2O\n"
+                                                "Start Pressure: 4 cmH2O \u2192 16 cmH2O"));
+    const std::optional<MessageBoxSpec> box = settingsMessageBox(told.front(), {QStringLiteral("PeloraK5:"), {}, {}, {}}, englishTexts());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->text.startsWith(QStringLiteral("PeloraK5: Q-mode starts at the CPAP pressure"))) << box->text.toStdString();
+    // The ramp over: all three go back.
+    shared.deviceMode = 3;
+    controller->getProgram(view);
+    sim->setPoint(38, 0);
+    sim->clearWrittenPoints();
+    controller->changeQmodeSettings();
+    EXPECT_EQ(sim->point(18), 100) << journal();
+    EXPECT_EQ(sim->point(17), 40) << journal();
+    EXPECT_EQ(sim->point(41), 40) << journal();
+    // A stopped device switches its mode alone: nothing to name.
+    open(devsim::Model::K5, {{86, 0}, {19, 2}, {10, 160}, {17, 40}, {18, 100}, {41, 40}, {20, 2}});
+    const Effects stopped = controller->modeMouseDown(view, ModeChoice::Bilevel);
+    EXPECT_EQ(journal(), " 19:=3 36:=1");
+    for (const Effect &e : stopped)
+        EXPECT_FALSE(e.kind == EffectKind::Message && e.message.kind == MessageKind::QmodeCarried);
+}
+
+// A K7 in bi-level holds its inspiration trigger as read, but the edit's value was cleared: the
+// release of TrigI up names the value as not read and sends nothing, never a trigger of 0.
+TEST_F(WriteRoads, AnEditWithoutAValueIsNeverWrittenAsZero)
+{
+    open(devsim::Model::K7, {{19, 1}, {20, 2}, {86, 0}, {8, 120}, {9, 60}, {40, 40}, {21, 10}, {15, 3}, {16, 2}, {13, 12}, {11, 2}});
+    ASSERT_TRUE(controller->settingsModel().known(15));
+    view.edits.set(SettingEdit::TrigI, QString());
+    sim->clearCommands();
+    const Effects fx = controller->releaseEditor(view, A::TrigIUp);
+    EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+    for (const devsim::Command &c : sim->commands())
+        EXPECT_NE(c.kind, devsim::Command::Kind::Write);
+    EXPECT_EQ(messages(fx).filter(QStringLiteral("Msg:ValueNotRead")).size(), 1) << messages(fx).join(' ').toStdString();
+    EXPECT_EQ(sim->point(15), 3);
+}
+
+// A running K5 is asked before it is stopped; stopped on its own keys while the question stands,
+// it is read again after Yes and gets no start/stop command (which would start it again), and the
+// window is told it stopped.
+TEST_F(WriteRoads, TheRunningStateIsReadAgainAfterTheStopQuestion)
+{
+    open(devsim::Model::K5, {{86, 1}, {19, 2}, {20, 2}, {10, 100}});
+    view.shownRunning = true;
+    const Effects fx = controller->onOffClick(view, [&] {
+        sim->setPoint(86, 0);
+        return true;
+    });
+    // No start/stop command; the stopped display switches the ramp and humidifier off as ever.
+    for (const Taken &w : sim->writtenPoints())
+        EXPECT_NE(w.point, 132) << journal();
+    EXPECT_EQ(sim->point(86), 0);
+    EXPECT_EQ(messages(fx).filter(QStringLiteral("Msg:RunningChanged")).size(), 1) << messages(fx).join(' ').toStdString();
+}
+
+// A write the device did not take leaves the session in doubt: nothing it read stands, and the
+// point written holds no value in the model until it is read again, so a read-back that does not
+// come leaves it shown as not read, never as the value shown before.
+TEST_F(WriteRoads, AWriteNotTakenKeepsNothingOfTheSession)
+{
+    const std::map<int, qint32> k6{{19, 2}, {20, 2}, {86, 0}, {36, 0}, {10, 100}, {39, 40}, {21, 10}};
+    // The requests of a release up to its write and the write's read-back, counted on a write taken.
+    open(devsim::Model::K6, k6);
+    sim->clearCommands();
+    step(A::PMinUp);
+    const std::vector<devsim::Command> dry = sim->commands();
+    const auto write = std::find_if(dry.begin(), dry.end(), [](const devsim::Command &c) { return c.kind == devsim::Command::Kind::Write; });
+    ASSERT_NE(write, dry.end());
+    // The reads before the write, and its read-back, are answered; every read after them is refused.
+    const int answeredReads = int(std::count_if(dry.begin(), write, [](const devsim::Command &c) {
+                                  return c.kind == devsim::Command::Kind::Read;
+                              })) + 1;
+    open(devsim::Model::K6, k6);
+    sim->refuseNthWrite(1);
+    sim->injectFault(qlx::kGetMeasurePointValue, {FaultKind::Refuse, -1, answeredReads});
+    step(A::PMinUp);
+    EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+    EXPECT_EQ(sim->point(10), 100);
+    EXPECT_FALSE(controller->settingsModel().known(10)) << "the pressure not taken is held as " << *controller->settingsModel().value(10);
+    EXPECT_FALSE(view.edits[SettingEdit::PMin].confirmed);
+}

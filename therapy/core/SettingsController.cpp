@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsMessages.h"
 #include "therapy/core/StepRules.h"
 
@@ -66,7 +67,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_row = identity.measurePointCount > 0 ? identity.row : &device::kUnknownModel;
     // The window is for the device its values were read from: another found on the port is
     // named, and nothing is read from it, written to it or kept of it.
-    if (identity.measurePointCount > 0 && m_settings.identified() && !m_settings.readFrom(*m_row, identity.serial)) return refuseOtherDevice(identity); // guard: another device than the window's
+    if (identity.measurePointCount > 0 && m_settings.identified() && !m_settings.readFrom(*m_row, identity.serial)) return refuseOtherDevice(identity, view); // guard: another device than the window's
     m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
     // The first device read is the window's.
     if (!m_settings.identified())
@@ -472,7 +473,7 @@ void SettingsController::showUnread(SettingsView &view) const
     }
 }
 
-void SettingsController::showModeChange(SettingsView &view, bool qmodeLiteral)
+void SettingsController::showModeChange(SettingsView &view, bool qmodeLiteral, const QStringList &notWritten)
 {
     const int mode = m_shared.deviceMode;
     QString name;
@@ -483,7 +484,10 @@ void SettingsController::showModeChange(SettingsView &view, bool qmodeLiteral)
         name = m_texts.cpap;
         selectChoice(view, ModeChoice::Cpap);
     }
-    emitMessage(MessageKind::ModeChanged, name, QString());
+    const QString second = notWritten.isEmpty()
+        ? QString()
+        : QString(m_texts.notWrittenList).replace(QStringLiteral("%s"), notWritten.join(QStringLiteral(", ")));
+    emitMessage(MessageKind::ModeChanged, name, second);
 }
 
 void SettingsController::selectChoice(SettingsView &view, ModeChoice choice)
@@ -790,8 +794,41 @@ SettingsController::ChainWrite SettingsController::writeChange(const SettingsCha
     return ChainWrite::OutOfOrder;
 }
 
-SettingsController::Start SettingsController::refuseOtherDevice(const DeviceIdentity &identity)
+void SettingsController::showAsHeld(SettingsView &view) const
 {
+    // The mode the window lays its values out in: as read (a write routine clears the shared one).
+    const int mode = m_settings.mode().value_or(m_shared.deviceMode);
+    const bool k7 = m_settings.row().hasBackupRate;
+    for (int i = 0; i < kSettingEditCount; ++i) {
+        const SettingEdit edit = SettingEdit(i);
+        const std::optional<qint32> held = heldValue(edit, m_settings, mode);
+        if (!held || view.edits.value(edit) == held)
+            continue;
+        QString text;
+        switch (edit) {
+        case SettingEdit::PMax:
+            text = m_settings.row().hasVelvi && mode != 1 && mode != 3 ? levelText(*held, true, m_texts.stringOff)
+                                                                       : formatTenths(*held);
+            break;
+        case SettingEdit::PMin:
+        case SettingEdit::PStart: text = formatTenths(*held); break;
+        case SettingEdit::TrigI: text = triggerText(*held, k7); break;
+        case SettingEdit::TrigE: text = triggerText(*held, true); break;
+        case SettingEdit::humidifier:
+            text = levelText(*held, m_settings.row().hasHumidifierLevel, m_texts.stringOff);
+            break;
+        default: text = QString::number(*held); break;
+        }
+        view.edits.set(edit, *held, text);
+        view.edits[edit].confirmed = true;
+    }
+}
+
+SettingsController::Start SettingsController::refuseOtherDevice(const DeviceIdentity &identity, SettingsView *view)
+{
+    // A value stepped for the window's device does not stand in its field while the other is named.
+    if (view)
+        showAsHeld(*view);
     // The window keeps its own device: its model's flag, its values.
     m_row = &m_settings.row();
     m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
@@ -822,6 +859,8 @@ void SettingsController::tellRefusal(const WritePlan &plan)
     }
     case PlanRefusal::RunningChanged: emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption); break;
     case PlanRefusal::OtherDevice:
+        if (m_release && m_release->view)
+            showAsHeld(*m_release->view);
         if (!m_otherDeviceFound)
             otherDeviceFound(device::deviceName(m_justRead.row(), m_justRead.serial()));
         break;

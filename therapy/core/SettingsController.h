@@ -179,7 +179,9 @@ private:
     // Another device than the window's was found on the port (found, as messages name it).
     void otherDeviceFound(const QString &found);
     // The session found another device than the window's: closed, and told.
-    Start refuseOtherDevice(const DeviceIdentity &identity);
+    Start refuseOtherDevice(const DeviceIdentity &identity, SettingsView *view);
+    // The edits show what the window's device was read to hold, not a value stepped for it.
+    void showAsHeld(SettingsView &view) const;
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view);
@@ -230,7 +232,8 @@ private:
     void updateLockBox(SettingsView &view, bool lockRead, qint32 lock);
     // The program shows the device's mode by selecting its choice; that writes nothing.
     void selectChoice(SettingsView &view, ModeChoice choice);
-    void showModeChange(SettingsView &view, bool qmodeLiteral);
+    // notWritten: what a click refused for the change did not write, named in the message.
+    void showModeChange(SettingsView &view, bool qmodeLiteral, const QStringList &notWritten = {});
     // The K5's switch into Q-mode, with the running switch; false when a write failed.
     bool pressureAdjustmentPeloraK5(SettingsView &view, int shownMode, const SettingsModel &asShown);
     // The running state the window shows; nothing where it shows neither.

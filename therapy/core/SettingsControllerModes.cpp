@@ -213,7 +213,7 @@ void SettingsController::doModeClick(SettingsView &view, ModeChoice choice, cons
     // The mode changed on the device's keys: nothing was chosen; the window says so and shows it.
     if (m_modeFound) {
         followMode(*m_modeFound, view);
-        showModeChange(view, false);
+        showModeChange(view, false, {m_texts.mode});
     }
     emitEffect(EffectKind::ReadOut);
 }
@@ -261,9 +261,18 @@ bool SettingsController::pressureAdjustmentPeloraK5(SettingsView &view, int show
             m_qmode.carriedMaxPressure = *cpap;
         }
     }
+    // The values the switch sets beside the mode, with what they replace, for the message.
+    QStringList carried;
+    for (const PointWrite &w : plan.writes)
+        if (w.point != pt.mode && w.point != pt.rampState)
+            carried << pointName(w.point) + QStringLiteral(": ") + valueText(w.point, m_justRead.value(w.point).value_or(0))
+                    + QStringLiteral(" \u2192 ") + valueText(w.point, w.value);
     const bool written = runPlan(plan) == PlanRun::Written;
     if (written)
         enable(ControlGroup::QmodeVelviEditor, true);
+    // Every value the switch changed is named, the maximum it raised too.
+    if (written && !carried.isEmpty())
+        emitMessage(MessageKind::QmodeCarried, carried.join(QLatin1Char('\n')), m_shared.modelCaption);
     return written;
 }
 
@@ -474,8 +483,9 @@ void SettingsController::writeDelivery(SettingsView &view, int shownMode, const 
     change.chainMode = shownMode;
     change.expectedMode = shownModeOf(shownMode); // guard: delivery in the mode shown
     change.expectedRunning = false;
-    change.pressures = writes.pressures;
-    change.others = writes.others;
+    // A value the device holds already is not written again: the question named only those that change.
+    change.pressures = replacing(writes.pressures, shown);
+    change.others = replacing(writes.others, shown);
     for (const PointWrite &w : writes.others) change.depends << w.point; // guard: delivery of the values shown
     const qsizetype toldBefore = m_fx.size();
     if (m_failed) {

@@ -138,7 +138,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     if (view.connected)
         doGetProgram(view);
     if (release.modeChanged)
-        showModeChange(view, kind == Release::PressureAndRamp);
+        showModeChange(view, kind == Release::PressureAndRamp, release.names);
 }
 
 SettingsController::Start SettingsController::openWriteSession(SettingsView &view, const SessionOptions &options)

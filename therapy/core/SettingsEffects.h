@@ -38,6 +38,8 @@ enum class MessageKind {
                             // it; second: the window's device
     RunningChanged,         // a click refused: the device started or stopped since it was read
     DeliveryAlreadyHeld,    // the device holds the delivery settings already: nothing to write; second: the model caption
+    QmodeCarried,           // a running K5 switched into Q-mode: text: the values set with it, a line each with
+                            // what the device held and what it holds now; second: the model caption
 };
 
 struct RemoteMessage {

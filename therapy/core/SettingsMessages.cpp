@@ -22,6 +22,13 @@ MessageBoxSpec settingsNotice(const RemoteMessage &m, const MessageContext &c, c
     return s;
 }
 
+// A box of several lines, each a value named: as wide as the longest of them.
+void widenToLines(MessageBoxSpec &s)
+{
+    for (const QString &line : s.text.split(QLatin1Char('\n')))
+        s.widthChars = qMax(s.widthChars, int(line.size()));
+}
+
 } // namespace
 
 std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const MessageContext &c,
@@ -104,10 +111,13 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         s.buttons = platform::MessageButtons::YesNo;
         s.defaultButton = platform::DefaultButton::Second;
         s.widthChars = int(s.caption.size());
-        for (const QString &line : s.text.split(QLatin1Char('\n')))
-            s.widthChars = qMax(s.widthChars, int(line.size()));
+        widenToLines(s);
         return s;
     case MessageKind::RunningChanged: return settingsNotice(m, c, t.runningChanged, platform::MessageIcon::Warning);
+    case MessageKind::QmodeCarried:
+        s = settingsNotice(m, c, t.qmodeCarried, platform::MessageIcon::Information);
+        widenToLines(s);
+        return s;
     case MessageKind::DeliveryAlreadyHeld:
         return settingsNotice(m, c, t.deliveryAlreadyHeld, platform::MessageIcon::Information);
     case MessageKind::StartDeviceForOnline:

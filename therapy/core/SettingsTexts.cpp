@@ -69,6 +69,7 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.notWrittenList = t.text(txt::NotWrittenList);
     s.valueUnconfirmed = t.text(txt::ValueUnconfirmed);
     s.qmodeKept = t.text(txt::QmodeKept);
+    s.qmodeCarried = t.text(txt::QmodeCarried);
     s.qmodeNotGivenBack = t.text(txt::QmodeNotGivenBack);
     s.deliveryQuestion = t.text(txt::DeliveryQuestion);
     s.changedOnDevice = t.text(txt::ChangedOnDevice);

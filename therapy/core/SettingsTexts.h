@@ -28,6 +28,7 @@ struct SettingsTexts {
     QString notWrittenList; // "Not written to the device: %s.": one or several settings
     QString valueUnconfirmed; // "%s may or may not have been written ...": the answer was lost
     QString qmodeKept;        // the Q-mode values changed on the device, left as it holds them
+    QString qmodeCarried;     // the Q-mode values a running switch set to the CPAP pressure, given back later
     QString qmodeNotGivenBack; // Q-mode values the rules did not let back, with what the device holds
     QString deliveryQuestion;  // the delivery settings' question: "%s" the lines of what they replace
     QString changedOnDevice;   // values changed on the device since shown: nothing written

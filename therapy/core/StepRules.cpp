@@ -53,6 +53,7 @@ constexpr Composition kLimitTexts[] = {
     {LimitText::HumidifierLevelOff, Key::HumidifierLevel, " >=off ", Key::None, ""},
     {LimitText::HumidifierLevelMin, Key::HumidifierLevel, " >=1 ", Key::None, ""},
     {LimitText::HumidifierLevelMax, Key::HumidifierLevel, " <=9 ", Key::None, ""},
+    {LimitText::IpapDownToEpap, Key::Ipap, " >= ", Key::Epap, ""},
 };
 
 QString keyText(Key key, const SettingsTexts &t)
@@ -173,7 +174,10 @@ StepOutcome stepPMin(bool up, StepPhase phase, const device::ModelDescriptor &ro
     }
     const qint32 n = pv - r.step;
     if (mode == 1 && backupRate) {
-        if (!(q + 0.5f <= p && pv >= r.low + r.step && pv <= r.high))
+        // Stopped at the EPAP, the message names that bound alone.
+        if (!(q + 0.5f <= p))
+            return refused(LimitText::IpapDownToEpap);
+        if (!(pv >= r.low + r.step && pv <= r.high))
             return refused(LimitText::EpapIpapMin4);
         setTenths(e, SettingEdit::PMin, n);
     } else if (mode == 1) {

@@ -16,6 +16,7 @@ enum class LimitText {
     RampPressureMaxEpap, RampPressureMaxQmodeMin, RampPressureMin4, RampTimeMax, RampTimeMin, VelviLevelMax,
     VelviLevelMin, InspTriggerMax, InspTriggerMin, InspTriggerMin1, ExpTriggerMax, ExpTriggerMin, BackupRateMax,
     BackupRateMin, RiseTimeMax, RiseTimeMin, HumidifierLevelOff, HumidifierLevelMin, HumidifierLevelMax,
+    IpapDownToEpap,
 };
 
 // The limit text as the window composes it from the translated texts.
