@@ -177,7 +177,7 @@ bool Document::changedOnDisk(const QString &path) const
 {
     if (m_stampedFile.isEmpty() || !sameFile(path, m_stampedFile))
         return false;
-    return FileStamp::of(path) != m_stamp;
+    return !m_stamp.matches(path);
 }
 
 bool Document::openElsewhere(const QString &path)

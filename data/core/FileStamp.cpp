@@ -86,6 +86,14 @@ FileStamp FileStamp::of(const QString &path)
     return s;
 }
 
+bool FileStamp::matches(const QString &path) const
+{
+    const FileStamp now = statOf(path);
+    if (now.exists != exists || now.size != size || now.modified != modified || now.inode != inode)
+        return false;
+    return !exists || of(path) == *this;
+}
+
 FileStamp FileStamp::of(const QString &path, QByteArrayView contents)
 {
     FileStamp s = statOf(path);

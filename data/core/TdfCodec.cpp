@@ -326,13 +326,9 @@ namespace {
 TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteArray &bytes)
 {
     QFile file;
-    if (platform::openForReading(file, path))
+    if (platform::openForReading(file, path, whole ? maxBytes : -1))
         return TdfStatus::CannotOpen;
     const qint64 size = file.size();
-    if (whole && size > maxBytes) {
-        platform::noteFileFailure(path, {platform::FileFault::TooLarge, 0, size, maxBytes});
-        return TdfStatus::CannotOpen;
-    }
     const qint64 wanted = qMin(size, maxBytes);
     bytes = bytesToFill(qsizetype(wanted));
     qint64 done = 0;
@@ -358,10 +354,10 @@ TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog, Fil
     QByteArray bytes;
     TdfReadResult r;
     r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
-    if (stamp)
-        *stamp = r.status == TdfStatus::Ok ? FileStamp::of(path, bytes) : FileStamp::of(path);
     if (r.status != TdfStatus::Ok)
-        return r;
+        return r; // nothing is stamped of a file not read: a refused one is never read to stamp it
+    if (stamp)
+        *stamp = FileStamp::of(path, bytes);
     return readTdfBody(bytes, loadedModelHasDetailLog, true, &bytes);
 }
 

@@ -14,6 +14,13 @@
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
 #include "common/NamedChild.h"
+#include "common/ProcessReads.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/FileName.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::ModalScript;
 
@@ -270,4 +277,42 @@ TEST_F(TdfOnStubTest, CutTefFileLeavesNothingBehind)
     EXPECT_TRUE(on.stub.messages.first().contains("The password is wrong or the file is damaged.")) << told().toStdString();
     EXPECT_FALSE(QFile::exists(on.dir.filePath("~cut.TDF")));
     EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+}
+
+// A data file over its kind's limit is refused from its size on every road that opens one (Open
+// and the recent files, the command line's read, the decipher before its password): named with its
+// size, nothing of it read, nothing asked, nothing loaded.
+TEST_F(TdfOnStubTest, AFileOverItsLimitIsRefusedUnreadOnEveryRoad)
+{
+    const qint64 size = 2306867200LL;
+    const QString tdf = on.dir.filePath("huge.tdf");
+    const QString tef = on.dir.filePath("huge.tef");
+    ASSERT_TRUE(testing_support::makeSparseFile(tdf, tdf_files::annaFile(), size));
+    ASSERT_TRUE(testing_support::makeSparseFile(tef, DocumentRoadTest::tefBytes(tdf_files::annaFile(), "pw"), size));
+    const struct {
+        const char *road;
+        QString path;
+        std::function<void()> open;
+    } roads[] = {
+        {"read", tdf, [&] { EXPECT_EQ(read(tdf), 1); }},
+        {"open or recent file", tdf, [&] { on.commands->openFile(tdf); }},
+        {"decipher", tef, [&] { on.commands->openEnciphered(tef); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        forgetTold();
+        const qint64 before = testing_support::bytesReadByProcess();
+        ASSERT_GE(before, 0);
+        {
+            ModalScript script; // no password is asked of a file no password opens
+            r.open();
+        }
+        EXPECT_LT(testing_support::bytesReadByProcess() - before, testing_support::kNothingOfItRead);
+        ASSERT_EQ(on.stub.messages.size(), 1) << told().toStdString();
+        EXPECT_TRUE(on.stub.messages.first().contains("System can not open file")) << told().toStdString();
+        EXPECT_TRUE(on.stub.messages.first().contains(r.path)) << told().toStdString();
+        EXPECT_TRUE(on.stub.messages.first().contains("It is too large: 2,306,867,200 bytes")) << told().toStdString();
+        EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+        EXPECT_FALSE(QFile::exists(on.dir.filePath("~huge.TDF")));
+    }
 }

@@ -928,6 +928,19 @@ TEST_F(PatientWindowTest, OpeningStartsTheProgramOrTheDesktopsChoice)
     w.OpenTdfClick(w.OpenTdf);
     EXPECT_TRUE(script.texts().value(0).contains("Specified file can not be found " + QDir(data).filePath("P003.TDF")));
     EXPECT_FALSE(w.Timer1->isActive());
+
+    // A row whose file grew past what a data file can be: refused from its size, unread, said so,
+    // and no program started for it.
+    const QByteArray started = recordedArguments(record);
+    ASSERT_TRUE(QFile(QDir(data).filePath("P000.TDF")).resize(2306867200LL));
+    selectPatient(w, "Smith");
+    script.thenReturn(1);
+    w.OpenTdfClick(w.OpenTdf);
+    const QString refused = script.texts().value(1);
+    EXPECT_TRUE(refused.contains("Could not open file: \n" + QDir(data).filePath("P000.TDF"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("It is too large: 2,306,867,200 bytes")) << refused.toStdString();
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_EQ(recordedArguments(record), started);
     qunsetenv("PELORA_ARGV_RECORD");
 }
 
