@@ -7,6 +7,7 @@
 #include "data/core/TdfCodec.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileIdentity.h"
+#include "platform/core/FileName.h"
 
 namespace data {
 
@@ -202,7 +203,7 @@ bool writableByModeBits(const QString &path)
 Document::SaveStatus Document::save(const QString &path, const QDate &today, bool overwriteChanged)
 {
     // A folder removed since is no change made to the file: nothing can be written, and that is why.
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+    if (!platform::isFolder(QFileInfo(path).absolutePath())) {
         platform::noteFileFailure(path, platform::FileFailure::of(platform::FileFault::FolderGone));
         return SaveStatus::WriteFailed;
     }

@@ -316,3 +316,46 @@ TEST_F(TdfOnStubTest, AFileOverItsLimitIsRefusedUnreadOnEveryRoad)
         EXPECT_FALSE(QFile::exists(on.dir.filePath("~huge.TDF")));
     }
 }
+
+// A file in a folder whose name is not text (Latin-1 "café" from a stick written elsewhere) opens
+// by its own bytes; a missing one beside it is told missing, not its folder gone; its name reads
+// as \xE9 in what the window says; a save under that name is refused with its cause, the file kept.
+TEST_F(TdfOnStubTest, AFileWhoseFolderNameIsNotTextOpensAndIsNamedTruly)
+{
+    const QByteArray folder = QFile::encodeName(on.dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray bytes = tdf_files::annaFile();
+    const int fd = ::open((folder + "/anna.tdf").constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    const QString path = platform::fileNameFromBytes(folder + "/anna.tdf");
+
+    EXPECT_EQ(read(path), 0) << platform::shownFileName(told()).toStdString();
+    EXPECT_EQ(on.document.state().currentFile, path);
+    EXPECT_EQ(on.document.patient().name, "Anna");
+    // Neither the database nor the recent files keep a name they would hold as another one.
+    EXPECT_FALSE(QFile::exists(on.patientDbPath));
+    forgetTold();
+    on.commands->addRecentFile(path);
+    EXPECT_TRUE(told().isEmpty()) << platform::shownFileName(told()).toStdString();
+    EXPECT_FALSE(platform::IniFile(on.stub.state.iniPath).readString("MRU", "1", QString()).contains("caf"));
+
+    forgetTold();
+    EXPECT_EQ(read(platform::fileNameFromBytes(folder + "/none.tdf")), 1);
+    const QString shown = platform::shownFileName(told());
+    EXPECT_TRUE(shown.contains("caf\\xE9/none.tdf")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("The file does not exist.")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Its folder does not exist any more.")) << shown.toStdString();
+
+    ASSERT_EQ(read(path), 0);
+    forgetTold();
+    namedChild<QLineEdit>(*on.set.patient, "MaskEdit")->setText("Nasal M");
+    ModalScript none;
+    on.commands->save();
+    const QString refused = platform::shownFileName(told());
+    EXPECT_TRUE(refused.contains("Could not save file")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("A name holds bytes that are not text")) << refused.toStdString();
+    EXPECT_FALSE(on.document.state().savedFlag);
+    EXPECT_EQ(platform::readFileBytes(path, 1 << 20).bytes, bytes);
+}
