@@ -216,7 +216,9 @@ Document::SaveStatus Document::save(const QString &path, const QDate &today, boo
         return SaveStatus::ReadOnly;
     }
     const std::optional<QByteArray> bytes = encodeTdf(m_patient.toHeader(today), m_set);
-    if (!bytes || writeBytesAtomically(path, *bytes) != TdfStatus::Ok)
+    // The program's temporary copies stay its user's; a file saved under a name the user chose is the clinic's.
+    const bool temporaryCopy = path == m_state.deviceDataFile || path == m_state.decipheredFile;
+    if (!bytes || writeBytesAtomically(path, *bytes, temporaryCopy ? platform::kPatientDataFile : platform::kSavedFile) != TdfStatus::Ok)
         return SaveStatus::WriteFailed;
     rememberFile(path, FileStamp::of(path, *bytes));
     change([](DocumentState &s) { s.modifiedFlag = false; });

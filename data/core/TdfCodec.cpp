@@ -470,9 +470,9 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
     return out;
 }
 
-TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
+TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes, const platform::WriteOptions &options)
 {
-    return platform::writeFileAtomically(path, bytes, platform::kPatientDataFile) ? TdfStatus::WriteFailed : TdfStatus::Ok;
+    return platform::writeFileAtomically(path, bytes, options) ? TdfStatus::WriteFailed : TdfStatus::Ok;
 }
 
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set)

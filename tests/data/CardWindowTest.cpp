@@ -109,6 +109,8 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     const QString file = deviceDataFile("K5-0042");
     EXPECT_EQ(f.DocumentState.deviceDataFile, file);
     EXPECT_TRUE(written.contains(file)) << written.toStdString();
+    // The program's temporary copy of the card's data is its user's alone, whatever the umask shares.
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());

@@ -743,7 +743,7 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
 // A new patient copied from a record with a device, typed and saved with the window's own keys and
 // button: the product version and serial number left as the form shows them ("Not Given", in the
 // face of the other fields) are stored empty, the file is named as a file without serial number,
-// and only its owner may read it.
+// and its owner and the owner's group may read it as the umask lets them, others never.
 TEST_F(PatientWindowTest, NewPatientLeftWithoutDeviceIsStoredEmpty)
 {
     const mode_t umaskBefore = ::umask(022);
@@ -795,7 +795,7 @@ TEST_F(PatientWindowTest, NewPatientLeftWithoutDeviceIsStoredEmpty)
     ASSERT_GE(node, 0);
     EXPECT_EQ(w.gridCell(node + 1, 20), "");
     EXPECT_EQ(w.gridCell(node + 1, 22), "");
-    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::ReadGroup);
     ::umask(umaskBefore);
 }
 
