@@ -661,9 +661,15 @@ MessageAnswer ThemedMessages::show(const Message &told) const
 
 bool ThemedMessages::reportWrite(bool written, const QString &path) const
 {
-    // The cause the system gave, noted on the path by the write that failed.
-    if (!written)
-        show(saveFailedMessage(m_state.messagePrefix, path, m_texts, failureText(path)));
+    if (written)
+        return written;
+    // The cause the system gave, noted on the path by the access that failed: a file that could
+    // not be read is never rewritten, and that is what the user is told, not a failed save.
+    bool reading = false;
+    const platform::FileFailure failure = platform::takeFileFailure(path, &reading);
+    const QString cause = fileFailureText(failure, [this](txt::Id record) { return m_texts.text(record); }, m_state.uiLanguageId);
+    show(reading ? openFailedMessage(m_state.messagePrefix, path, m_texts, cause)
+                 : saveFailedMessage(m_state.messagePrefix, path, m_texts, cause));
     return written;
 }
 

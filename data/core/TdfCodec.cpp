@@ -343,7 +343,7 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
     if (file.error() == QFileDevice::NoError && done == wanted)
         return TdfStatus::Ok;
     platform::noteFileFailure(path, errno ? platform::FileFailure::ofError(errno, path)
-                                          : platform::FileFailure::of(platform::FileFault::System));
+                                          : platform::FileFailure::of(platform::FileFault::System), true);
     return TdfStatus::CannotOpen;
 }
 

@@ -1000,7 +1000,8 @@ TEST_F(DocumentRoadTest, PipesAndSocketsOnTheCardNeverHoldTheWindow)
 }
 
 // A patient database that is a pipe or a socket: a file opened with Ctrl+O is read and shown, its
-// row cannot be added, and the message names the database and why; nothing waits on it.
+// row cannot be added, and the message names the database as not read (nothing was saved to it)
+// and why; nothing waits on it.
 TEST_F(DocumentRoadTest, APipeOrSocketAsTheDatabaseNeverHoldsTheWindow)
 {
     const QString file = writeFile("anna.tdf", annaFile());
@@ -1021,7 +1022,7 @@ TEST_F(DocumentRoadTest, APipeOrSocketAsTheDatabaseNeverHoldsTheWindow)
         EXPECT_TRUE(pressedWithoutWaiting(f, Qt::Key_O, {database})) << "the command waited on a pipe";
         EXPECT_TRUE(script.allUsed());
         const QString told = script.texts().join(QLatin1Char('\n'));
-        EXPECT_TRUE(told.contains("Could not save file: \n" + database + "\n" + kNotRegular)) << told.toStdString();
+        EXPECT_TRUE(told.contains("Could not open file: \n" + database + "\n" + kNotRegular)) << told.toStdString();
         EXPECT_EQ(f.DocumentState.currentFile, file);
         EXPECT_FALSE(QFileInfo(database).isFile()) << "the database's place was taken";
         form.reset();
