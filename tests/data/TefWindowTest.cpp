@@ -339,6 +339,7 @@ TEST_F(TdfOnStubTest, AFileWhoseFolderNameIsNotTextOpensAndIsNamedTruly)
     forgetTold();
     on.commands->addRecentFile(path);
     EXPECT_TRUE(told().isEmpty()) << platform::shownFileName(told()).toStdString();
+    EXPECT_TRUE(on.stub.failedWrites.isEmpty()) << on.stub.failedWrites.join(", ").toStdString();
     EXPECT_FALSE(platform::IniFile(on.stub.state.iniPath).readString("MRU", "1", QString()).contains("caf"));
 
     forgetTold();
