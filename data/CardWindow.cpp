@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QThread>
@@ -19,8 +18,8 @@
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
-#include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
+#include "platform/FolderChooser.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/LanguageLocale.h"
@@ -100,12 +99,9 @@ void CardWindow::importFolder(const QString &given)
         // reader the system does not call removable.
         if (m_cardFolder.firstFailedSearch())
             notice(folder.isEmpty() ? txt::nocard : txt::cardriver);
-        QFileDialog choice(m_owner, m_ui.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
+        // Every folder listed, one whose name is not text too: a stick written elsewhere may have one.
+        platform::FolderChooser choice(m_owner, m_ui.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
-        choice.setOption(QFileDialog::DontUseNativeDialog);
-        platform::showFileDetailsInInterfaceLanguage(choice);
-        choice.setFileMode(QFileDialog::Directory);
-        choice.setOption(QFileDialog::ShowDirsOnly);
         if (platform::execModal(choice) != QDialog::Accepted || choice.selectedFiles().isEmpty())
             return;
         const QString chosen = choice.selectedFiles().first();

@@ -11,12 +11,20 @@
 
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/DataFileToOpen.h"
+#include "shell/core/FileFailureText.h"
+#include "shell/core/Message.h"
 #include "shell/core/ProgramIni.h"
 
 void TPeloraPatDBForm::spawn_exec(const QString &path)
 {
     // Only an existing regular file named .tdf or .tef is ever handed to a program.
     const DataFileToOpen file = DataFileToOpen::check(path);
+    if (file.status == DataFileToOpen::Unreadable) {
+        // There, but not to be opened: said as it is, with the system's cause or its size.
+        m_ui.message(shell::openFailedMessage(m_ui.messagePrefix(), path, m_ui.translated(),
+                                              shell::fileFailureText(file.failure, m_ui.records(), m_ui.languageId())));
+        return;
+    }
     if (file.status != DataFileToOpen::Ok) {
         m_ui.message(shell::notice(m_ui.text(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf),
                                            shell::MessageIcon::Error, 40));

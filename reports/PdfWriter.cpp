@@ -490,7 +490,8 @@ bool PdfWriter::saveAs(const QString &path)
     const QByteArray bytes = documentBytes();
     if (bytes.isEmpty())
         return false;
-    return !platform::writeFileAtomically(path, bytes, platform::kPatientDataFile);
+    // A report is the user's file: the clinic's group may read it as the umask lets it.
+    return !platform::writeFileAtomically(path, bytes, platform::kSavedFile);
 }
 
 void PdfWriter::closeDocument()

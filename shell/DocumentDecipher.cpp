@@ -4,18 +4,23 @@
 #include "TextRecords.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include "data/QueryText.h"
+#include "data/core/DataFile.h"
 #include "data/core/Document.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "data/core/TefFile.h"
 #include "data/core/TefMessage.h"
+#include "data/core/TdfMessage.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileName.h"
 #include "shell/DeviceRoomHosts.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/core/ApplicationTitle.h"
+#include "shell/core/FileFailureText.h"
 
 namespace shell {
 
@@ -24,8 +29,19 @@ void DocumentCommands::openEnciphered(const QString &tefPath)
     const ExclusiveWork::Hold work(*m_parts.work);
     const UiServices &ui = m_parts.ui;
     const QFileInfo info(tefPath);
-    if (tefPath.isEmpty() || !info.isFile() || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)
+    if (!platform::isRegularFile(tefPath) || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)
         return;
+    // Judged before the password is asked: a file no password could open (too large for its
+    // kind, unreadable) is named with its cause, and nothing of it is read.
+    {
+        QFile file;
+        if (data::openDataFile(file, tefPath)) {
+            data::TdfMessageTexts texts = tdfMessageTexts();
+            texts.cause = shell::fileFailureText(platform::takeFileFailure(tefPath), ui.records(), ui.languageId());
+            ui.message(data::tdfMessage(data::TdfStatus::CannotOpen, false, tefPath, texts));
+            return;
+        }
+    }
     QString password;
     if (!QueryText(m_parts.owner, ui, ui.text(txt::decrypt_file), QString(), password, true))
         return;

@@ -27,6 +27,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileFilter.h"
+#include "platform/core/FileName.h"
 #include "platform/core/IniFile.h"
 #include "shell/DocumentSave.h"
 #include "shell/ExclusiveWork.h"
@@ -148,7 +149,7 @@ void DocumentCommands::open()
     if (!path.isEmpty())
         ui.reportWrite(ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), m_parts.config.iniPath);
     if (!path.isEmpty() && mayClear()) {
-        if (QFileInfo::exists(path)) {
+        if (platform::pathExists(path)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_parts.pages.graphsControl->setCurrentWidget(m_parts.pages.breath);
             m_parts.pages.pageControl->setCurrentWidget(m_parts.pages.patient);
@@ -296,7 +297,7 @@ void DocumentCommands::saveAs()
     // The data are a file now: a later Save writes it without asking for a name.
     document.saved(path);
     if (m_parts.owner)
-        m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
+        m_parts.owner->setWindowTitle(data::documentWindowTitle(m_parts.document.state()));
     if (m_parts.patientLabel)
         m_parts.patientLabel->setText(document.patient().name);
     setApplicationTitle(path);

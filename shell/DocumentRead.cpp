@@ -14,6 +14,7 @@
 #include <future>
 
 #include "data/PatientPage.h"
+#include "data/core/DocumentFileNames.h"
 #include "data/core/FileMessageText.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
@@ -21,6 +22,7 @@
 #include "patients/core/PatientDatabase.h"
 #include "platform/ProgressBox.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileName.h"
 #include "platform/core/IniFile.h"
 #include "device/core/ModelIdentification.h"
 #include "shell/DeviceRoomHosts.h"
@@ -148,7 +150,8 @@ int shell::DocumentCommands::read(const QString &path)
     // added while the logs are decoded, and told of where it was told before.
     std::future<PatientDbResult> registration;
     // A temporary copy (deciphered, or a download of an earlier run) gets no row: it goes once saved.
-    if (path != state.decipheredFile && path != state.deviceDataFile)
+    // Nor does a file whose name is not text: the database is text, and would name another file.
+    if (path != state.decipheredFile && path != state.deviceDataFile && !platform::holdsKeptBytes(path))
         registration = std::async(std::launch::async, TPeloraPatDBForm::tdfFileAdd(ui, m_parts.patientDbPath, path,
                                                                                    patientHeaderFields(r.headerLines)));
 
@@ -163,7 +166,7 @@ int shell::DocumentCommands::read(const QString &path)
         noteInvalidDates(document, m_parts.config, ui.translated());
 
     if (m_parts.owner)
-        m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
+        m_parts.owner->setWindowTitle(data::documentWindowTitle(state));
     setApplicationTitle(path);
     if (registration.valid())
         ui.reportWrite(TPeloraPatDBForm::reportTDFFileAdd(ui, m_parts.patientDbPath, registration.get()), m_parts.patientDbPath);

@@ -37,6 +37,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
+#include "data/core/DocumentFileNames.h"
 #include "data/core/PatientRules.h"
 #include "device/DeviceLinkWindow.h"
 #include "shell/CardCommands.h"
@@ -562,7 +563,7 @@ void TMainForm::FormShow(QObject *)
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (request.fileKind == CommandLineRequest::TdfFile) {
         if (ReadTdf(request.filePath) == 0) {
-            setWindowTitle(kProgramCaption + QStringLiteral(": ") + request.filePath);
+            setWindowTitle(data::documentWindowTitle(DocumentState));
             setApplicationTitle(request.filePath);
             ini.setOpenFromDB(false);
         } else if (openFromDB) {

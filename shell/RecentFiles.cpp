@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "data/core/Document.h"
+#include "platform/core/FileName.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/core/CommandLine.h"
@@ -66,8 +67,9 @@ void shell::DocumentCommands::buildRecentItems(const QAction *lastCommand)
 
 void shell::DocumentCommands::addRecentFile(const QString &path)
 {
-    // A deciphered copy goes with its document: it is no file to open again.
-    if (path.isEmpty() || path == m_parts.document.state().decipheredFile)
+    // A deciphered copy goes with its document: it is no file to open again. A name that is not
+    // text cannot be kept in the ini as it is, and is not listed rather than listed as another name.
+    if (path.isEmpty() || path == m_parts.document.state().decipheredFile || platform::holdsKeptBytes(path))
         return;
     ProgramIni ini(m_parts.config.iniPath);
     bool written = true;
@@ -87,7 +89,7 @@ void shell::DocumentCommands::openRecentItem(const QAction *item)
     // The item's number counts the files listed, as its caption does.
     const int place = item->data().toInt();
     const QString path = RecentFiles::listed(RecentFiles::read(ProgramIni(m_parts.config.iniPath))).value(place - 1);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !platform::isRegularFile(path))
         return;
     if (!mayClear())
         return;

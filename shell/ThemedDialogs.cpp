@@ -28,6 +28,7 @@
 #include "platform/core/ConvertedFiles.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/FileName.h"
 #include "platform/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
@@ -563,6 +564,16 @@ QString confirmedName(const TranslatedTexts &texts, data::Document &document, co
     return last.isEmpty() ? patients->cell(kColumnFirstName, row) : last;
 }
 
+// A file name's bytes that are not text read as \xHH: the box would show each as a blank box.
+shell::Message shownAsRead(const shell::Message &told)
+{
+    shell::Message m = told;
+    m.text = platform::shownFileName(told.text);
+    m.caption = platform::shownFileName(told.caption);
+    m.widthChars += int(std::max(m.text.size() - told.text.size(), m.caption.size() - told.caption.size()));
+    return m;
+}
+
 } // namespace
 
 void TMainForm::installStandardButtonTexts()
@@ -604,8 +615,9 @@ int messageWidthChars(const QStringList &lines, const QFontMetrics &metrics)
     return chars;
 }
 
-MessageAnswer ThemedMessages::show(const Message &m) const
+MessageAnswer ThemedMessages::show(const Message &told) const
 {
+    const Message m = shownAsRead(told);
     const int W = messageWidth(m.widthChars);
     // Owned by the window in front (the control panel, kept on top in a "/Remote" run), so
     // the desktop keeps the message above it rather than behind.
@@ -649,9 +661,15 @@ MessageAnswer ThemedMessages::show(const Message &m) const
 
 bool ThemedMessages::reportWrite(bool written, const QString &path) const
 {
-    // The cause the system gave, noted on the path by the write that failed.
-    if (!written)
-        show(saveFailedMessage(m_state.messagePrefix, path, m_texts, failureText(path)));
+    if (written)
+        return written;
+    // The cause the system gave, noted on the path by the access that failed: a file that could
+    // not be read is never rewritten, and that is what the user is told, not a failed save.
+    bool reading = false;
+    const platform::FileFailure failure = platform::takeFileFailure(path, &reading);
+    const QString cause = fileFailureText(failure, [this](txt::Id record) { return m_texts.text(record); }, m_state.uiLanguageId);
+    show(reading ? openFailedMessage(m_state.messagePrefix, path, m_texts, cause)
+                 : saveFailedMessage(m_state.messagePrefix, path, m_texts, cause));
     return written;
 }
 
@@ -663,12 +681,14 @@ QString ThemedMessages::failureText(const QString &path) const
 
 void ThemedMessages::reportError(const QString &text) const
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, &m_owner);
+    QMessageBox box(QMessageBox::Critical, platform::shownFileName(applicationTitle()), platform::shownFileName(text),
+                    QMessageBox::Ok, &m_owner);
     platform::execModal(box);
 }
 
-MessageAnswer ThemedMessages::askWithReportView(const Message &m, bool &viewReport) const
+MessageAnswer ThemedMessages::askWithReportView(const Message &told, bool &viewReport) const
 {
+    const Message m = shownAsRead(told);
     const int W = messageWidth(m.widthChars);
     QDialog dialog(&m_owner);
     dialog.setObjectName(QStringLiteral("ReportMessageBox"));

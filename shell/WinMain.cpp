@@ -12,6 +12,7 @@
 #include "shell/Sett.h"
 #include "shell/SplashScreen.h"
 #include "shell/core/ApplicationTitle.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/WorkAreaFit.h"
 
@@ -28,8 +29,8 @@ int WinMain(int argc, char **argv)
         QGuiApplication::setDesktopFileName(QStringLiteral("pelorak2"));
         setApplicationTitle(QStringLiteral("Pelora Soft"));
 
-        QStringList arguments = QCoreApplication::arguments();
-        arguments.removeFirst();
+        // The arguments Qt left, each path with its own bytes.
+        const QStringList arguments = CommandLineRequest::arguments(argc, argv);
         TMainForm mainForm(arguments);
         mainForm.splashWindow = splash;
         // Reads the main window's captions, so it comes second.

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 
 #include "data/core/LoadedDataSet.h"
+#include "platform/core/FileName.h"
+
+#include <algorithm>
 
 namespace data {
 
@@ -15,15 +18,21 @@ bool CardFiles::present() const
 CardFiles findCardFiles(const QString &folder)
 {
     CardFiles files;
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
+    if (folder.isEmpty() || !platform::isFolder(folder))
         return files;
-    // Every entry of the name, whatever it is: one that is no regular file is refused by its read, which says so.
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Every entry of the name, whatever it is: one that is no regular file is refused by its read,
+    // which says so. Listed by the names' own bytes: a stick's folder whose name is no text is a folder too.
+    QStringList entries = platform::folderEntries(folder, false);
+    // In the order a listing by name gives them, so that one of two names alike but for case is always the one taken.
+    std::sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     auto find = [&](const char *name) {
-        for (const QFileInfo &entry : entries)
-            if (entry.fileName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return entry.filePath();
+        for (const QString &entry : entries)
+            if (entry.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return base + entry;
         return QString();
     };
     files.event = find("EVENT.CRD");

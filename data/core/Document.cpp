@@ -7,6 +7,7 @@
 #include "data/core/TdfCodec.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileIdentity.h"
+#include "platform/core/FileName.h"
 
 namespace data {
 
@@ -177,7 +178,7 @@ bool Document::changedOnDisk(const QString &path) const
 {
     if (m_stampedFile.isEmpty() || !sameFile(path, m_stampedFile))
         return false;
-    return FileStamp::of(path) != m_stamp;
+    return !m_stamp.matches(path);
 }
 
 bool Document::openElsewhere(const QString &path)
@@ -202,7 +203,7 @@ bool writableByModeBits(const QString &path)
 Document::SaveStatus Document::save(const QString &path, const QDate &today, bool overwriteChanged)
 {
     // A folder removed since is no change made to the file: nothing can be written, and that is why.
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+    if (!platform::isFolder(QFileInfo(path).absolutePath())) {
         platform::noteFileFailure(path, platform::FileFailure::of(platform::FileFault::FolderGone));
         return SaveStatus::WriteFailed;
     }
@@ -215,7 +216,9 @@ Document::SaveStatus Document::save(const QString &path, const QDate &today, boo
         return SaveStatus::ReadOnly;
     }
     const std::optional<QByteArray> bytes = encodeTdf(m_patient.toHeader(today), m_set);
-    if (!bytes || writeBytesAtomically(path, *bytes) != TdfStatus::Ok)
+    // The program's temporary copies stay its user's; a file saved under a name the user chose is the clinic's.
+    const bool temporaryCopy = path == m_state.deviceDataFile || path == m_state.decipheredFile;
+    if (!bytes || writeBytesAtomically(path, *bytes, temporaryCopy ? platform::kPatientDataFile : platform::kSavedFile) != TdfStatus::Ok)
         return SaveStatus::WriteFailed;
     rememberFile(path, FileStamp::of(path, *bytes));
     change([](DocumentState &s) { s.modifiedFlag = false; });

@@ -2,6 +2,7 @@
 
 #include "data/core/DocumentState.h"
 #include "data/core/PatientRules.h"
+#include "platform/core/FileName.h"
 #include "shell/core/ProgramCaption.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ namespace data {
 QString documentWindowTitle(const DocumentState &state)
 {
     const QString &file = state.currentFile.isEmpty() ? state.deviceDataFile : state.currentFile;
-    return file.isEmpty() ? kProgramCaption : kProgramCaption + QStringLiteral(": ") + file;
+    return file.isEmpty() ? kProgramCaption : kProgramCaption + QStringLiteral(": ") + platform::shownFileName(file);
 }
 
 QString serialForFileName(const QString &serial)

@@ -3,11 +3,12 @@
 #include <QHashFunctions>
 #include <QtEndian>
 #include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 
 #include <sys/stat.h>
 
 #include "platform/core/FileAccess.h"
+#include "platform/core/FileName.h"
 
 #include <algorithm>
 
@@ -15,18 +16,17 @@ namespace data {
 
 namespace {
 
+// By the name's own bytes, whatever they are.
 FileStamp statOf(const QString &path)
 {
     FileStamp s;
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat st {};
+    if (path.isEmpty() || ::stat(platform::fileNameBytes(path).constData(), &st) != 0)
         return s;
     s.exists = true;
-    s.size = info.size();
-    s.modified = info.lastModified().toUTC();
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
+    s.inode = quint64(st.st_ino);
     return s;
 }
 
@@ -84,6 +84,14 @@ FileStamp FileStamp::of(const QString &path)
     }
     s.hash = digest.result();
     return s;
+}
+
+bool FileStamp::matches(const QString &path) const
+{
+    const FileStamp now = statOf(path);
+    if (now.exists != exists || now.size != size || now.modified != modified || now.inode != inode)
+        return false;
+    return !exists || of(path) == *this;
 }
 
 FileStamp FileStamp::of(const QString &path, QByteArrayView contents)

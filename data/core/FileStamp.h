@@ -19,6 +19,9 @@ struct FileStamp {
     static FileStamp of(const QString &path);
     // The file as it is now, with the contents the caller has just written or read.
     static FileStamp of(const QString &path, QByteArrayView contents);
+    // Whether the file is still as stamped: its contents are read only when its size, time and
+    // inode agree, so a file replaced by a far larger one is told apart unread.
+    bool matches(const QString &path) const;
 
     bool operator==(const FileStamp &) const = default;
 };

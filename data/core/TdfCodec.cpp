@@ -326,13 +326,9 @@ namespace {
 TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteArray &bytes)
 {
     QFile file;
-    if (platform::openForReading(file, path))
+    if (platform::openForReading(file, path, whole ? maxBytes : -1))
         return TdfStatus::CannotOpen;
     const qint64 size = file.size();
-    if (whole && size > maxBytes) {
-        platform::noteFileFailure(path, {platform::FileFault::TooLarge, 0, size, maxBytes});
-        return TdfStatus::CannotOpen;
-    }
     const qint64 wanted = qMin(size, maxBytes);
     bytes = bytesToFill(qsizetype(wanted));
     qint64 done = 0;
@@ -347,7 +343,7 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
     if (file.error() == QFileDevice::NoError && done == wanted)
         return TdfStatus::Ok;
     platform::noteFileFailure(path, errno ? platform::FileFailure::ofError(errno, path)
-                                          : platform::FileFailure::of(platform::FileFault::System));
+                                          : platform::FileFailure::of(platform::FileFault::System), true);
     return TdfStatus::CannotOpen;
 }
 
@@ -358,10 +354,10 @@ TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog, Fil
     QByteArray bytes;
     TdfReadResult r;
     r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
-    if (stamp)
-        *stamp = r.status == TdfStatus::Ok ? FileStamp::of(path, bytes) : FileStamp::of(path);
     if (r.status != TdfStatus::Ok)
-        return r;
+        return r; // nothing is stamped of a file not read: a refused one is never read to stamp it
+    if (stamp)
+        *stamp = FileStamp::of(path, bytes);
     return readTdfBody(bytes, loadedModelHasDetailLog, true, &bytes);
 }
 
@@ -474,9 +470,9 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
     return out;
 }
 
-TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
+TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes, const platform::WriteOptions &options)
 {
-    return platform::writeFileAtomically(path, bytes, platform::kPatientDataFile) ? TdfStatus::WriteFailed : TdfStatus::Ok;
+    return platform::writeFileAtomically(path, bytes, options) ? TdfStatus::WriteFailed : TdfStatus::Ok;
 }
 
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set)

@@ -2,6 +2,7 @@
 #include "data/core/FileStamp.h"
 #include "data/core/PatientHeader.h"
 #include "data/core/TdfStatus.h"
+#include "platform/core/FileAccess.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -77,6 +78,8 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
 // Writes atomically: Ok (W2) only after a complete write; WriteFailed (W1), its cause noted on
 // the path, leaves any existing file as it was.
 TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set);
-TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes);
+// A new file is a temporary copy of patient data, for its owner only, unless options say it is the user's.
+TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes,
+                               const platform::WriteOptions &options = platform::kPatientDataFile);
 
 } // namespace data

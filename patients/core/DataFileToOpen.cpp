@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/core/DataFile.h"
 #include "platform/core/FileAccess.h"
 
 bool DataFileToOpen::hasDataFileExtension(const QString &path)
@@ -21,8 +22,11 @@ DataFileToOpen DataFileToOpen::check(const QString &path)
         return result;
     }
     QFile file;
-    if (platform::openForReading(file, path)) {
+    // The data files' one road: a file too large for its kind is refused here, unread, and no
+    // program is started for it.
+    if (const platform::FileFailure failure = data::openDataFile(file, path)) {
         result.status = Unreadable;
+        result.failure = failure;
         return result;
     }
     const QByteArray lead = file.read(4);

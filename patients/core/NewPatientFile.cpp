@@ -79,7 +79,8 @@ WriteStatus write(const QString &path, const data::PatientHeader &header)
     const std::optional<QByteArray> bytes = encode(header);
     if (!bytes)
         return WriteStatus::TooLong;
-    return data::writeBytesAtomically(path, *bytes) == data::TdfStatus::Ok ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    // The new patient's file is the clinic's: its group may open it as the umask lets it.
+    return data::writeBytesAtomically(path, *bytes, platform::kSavedFile) == data::TdfStatus::Ok ? WriteStatus::Ok : WriteStatus::WriteFailed;
 }
 
 } // namespace NewPatientFile

@@ -69,11 +69,9 @@ PatientDbStatus statusOf(Load load)
 
 PatientDbStatus writeBytes(const QByteArray &bytes, const QString &dbPath)
 {
-    // The file holds patient names: a new one is for its owner only. Mode bits decide, as for the
-    // ini: a file the user made read-only stays so, for root too.
-    platform::WriteOptions options;
-    options.access = platform::WriteOptions::Access::OwnerWhenNew;
-    return platform::writeFileAtomically(dbPath, bytes, options) ? PatientDbStatus::WriteFailed : PatientDbStatus::Written;
+    // The file holds patient names: a new one is the clinic's, never others'. Mode bits decide, as
+    // for the ini: a file the user made read-only stays so, for root too.
+    return platform::writeFileAtomically(dbPath, bytes, platform::kSavedFile) ? PatientDbStatus::WriteFailed : PatientDbStatus::Written;
 }
 
 PatientDbStatus write(TMlb2 &table, const QString &dbPath)

@@ -1,5 +1,6 @@
 #include "platform/core/FileAccess.h"
 
+#include "platform/core/FileName.h"
 #include "platform/core/TempFile.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -22,9 +24,14 @@ namespace {
 QMutex failuresMutex;
 // Few paths fail at once; past this many, the notes start afresh.
 constexpr qsizetype kMostNotedFailures = 64;
-QHash<QString, FileFailure> &notedFailures()
+struct Noted {
+    FileFailure failure;
+    bool reading = false;
+};
+
+QHash<QString, Noted> &notedFailures()
 {
-    static QHash<QString, FileFailure> failures;
+    static QHash<QString, Noted> failures;
     return failures;
 }
 
@@ -39,14 +46,21 @@ QString key(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// By the name's own bytes: a folder whose name is not text exists as much as any other.
 bool folderExists(const QString &path)
 {
-    return QFileInfo(QFileInfo(path).absolutePath()).isDir();
+    return isFolder(QFileInfo(path).absolutePath());
 }
 
 FileFailure failed(const QString &path, const FileFailure &failure)
 {
     noteFileFailure(path, failure);
+    return failure;
+}
+
+FileFailure failedReading(const QString &path, const FileFailure &failure)
+{
+    noteFileFailure(path, failure, true);
     return failure;
 }
 
@@ -59,7 +73,7 @@ FileFailure writeFailureOf(const QString &path, int error)
     if (!folderExists(path))
         return FileFailure::of(FileFault::FolderGone);
     struct statvfs disk {};
-    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0) {
+    if (::statvfs(fileNameBytes(QFileInfo(path).absolutePath()).constData(), &disk) == 0) {
         if (disk.f_flag & ST_RDONLY)
             return FileFailure::of(FileFault::ReadOnlyDisk);
         if (disk.f_bavail == 0)
@@ -89,34 +103,45 @@ FileFailure FileFailure::ofError(int error, const QString &path)
     }
 }
 
-FileFailure openForReading(QFile &file, const QString &path)
+FileFailure openForReading(QFile &file, const QString &path, qint64 maxBytes)
 {
     if (path.isEmpty())
         return FileFailure::of(FileFault::Missing);
     // The program's own resources lie in its memory: nothing there waits.
     if (path.startsWith(QLatin1Char(':'))) {
         file.setFileName(path);
-        return file.open(QIODevice::ReadOnly) ? FileFailure() : failed(path, FileFailure::of(FileFault::Missing));
+        if (!file.open(QIODevice::ReadOnly))
+            return failedReading(path, FileFailure::of(FileFault::Missing));
+        if (maxBytes >= 0 && file.size() > maxBytes) {
+            file.close();
+            return failedReading(path, {FileFault::TooLarge, 0, file.size(), maxBytes});
+        }
+        return {};
     }
     // Without blocking: a pipe with no writer, or a device, must not hold the open.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return failed(path, FileFailure::ofError(errno, path));
+        return failedReading(path, FileFailure::ofError(errno, path));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        return failed(path, FileFailure::ofError(error, path));
+        return failedReading(path, FileFailure::ofError(error, path));
     }
     // The descriptor, not the name: the name may have been given to another file since it was looked at.
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return failed(path, {FileFault::NotRegular, S_ISDIR(st.st_mode) ? EISDIR : 0, 0, 0});
+        return failedReading(path, {FileFault::NotRegular, S_ISDIR(st.st_mode) ? EISDIR : 0, 0, 0});
+    }
+    // Judged by its size alone: a file too large for its kind is never read, not even to stamp it.
+    if (maxBytes >= 0 && qint64(st.st_size) > maxBytes) {
+        ::close(fd);
+        return failedReading(path, {FileFault::TooLarge, 0, qint64(st.st_size), maxBytes});
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failed(path, FileFailure::of(FileFault::System));
+        return failedReading(path, FileFailure::of(FileFault::System));
     }
     return {};
 }
@@ -124,7 +149,7 @@ FileFailure openForReading(QFile &file, const QString &path)
 FileBytes readFileBytes(const QString &path, qint64 maxBytes, BeyondLimit beyond)
 {
     QFile file;
-    if (const FileFailure failure = openForReading(file, path))
+    if (const FileFailure failure = openForReading(file, path, beyond == BeyondLimit::Refuse ? maxBytes : -1))
         return {QByteArray(), failure};
     return readFileBytes(file, path, maxBytes, beyond);
 }
@@ -134,7 +159,7 @@ FileBytes readFileBytes(QFile &file, const QString &path, qint64 maxBytes, Beyon
     FileBytes r;
     const qint64 size = file.size();
     if (size > maxBytes && beyond == BeyondLimit::Refuse) {
-        r.failure = failed(path, {FileFault::TooLarge, 0, size, maxBytes});
+        r.failure = failedReading(path, {FileFault::TooLarge, 0, size, maxBytes});
         return r;
     }
     // Read to the end, not to the size first seen: a file that grows meanwhile is read as it is.
@@ -151,7 +176,7 @@ FileBytes readFileBytes(QFile &file, const QString &path, qint64 maxBytes, Beyon
         if (got < 0) {
             const int error = errno;
             r.bytes.clear();
-            r.failure = failed(path, error ? FileFailure::ofError(error, path) : FileFailure::of(FileFault::System));
+            r.failure = failedReading(path, error ? FileFailure::ofError(error, path) : FileFailure::of(FileFault::System));
             return r;
         }
         r.bytes.resize(have + got);
@@ -162,11 +187,11 @@ FileBytes readFileBytes(QFile &file, const QString &path, qint64 maxBytes, Beyon
         const qint64 seen = std::max<qint64>(file.size(), r.bytes.size());
         if (beyond == BeyondLimit::Refuse) {
             r.bytes.clear();
-            r.failure = failed(path, {FileFault::TooLarge, 0, seen, maxBytes});
+            r.failure = failedReading(path, {FileFault::TooLarge, 0, seen, maxBytes});
             return r;
         }
         r.bytes.truncate(qsizetype(maxBytes));
-        r.failure = failed(path, {FileFault::ReadInPart, 0, seen, maxBytes});
+        r.failure = failedReading(path, {FileFault::ReadInPart, 0, seen, maxBytes});
         return r;
     }
     return r;
@@ -209,6 +234,9 @@ QIODevice &AtomicFileWriter::device()
 
 FileFailure AtomicFileWriter::open()
 {
+    // Qt's own files reach no such name: written through them, the bytes would go to another name.
+    if (holdsKeptBytes(m_path))
+        return failed(m_path, FileFailure::of(FileFault::NameNotText));
     const QFileInfo info(m_path);
     // A pipe or device in the file's place would make the write wait, or go nowhere.
     if (info.exists() && !info.isFile())
@@ -223,13 +251,17 @@ FileFailure AtomicFileWriter::open()
     if (!m_device->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(m_path, writeFailureOf(m_path, errno));
     using Access = WriteOptions::Access;
-    // QSaveFile gives an old file's mode to its replacement; a new one would take the umask's.
-    if (m_options.access == Access::Owner || (m_options.access == Access::OwnerWhenNew && !info.exists())) {
-        if (::fchmod(m_device->handle(), S_IRUSR | S_IWUSR) != 0) {
-            const int error = errno;
-            m_device->cancelWriting();
-            return failed(m_path, writeFailureOf(m_path, error));
-        }
+    // QSaveFile gives an old file's mode to its replacement, and a new one what the umask leaves of 0666.
+    std::optional<mode_t> mode;
+    if (m_options.access == Access::Owner || (m_options.access == Access::OwnerWhenNew && !info.exists()))
+        mode = S_IRUSR | S_IWUSR;
+    struct stat st {};
+    if (m_options.access == Access::GroupWhenNew && !info.exists() && ::fstat(m_device->handle(), &st) == 0)
+        mode = st.st_mode & (S_IRWXU | S_IRWXG);
+    if (mode && ::fchmod(m_device->handle(), *mode) != 0) {
+        const int error = errno;
+        m_device->cancelWriting();
+        return failed(m_path, writeFailureOf(m_path, error));
     }
     return {};
 }
@@ -265,29 +297,32 @@ FileFailure writeFileAtomically(const QString &path, QByteArrayView bytes, const
     return file.commit();
 }
 
-void noteFileFailure(const QString &path, const FileFailure &failure)
+void noteFileFailure(const QString &path, const FileFailure &failure, bool reading)
 {
     const QMutexLocker lock(&failuresMutex);
-    QHash<QString, FileFailure> &failures = notedFailures();
+    QHash<QString, Noted> &failures = notedFailures();
     if (!failure) {
         failures.remove(key(path));
         return;
     }
     if (failures.size() >= kMostNotedFailures)
         failures.clear();
-    failures.insert(key(path), failure);
+    failures.insert(key(path), {failure, reading});
 }
 
 FileFailure noticedFileFailure(const QString &path)
 {
     const QMutexLocker lock(&failuresMutex);
-    return notedFailures().value(key(path));
+    return notedFailures().value(key(path)).failure;
 }
 
-FileFailure takeFileFailure(const QString &path)
+FileFailure takeFileFailure(const QString &path, bool *reading)
 {
     const QMutexLocker lock(&failuresMutex);
-    return notedFailures().take(key(path));
+    const Noted noted = notedFailures().take(key(path));
+    if (reading)
+        *reading = noted.reading;
+    return noted.failure;
 }
 
 void setWriteErrorForTests(std::function<int(const QString &path)> errorOf)

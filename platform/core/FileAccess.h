@@ -28,6 +28,7 @@ enum class FileFault {
     NoSpace,      // the disk, or the user's share of it, is full
     Locked,       // another instance of the program held its lock too long
     NotText,      // binary bytes where a text file is expected: it is neither read nor rewritten
+    NameNotText,  // its name holds bytes that are not text: read, but never written or kept under it
     System,       // any other failure: `error` holds the system's number
 };
 
@@ -47,8 +48,9 @@ struct FileFailure {
 
 // Opens a regular file for reading without ever waiting on it: opened without blocking, judged
 // by what the descriptor is, and only then handed to `file` (a resource of the program, ":/...",
-// is opened as Qt opens it). Noted on the path when it fails.
-FileFailure openForReading(QFile &file, const QString &path);
+// is opened as Qt opens it). A file larger than maxBytes (when given) is TooLarge from the size of
+// the descriptor, before a byte of it is read. Noted on the path when it fails.
+FileFailure openForReading(QFile &file, const QString &path, qint64 maxBytes = -1);
 
 struct FileBytes {
     QByteArray bytes;
@@ -68,15 +70,19 @@ FileBytes readFileBytes(QFile &file, const QString &path, qint64 maxBytes, Beyon
 struct WriteOptions {
     enum class Access {
         Kept,         // the old file's, or the usual one for a new file
-        OwnerWhenNew, // a new file is for its owner only (patient data); an old one keeps its own
+        OwnerWhenNew, // a new file is for its owner only (a temporary copy of patient data); an old one keeps its own
+        GroupWhenNew, // a new file has what the umask gives its owner and group, never others; an old one keeps its own
         Owner,        // for its owner only, before a byte is written
     };
     Access access = Access::Kept;
     bool keepReadOnly = true; // a file without write permission in its mode bits is left alone, for root too
 };
 
-// A new file of patient data is for its owner only; an old one keeps the mode its owner gave it.
+// A new temporary file of patient data is for its owner only; an old one keeps the mode its owner gave it.
 inline constexpr WriteOptions kPatientDataFile{WriteOptions::Access::OwnerWhenNew};
+// A file the user saves (a data file, a report, the patient database) is shared as the umask shares
+// it with the owner's group, the clinic, and never with others; an old one keeps its mode.
+inline constexpr WriteOptions kSavedFile{WriteOptions::Access::GroupWhenNew};
 
 // The streamed form of the road, for writers that hand their bytes on in pieces: the file is
 // replaced atomically once commit() succeeds (the old file stays whole until then and after any
@@ -113,11 +119,14 @@ FileFailure writeFileAtomically(const QString &path, QByteArrayView bytes, const
 // the disk show (the folder gone, the disk read-only or full).
 FileFailure writeFailureOf(const QString &path, int error);
 
-// The failure of the last access to the path that failed and was not told yet.
-void noteFileFailure(const QString &path, const FileFailure &failure);
+// The failure of the last access to the path that failed and was not told yet; `reading` when it
+// was the file's reading that failed (a write that follows is refused because of it, and the
+// message says the file could not be read rather than not saved).
+void noteFileFailure(const QString &path, const FileFailure &failure, bool reading = false);
 FileFailure noticedFileFailure(const QString &path);
-// The noted failure, which is forgotten: a message has told it.
-FileFailure takeFileFailure(const QString &path);
+// The noted failure, which is forgotten: a message has told it. `reading` (when given) says
+// whether it was the file's reading that failed.
+FileFailure takeFileFailure(const QString &path, bool *reading = nullptr);
 
 // Tests put a failure of the system where the disk cannot be made to fail: the function is asked
 // as each atomic write is committed and its errno (0 for none) fails the write's data.

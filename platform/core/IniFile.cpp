@@ -3,6 +3,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/ConvertedFiles.h"
 #include "platform/core/FileAccess.h"
+#include "platform/core/FileName.h"
 #include "platform/core/SharedFileLock.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QStringTokenizer>
 
 #include <sys/stat.h>
 
@@ -153,28 +153,45 @@ bool settledAt(const Stamps &stamps, qint64 nowMs)
 
 } // namespace
 
-// One reading of the file: its text and, for the reads, each section's keys, laid out once.
+// One reading of the file: its text in UTF-8 and where each section's lines lie, found in one
+// pass over the bytes; a section's keys are laid out when a read first asks for them, so a large
+// file costs little more than its reading, whatever its sections hold.
 struct IniFile::Parsed {
     Stamps stamps;
     bool settled = false; // the stamps alone show the file unchanged
     QByteArray bytes;     // as read: a file whose stamps are not settled is compared by them
-    QString text;         // decoded, every line ended by LF
+    QByteArray utf8;      // the text in UTF-8 (the bytes themselves when they are), without a byte-order mark
     bool crlf = false;
     bool olderFormat = false;
     // Why the file is not read whole (Missing for no file): a file not read whole is never rewritten.
     FileFailure failure;
-    // The first section of each name (folded) and, in it, the first value of each key (folded).
-    QHash<QString, QHash<QString, QString>> values;
+    // The first section of each name (folded): where its lines begin and end in utf8.
+    struct Span {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
+    QHash<QString, Span> sections;
+    // The keys of each section read so far, shared by every Parsed made of the same bytes.
+    struct Keys {
+        QMutex mutex;
+        QHash<QString, QHash<QString, QString>> ofSection; // folded section: folded key -> its first value
+    };
+    std::shared_ptr<Keys> keys = std::make_shared<Keys>();
 
     bool mayRewrite() const { return !failure || failure.fault == FileFault::Missing; }
-    // The lines, made when a write or a listing asks for them: the reads take the index.
+    // The lines, made when a write or a listing asks for them: the reads take the sections.
     QStringList lines() const
     {
+        QString text = QString::fromUtf8(utf8);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QStringList lines = text.split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
         return lines;
     }
+    // The first value of each key of a section (folded names); empty for a section it lacks.
+    QHash<QString, QString> keysOf(const QString &foldedSection) const;
 };
 
 namespace {
@@ -197,26 +214,91 @@ void keepParsed(const QString &key, std::shared_ptr<const IniFile::Parsed> parse
     files.insert(key, std::move(parsed));
 }
 
-void indexValues(IniFile::Parsed &p)
+bool asciiBlank(char c)
 {
-    QString section;
-    bool first = false;
-    for (const QStringView line : QStringTokenizer(p.text, u'\n')) {
-        if (isSectionLine(line)) {
-            section = sectionOf(line).toCaseFolded();
-            first = !p.values.contains(section);
-            if (first)
-                p.values.insert(section, {});
-            continue;
-        }
-        QStringView k, v;
-        if (!first || !splitKeyView(line, &k, &v))
-            continue;
-        QHash<QString, QString> &keys = p.values[section];
-        const QString folded = k.toString().toCaseFolded();
-        if (!keys.contains(folded))
-            keys.insert(folded, v.left(IniFile::kMaxValueLength).toString());
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// Calls line(view, start, next) for each line of the text from `from` to `to`; a line ends at LF,
+// CR LF or a lone CR, as the lines of a write are made.
+template <typename Line>
+void eachLine(const QByteArray &text, qsizetype from, qsizetype to, Line line)
+{
+    const char *data = text.constData();
+    qsizetype at = from;
+    while (at < to) {
+        qsizetype end = at;
+        while (end < to && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < to)
+            next += (data[next] == '\r' && next + 1 < to && data[next + 1] == '\n') ? 2 : 1;
+        if (!line(QByteArrayView(data + at, end - at), at, next))
+            return;
+        at = next;
     }
+}
+
+// Where each section's lines lie: a line is looked at as text only where it may be a header (its
+// first byte past the blanks is '[', or a letter beyond ASCII, whose blanks only text knows).
+void findSections(IniFile::Parsed &p)
+{
+    QString current;
+    bool first = false;
+    eachLine(p.utf8, 0, p.utf8.size(), [&](QByteArrayView raw, qsizetype start, qsizetype next) {
+        qsizetype lead = 0;
+        while (lead < raw.size() && asciiBlank(raw[lead]))
+            ++lead;
+        if (lead == raw.size() || (raw[lead] != '[' && uchar(raw[lead]) < 0x80))
+            return true;
+        const QString line = QString::fromUtf8(raw);
+        if (!isSectionLine(line))
+            return true;
+        if (first)
+            p.sections[current].end = start;
+        current = sectionOf(line).toCaseFolded();
+        first = !p.sections.contains(current);
+        if (first)
+            p.sections.insert(current, {next, p.utf8.size()});
+        return true;
+    });
+}
+
+} // namespace
+
+QHash<QString, QString> IniFile::Parsed::keysOf(const QString &foldedSection) const
+{
+    const auto span = sections.constFind(foldedSection);
+    if (span == sections.cend())
+        return {};
+    const QMutexLocker lock(&keys->mutex);
+    const auto known = keys->ofSection.constFind(foldedSection);
+    if (known != keys->ofSection.cend())
+        return *known;
+    QHash<QString, QString> found;
+    eachLine(utf8, span->begin, span->end, [&](QByteArrayView raw, qsizetype, qsizetype) {
+        const QString line = QString::fromUtf8(raw);
+        QStringView k, v;
+        if (splitKeyView(line, &k, &v)) {
+            const QString folded = k.toString().toCaseFolded();
+            if (!found.contains(folded))
+                found.insert(folded, v.left(IniFile::kMaxValueLength).toString());
+        }
+        return true;
+    });
+    keys->ofSection.insert(foldedSection, found);
+    return found;
+}
+
+namespace {
+
+// The text as the reads take it: UTF-8 without a byte-order mark.
+void takeText(IniFile::Parsed &p, QByteArray utf8)
+{
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        utf8.remove(0, 3);
+    p.utf8 = std::move(utf8);
+    findSections(p);
 }
 
 } // namespace
@@ -274,20 +356,21 @@ void IniFile::parseBytes(Parsed &p) const
     // Binary bytes are no settings of any system: they are neither read nor converted.
     if (holdsBinaryBytes(bytes)) {
         p.failure = FileFailure::of(FileFault::NotText);
-        noteFileFailure(m_path, p.failure);
+        noteFileFailure(m_path, p.failure, true);
         return;
     }
     p.crlf = bytes.contains("\r\n");
     p.olderFormat = !CodePage::isUtf8(bytes);
+    if (!p.olderFormat) {
+        takeText(p, bytes);
+        return;
+    }
     // A file of the older system: its LAN names the interface's page, but it may have been
     // written on a system of another language, so the letters decide among that system's pages.
     int named = m_legacyCodePage;
-    if (p.olderFormat && m_legacyCodePage == kCodePageOfItsLanguage)
+    if (m_legacyCodePage == kCodePageOfItsLanguage)
         named = CodePage::forLanguage(languageOfFile(bytes));
-    p.text = CodePage::fromProgramFile(bytes, named);
-    p.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    p.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    indexValues(p);
+    takeText(p, CodePage::fromProgramFile(bytes, named).toUtf8());
 }
 
 QStringList IniFile::readLines() const
@@ -299,7 +382,7 @@ bool IniFile::writeLines(const Parsed &read, const QStringList &lines)
 {
     // A file not read whole (cut at the bound, binary, unreadable) would lose what was not read.
     if (!read.mayRewrite()) {
-        noteFileFailure(m_path, read.failure);
+        noteFileFailure(m_path, read.failure, true);
         return false;
     }
     // The older system's bytes are kept once, before the file turns into UTF-8.
@@ -316,9 +399,7 @@ bool IniFile::writeLines(const Parsed &read, const QStringList &lines)
     // What the next read finds, unless another instance writes first: its stamps are not known,
     // so that read compares the bytes and takes these lines only when they are the file's.
     written->crlf = read.crlf;
-    written->text = std::move(text);
-    written->text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    indexValues(*written);
+    takeText(*written, written->bytes);
     keepParsed(parsedKey(), std::move(written));
     if (read.olderFormat)
         noteConvertedFile({m_path, m_path + QStringLiteral(".bak")});
@@ -333,7 +414,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 QStringList IniFile::readStrings(const QString &section, const QStringList &keys, const QString &def) const
 {
     const std::shared_ptr<const Parsed> file = parsed();
-    const QHash<QString, QString> found = file->values.value(section.trimmed().toCaseFolded());
+    const QHash<QString, QString> found = file->keysOf(section.trimmed().toCaseFolded());
     QStringList values;
     for (const QString &key : keys)
         values << found.value(key.trimmed().toCaseFolded(), def);
@@ -391,7 +472,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return parsed()->values.contains(section.trimmed().toCaseFolded());
+    return parsed()->sections.contains(section.trimmed().toCaseFolded());
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
@@ -492,9 +573,46 @@ bool IniFile::writeStringLocked(const QString &section, const QString &key, cons
     return writeStringsLocked(section, {{key, value}});
 }
 
+namespace {
+
+// The file already holds every value where a write would put it (the first section of the name,
+// the first line of each key): seen in what its reading made of it, without laying out its lines.
+bool holdsEvery(const IniFile::Parsed &read, const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    if (!read.stamps.exists || !read.mayRewrite())
+        return false;
+    const QString folded = section.trimmed().toCaseFolded();
+    if (!read.sections.contains(folded))
+        return false;
+    const QHash<QString, QString> keys = read.keysOf(folded);
+    for (const auto &[key, value] : values) {
+        QString v = value;
+        v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // The index keeps a value's beginning only: a longer one is compared on its line.
+        if (v.size() >= IniFile::kMaxValueLength)
+            return false;
+        const auto stored = keys.constFind(key.trimmed().toCaseFolded());
+        if (stored == keys.cend() || *stored != v)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool IniFile::writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values)
 {
+    // The file is text: a name with bytes that are not text would be kept as another name.
+    for (const auto &[key, value] : values) {
+        if (holdsKeptBytes(value)) {
+            noteFileFailure(m_path, FileFailure::of(FileFault::NameNotText));
+            return false;
+        }
+    }
     const std::shared_ptr<const Parsed> read = parsed();
+    // A start writes keys that mostly hold their values already: a large file is not laid out for them.
+    if (holdsEvery(*read, section, values))
+        return true;
     const QStringList before = read->lines();
     QStringList lines = before;
     for (const auto &[key, value] : values)

@@ -34,7 +34,7 @@ bool writePrivateTextLines(const QString &path, const QStringList &lines)
     // Its lines were read up to the bound: the rest of a larger file would be lost.
     const qint64 size = QFileInfo(path).size();
     if (size > kMaxFileBytes) {
-        platform::noteFileFailure(path, {platform::FileFault::ReadInPart, 0, size, kMaxFileBytes});
+        platform::noteFileFailure(path, {platform::FileFault::ReadInPart, 0, size, kMaxFileBytes}, true);
         return false;
     }
     QByteArray bytes;

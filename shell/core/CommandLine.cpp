@@ -1,5 +1,7 @@
 #include "shell/core/CommandLine.h"
 
+#include "platform/core/FileName.h"
+
 CommandLineRequest::FileKind CommandLineRequest::kindOf(const QString &path)
 {
     // Only these exact spellings of the extension are recognised.
@@ -30,4 +32,12 @@ CommandLineRequest CommandLineRequest::parse(const QStringList &arguments)
     if (r.fileKind != NoFile)
         r.filePath = arguments.first();
     return r;
+}
+
+QStringList CommandLineRequest::arguments(int argc, const char *const *argv)
+{
+    QStringList list;
+    for (int i = 1; i < argc; ++i)
+        list << platform::fileNameFromBytes(argv[i]);
+    return list;
 }

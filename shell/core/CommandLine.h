@@ -13,4 +13,7 @@ struct CommandLineRequest {
 
     static CommandLineRequest parse(const QStringList &arguments);
     static FileKind kindOf(const QString &path);
+    // The arguments after the program's name as the system gave their bytes: a path whose name
+    // is not text keeps its bytes (platform/core/FileName.h), where Qt's own list loses them.
+    static QStringList arguments(int argc, const char *const *argv);
 };

@@ -30,6 +30,7 @@ QString fileFailureText(const platform::FileFailure &failure, const std::functio
     case FileFault::NoSpace: return text(txt::fileNoSpace);
     case FileFault::Locked: return text(txt::fileLocked);
     case FileFault::NotText: return text(txt::fileNotText);
+    case FileFault::NameNotText: return text(txt::fileNameNotText);
     case FileFault::System: break;
     }
     if (failure.error == 0)

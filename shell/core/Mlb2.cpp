@@ -753,7 +753,7 @@ bool readTableFile(const QString &path, QByteArray &bytes, TMlb2Status *status)
         return false;
     }
     if (file.size() > kMlb2MaxFileBytes) {
-        platform::noteFileFailure(path, {platform::FileFault::TooLarge, 0, file.size(), kMlb2MaxFileBytes});
+        platform::noteFileFailure(path, {platform::FileFault::TooLarge, 0, file.size(), kMlb2MaxFileBytes}, true);
         setStatus(status, TMlb2Status::TooLarge);
         return false;
     }

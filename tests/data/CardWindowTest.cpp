@@ -8,6 +8,17 @@
 #include <QLocale>
 #include <QCoreApplication>
 #include <QFileDialog>
+
+#include "platform/FolderChooser.h"
+#include "platform/core/FileName.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <sys/stat.h>
+#include <cstdio>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -66,7 +77,7 @@ private:
 testing_support::DialogAnswer chooseFolder(const QString &folder)
 {
     return [folder](QDialog &d) {
-        auto *dialog = qobject_cast<QFileDialog *>(&d);
+        auto *dialog = qobject_cast<platform::FolderChooser *>(&d);
         EXPECT_NE(dialog, nullptr);
         if (!dialog)
             return int(QDialog::Rejected);
@@ -98,6 +109,8 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     const QString file = deviceDataFile("K5-0042");
     EXPECT_EQ(f.DocumentState.deviceDataFile, file);
     EXPECT_TRUE(written.contains(file)) << written.toStdString();
+    // The program's temporary copy of the card's data is its user's alone, whatever the umask shares.
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
@@ -571,6 +584,99 @@ TEST_F(DocumentRoadTest, ANewMountNeverReplacesTheChosenCardFolder)
     EXPECT_EQ(ProgramIni(g.configState.iniPath).flashCard(), chosen);
 }
 
+// A card on a stick whose folder name is not text (Latin-1 "café", written elsewhere): the folder
+// choice lists it, shown as caf\xE9, and chosen there it is imported; the ini, which cannot keep
+// the name as it is, says so and keeps the folder it had, and the import goes on from the folder.
+TEST_F(DocumentRoadTest, ACardInAFolderWhoseNameIsNotTextIsListedAndImported)
+{
+    const QString written = writeCard("card", Card());
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::rename(QFile::encodeName(written).constData(), bytes.constData()), 0);
+    const QString card = platform::fileNameFromBytes(bytes);
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = dir.filePath("no-card");
+    f.configState.cardFolderPrompted = true;
+    QStringList listed;
+    QString keptNot, saved;
+    ModalScript script;
+    script.thenReturn(kOk).then([&](QDialog &d) {
+        auto *chooser = qobject_cast<platform::FolderChooser *>(&d);
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        chooser->setDirectory(dir.path());
+        auto *list = d.findChild<QListWidget *>(QStringLiteral("folderList"));
+        EXPECT_NE(list, nullptr);
+        for (int row = 0; list && row < list->count(); ++row)
+            listed << list->item(row)->text();
+        const QList<QListWidgetItem *> found = list ? list->findItems(QStringLiteral("caf\\xE9"), Qt::MatchExactly) : QList<QListWidgetItem *>();
+        EXPECT_EQ(found.size(), 1);
+        if (found.isEmpty())
+            return int(QDialog::Rejected);
+        list->setCurrentItem(found.first());
+        // Its OK, as a person presses it.
+        auto *buttons = d.findChild<QDialogButtonBox *>(QStringLiteral("folderButtons"));
+        EXPECT_NE(buttons, nullptr);
+        if (buttons)
+            buttons->button(QDialogButtonBox::Ok)->click();
+        return d.result();
+    });
+    script.then(noteAndAnswer(keptNot, kOk)).then(typeName(QStringLiteral("Carla"))).then(noteAndAnswer(saved, kOk));
+    f.OpenFlashCard->trigger();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(listed.contains(QStringLiteral("caf\\xE9"))) << listed.join(", ").toStdString();
+    EXPECT_TRUE(keptNot.contains("A name holds bytes that are not text")) << keptNot.toStdString();
+    EXPECT_EQ(f.configState.cardFolder, card);
+    EXPECT_NE(ProgramIni(f.configState.iniPath).flashCard(), card + "/");
+    EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
+    EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile)) << saved.toStdString();
+}
+
+// The folder choice lists every folder the file system holds, one whose name is not text too
+// (shown with \xHH, sorted among the others); a path typed with \xHH goes to that folder and Return
+// there only goes to it; Up goes up; OK chooses the folder selected, else the one listed.
+TEST(FolderChooser, ListsAndChoosesAFolderWhoseNameIsNotText)
+{
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkdir((root + "/caf\xe9").constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((root + "/caf\xe9/card").constData(), 0700), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Archive"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("zeta"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(".hidden"));
+    ASSERT_TRUE(QFile(dir.filePath("file.txt")).open(QIODevice::WriteOnly));
+    const QString cafe = platform::fileNameFromBytes(root + "/caf\xe9");
+
+    platform::FolderChooser chooser(nullptr, QStringLiteral("Choose"), dir.path());
+    auto *list = chooser.findChild<QListWidget *>(QStringLiteral("folderList"));
+    auto *edit = chooser.findChild<QLineEdit *>(QStringLiteral("folderEdit"));
+    ASSERT_TRUE(list && edit);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->item(row)->text();
+    EXPECT_EQ(shown, (QStringList{"Archive", "caf\\xE9", "zeta"}));
+
+    // Typed as it shows, Return goes there and chooses nothing.
+    edit->setText(dir.path() + "/caf\\xE9");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(chooser.result(), 0);
+    EXPECT_EQ(chooser.directory(), cafe);
+    EXPECT_EQ(edit->text(), dir.path() + "/caf\\xE9");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "card");
+    EXPECT_EQ(chooser.selectedFiles(), QStringList{cafe});
+
+    // Up, then the folder selected in the list is the one chosen.
+    chooser.findChild<QToolButton *>(QStringLiteral("folderUp"))->click();
+    EXPECT_EQ(chooser.directory(), dir.path());
+    list->setCurrentItem(list->findItems(QStringLiteral("caf\\xE9"), Qt::MatchExactly).value(0));
+    EXPECT_EQ(chooser.selectedFiles(), QStringList{cafe});
+    // A double click on it goes into it.
+    emit list->itemActivated(list->currentItem());
+    EXPECT_EQ(chooser.directory(), cafe);
+}
+
 // A stick inserted while a card import asks for the patient's name starts nothing inside it:
 // the import ends with its own card alone, then the stick's card is offered, once.
 TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
@@ -894,7 +1000,8 @@ TEST_F(DocumentRoadTest, PipesAndSocketsOnTheCardNeverHoldTheWindow)
 }
 
 // A patient database that is a pipe or a socket: a file opened with Ctrl+O is read and shown, its
-// row cannot be added, and the message names the database and why; nothing waits on it.
+// row cannot be added, and the message names the database as not read (nothing was saved to it)
+// and why; nothing waits on it.
 TEST_F(DocumentRoadTest, APipeOrSocketAsTheDatabaseNeverHoldsTheWindow)
 {
     const QString file = writeFile("anna.tdf", annaFile());
@@ -915,7 +1022,7 @@ TEST_F(DocumentRoadTest, APipeOrSocketAsTheDatabaseNeverHoldsTheWindow)
         EXPECT_TRUE(pressedWithoutWaiting(f, Qt::Key_O, {database})) << "the command waited on a pipe";
         EXPECT_TRUE(script.allUsed());
         const QString told = script.texts().join(QLatin1Char('\n'));
-        EXPECT_TRUE(told.contains("Could not save file: \n" + database + "\n" + kNotRegular)) << told.toStdString();
+        EXPECT_TRUE(told.contains("Could not open file: \n" + database + "\n" + kNotRegular)) << told.toStdString();
         EXPECT_EQ(f.DocumentState.currentFile, file);
         EXPECT_FALSE(QFileInfo(database).isFile()) << "the database's place was taken";
         form.reset();

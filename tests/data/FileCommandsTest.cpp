@@ -19,6 +19,8 @@
 
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace file_commands_test {
 
 using testing_support::ModalScript;
@@ -251,6 +253,38 @@ TEST_F(TdfOnStubTest, SaveAsUsesTheTypedNameWithQuotes)
     EXPECT_TRUE(state.savedFlag);
     EXPECT_EQ(state.currentFile, on.dir.filePath(typed));
     EXPECT_FALSE(QFile::exists(on.dir.filePath("q.TDF")));
+}
+
+// A new file saved under a name the user chose is the clinic's: its owner and group have what the
+// umask gives them, others nothing; a file saved over keeps the mode it had.
+TEST_F(TdfOnStubTest, SaveAsSharesANewFileWithTheGroupAndKeepsAnOldFilesMode)
+{
+    ASSERT_EQ(read(on.writeFile("anna.tdf", tdf_files::annaFile())), 0);
+    const QString older = on.writeFile("older.tdf", tdf_files::annaFile());
+    const QFileDevice::Permissions olderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(older, olderMode));
+    const auto modeBits = [](const QString &path) {
+        return QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const mode_t umaskBefore = ::umask(022);
+    const struct {
+        QString path;
+        QFileDevice::Permissions mode;
+    } saves[] = {
+        {on.dir.filePath("Patients/anna2.TDF"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup},
+        {older, olderMode},
+    };
+    for (const auto &c : saves) {
+        SCOPED_TRACE(c.path.toStdString());
+        on.stub.answer = shell::MessageAnswer::Yes; // the file saved over is replaced
+        ModalScript script;
+        script.then(chooseFile(c.path));
+        on.commands->saveAs();
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(on.document.state().savedFlag);
+        EXPECT_EQ(modeBits(c.path), c.mode);
+    }
+    ::umask(umaskBefore);
 }
 
 // A long patient name: the name Save As proposes, with its extension, fits the 255 bytes a file

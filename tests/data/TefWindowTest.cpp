@@ -14,6 +14,13 @@
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
 #include "common/NamedChild.h"
+#include "common/ProcessReads.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/FileName.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::ModalScript;
 
@@ -270,4 +277,86 @@ TEST_F(TdfOnStubTest, CutTefFileLeavesNothingBehind)
     EXPECT_TRUE(on.stub.messages.first().contains("The password is wrong or the file is damaged.")) << told().toStdString();
     EXPECT_FALSE(QFile::exists(on.dir.filePath("~cut.TDF")));
     EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+}
+
+// A data file over its kind's limit is refused from its size on every road that opens one (Open
+// and the recent files, the command line's read, the decipher before its password): named with its
+// size, nothing of it read, nothing asked, nothing loaded.
+TEST_F(TdfOnStubTest, AFileOverItsLimitIsRefusedUnreadOnEveryRoad)
+{
+    const qint64 size = 2306867200LL;
+    const QString tdf = on.dir.filePath("huge.tdf");
+    const QString tef = on.dir.filePath("huge.tef");
+    ASSERT_TRUE(testing_support::makeSparseFile(tdf, tdf_files::annaFile(), size));
+    ASSERT_TRUE(testing_support::makeSparseFile(tef, DocumentRoadTest::tefBytes(tdf_files::annaFile(), "pw"), size));
+    const struct {
+        const char *road;
+        QString path;
+        std::function<void()> open;
+    } roads[] = {
+        {"read", tdf, [&] { EXPECT_EQ(read(tdf), 1); }},
+        {"open or recent file", tdf, [&] { on.commands->openFile(tdf); }},
+        {"decipher", tef, [&] { on.commands->openEnciphered(tef); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        forgetTold();
+        const qint64 before = testing_support::bytesReadByProcess();
+        ASSERT_GE(before, 0);
+        {
+            ModalScript script; // no password is asked of a file no password opens
+            r.open();
+        }
+        EXPECT_LT(testing_support::bytesReadByProcess() - before, testing_support::kNothingOfItRead);
+        ASSERT_EQ(on.stub.messages.size(), 1) << told().toStdString();
+        EXPECT_TRUE(on.stub.messages.first().contains("System can not open file")) << told().toStdString();
+        EXPECT_TRUE(on.stub.messages.first().contains(r.path)) << told().toStdString();
+        EXPECT_TRUE(on.stub.messages.first().contains("It is too large: 2,306,867,200 bytes")) << told().toStdString();
+        EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+        EXPECT_FALSE(QFile::exists(on.dir.filePath("~huge.TDF")));
+    }
+}
+
+// A file in a folder whose name is not text (Latin-1 "café" from a stick written elsewhere) opens
+// by its own bytes; a missing one beside it is told missing, not its folder gone; its name reads
+// as \xE9 in what the window says; a save under that name is refused with its cause, the file kept.
+TEST_F(TdfOnStubTest, AFileWhoseFolderNameIsNotTextOpensAndIsNamedTruly)
+{
+    const QByteArray folder = QFile::encodeName(on.dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray bytes = tdf_files::annaFile();
+    const int fd = ::open((folder + "/anna.tdf").constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    const QString path = platform::fileNameFromBytes(folder + "/anna.tdf");
+
+    EXPECT_EQ(read(path), 0) << platform::shownFileName(told()).toStdString();
+    EXPECT_EQ(on.document.state().currentFile, path);
+    EXPECT_EQ(on.document.patient().name, "Anna");
+    // Neither the database nor the recent files keep a name they would hold as another one.
+    EXPECT_FALSE(QFile::exists(on.patientDbPath));
+    forgetTold();
+    on.commands->addRecentFile(path);
+    EXPECT_TRUE(told().isEmpty()) << platform::shownFileName(told()).toStdString();
+    EXPECT_TRUE(on.stub.failedWrites.isEmpty()) << on.stub.failedWrites.join(", ").toStdString();
+    EXPECT_FALSE(platform::IniFile(on.stub.state.iniPath).readString("MRU", "1", QString()).contains("caf"));
+
+    forgetTold();
+    EXPECT_EQ(read(platform::fileNameFromBytes(folder + "/none.tdf")), 1);
+    const QString shown = platform::shownFileName(told());
+    EXPECT_TRUE(shown.contains("caf\\xE9/none.tdf")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("The file does not exist.")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Its folder does not exist any more.")) << shown.toStdString();
+
+    ASSERT_EQ(read(path), 0);
+    forgetTold();
+    namedChild<QLineEdit>(*on.set.patient, "MaskEdit")->setText("Nasal M");
+    ModalScript none;
+    on.commands->save();
+    const QString refused = platform::shownFileName(told());
+    EXPECT_TRUE(refused.contains("Could not save file")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("A name holds bytes that are not text")) << refused.toStdString();
+    EXPECT_FALSE(on.document.state().savedFlag);
+    EXPECT_EQ(platform::readFileBytes(path, 1 << 20).bytes, bytes);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/core/DocumentFileNames.h"
+#include "data/core/DocumentState.h"
 
 namespace document_file_names_test {
 
@@ -36,6 +37,15 @@ TEST(DocumentFileNames, NamesOfTheFilesMadeForADocument)
     EXPECT_EQ(saveAsProposedName("Smith", "K5-001"), "Smith_K5-001");
     EXPECT_EQ(saveAsProposedName("../up/Smith", "x y"), ".._up_Smith_xy");
     EXPECT_EQ(saveAsProposedName("A:B*C?<D>|\"E\\F", "K5"), "A_B_C__D___E_F_K5");
+}
+
+// The title names the document's file as a person reads its name: a byte that is not text as \xHH.
+TEST(DocumentFileNames, TheTitleShowsTheBytesOfANameThatIsNotText)
+{
+    DocumentState state;
+    EXPECT_EQ(documentWindowTitle(state), " Pelora Soft K2 Compliance - 2008");
+    state.currentFile = QStringLiteral("/media/caf") + QChar(0xDCE9) + QStringLiteral("/K2.tdf");
+    EXPECT_EQ(documentWindowTitle(state), " Pelora Soft K2 Compliance - 2008: /media/caf\\xE9/K2.tdf");
 }
 
 } // namespace document_file_names_test

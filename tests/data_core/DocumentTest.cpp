@@ -12,6 +12,7 @@
 #include "data/core/LeftOverDownloads.h"
 #include "data/core/TdfCodec.h"
 #include "platform/core/OpenFileLock.h"
+#include "common/ProcessReads.h"
 
 namespace document_test {
 
@@ -69,6 +70,24 @@ TEST(DocumentSave, AFileChangedSinceItWasWrittenIsLeftUnlessOverwriteIsChosen)
     EXPECT_EQ(doc.save(path, today), Document::SaveStatus::ChangedOnDisk);
     // Another file is not this document's: its own question is the Save As road's.
     EXPECT_EQ(doc.save(dir.filePath("other.tdf"), today), Document::SaveStatus::Written);
+}
+
+// A file replaced since by one far larger is a change told from its size: nothing of it is read
+// to compare it.
+TEST(DocumentSave, AFileReplacedByAHugeOneIsAChangeToldUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anna.tdf");
+    const QDate today(2026, 12, 13);
+    Document doc;
+    ASSERT_EQ(doc.save(path, today), Document::SaveStatus::Written);
+    const QByteArray mine = readAll(path);
+    ASSERT_TRUE(testing_support::makeSparseFile(dir.filePath("huge.tdf"), mine, 2306867200LL));
+    ASSERT_TRUE(QFile::remove(path) && QFile::rename(dir.filePath("huge.tdf"), path));
+    const qint64 before = testing_support::bytesReadByProcess();
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(doc.save(path, today), Document::SaveStatus::ChangedOnDisk);
+    EXPECT_LT(testing_support::bytesReadByProcess() - before, testing_support::kNothingOfItRead);
 }
 
 // A file's stamp read from the disk equals the stamp of the bytes just read or written, whatever

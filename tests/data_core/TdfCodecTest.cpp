@@ -3,6 +3,7 @@
 #include "data/core/TdfFormat.h"
 #include "platform/core/FileAccess.h"
 #include "data_core/TdfFixture.h"
+#include "common/ProcessReads.h"
 #include "device/core/ModelIdentification.h"
 
 #include <gtest/gtest.h>
@@ -520,6 +521,23 @@ TEST(TdfReader, fileFarBeyondAnyDeviceLogIsNotLoaded)
     EXPECT_EQ(readTdfFile(path, false).status, TdfStatus::CannotOpen);
     EXPECT_EQ(platform::takeFileFailure(path), (platform::FileFailure{platform::FileFault::TooLarge, 0, kTdfMaxFileBytes + 1, kTdfMaxFileBytes}));
     EXPECT_EQ(readTdfHeaderFile(path).status, TdfStatus::Ok);
+}
+
+// A file over the limit is refused from its size: neither its bytes nor a stamp of them are read
+// (a 2.2 GB file was hashed for its stamp after the size check had failed).
+TEST(TdfReader, fileOverTheLimitIsNeitherReadNorStamped)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("huge.tdf");
+    const qint64 size = 2306867200LL;
+    ASSERT_TRUE(testing_support::makeSparseFile(path, *encodeTdf(PatientHeader{}, LoadedDataSet{}), size));
+    const qint64 before = testing_support::bytesReadByProcess();
+    ASSERT_GE(before, 0);
+    FileStamp stamp;
+    EXPECT_EQ(readTdfFile(path, false, &stamp).status, TdfStatus::CannotOpen);
+    EXPECT_LT(testing_support::bytesReadByProcess() - before, testing_support::kNothingOfItRead);
+    EXPECT_EQ(platform::takeFileFailure(path), (platform::FileFailure{platform::FileFault::TooLarge, 0, size, kTdfMaxFileBytes}));
+    EXPECT_TRUE(stamp.hash.isEmpty());
 }
 
 } // namespace

@@ -744,7 +744,7 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
 // A new patient copied from a record with a device, typed and saved with the window's own keys and
 // button: the product version and serial number left as the form shows them ("Not Given", in the
 // face of the other fields) are stored empty, the file is named as a file without serial number,
-// and only its owner may read it.
+// and its owner and the owner's group may read it as the umask lets them, others never.
 TEST_F(PatientWindowTest, NewPatientLeftWithoutDeviceIsStoredEmpty)
 {
     const mode_t umaskBefore = ::umask(022);
@@ -796,7 +796,7 @@ TEST_F(PatientWindowTest, NewPatientLeftWithoutDeviceIsStoredEmpty)
     ASSERT_GE(node, 0);
     EXPECT_EQ(w.gridCell(node + 1, 20), "");
     EXPECT_EQ(w.gridCell(node + 1, 22), "");
-    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::ReadGroup);
     ::umask(umaskBefore);
 }
 
@@ -929,6 +929,19 @@ TEST_F(PatientWindowTest, OpeningStartsTheProgramOrTheDesktopsChoice)
     w.OpenTdfClick(w.OpenTdf);
     EXPECT_TRUE(script.texts().value(0).contains("Specified file can not be found " + QDir(data).filePath("P003.TDF")));
     EXPECT_FALSE(w.Timer1->isActive());
+
+    // A row whose file grew past what a data file can be: refused from its size, unread, said so,
+    // and no program started for it.
+    const QByteArray started = recordedArguments(record);
+    ASSERT_TRUE(QFile(QDir(data).filePath("P000.TDF")).resize(2306867200LL));
+    selectPatient(w, "Smith");
+    script.thenReturn(1);
+    w.OpenTdfClick(w.OpenTdf);
+    const QString refused = script.texts().value(1);
+    EXPECT_TRUE(refused.contains("Could not open file: \n" + QDir(data).filePath("P000.TDF"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("It is too large: 2,306,867,200 bytes")) << refused.toStdString();
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_EQ(recordedArguments(record), started);
     qunsetenv("PELORA_ARGV_RECORD");
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/core/TdfCodec.h"
 #include "patients/core/DataFileToOpen.h"
+#include "common/ProcessReads.h"
 #include "patients/core/NewPatientFile.h"
 #include "patients/core/TdfPatientHeader.h"
 #include "patients_core/TdfHeaderBuilder.h"
@@ -208,6 +209,22 @@ TEST(DataFileToOpen, OnlyRegularDataFilesWithTheirVersion)
         if (r.status == DataFileToOpen::Ok) {
             EXPECT_EQ(r.opensInProgram(), c.inProgram);
         }
+    }
+}
+
+// A data file over its kind's limit is refused from its size by the database too: no program is
+// started for it, and the cause is its size.
+TEST(DataFileToOpen, AFileOverItsLimitIsRefusedUnread)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"huge.tdf", "huge.TEF"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(testing_support::makeSparseFile(path, tdftest::header({}, 3), 2306867200LL));
+        const DataFileToOpen r = DataFileToOpen::check(path);
+        EXPECT_EQ(r.status, DataFileToOpen::Unreadable);
+        EXPECT_EQ(r.failure.fault, platform::FileFault::TooLarge);
+        EXPECT_EQ(r.failure.size, 2306867200LL);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 
 #include "patients/core/PatientDatabase.h"
@@ -341,13 +342,16 @@ TEST_F(PatientDb, DatabasePathFallsBackToProgramFolder)
 
 TEST_F(PatientDb, WindowLoadRepairsRemovesRepeatsAndWritesOnlyChanges)
 {
-    // Missing: created with its header line and no rows, for its owner only.
+    // Missing: created with its header line and no rows, for its owner and the clinic's group as
+    // the umask lets them, never for others.
     TMlb2 shown;
+    const mode_t umaskBefore = ::umask(022);
     EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::Written);
+    ::umask(umaskBefore);
     EXPECT_EQ(rowCount(shown), 0);
     EXPECT_EQ(fieldCount(shown), PatientDbColumns::kCount);
     EXPECT_EQ(dbBytes(), kHeaderLine);
-    EXPECT_EQ(QFileInfo(db()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QFileInfo(db()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::ReadGroup);
     EXPECT_FALSE(QFile::exists(db() + ".lock"));
 
     // 23 columns and a row repeated in other letter case: repaired, the repeat removed, written.

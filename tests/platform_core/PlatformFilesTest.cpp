@@ -90,31 +90,41 @@ TEST(NewTempFile, CreatesPrivateFilesAndListsThem)
     QFile::remove(b);
 }
 
-// Files that hold patient data are their owner's from the first byte, whatever the umask lets
-// others read; a file that already exists keeps the mode its owner gave it. Both forms of the
-// file road keep the rule: the bytes written whole, and the bytes handed on in pieces.
-TEST(PatientDataFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode)
+// A new temporary copy of patient data is for its owner only; a new file the user saves has what
+// the umask gives its owner and group and nothing for others; an existing file keeps its mode.
+// Both forms of the file road keep the rule: the bytes written whole, and the bytes handed on in
+// pieces.
+TEST(PatientDataFile, NewFilesTakeTheirKindsAccessAndExistingOnesKeepTheirMode)
 {
-    const mode_t umaskBefore = ::umask(022);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     using P = QFileDevice::Permissions;
     const P ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const P groupReads = ownerOnly | QFileDevice::ReadGroup;
+    const P groupWrites = groupReads | QFileDevice::WriteGroup;
+    const P everyoneReads = groupReads | QFileDevice::ReadOther;
     const struct {
         const char *name;
+        platform::WriteOptions options;
+        mode_t umask;
         std::optional<P> before; // none: the file does not exist yet
         P after;
     } cases[] = {
-        {"new file", std::nullopt, ownerOnly},
-        {"existing file shared with the group", groupReads, groupReads},
-        {"existing owner-only file", ownerOnly, ownerOnly},
+        {"temporary copy, new", platform::kPatientDataFile, 022, std::nullopt, ownerOnly},
+        {"temporary copy, new, group umask", platform::kPatientDataFile, 002, std::nullopt, ownerOnly},
+        {"saved file, new", platform::kSavedFile, 022, std::nullopt, groupReads},
+        {"saved file, new, group umask", platform::kSavedFile, 002, std::nullopt, groupWrites},
+        {"saved file, new, private umask", platform::kSavedFile, 077, std::nullopt, ownerOnly},
+        {"temporary copy, existing shared with the group", platform::kPatientDataFile, 022, groupReads, groupReads},
+        {"temporary copy, existing owner-only", platform::kPatientDataFile, 022, ownerOnly, ownerOnly},
+        {"saved file, existing owner-only", platform::kSavedFile, 022, ownerOnly, ownerOnly},
+        {"saved file, existing everyone reads", platform::kSavedFile, 022, everyoneReads, everyoneReads},
     };
-    const std::pair<const char *, std::function<bool(const QString &)>> roads[] = {
-        {"whole", [](const QString &path) { return !platform::writeFileAtomically(path, "patient", platform::kPatientDataFile); }},
+    const std::pair<const char *, std::function<bool(const QString &, const platform::WriteOptions &)>> roads[] = {
+        {"whole", [](const QString &path, const platform::WriteOptions &o) { return !platform::writeFileAtomically(path, "patient", o); }},
         {"streamed",
-         [](const QString &path) {
-             platform::AtomicFileWriter file(path, platform::kPatientDataFile);
+         [](const QString &path, const platform::WriteOptions &o) {
+             platform::AtomicFileWriter file(path, o);
              if (file.open())
                  return false;
              file.device().write("pat");
@@ -122,6 +132,7 @@ TEST(PatientDataFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode)
              return !file.commit();
          }},
     };
+    const mode_t umaskBefore = ::umask(022);
     for (const auto &[road, write] : roads) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(road) + ": " + c.name);
@@ -133,7 +144,9 @@ TEST(PatientDataFile, NewFilesAreOwnerOnlyAndExistingOnesKeepTheirMode)
                 old.close();
                 ASSERT_TRUE(QFile::setPermissions(path, *c.before));
             }
-            ASSERT_TRUE(write(path));
+            ::umask(c.umask);
+            ASSERT_TRUE(write(path, c.options));
+            ::umask(022);
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), "patient");

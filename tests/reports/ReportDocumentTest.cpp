@@ -82,8 +82,8 @@ TEST_F(ReportRoomTest, InfoFieldsNameTheModelAndTabs)
     const mode_t umaskBefore = ::umask(022); // one that lets others read new files
     ASSERT_TRUE(f.writeReport());
     ::umask(umaskBefore);
-    // The report holds the patient's data: a new one is the user's own.
-    EXPECT_EQ(QFile::permissions(f.reportPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    // The report holds the patient's data: a new one is the clinic's, its group's as the umask lets, never others'.
+    EXPECT_EQ(QFile::permissions(f.reportPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::ReadGroup);
     const auto info = pdfInfo(f.reportPath());
     const QString prefix = f.on.stub.state.messagePrefix;
     EXPECT_EQ(prefix, "PeloraK2:");

@@ -172,8 +172,9 @@ TEST_F(StartupTest, PipesBesideTheProgramNeverHoldTheStart)
 }
 
 // An ini the start cannot take whole (larger than is read of it, or binary bytes): the window
-// starts with the defaults, tells once that the ini was not saved and why, and leaves the file
-// byte for byte as it was (its last sections are not lost, nothing is converted).
+// starts with the defaults, tells once that the ini could not be read and why (never that it could
+// not be saved: nothing was written to it), and leaves the file byte for byte as it was (its last
+// sections are not lost, nothing is converted).
 TEST_F(StartupTest, AnIniNotTakenWholeIsKeptAndTheStartSaysWhy)
 {
     QByteArray binary = "[Config]\nLAN=0x0019\nCOM=COM7\n";
@@ -203,7 +204,8 @@ TEST_F(StartupTest, AnIniNotTakenWholeIsKeptAndTheStartSaysWhy)
         }
         EXPECT_TRUE(script.allUsed());
         const QString told = script.texts().join(QLatin1Char('\n'));
-        EXPECT_TRUE(told.contains("Could not save file: \n" + iniPath() + "\n" + c.cause)) << told.toStdString();
+        EXPECT_TRUE(told.contains("Could not open file: \n" + iniPath() + "\n" + c.cause)) << told.toStdString();
+        EXPECT_FALSE(told.contains("Could not save file")) << told.toStdString();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == c.bytes) << "the ini was changed";
         file.close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/FileName.h"
 #include "shell/core/CommandLine.h"
 
 TEST(CommandLine, Cases)
@@ -33,4 +34,18 @@ TEST(CommandLine, Cases)
         EXPECT_EQ(r.portName, QString::fromLatin1(c.port)) << what;
         EXPECT_EQ(r.fileKind, c.kind) << what;
     }
+}
+
+// A path given in bytes that are not UTF-8 (a folder of a stick written elsewhere) is the path of
+// that file, not of the one Qt's own decoding would name.
+TEST(CommandLine, ArgumentsKeepTheBytesOfTheirNames)
+{
+    const char *argv[] = {"PeloraK2", "/media/caf\xe9/K2.tdf", "/data/caf\xc3\xa9.tdf"};
+    const QStringList args = CommandLineRequest::arguments(3, argv);
+    ASSERT_EQ(args.size(), 2);
+    EXPECT_EQ(platform::fileNameBytes(args[0]), QByteArray("/media/caf\xe9/K2.tdf"));
+    EXPECT_EQ(args[1], QString::fromUtf8("/data/café.tdf"));
+    const CommandLineRequest r = CommandLineRequest::parse(args);
+    EXPECT_EQ(r.fileKind, CommandLineRequest::TdfFile);
+    EXPECT_EQ(r.filePath, args[0]);
 }

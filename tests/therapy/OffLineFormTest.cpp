@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+
+#include "platform/FolderChooser.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,7 +304,7 @@ TEST_F(OffLineFormTest, MissingCardFolderIsChosenAndRemembered)
     {
         ModalScript script;
         script.then([&](QDialog &d) {
-            auto *chooser = qobject_cast<QFileDialog *>(&d);
+            auto *chooser = qobject_cast<platform::FolderChooser *>(&d);
             EXPECT_TRUE(chooser);
             EXPECT_EQ(d.windowTitle(), "Select the correct memory card drive.");
             chooser->setDirectory(card);
@@ -330,7 +332,7 @@ TEST_F(OffLineFormWindowTest, AChosenCardFolderTheIniCannotKeepIsUsedAndTheUserI
     {
         ModalScript script;
         script.then([&](QDialog &d) {
-            auto *chooser = qobject_cast<QFileDialog *>(&d);
+            auto *chooser = qobject_cast<platform::FolderChooser *>(&d);
             EXPECT_TRUE(chooser);
             chooser->setDirectory(card);
             chooser->selectFile(card);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <QFile>
 #include <QFileDialog>
+
+#include "platform/FolderChooser.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -1161,7 +1163,7 @@ TEST_F(RemoteSettingsTest, ACardFileThatCannotBeCreatedAsksForTheCardThenForAFol
     script.then([&](QDialog &d) {
         EXPECT_EQ(d.objectName(), "folderDialog");
         EXPECT_EQ(d.windowTitle(), "Select the correct memory card drive.");
-        static_cast<QFileDialog &>(d).selectFile(chosen);
+        static_cast<platform::FolderChooser &>(d).selectFile(chosen);
         return int(QDialog::Accepted);
     });
     script.then(expectMessage("Settings are saved on card"));
@@ -1189,7 +1191,7 @@ TEST_F(RemoteSettingsTest, AChosenCardFolderTheIniCannotKeepIsToldAndUsed)
     });
     script.then(expectMessage("Please, check that the card is correctly inserted"));
     script.then([&](QDialog &d) {
-        static_cast<QFileDialog &>(d).selectFile(chosen);
+        static_cast<platform::FolderChooser &>(d).selectFile(chosen);
         return int(QDialog::Accepted);
     });
     script.then(expectMessage("Could not save file"));
