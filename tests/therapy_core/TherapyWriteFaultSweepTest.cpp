@@ -11,7 +11,9 @@
 // so are the running state, lock and mode the window's model holds; no write followed a read that
 // went unanswered; a value the keys set after the program read it stands; a value a message names
 // "not written" is not on the device; a write left unconfirmed is named; and a value the rules
-// ask that is not on the device is told.
+// ask that is not on the device is told. A run whose requests part from the clean run's before
+// the exchange its fault is placed at (an answer late on a busy machine) is run again.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -216,6 +218,15 @@ struct Exchange {
 };
 const quint8 kSweptCodes[] = {qlx::kGetMeasurePointValue, qlx::kSetMeasurePointValue, qlx::kClearLogInfo,
                               qlx::kGetGenericLogInfo};
+bool sweptCode(quint8 code) { return std::find(std::begin(kSweptCodes), std::end(kSweptCodes), code) != std::end(kSweptCodes); }
+bool pointExchangeCode(quint8 code) { return code == qlx::kGetMeasurePointValue || code == qlx::kSetMeasurePointValue; }
+
+// A request as the device took it: its code and data, its sequence number aside.
+struct Request {
+    quint8 code = 0;
+    QByteArray data;
+    bool operator==(const Request &) const = default;
+};
 
 // A point changed on the device's keys before the exchange at (measure-point exchange) index.
 struct KeysChange {
@@ -250,7 +261,7 @@ struct RunRecord {
 
 // The counts the sweep prints.
 struct Counts {
-    int actions = 0, runs = 0, messages = 0, notWritten = 0, unconfirmed = 0, keysKept = 0;
+    int actions = 0, runs = 0, messages = 0, notWritten = 0, unconfirmed = 0, keysKept = 0, offRoad = 0;
 };
 
 // The window's read-out requests the device left unanswered (a time-out on a stalled machine).
@@ -300,6 +311,19 @@ public:
     bool start();
     // A fault of the next start's first read-out (a set-up that must be tried again).
     void faultNextReadout(quint8 code, const devsim::Fault &fault) { m_readoutFault = {code, fault}; }
+    // A request of the action left unanswered in time (a stalled machine), in each of the next runs.
+    void faultNextActions(int runs, quint8 code, const devsim::Fault &fault)
+    {
+        m_actionFaultRuns = runs;
+        m_actionFault = {code, fault};
+    }
+    void faultIfAsked()
+    {
+        if (m_actionFaultRuns > 0) {
+            --m_actionFaultRuns;
+            m_sim->injectFault(m_actionFault.first, m_actionFault.second);
+        }
+    }
     void stop()
     {
         m_shared.onlineSessionActive = false;
@@ -327,10 +351,20 @@ public:
         std::vector<Exchange> list;
         std::map<quint8, int> count;
         for (const auto &p : m_sim->receivedPackets())
-            if (std::find(std::begin(kSweptCodes), std::end(kSweptCodes), p.packet.code) != std::end(kSweptCodes))
+            if (sweptCode(p.packet.code))
                 list.push_back({p.packet.code, ++count[p.packet.code]});
         return list;
     }
+    // What the device was asked, in order.
+    std::vector<Request> requests() const
+    {
+        std::vector<Request> list;
+        for (const auto &p : m_sim->receivedPackets())
+            list.push_back({p.packet.code, QByteArray(reinterpret_cast<const char *>(p.packet.data), p.packet.length)});
+        return list;
+    }
+    // Every request sent is taken and answered, by each device on the port.
+    bool settle() { return first().waitSettled(std::chrono::seconds(30)) && sim().waitSettled(std::chrono::seconds(30)); }
     void inject(const Exchange &e, FaultKind kind, int delayMs = 0)
     {
         m_sim->injectFault(e.code, devsim::Fault{kind, 1, e.nth - 1, delayMs});
@@ -358,6 +392,8 @@ public:
 private:
     bool startOnce();
     std::optional<std::pair<quint8, devsim::Fault>> m_readoutFault;
+    std::pair<quint8, devsim::Fault> m_actionFault;
+    int m_actionFaultRuns = 0;
     std::unique_ptr<devsim::DeviceSimulator> startedSim(devsim::Model model, const Points &points, const char *serial);
     const DeviceCase &m_device;
     std::unique_ptr<devsim::DeviceSimulator> m_sim, m_first;
@@ -1203,10 +1239,19 @@ struct CleanRun {
     Expected expected;
     Replay rules; // the device after the action as the rules have it
     std::vector<Exchange> exchanges;
+    std::vector<Request> requests;
     std::vector<PointExchange> journal;
     Replay replay;
     RunRecord record;
     std::map<int, std::set<qint32>> asked() const { return rules.taken; }
+    // The requests up to and including the nth (from 1) that `counted` holds for: the road to it.
+    std::vector<Request> roadTo(int nth, bool (*counted)(quint8)) const
+    {
+        auto end = requests.begin();
+        for (int n = 0; end != requests.end() && n < nth; ++end)
+            n += counted(end->code);
+        return {requests.begin(), end};
+    }
     // The nth write of the run.
     PointExchange journalWrite(int nth) const
     {
@@ -1223,6 +1268,7 @@ bool runAction(Sweep &s, const Action &action, const std::function<void()> &faul
 {
     if (!s.start())
         return false;
+    s.faultIfAsked();
     if (fault)
         fault();
     s.beginAction();
@@ -1269,6 +1315,7 @@ std::optional<CleanRun> cleanRun(Sweep &s, const Action &action, const Expected 
     if (!ran || !faults.isEmpty())
         return std::nullopt;
     clean.exchanges = s.exchanges();
+    clean.requests = s.requests();
     clean.replay = replay(s.deviceRow(), s.before(), clean.journal);
     clean.record = s.record;
     return clean;
@@ -1313,15 +1360,73 @@ Exchange readBackOf(const std::vector<Exchange> &exchanges, std::size_t i)
     return {code, before + 1};
 }
 
-void faultRun(Sweep &s, const Action &action, const CleanRun &clean, const std::function<void()> &fault, Counts &counts)
+// Tries of a run under a fault before a case fails for a road that never led to its fault.
+constexpr int kRoadTries = 3;
+
+// How many requests of the road the device took as asked before the first it was asked otherwise.
+std::size_t followed(const std::vector<Request> &road, const std::vector<Request> &asked)
 {
-    runAction(s, action, fault);
+    return std::size_t(std::mismatch(road.begin(), road.end(), asked.begin(), asked.end()).first - road.begin());
+}
+
+// The action under its fault, run until the device was asked what the clean run asked up to the
+// exchange the fault is placed at: a request the link gave up on before it (its answer late on a
+// stalled machine) takes the run off that road, and it is not the run the fault was meant for.
+bool runOnRoad(Sweep &s, const Action &action, const std::vector<Request> &road, const std::function<void()> &fault,
+               Counts &counts)
+{
+    for (int attempt = 1; attempt <= kRoadTries; ++attempt) {
+        runAction(s, action, fault);
+        if (followed(road, s.requests()) == road.size())
+            return true;
+        // A request the device is yet to take (its machine busy) is waited for: the road parts only
+        // where it took another.
+        s.settle();
+        const std::vector<Request> asked = s.requests();
+        const std::size_t at = followed(road, asked);
+        if (at == road.size())
+            return true;
+        ++counts.offRoad;
+        std::printf("run again: request %zu of the %zu before the fault was code 0x%02X where the clean run asked 0x%02X%s\n",
+                    at + 1, road.size(), at < asked.size() ? unsigned(asked[at].code) : 0u, unsigned(road[at].code),
+                    journalText(s.sim().pointExchanges()).c_str());
+    }
+    ADD_FAILURE() << "the device was asked otherwise than in the clean run before the fault, in each of " << kRoadTries
+                  << " runs; none judged" << journalText(s.sim().pointExchanges());
+    return false;
+}
+
+// The run with a fault at exchange `at` of the clean run, judged; false when none reached it.
+bool faultRun(Sweep &s, const Action &action, const CleanRun &clean, std::size_t at, const std::function<void()> &fault,
+              Counts &counts)
+{
+    if (!runOnRoad(s, action, clean.roadTo(int(at) + 1, sweptCode), fault, counts))
+        return false;
     QStringList faults = check(s, action.name, clean.asked(), clean.record, std::nullopt, counts);
     if (!s.qmodePending())
         faults << failureUntold(s, clean.rules, std::nullopt);
     for (const QString &f : faults)
         ADD_FAILURE() << f.toStdString() << journalText(s.sim().pointExchanges());
     ++counts.runs;
+    return true;
+}
+
+// Two faults in one run: the write at position i taken and its answer lost (a clear not taken
+// at all), then its read-back.
+void writeAndReadBackLost(Sweep &s, const Action &action, const CleanRun &clean, std::size_t i, Counts &counts)
+{
+    const Exchange &e = clean.exchanges[i];
+    const FaultKind lost = e.code == qlx::kClearLogInfo ? FaultKind::Drop : FaultKind::LoseReply;
+    SCOPED_TRACE("exchange " + std::to_string(i + 1) + " (code " + std::to_string(e.code) + " #" + std::to_string(e.nth) + ") "
+                 + faultName(lost) + ", and its read-back dropped");
+    const bool judged = faultRun(s, action, clean, i, [&] {
+        s.inject(e, lost);
+        s.inject(readBackOf(clean.exchanges, i), FaultKind::Drop);
+    }, counts);
+    // The settings half names it in its message; the maintenance steps say it by their status.
+    if (judged && e.code == qlx::kSetMeasurePointValue && !s.record.effects.isEmpty())
+        for (const QString &f : unconfirmedUnnamed(s, clean.journalWrite(e.nth).point))
+            ADD_FAILURE() << f.toStdString() << journalText(s.sim().pointExchanges());
 }
 
 void faultRuns(Sweep &s, const Action &action, const CleanRun &clean, Pass pass, Counts &counts)
@@ -1332,21 +1437,10 @@ void faultRuns(Sweep &s, const Action &action, const CleanRun &clean, Pass pass,
         for (const FaultKind kind : faultKinds(pass, e)) {
             SCOPED_TRACE(where + faultName(kind));
             // A late answer comes after the link's time-out (200 ms at this pass's scale).
-            faultRun(s, action, clean, [&] { s.inject(e, kind, kind == FaultKind::Late ? 300 : 0); }, counts);
+            faultRun(s, action, clean, i, [&] { s.inject(e, kind, kind == FaultKind::Late ? 300 : 0); }, counts);
         }
-        if (pass != Pass::Drop || !e.write())
-            continue;
-        // Two faults in one run: the write's answer lost (a clear not taken at all), then its read-back.
-        const FaultKind lost = e.code == qlx::kClearLogInfo ? FaultKind::Drop : FaultKind::LoseReply;
-        SCOPED_TRACE(where + faultName(lost) + ", and its read-back dropped");
-        faultRun(s, action, clean, [&] {
-            s.inject(e, lost);
-            s.inject(readBackOf(clean.exchanges, i), FaultKind::Drop);
-        }, counts);
-        // The settings half names it in its message; the maintenance steps say it by their status.
-        if (e.code == qlx::kSetMeasurePointValue && !s.record.effects.isEmpty())
-            for (const QString &f : unconfirmedUnnamed(s, clean.journalWrite(e.nth).point))
-                ADD_FAILURE() << f.toStdString() << journalText(s.sim().pointExchanges());
+        if (pass == Pass::Drop && e.write())
+            writeAndReadBackLost(s, action, clean, i, counts);
     }
 }
 
@@ -1362,7 +1456,8 @@ void keysRuns(Sweep &s, const Action &action, const CleanRun &clean, Counts &cou
                 const KeysChange keys{position.at, point, value};
                 SCOPED_TRACE("point " + std::to_string(point) + " := " + std::to_string(value)
                              + " on the keys before exchange " + std::to_string(position.at));
-                runAction(s, action, [&] { s.changeOnKeys(keys); });
+                if (!runOnRoad(s, action, clean.roadTo(position.at, pointExchangeCode), [&] { s.changeOnKeys(keys); }, counts))
+                    continue;
                 QStringList faults = check(s, action.name, clean.asked(), clean.record, keys, counts);
                 if (!s.qmodePending())
                     faults << failureUntold(s, clean.rules, keys);
@@ -1410,10 +1505,11 @@ void sweep(const SweepCase &swept, Pass pass)
             faultRuns(s, action, *clean, pass, counts);
     }
     const std::string part = swept.parts > 1 ? " (part " + std::to_string(swept.part + 1) + " of " + std::to_string(swept.parts) + ")" : "";
-    std::printf("therapy write sweep, %s%s, %s: %d actions, %d faulted runs; %d messages checked, %d values named not "
-                "written, %d named unconfirmed, %d values set on the keys and read that had to stand\n",
-                device.name, part.c_str(), passName(pass), counts.actions, counts.runs, counts.messages, counts.notWritten,
-                counts.unconfirmed, counts.keysKept);
+    std::printf("therapy write sweep, %s%s, %s: %d actions, %d faulted runs (%d more taken off their road by a late "
+                "answer and run again); %d messages checked, %d values named not written, %d named unconfirmed, %d values "
+                "set on the keys and read that had to stand\n",
+                device.name, part.c_str(), passName(pass), counts.actions, counts.runs, counts.offRoad, counts.messages,
+                counts.notWritten, counts.unconfirmed, counts.keysKept);
 }
 
 // A read-out request the device takes late (its simulator stalled, as on an overloaded machine)
@@ -1450,6 +1546,50 @@ TEST(TherapyWriteFaultSweepStart, AReadOutRequestTakenLateIsReadAgainNotJudged)
         for (const QString &f : unlikeTheRules(s, *expected, expectedReplay(s, *expected), ran))
             ADD_FAILURE() << f.toStdString() << journalText(journal);
     }
+}
+
+// An answer the link gave up on before the fault of a run (late on an overloaded machine) takes
+// the run off the road its fault was placed on: the run goes again, and is judged once it reached
+// its fault. Here a running K5 switched into Q-mode, its write of the mode taken and the answer and
+// read-back lost, while the click's identification goes unanswered in the first try: the click
+// finds no device and writes nothing, so there is no write to name.
+TEST(TherapyWriteFaultSweepRoad, ARunALateRequestTookOffTheRoadOfItsFaultIsRunAgain)
+{
+    const TimeScaleForScope scale("0.1");
+    const auto device = std::find_if(std::begin(kDevices), std::end(kDevices),
+                                     [](const DeviceCase &d) { return std::strcmp(d.name, "K5 running CPAP") == 0; });
+    ASSERT_NE(device, std::end(kDevices));
+    Sweep s(*device);
+    const QList<Action> actions = actionsOf(*device);
+    const auto action = std::find_if(actions.begin(), actions.end(), [](const Action &a) { return a.name == QLatin1String("mode bi-level"); });
+    ASSERT_NE(action, actions.end());
+    Counts counts;
+    const std::optional<Expected> expected = rulesFor(s, *action);
+    ASSERT_TRUE(expected);
+    const std::optional<CleanRun> clean = cleanRun(s, *action, *expected, counts);
+    ASSERT_TRUE(clean);
+    // The write of the mode: its place among the exchanges of the clean run.
+    std::size_t modeWrite = clean->exchanges.size();
+    for (std::size_t i = 0; i < clean->exchanges.size(); ++i)
+        if (clean->exchanges[i].code == qlx::kSetMeasurePointValue && clean->journalWrite(clean->exchanges[i].nth).point == 19)
+            modeWrite = i;
+    ASSERT_LT(modeWrite, clean->exchanges.size());
+    // The gate's identification, then the click's: its answer not in time (here never, so that no
+    // machine's speed decides it).
+    const devsim::Fault unansweredIdentification{FaultKind::Drop, 1, 1};
+    s.faultNextActions(1, qlx::kGetMeasurePointInfo, unansweredIdentification);
+    writeAndReadBackLost(s, *action, *clean, modeWrite, counts);
+    EXPECT_EQ(counts.offRoad, 1);
+    EXPECT_EQ(counts.runs, 1);
+    // The run judged is the one meant: the mode taken with its answer lost (and named, above).
+    const std::vector<PointExchange> journal = s.sim().pointExchanges();
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const PointExchange &e) {
+        return e.kind == PointExchange::Kind::Write && e.point == 19 && e.value == 3 && e.answered;
+    })) << journalText(journal);
+    // A road that never leads to the fault fails the case: no run is let through unjudged.
+    s.faultNextActions(kRoadTries, qlx::kGetMeasurePointInfo, unansweredIdentification);
+    EXPECT_NONFATAL_FAILURE(writeAndReadBackLost(s, *action, *clean, modeWrite, counts),
+                            "the device was asked otherwise than in the clean run before the fault");
 }
 
 std::string caseName(const ::testing::TestParamInfo<SweepCase> &info)
