@@ -248,8 +248,17 @@ TEST_F(RemotePanelLayoutTest, TheOnlineViewEndedByTheDeviceStoppingLeavesNoEmpty
                 // The user has scrolled down to the curves, where the screen is too low for them all.
                 r.panelScroll->verticalScrollBar()->setValue(r.panelScroll->verticalScrollBar()->maximum());
                 sim->setPoint(86, 0);
-                r.Timer2Timer(&r);
-                settle();
+                {
+                    // The stop on the device's own keys is told before the window takes its new look.
+                    ModalScript told;
+                    told.then([](QDialog &d) {
+                        EXPECT_TRUE(testing_support::dialogText(d).contains(QStringLiteral("started or stopped on its own keys")))
+                            << testing_support::dialogText(d).toStdString();
+                        return int(QDialog::Accepted);
+                    });
+                    r.Timer2Timer(&r);
+                    settle();
+                }
                 ASSERT_FALSE(therapy::remoteUnitState().onlineSessionActive);
                 EXPECT_FALSE(r.onlineView->OnlineFlowPlot->isVisibleTo(&r));
                 EXPECT_EQ(r.size(), before) << r.width() << "x" << r.height();
