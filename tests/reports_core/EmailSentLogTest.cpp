@@ -10,6 +10,7 @@
 
 #include "common/SpecialFiles.h"
 #include "platform/core/FileAccess.h"
+#include "reports/core/EmailRecipients.h"
 #include "reports/core/EmailSentLog.h"
 #include "reports/core/NicknameFile.h"
 #include "reports/core/PrivateTextFile.h"
@@ -36,6 +37,74 @@ TEST(SentLog, TheFileKeepsTheHeaderAndEveryRowThatSaysSomething)
     EXPECT_TRUE(f.readAll().startsWith(",\"Date and Time\",To,Documents\r\n2,\"13/12/2026 09:00:00\""));
     EXPECT_EQ(readSentLog(path, 1251), (QList<QStringList>{rows.at(0), rows.at(2), rows.at(4)}))
         << "the empty row and the one of four characters are not written";
+}
+
+// A log line not as the program writes it says where and how: the window then never writes the
+// log back. Empty lines hold nothing to lose.
+TEST(SentLog, ALineNotAsTheProgramWritesItIsDamage)
+{
+    using K = TMlb2Flaw::Kind;
+    const QByteArray header = ",\"Date and Time\",To,Documents\r\n";
+    const QByteArray row = "2,\"01/12/2026 10:00:00\",a@x.example,A.TDF\r\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TMlb2Flaw damage;
+    } cases[] = {
+        {"as written", header + row + "\r\n" + row, {}},
+        {"the last cells empty", header + "1,x,,\r\n", {}},
+        {"no header", row + row, {K::NotColumns, 1}},
+        {"a header of three cells", ",Date,To\r\n" + row, {K::NotColumns, 1}},
+        {"semicolons", header + "1;x;c@x.example;C.TDF\r\n", {K::OtherSeparator, 2, ';', ','}},
+        {"blanks, which end a cell as a comma does", header + row + "1\tx\tc@x.example\tC.TDF\r\n", {}},
+        {"five cells", header + row + "0,x,d@x.example,D.TDF,extra\r\n", {K::ExtraCells, 3}},
+        {"a line cut", header + row + "0,x,d@x", {K::MissingCells, 3}},
+        {"a NUL", header + QByteArray("2,x,a\0b,c\r\n", 11), {K::NulByte, 2}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SMTPSent.log");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        TMlb2Flaw damage{K::LongText, 99};
+        const QList<QStringList> rows = readSentLog(path, 1252, &damage);
+        EXPECT_EQ(damage, c.damage);
+        for (const QStringList &r : rows)
+            EXPECT_EQ(r.size(), kLogColumns);
+    }
+}
+
+// An address memory line without "=" between address and name, or with a NUL, is no entry.
+TEST(AddressMemory, ALineThatIsNoEntryIsDamage)
+{
+    using K = TMlb2Flaw::Kind;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TMlb2Flaw damage;
+    } cases[] = {
+        {"entries", "a@x.example=Ann\r\n\r\nb@x.example=\r\n", {}},
+        {"another separator", "a@x.example=Ann\r\nb@x.example;Bob\r\n", {K::NotEntry, 2}},
+        {"a bare address", "a@x.example\r\n", {K::NotEntry, 1}},
+        {"a NUL", QByteArray("a@x.example=A\0n\r\n", 17), {K::NulByte, 1}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("SMTPMDir.log");
+    TMlb2Flaw damage;
+    EXPECT_TRUE(readAddressMemory(path, 1252, &damage).isEmpty());
+    EXPECT_TRUE(damage.whole());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        readAddressMemory(path, 1252, &damage);
+        EXPECT_EQ(damage, c.damage);
+    }
 }
 
 TEST(SentLog, AFailedWriteLeavesTheOldFile)
