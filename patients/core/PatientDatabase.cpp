@@ -52,16 +52,24 @@ Load loadDatabase(const QString &dbPath, TMlb2 &table, int codePage, PatientDbRe
     return Load::Loaded;
 }
 
+// A first line the program reads by position: the 24 columns with the key's two in their places
+// ("1" second, "FOLDER" last; the names between as any version named them), or the first columns
+// of an older file as the program names them.
 bool namesThePatientColumns(const TMLBStringList &names)
 {
-    for (int p = 1; p <= names.count() && p <= PatientDbColumns::kCount; ++p) {
+    const auto nameAt = [&names](int p) {
         QByteArray name = names.at(p);
         // A byte-order mark from an editor is no part of the first name.
         if (p == 1 && name.startsWith("\xEF\xBB\xBF"))
             name.remove(0, 3);
-        if (name != PatientDbColumns::name(p))
+        return name;
+    };
+    if (names.count() >= PatientDbColumns::kCount)
+        return nameAt(PatientDbColumns::kFileNamePosition) == PatientDbColumns::fileNameColumn()
+            && nameAt(PatientDbColumns::kFolderPosition) == PatientDbColumns::folderColumn();
+    for (int p = 1; p <= names.count(); ++p)
+        if (nameAt(p) != PatientDbColumns::name(p))
             return false;
-    }
     return true;
 }
 

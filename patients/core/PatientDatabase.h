@@ -50,8 +50,9 @@ public:
 
     // The database path: the configured folder ([Dir] PatDBPath) when it exists, else the program's folder.
     static QString databasePath(const QString &configuredFolder);
-    // What the program knows of its database file: the first line the 24 names in their order (the
-    // first of them at least; columns after the 24th free), every row a cell for each.
+    // What the program knows of its database file: the first line its 24 columns with the key's two
+    // in their places (or the first of the 24 names, in an older file; columns after the 24th
+    // free), every row a cell for each.
     static const TMlb2Shape &fileShape();
 
     // Appends the data file's row to a loaded table (reading its header); writes nothing.

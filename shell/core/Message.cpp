@@ -73,7 +73,8 @@ Message damagedTableMessage(const QString &messagePrefix, const QString &path, c
                                            tableDamageText(damage, texts)});
     if (!after.isEmpty())
         text += QLatin1Char(' ') + after;
-    return notice(messagePrefix + QLatin1Char(' ') + text, texts.text(txt::error), MessageIcon::Error, 40);
+    // Room for the three lines the file's path, the line and what follows take.
+    return notice(messagePrefix + QLatin1Char(' ') + text, texts.text(txt::error), MessageIcon::Error, 60);
 }
 
 Message convertedFileMessage(const QString &messagePrefix, const QString &path, const QString &copy,

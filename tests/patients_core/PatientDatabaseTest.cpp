@@ -267,6 +267,8 @@ TEST_F(PatientDb, RepairCreatesMissingFile)
     EXPECT_EQ(dbBytes(), kHeaderLine);
 }
 
+// A file of the program's columns, named as another version named them, or of the first of them
+// is set right; one whose first line is not so is refused (ADamagedFileIsLeftByteForByteByEveryOperation).
 TEST_F(PatientDb, RepairAppendsMissingColumnsOfAnOlderFile)
 {
     struct Case {
@@ -276,8 +278,12 @@ TEST_F(PatientDb, RepairAppendsMissingColumnsOfAnOlderFile)
     };
     QByteArray names23 = kHeaderLine;
     names23.replace(";FOLDER\r\n", "\r\n");
+    QByteArray otherNames = kHeaderLine;
+    otherNames.replace("#;", "NO;").replace("PI_CITY", "city").replace("SERIALNO", "X23");
     const Case cases[] = {
         {"23 columns", names23 + line({{2, "A.TDF"}, {3, "Smith"}}, 23), kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}})},
+        {"names forced by position around the key's", otherNames + line({{2, "A.TDF"}, {8, "Lyon"}}),
+         kHeaderLine + line({{2, "A.TDF"}, {8, "Lyon"}})},
         {"three columns", "#;1;PI_LASTNAME\r\n;A.TDF;Smith\r\n", kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}})},
         {"columns after the 24th kept", QByteArray(kHeaderLine).replace("\r\n", ";EXTRA\r\n") + line({{2, "A"}, {25, "x"}}, 25),
          QByteArray(kHeaderLine).replace("\r\n", ";EXTRA\r\n") + line({{2, "A"}, {25, "x"}}, 25)},
