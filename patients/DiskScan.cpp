@@ -294,8 +294,10 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
 {
     // Finds that could not be stored would be lost: no scan without a database to hold them.
     // The register brings the database to its columns and reads it whole once for the scan.
+    if (refusedReadOnly())
+        return;
     ScanHitRegister hits(m_dbPath, codePage());
-    if (!reportDatabase(m_ui, m_dbPath, hits.open()))
+    if (!reportChange(hits.open()))
         return;
     const int before = PatientDatabase::countRows(m_dbPath);
     int found = 0;

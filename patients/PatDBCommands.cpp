@@ -31,14 +31,14 @@ shell::Message yesNo(const QString &text, const QString &caption)
 void TPeloraPatDBForm::TDFFilesGridMouseDown(int column)
 {
     // A search shows a subset; a sort would rewrite the file under it.
-    if (!BtnFindPat->isEnabled() || Btn_SearchStop->isEnabled() || column < 0)
+    if (!BtnFindPat->isEnabled() || Btn_SearchStop->isEnabled() || column < 0 || refusedReadOnly())
         return;
     const bool ascending = column != sortColumn ? true : !sortAscending;
     // The texts are ordered as the interface language orders them.
     const QLocale language = platform::LanguageLocale::localeFor(m_ui.languageId());
     // An order that could not be written is not shown: the next reload would lose it.
     const PatientDbResult sorted = PatientDatabase::sortByPosition(m_dbPath, column + 1, ascending, language, codePage());
-    if (!reportDatabase(m_ui, m_dbPath, sorted))
+    if (!reportChange(sorted))
         return;
     sortAscending = ascending;
     DatabaseToStringGrid();
@@ -58,7 +58,7 @@ void TPeloraPatDBForm::afterFileChange()
 
 void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
 {
-    if (!fileNodeSelected())
+    if (!fileNodeSelected() || refusedReadOnly())
         return;
     const int row = selectedNodeIndex() + 1;
     const QString caption = kProgramCaption + QLatin1Char(' ') + hint(BtnDeletPat);
@@ -73,7 +73,7 @@ void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
         BtnFindPat->setEnabled(false);
     } else {
         const PatientDbResult removed = PatientDatabase::removeRowsWithKey(m_dbPath, key, codePage());
-        if (reportDatabase(m_ui, m_dbPath, removed) && removed.rowsRemoved > 0)
+        if (reportChange(removed) && removed.rowsRemoved > 0)
             m_ui.message(shell::notice(patient + QLatin1Char(' ') + m_ui.text(txt::RemovedFileBD), caption, kInformation, 60));
     }
     reloadLists();
@@ -83,6 +83,8 @@ void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
 
 void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
 {
+    if (refusedReadOnly())
+        return;
     const QString app = kProgramCaption;
     if (PatientDatabase::countRows(m_dbPath) == 0) {
         m_ui.message(
@@ -94,7 +96,7 @@ void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
     shell::Message firstQuestion = yesNo(first, windowTitle());
     firstQuestion.widthChars = int((app + QLatin1Char(' ') + first).size());
     if (m_ui.message(firstQuestion) == kYes && m_ui.message(yesNo(m_ui.text(txt::confirm_remove), windowTitle())) == kYes) {
-        reportDatabase(m_ui, m_dbPath, PatientDatabase::removeAllRows(m_dbPath, codePage()));
+        reportChange(PatientDatabase::removeAllRows(m_dbPath, codePage()));
         DatabaseToStringGrid();
         StringGridToTreeView();
         afterFileChange();

@@ -6,6 +6,7 @@
 #include "platform/core/FileAccess.h"
 #include "shell/core/FileFailureText.h"
 #include "data/core/Patient.h"
+#include "patients/core/PatientDatabase.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ void TPeloraPatDBForm::setFieldsEditable(bool editable)
 
 void TPeloraPatDBForm::EditFieldsClick(QObject *)
 {
-    if (!TDFFilesGrid->isHidden())
+    if (!TDFFilesGrid->isHidden() || refusedReadOnly())
         return; // edit mode belongs to the tree view
     InfoPanel->setEnabled(true);
     btnAddPat->setEnabled(true);
@@ -167,7 +168,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     if (!WriteTDFHeader(path))
         return;
     m_ui.reportWrite(ini.setLastSave(withSeparator(QFileInfo(path).absolutePath())), m_ui.iniPath());
-    AddTDFFileToDatabase(m_ui, m_dbPath, path);
+    reportChange(PatientDatabase::AddTDFFileToDatabase(m_dbPath, path, codePage()));
     reloadLists();
     leaveEditMode();
 }

@@ -176,7 +176,7 @@ PatientDbResult reported(const shell::UiServices &ui, const QString &dbPath, con
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath, const QString &path,
                                                 const PatientHeaderFields &fields)
 {
-    return reportTDFFileAdd(ui, dbPath, tdfFileAdd(ui, dbPath, path, fields)());
+    return holdsRow(reported(ui, dbPath, tdfFileAdd(ui, dbPath, path, fields)()));
 }
 
 std::function<PatientDbResult()> TPeloraPatDBForm::tdfFileAdd(const shell::UiServices &ui, const QString &dbPath,
@@ -189,7 +189,9 @@ std::function<PatientDbResult()> TPeloraPatDBForm::tdfFileAdd(const shell::UiSer
 
 bool TPeloraPatDBForm::reportTDFFileAdd(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &added)
 {
-    return holdsRow(reported(ui, dbPath, added));
+    const PatientDbResult r = reported(ui, dbPath, added);
+    // A damaged file was told of as left untouched: no write failed.
+    return holdsRow(r) || r.status == PatientDbStatus::DatabaseDamaged;
 }
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath, const QString &path)
@@ -203,16 +205,9 @@ PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const shell::UiServi
     return reported(ui, hits.databasePath(), hits.add(paths));
 }
 
-bool TPeloraPatDBForm::AddTDFFileToDatabase(const shell::UiServices &ui, const QString &dbPath, const QString &path)
-{
-    const PatientDbResult r = PatientDatabase::AddTDFFileToDatabase(dbPath, path, interfaceCodePage(ui));
-    reportDatabase(ui, dbPath, r);
-    return r.rowAdded;
-}
-
 void TPeloraPatDBForm::reportDamage(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &result)
 {
-    ui.reportDamagedTable(dbPath, result.damagedLine, result.keptCopy);
+    ui.reportDamagedTable(dbPath, result.damage, ui.text(txt::patientDbChoose));
 }
 
 bool TPeloraPatDBForm::failed(const PatientDbResult &result)
@@ -230,7 +225,7 @@ bool TPeloraPatDBForm::reportDatabase(const shell::UiServices &ui, const QString
                                             shell::fileFailureText(platform::takeFileFailure(dbPath), ui.records(), ui.languageId())));
         return false;
     }
-    // A damaged file that could not be kept was reported above as left as it was.
+    // A damaged file was reported above as left untouched.
     return ui.reportWrite(!failed(result), dbPath) && result.status != PatientDbStatus::DatabaseDamaged;
 }
 
@@ -825,8 +820,16 @@ void TPeloraPatDBForm::reloadLists()
 
 void TPeloraPatDBForm::DatabaseToStringGrid()
 {
-    // An unreadable database reads as an empty one; it is never overwritten.
-    reportDatabase(m_ui, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
+    // An unreadable database reads as an empty one, a damaged one as the rows it gives; neither is overwritten.
+    const PatientDbResult loaded = PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage());
+    m_readOnly = loaded.status == PatientDbStatus::DatabaseDamaged;
+    m_damage = loaded.damage;
+    if (!m_readOnly)
+        m_damageAsked = {};
+    if (m_readOnly && chooseForDamagedDatabase(loaded))
+        return DatabaseToStringGrid();
+    if (!m_readOnly)
+        reportDatabase(m_ui, m_dbPath, loaded, true);
     if (!m_loadedOnce) {
         m_loadedOnce = true;
         const bool rows = m_snapshot.rowCount() > 0;
@@ -858,6 +861,62 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
         m_syncing = false;
     }
     ShowTab(TDFFilesGrid->isHidden());
+}
+
+bool TPeloraPatDBForm::chooseForDamagedDatabase(const PatientDbResult &loaded)
+{
+    if (loaded.damage == m_damageAsked)
+        return false;
+    m_damageAsked = loaded.damage;
+    // The question names the damage: the other roads need not tell it again.
+    m_ui.firstTellingOf(m_dbPath, loaded.damage);
+    const QString choice = substitutePlaceholders(
+        m_ui.text(txt::patientDbDamagedChoice),
+        {QString::number(m_snapshot.rowCount()), QDir::toNativeSeparators(freeDamagedName(m_dbPath))});
+    shell::Message ask = shell::damagedTableMessage(m_ui.messagePrefix(), m_dbPath, loaded.damage, m_ui.translated(),
+                                                    QLatin1Char('\n') + choice);
+    ask.caption = windowTitle();
+    ask.icon = shell::MessageIcon::Question;
+    ask.buttons = shell::MessageButtons::YesNo;
+    // Reading on is the answer that changes nothing.
+    ask.defaultButton = shell::DefaultButton::Second;
+    ask.widthChars = 110;
+    ask.extraHeight = 150;
+    if (m_ui.message(ask) != shell::MessageAnswer::Yes)
+        return false;
+    const PatientDbResult started = PatientDatabase::startNewFromDamaged(m_dbPath, codePage());
+    if (!reportDatabase(m_ui, m_dbPath, started))
+        return false;
+    if (!started.keptCopy.isEmpty())
+        m_ui.message(shell::notice(
+            m_ui.messagePrefix() + QLatin1Char(' ')
+                + substitutePlaceholders(m_ui.text(txt::patientDbNewStarted),
+                                                {QDir::toNativeSeparators(m_dbPath), QString::number(started.rowsAdded),
+                                                 QDir::toNativeSeparators(started.keptCopy)}),
+            windowTitle(), shell::MessageIcon::Information, 60));
+    return true;
+}
+
+bool TPeloraPatDBForm::refusedReadOnly()
+{
+    if (!m_readOnly)
+        return false;
+    shell::Message told = shell::damagedTableMessage(m_ui.messagePrefix(), m_dbPath, m_damage, m_ui.translated(),
+                                                     m_ui.text(txt::patientDbReadOnly));
+    told.caption = windowTitle();
+    m_ui.message(told);
+    return true;
+}
+
+bool TPeloraPatDBForm::reportChange(const PatientDbResult &result)
+{
+    if (result.status != PatientDbStatus::DatabaseDamaged)
+        return reportDatabase(m_ui, m_dbPath, result);
+    m_readOnly = true;
+    m_damage = result.damage;
+    m_ui.firstTellingOf(m_dbPath, result.damage);
+    refusedReadOnly();
+    return false;
 }
 
 void TPeloraPatDBForm::StringGridToTreeView()

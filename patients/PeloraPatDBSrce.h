@@ -69,7 +69,8 @@ public:
                                          const PatientHeaderFields &fields);
     static bool AddTDFFileToDatabaseOpen(const shell::UiServices &ui, const QString &dbPath, const QString &path);
     // The first in two steps, for a caller that lets the add wait on the disk on another thread:
-    // the add, the language read now, runs without the services; its result is told with the second.
+    // the add, the language read now, runs without the services; its result is told with the second,
+    // false when the row could not be written to a sound file.
     static std::function<PatientDbResult()> tdfFileAdd(const shell::UiServices &ui, const QString &dbPath,
                                                        const QString &path, const PatientHeaderFields &fields);
     static bool reportTDFFileAdd(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &added);
@@ -77,9 +78,8 @@ public:
     // in order, appended with one write. A failure to write is the caller's to report.
     static PatientDbResult AddTDFFilesToDatabaseOpen(const shell::UiServices &ui, ScanHitRegister &hits,
                                                      const QStringList &paths);
-    // Adds the file's row to an existing database, replacing every row of its key; a failure is reported.
-    static bool AddTDFFileToDatabase(const shell::UiServices &ui, const QString &dbPath, const QString &path);
-    // Tells the user that the database file was damaged: where, and where the damaged file was kept.
+    // Tells the user, once a run, that the database file cannot be read whole and is left untouched:
+    // which line, what is wrong, and that its window lets the user choose what to do.
     static void reportDamage(const shell::UiServices &ui, const QString &dbPath, const PatientDbResult &result);
     // Tells the user of damage and of a change that could not be written (or, loading, of a file
     // that could not be read); false after a failure.
@@ -187,6 +187,8 @@ public:
     const QString &databasePath() const { return m_dbPath; }
     int codePage() const;
     QString hint(QWidget *control) const;
+    // The database file cannot be read whole: the window shows the rows it gives and writes nothing.
+    bool readOnly() const { return m_readOnly; }
 
     // ---- controls (object names as given) ----
     QToolBar *PeloraPatDBToolbar = nullptr;
@@ -328,6 +330,14 @@ private:
     // The one place this window turns a date into its short text (grid, record).
     QString shortDate(const QDate &date) const;
     void showHandlerError(const QString &text);
+    // A damaged database just loaded: the user chooses between a new database of the rows shown
+    // and working on read-only, once for each damage; true when a new database took its place.
+    bool chooseForDamagedDatabase(const PatientDbResult &loaded);
+    // A command that would write the database, refused while it is read-only; true when refused.
+    bool refusedReadOnly();
+    // What a command of this window did to the database: a damaged file makes the window read-only
+    // and is said each time; false when the change did not reach the file.
+    bool reportChange(const PatientDbResult &result);
 
     shell::UiServices m_ui;
     data::Document &m_document;
@@ -351,6 +361,9 @@ private:
     bool m_syncing = false;
     bool m_shownOnce = false;
     bool m_loadedOnce = false; // the commands that need rows were set from a load
+    bool m_readOnly = false;   // the file cannot be read whole: nothing is written to it
+    TMlb2Flaw m_damage;        // where and how, as last found
+    TMlb2Flaw m_damageAsked;   // the damage the user last chose for
 };
 
 // The window while it exists.

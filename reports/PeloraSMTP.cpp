@@ -513,14 +513,18 @@ void TPeloraSMTPForm::setGridRows(const QList<QStringList> &rows)
 
 void TPeloraSMTPForm::loadGridLog(const QString &path)
 {
-    const QList<QStringList> rows = reports::readSentLog(path, codePage());
+    const QList<QStringList> rows = reports::readSentLog(path, codePage(), &m_sentLogDamage);
     // The stored header line is not used: the window's own header texts stand.
     setGridRows(rows.mid(1));
     fitLogGridColumns();
+    m_ui.reportDamagedTable(path, m_sentLogDamage);
 }
 
 void TPeloraSMTPForm::saveGridLog(const QString &path)
 {
+    // A log that was not read whole keeps every line it holds.
+    if (!m_sentLogDamage.whole())
+        return;
     QList<QStringList> rows{gridHeader()};
     for (QStringList row : gridRows()) {
         row.resize(reports::kLogColumns);

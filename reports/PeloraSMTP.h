@@ -172,6 +172,8 @@ private:
     const data::Document &m_document;
     const ThemeColours &m_colours;
     EmailSend *m_send = nullptr;
+    // The sent log as read cannot be read whole: it is shown, and never written back.
+    TMlb2Flaw m_sentLogDamage;
     QString m_filledBody;
     QPixmap m_statusPictures[3];
     QPixmap m_sortMarks[2];

@@ -238,8 +238,9 @@ void TPeloraSMTPForm::resizeAddressDialog(QDialog &dialog)
 
 void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextEdit *destination)
 {
-    const int page = codePage();
-    const QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
+    TMlb2Flaw damage;
+    const QStringList memory = reports::readAddressMemory(emailDirPath, codePage(), &damage);
+    m_ui.reportDamagedTable(emailDirPath, damage);
     int characters = 30;
     if (!memory.isEmpty()) {
         characters = 0;
@@ -312,7 +313,7 @@ void TPeloraSMTPForm::UpdateEmailList(QDialog *dialog)
     auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ACheckListBox"));
     const QSignalBlocker quiet(list);
     list->clear();
-    const QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, codePage()) : QStringList();
+    const QStringList memory = reports::readAddressMemory(emailDirPath, codePage());
     for (const QString &entry : memory) {
         auto *item = new QListWidgetItem(reports::addressListItem(entry), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -326,8 +327,8 @@ void TPeloraSMTPForm::UpdateEmailList(QDialog *dialog)
 
 bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
 {
-    const int page = codePage();
-    const QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
+    TMlb2Flaw damage;
+    const QStringList memory = reports::readAddressMemory(emailDirPath, codePage(), &damage);
     QStringList entries = reports::importWorkingList(memory);
 
     auto *panel = new QLabel(host);
@@ -341,6 +342,11 @@ bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
     panel->repaint();
     // The desktop keeps no address book of its own: the import sorts the memory and drops repeats.
     delete panel;
+    // A memory not read whole keeps every line it holds.
+    if (!damage.whole()) {
+        m_ui.reportDamagedTable(emailDirPath, damage);
+        return true;
+    }
     return reports::writePrivateTextLines(emailDirPath, entries);
 }
 

@@ -134,10 +134,14 @@ QStringList EmailSend::cleanAndRememberRecipients()
 {
     const QStringList recipients = reports::cleanRecipients(memoLines(m_window.to));
     m_window.to->setPlainText(recipients.join(QLatin1Char('\n')));
-    const int page = codePage();
     const QString memoryPath = m_window.recipientMemory();
-    QStringList memory = QFileInfo::exists(memoryPath) ? reports::readTextLines(memoryPath, page) : QStringList();
-    m_ui.reportWrite(reports::writePrivateTextLines(memoryPath, reports::rememberRecipients(memory, recipients)), memoryPath);
+    TMlb2Flaw damage;
+    const QStringList memory = reports::readAddressMemory(memoryPath, codePage(), &damage);
+    // A memory not read whole keeps every line it holds: the recipients are not added to it.
+    if (!damage.whole())
+        m_ui.reportDamagedTable(memoryPath, damage);
+    else
+        m_ui.reportWrite(reports::writePrivateTextLines(memoryPath, reports::rememberRecipients(memory, recipients)), memoryPath);
     return recipients;
 }
 

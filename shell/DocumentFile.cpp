@@ -111,11 +111,14 @@ QString runFileDialog(QWidget *owner, const shell::UiServices &ui, QFileDialog::
     return dialog.chosenPath();
 }
 
-// The database holds the file's row, or there is no database to hold it.
-bool databaseKept(const PatientDbResult &r)
+// What a change of the patient database came to: a damaged file, left untouched, is said once a
+// run; a change that did not reach a sound file, each time.
+void tellDatabase(const shell::UiServices &ui, const QString &database, const PatientDbResult &r)
 {
-    return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged
-        || r.status == PatientDbStatus::NoDatabase;
+    ui.reportDamagedTable(database, r.damage, ui.text(txt::patientDbChoose));
+    ui.reportWrite(r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged
+                       || r.status == PatientDbStatus::NoDatabase || r.status == PatientDbStatus::DatabaseDamaged,
+                   database);
 }
 
 // The caption of Save As without its key mark.
@@ -225,9 +228,7 @@ bool DocumentCommands::write(const QString &path, bool *savedElsewhere)
 
 void DocumentCommands::registerSaved(const QString &path, int codePage)
 {
-    const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(m_parts.patientDbPath, path, codePage);
-    m_parts.ui.reportDamagedTable(m_parts.patientDbPath, added.damagedLine, added.keptCopy);
-    m_parts.ui.reportWrite(databaseKept(added), m_parts.patientDbPath);
+    tellDatabase(m_parts.ui, m_parts.patientDbPath, PatientDatabase::AddTDFFileToDatabase(m_parts.patientDbPath, path, codePage));
 }
 
 void DocumentCommands::save()
@@ -329,7 +330,7 @@ void DocumentCommands::forgetSavedDeviceFile(const QString &deviceFile, const QS
         if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
             errors.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), path);
         if (QFileInfo::exists(database))
-            m_parts.ui.reportWrite(databaseKept(RemoveTDFFileFromDatabase(database, deviceFile, codePage)), database);
+            tellDatabase(m_parts.ui, database, RemoveTDFFileFromDatabase(database, deviceFile, codePage));
     }
 }
 
@@ -358,7 +359,7 @@ void DocumentCommands::removePlaceholder(const QString &placeholder, const QStri
     const QString &database = m_parts.patientDbPath;
     if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder) && QFile::remove(placeholder)) {
         if (QFileInfo::exists(database))
-            ui.reportWrite(databaseKept(RemoveTDFFileFromDatabase(database, placeholder, codePage)), database);
+            tellDatabase(ui, database, RemoveTDFFileFromDatabase(database, placeholder, codePage));
         // The user made that file: its going is said.
         const QString text = ui.messagePrefix() + QLatin1Char(' ') + QDir::toNativeSeparators(placeholder)
             + QLatin1Char(' ') + ui.text(txt::RemovedFileBD);

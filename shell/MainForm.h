@@ -24,6 +24,7 @@
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/Message.h"
+#include "shell/core/Mlb2.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
@@ -95,8 +96,9 @@ public:
     bool logsErasedThisRun = false;
     // A start-up write of the ini failed; said when the window is first shown.
     bool startIniUnwritten = false;
-    // The language table beside the program could not be read; said once the window is there.
+    // The language table beside the program could not be read, or not whole; said once the window is there.
     bool languageTableUnread = false;
+    TMlb2Flaw languageTableDamage;
     bool startedRemoteMode = false;
 
     const QStringList &commandLine() const { return m_arguments; }
@@ -195,8 +197,6 @@ public:
     void XlateStrings();
     void InstallSymbolFont();
     void LingoClick(QObject *Sender);
-    // Tells the user that a table file was not read whole: which file, from which line, and where it was kept.
-    void reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy);
     void Translation(const QString &columnKey);
     void tellUnreadLanguageTable();
     // The short date of the chosen language on the window's date pickers and in every date text.

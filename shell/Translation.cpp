@@ -135,8 +135,8 @@ void TMainForm::BuildLanguageMenu()
     if (!Chooselanguage1)
         return;
     LanguageTable table;
-    // The translation that follows sets a damaged file right and says so in the chosen language.
-    table.load(languageTablePath, false);
+    // A damaged file gives the carried table's languages; the translation that follows says so.
+    table.load(languageTablePath);
 
     qDeleteAll(languageMenu);
     languageMenu.clear();
@@ -262,10 +262,11 @@ void TMainForm::Translation(const QString &columnKey)
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
     input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
     translateTexts(translatedTexts, table, input);
-    reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
-    // A table beside the program that could not be read (a pipe in its place, no permission): the
-    // carried texts speak, and the user is told which file and why.
-    languageTableUnread = table.source() != LanguageTable::Source::File && QFileInfo::exists(languageTablePath);
+    // A table beside the program that could not be read (a pipe in its place, no permission) or not
+    // whole: the carried texts speak, and the user is told which file and why.
+    languageTableDamage = table.damage();
+    languageTableUnread = languageTableDamage.whole() && table.source() != LanguageTable::Source::File
+        && QFileInfo::exists(languageTablePath);
     if (isVisible())
         tellUnreadLanguageTable();
 
@@ -281,11 +282,9 @@ void TMainForm::tellUnreadLanguageTable()
     if (std::exchange(languageTableUnread, false))
         MyMessageBox(shell::openFailedMessage(configState.messagePrefix, languageTablePath, translatedTexts,
                                               themedMessages.failureText(languageTablePath)));
-}
-
-void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy)
-{
-    shell::uiServices(*this).reportDamagedTable(path, line, keptCopy);
+    // Once a run: every start reads the damaged file again and says so again.
+    shell::uiServices(*this).reportDamagedTable(languageTablePath, std::exchange(languageTableDamage, {}),
+                                                translatedTexts.text(txt::languageTableCarried));
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const

@@ -20,6 +20,7 @@
 #include "platform/core/FileAccess.h"
 #include "platform/core/SharedFileLock.h"
 #include "shell/core/Mlb2.h"
+#include "shell/core/SeparatedText.h"
 
 const QString PatientDatabase::kFileName = QStringLiteral("PeloraPatDB.csv");
 
@@ -29,31 +30,102 @@ enum class Load { Loaded, Missing, Unreadable, Damaged };
 
 PatientDbStatus write(TMlb2 &table, const QString &dbPath);
 
-// A missing file gives an empty table; an existing file that cannot be read must not be overwritten.
-// With a result to report to, the caller holds the lock and the file is set right at once: a file
-// not read whole is kept beside before the rows read replace it, and cells of the older system's
-// code page are written back as UTF-8, so that they are read in that code page only once.
+// A missing file gives an empty table; an existing file that cannot be read, or not whole, must
+// not be overwritten: its damage is reported and nothing is written. With a result to report to,
+// the caller holds the lock and cells of the older system's code page are written back as UTF-8
+// at once, so that they are read in that code page only once.
 Load loadDatabase(const QString &dbPath, TMlb2 &table, int codePage, PatientDbResult *report)
 {
+    table.shape = PatientDatabase::fileShape();
     if (!QFileInfo::exists(dbPath))
         return Load::Missing;
     if (!loadFromFile(table, dbPath))
         return Load::Unreadable;
-    const bool converted = patientdb::convertLegacyCells(table, codePage);
-    if (!report)
-        return Load::Loaded;
     if (!table.loadFlaw.whole()) {
-        report->damagedLine = table.loadFlaw.line;
-        if (!keepDamagedFile(dbPath, &report->keptCopy))
-            return Load::Damaged;
-        acceptLoadFlaw(table);
-        if (write(table, dbPath) != PatientDbStatus::Written)
-            report->status = PatientDbStatus::WriteFailed;
-    } else if (converted) {
-        if (write(table, dbPath) != PatientDbStatus::Written)
-            report->status = PatientDbStatus::WriteFailed;
+        if (report)
+            report->damage = table.loadFlaw;
+        return Load::Damaged;
     }
+    const bool converted = patientdb::convertLegacyCells(table, codePage);
+    if (report && converted && write(table, dbPath) != PatientDbStatus::Written)
+        report->status = PatientDbStatus::WriteFailed;
     return Load::Loaded;
+}
+
+// A first line the program reads by position: the 24 columns with the key's two in their places
+// ("1" second, "FOLDER" last; the names between as any version named them), or the first columns
+// of an older file as the program names them.
+bool namesThePatientColumns(const TMLBStringList &names)
+{
+    const auto nameAt = [&names](int p) {
+        QByteArray name = names.at(p);
+        // A byte-order mark from an editor is no part of the first name.
+        if (p == 1 && name.startsWith("\xEF\xBB\xBF"))
+            name.remove(0, 3);
+        return name;
+    };
+    if (names.count() >= PatientDbColumns::kCount)
+        return nameAt(PatientDbColumns::kFileNamePosition) == PatientDbColumns::fileNameColumn()
+            && nameAt(PatientDbColumns::kFolderPosition) == PatientDbColumns::folderColumn();
+    for (int p = 1; p <= names.count(); ++p)
+        if (nameAt(p) != PatientDbColumns::name(p))
+            return false;
+    return true;
+}
+
+// The first line of the database: the 24 names.
+QByteArray columnsLine()
+{
+    QByteArray line;
+    for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+        line += (p > 1 ? ";" : "") + PatientDbColumns::name(p);
+    return line + "\r\n";
+}
+
+// The rows a spreadsheet's lines give by position, the first line (the names) left out.
+void separatedRows(const QByteArray &bytes, char separator, TMlb2 &table)
+{
+    const QList<QList<QByteArray>> lines = readSeparatedLines(bytes, separator);
+    for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+        addField(table, PatientDbColumns::name(p));
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        const QList<QByteArray> &cells = lines.at(k);
+        if (cells.size() == 1 && cells.first().isEmpty())
+            continue;
+        addRow(table);
+        goLast(table);
+        for (int i = 1; i <= int(cells.size()); ++i) {
+            // Columns after the 24th keep the names the first line gives them.
+            if (i > fieldCount(table))
+                addField(table, lines.first().value(i - 1));
+            setDataByIndex(table, i, cells.at(i - 1));
+        }
+    }
+}
+
+// The rows of a damaged file as far as they can be read, under the 24 names: by position under a
+// first line that is not their list, split at a spreadsheet's separator, else as the load gave
+// them. The table keeps its damage: it is written only where the user chose a new database.
+void readableRows(const QString &dbPath, const TMlb2Flaw &damage, TMlb2 &table, int codePage)
+{
+    const bool firstLine = damage.line == 1
+        && (damage.kind == TMlb2Flaw::Kind::NotColumns || damage.kind == TMlb2Flaw::Kind::OtherSeparator);
+    if (firstLine) {
+        const QByteArray bytes = platform::readFileBytes(dbPath, kMlb2MaxFileBytes).bytes;
+        const TMlb2Shape shape = table.shape;
+        clearTable(table);
+        table.shape = {};
+        if (damage.kind == TMlb2Flaw::Kind::OtherSeparator) {
+            separatedRows(bytes, damage.separator, table);
+        } else {
+            const qsizetype end = bytes.indexOf('\n');
+            loadFromBytes(table, columnsLine() + (end < 0 ? QByteArray() : bytes.mid(end + 1)));
+        }
+        table.shape = shape;
+    }
+    patientdb::convertLegacyCells(table, codePage);
+    PatientDatabase::repairColumns(table);
+    table.loadFlaw = damage;
 }
 
 PatientDbStatus statusOf(Load load)
@@ -359,7 +431,7 @@ PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, PatientRow
     // A file that needs nothing set right, as the window almost always finds it, is shown as read;
     // any other goes the table's way, which sets it right and writes it.
     TMlb2Flaw flaw;
-    if (QFileInfo::exists(dbPath) && rows.loadFile(dbPath, flaw) && flaw.whole() && shownAsRead(rows))
+    if (QFileInfo::exists(dbPath) && rows.loadFile(dbPath, flaw, fileShape()) && flaw.whole() && shownAsRead(rows))
         return {};
     TMlb2 table;
     const PatientDbResult result = loadForWindowLocked(dbPath, table, codePage);
@@ -375,9 +447,11 @@ PatientDbResult loadForWindowLocked(const QString &dbPath, TMlb2 &table, int cod
     const Load loaded = loadDatabase(dbPath, table, codePage, &result);
     const bool existed = loaded != Load::Missing;
     if (loaded == Load::Unreadable || loaded == Load::Damaged) {
-        // The rows a damaged file that could not be kept gave are shown, but never written.
+        // The rows a damaged file gives are shown, but never written.
         if (loaded == Load::Unreadable)
             clearTable(table);
+        else
+            readableRows(dbPath, result.damage, table, codePage);
         result.status = statusOf(loaded);
         return result;
     }
@@ -428,6 +502,48 @@ PatientDbResult PatientDatabase::removeAllRows(const QString &dbPath, int codePa
         table.rows.clear();
         table.currentRow = 0;
     });
+}
+
+const TMlb2Shape &PatientDatabase::fileShape()
+{
+    static const TMlb2Shape shape{namesThePatientColumns, true};
+    return shape;
+}
+
+PatientDbResult PatientDatabase::startNewFromDamaged(const QString &dbPath, int codePage)
+{
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return lockFailed();
+    PatientDbResult result;
+    TMlb2 table;
+    const Load loaded = loadDatabase(dbPath, table, codePage, &result);
+    if (loaded != Load::Damaged) {
+        result.status = statusOf(loaded);
+        return result;
+    }
+    readableRows(dbPath, result.damage, table, codePage);
+    // The user chose a new database of these rows: they are written, the damaged file moved aside.
+    acceptLoadFlaw(table);
+    QByteArray bytes;
+    const QFile::Permissions access = QFile::permissions(dbPath);
+    if (!saveToBytes(table, bytes) || !moveDamagedFile(dbPath, &result.keptCopy)) {
+        result.status = PatientDbStatus::WriteFailed;
+        return result;
+    }
+    if (writeBytes(bytes, dbPath) != PatientDbStatus::Written) {
+        // Nothing took its place: the damaged file goes back where it was.
+        QFile::rename(result.keptCopy, dbPath);
+        result.keptCopy.clear();
+        result.status = PatientDbStatus::WriteFailed;
+        return result;
+    }
+    // Whoever could read the damaged database reads the new one.
+    QFile::setPermissions(dbPath, access);
+    result.rowsAdded = rowCount(table);
+    result.rowAdded = result.rowsAdded > 0;
+    result.status = PatientDbStatus::Written;
+    return result;
 }
 
 int PatientDatabase::countRows(const QString &dbPath)

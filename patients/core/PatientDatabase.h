@@ -6,9 +6,8 @@
 #include <QStringList>
 
 #include "patients/core/PatientHeaderField.h"
-#include "shell/core/MlbStringList.h"
+#include "shell/core/Mlb2.h"
 
-struct TMlb2;
 struct PatientKey;
 class PatientRows;
 
@@ -20,7 +19,7 @@ enum class PatientDbStatus {
     DatabaseUnreadable, // the file exists but could not be read (unreadable, too large): left as it was
     WriteFailed,        // the change is lost; the old file stays whole
     LockFailed,         // another instance held the file too long; nothing was read or written
-    DatabaseDamaged,    // the file was not read whole and no copy of it could be kept: left as it was
+    DatabaseDamaged,    // the file cannot be read whole or is not the database's table: left as it is
 };
 
 struct PatientDbResult {
@@ -29,9 +28,10 @@ struct PatientDbResult {
     bool rowAdded = false;
     int rowsRemoved = 0;
     int rowsAdded = 0;     // rows a batch added
-    // The file was not read whole: its first line that was not (0 when it was), and where the
-    // damaged file was kept before the rows read replaced it (empty when it could not be kept).
-    qint64 damagedLine = 0;
+    // The file could not be read whole: its first line that could not and what is wrong there
+    // (nothing when it was read whole).
+    TMlb2Flaw damage;
+    // Where a new database put the damaged file (startNewFromDamaged).
     QString keptCopy;
 };
 
@@ -39,8 +39,10 @@ struct PatientDbResult {
 // Every operation loads the whole file, changes it in memory and writes it back whole, holding
 // "PeloraPatDB.csv.lock" meanwhile, so that program instances sharing the file lose no change.
 // Cells are UTF-8; codePage is the code page of the interface language, in which a file of the
-// older system is read once and then written back in UTF-8. A file that was not read whole is
-// kept beside under another name before the rows that could be read replace it.
+// older system is read once and then written back in UTF-8. A file that cannot be read whole (a
+// first line that is not the columns' list, a spreadsheet's commas, a line cut) is never written:
+// every operation leaves it byte for byte as it is and says where it is damaged, until the user
+// starts a new database from the rows it gives (startNewFromDamaged).
 class PatientDatabase {
 public:
     static constexpr int kDefaultCodePage = 1252;
@@ -48,6 +50,10 @@ public:
 
     // The database path: the configured folder ([Dir] PatDBPath) when it exists, else the program's folder.
     static QString databasePath(const QString &configuredFolder);
+    // What the program knows of its database file: the first line its 24 columns with the key's two
+    // in their places (or the first of the 24 names, in an older file; columns after the 24th
+    // free), every row a cell for each.
+    static const TMlb2Shape &fileShape();
 
     // Appends the data file's row to a loaded table (reading its header); writes nothing.
     static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath);
@@ -77,7 +83,9 @@ public:
                                           QSet<QByteArray> &keys, TMLBStringList &fieldNames);
 
     // The database as the window shows it: brought to its columns and freed of exact repeats (without
-    // regard to case); the file is created when missing and written back when that changed it.
+    // regard to case); the file is created when missing and written back when that changed it. A
+    // damaged file gives the rows that can be read of it (by position under a first line that is
+    // not the columns' list, split at a spreadsheet's separator) and is not written.
     static PatientDbResult loadForWindow(const QString &dbPath, TMlb2 &table, int codePage = kDefaultCodePage);
     // The same rows, held as read: a file that needs nothing set right keeps its cells in its own bytes.
     static PatientDbResult loadForWindow(const QString &dbPath, PatientRows &rows, int codePage = kDefaultCodePage);
@@ -92,6 +100,11 @@ public:
     static PatientDbResult removeAllRows(const QString &dbPath, int codePage = kDefaultCodePage);
     // Rows in the file; 0 when it is missing or unreadable.
     static int countRows(const QString &dbPath);
+    // The user's choice for a damaged file: it is moved, as it is, to a free name beside
+    // ("PeloraPatDB-damaged-1.csv", keptCopy) and a database of the rows the window shows takes its
+    // place (rowsAdded). A file that reads whole is left as it is (Unchanged); a new database that
+    // cannot be written puts the damaged file back.
+    static PatientDbResult startNewFromDamaged(const QString &dbPath, int codePage = kDefaultCodePage);
 
     // Brings a loaded table to the 24 columns in their order (missing names appended, positions 1..24 renamed).
     static void repairColumns(TMlb2 &table);

@@ -75,12 +75,12 @@ void PatientRows::assign(const TMlb2 &table)
     }
 }
 
-bool PatientRows::loadFile(const QString &path, TMlb2Flaw &flaw, TMlb2Status *status)
+bool PatientRows::loadFile(const QString &path, TMlb2Flaw &flaw, const TMlb2Shape &shape, TMlb2Status *status)
 {
     clear();
     // The names come first: the reader gives each row as many cells as they are.
     Reader reader(*this);
-    if (!loadCellsFromFile(path, m_bytes, m_names, flaw, reader, status)) {
+    if (!loadCellsFromFile(path, m_bytes, m_names, flaw, reader, shape, status)) {
         clear();
         return false;
     }

@@ -29,9 +29,9 @@ public:
     void clear();
     // The rows, names and cells of a loaded table.
     void assign(const TMlb2 &table);
-    // Reads the table file as loadFromFile would (flaw what it would note); false, and no rows,
-    // where that load would fail.
-    bool loadFile(const QString &path, TMlb2Flaw &flaw, TMlb2Status *status = nullptr);
+    // Reads the table file as loadFromFile would for a table of that shape (flaw what it would
+    // note); false, and no rows, where that load would fail.
+    bool loadFile(const QString &path, TMlb2Flaw &flaw, const TMlb2Shape &shape = {}, TMlb2Status *status = nullptr);
 
 private:
     class Reader;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/mail/MailMessage.h"
+#include "reports/core/PrivateTextFile.h"
 
 namespace reports {
 
@@ -31,6 +32,22 @@ QCollator caseBlindCollator()
 }
 
 } // namespace
+
+QStringList readAddressMemory(const QString &path, int legacyCodePage, TMlb2Flaw *damage)
+{
+    TMlb2Flaw found;
+    const QStringList lines = QFileInfo::exists(path) ? readTextLines(path, legacyCodePage) : QStringList();
+    for (qsizetype k = 0; k < lines.size() && found.whole(); ++k) {
+        const QString &line = lines.at(k);
+        if (line.contains(QChar(0)))
+            found = {TMlb2Flaw::Kind::NulByte, k + 1};
+        else if (!line.isEmpty() && !line.contains(QLatin1Char('=')))
+            found = {TMlb2Flaw::Kind::NotEntry, k + 1};
+    }
+    if (damage)
+        *damage = found;
+    return lines;
+}
 
 QStringList cleanRecipients(const QStringList &lines)
 {

@@ -4,11 +4,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/core/Mlb2.h"
+
 namespace reports {
 
 // Lines cut at every "," and then every ";" (pieces trimmed, in their order); lines whose
 // first "@" is missing or stands first are dropped.
 QStringList cleanRecipients(const QStringList &lines);
+
+// The address memory's entries, read in legacyCodePage when the older system wrote them; empty
+// when the file is missing. damage gets its first line that is no entry (no "=", a NUL): such a
+// memory is shown, never written back.
+QStringList readAddressMemory(const QString &path, int legacyCodePage, TMlb2Flaw *damage = nullptr);
 
 // Address memory entries.
 QString emailDirEntry(const QString &address, const QString &name);

@@ -7,14 +7,43 @@
 
 namespace reports {
 
-QList<QStringList> readSentLog(const QString &path, int legacyCodePage)
+namespace {
+
+// What is wrong with a line of the log, as its line number (from 1) in the file; none when it is
+// as the program writes it: the header's empty first cell, then four cells a line.
+TMlb2Flaw lineDamage(const QString &line, const QStringList &cells, qint64 number)
+{
+    using Kind = TMlb2Flaw::Kind;
+    if (line.contains(QChar(0)))
+        return {Kind::NulByte, number};
+    if (cells.size() == kLogColumns && (number > 1 || cells.first().isEmpty()))
+        return {};
+    if (cells.size() < kLogColumns && !line.contains(QLatin1Char(',')))
+        for (const QChar other : {QLatin1Char(';'), QLatin1Char('\t')})
+            if (line.contains(other))
+                return {Kind::OtherSeparator, number, char(other.unicode()), ','};
+    if (number == 1)
+        return {Kind::NotColumns, number};
+    return {cells.size() < kLogColumns ? Kind::MissingCells : Kind::ExtraCells, number};
+}
+
+} // namespace
+
+QList<QStringList> readSentLog(const QString &path, int legacyCodePage, TMlb2Flaw *damage)
 {
     QList<QStringList> rows;
+    TMlb2Flaw found;
+    qint64 number = 0;
     for (const QString &line : readTextLines(path, legacyCodePage)) {
         QStringList cells = splitCommaText(line);
+        ++number;
+        if (found.whole() && !line.isEmpty())
+            found = lineDamage(line, cells, number);
         cells.resize(kLogColumns);
         rows << cells;
     }
+    if (damage)
+        *damage = found;
     return rows;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/core/Mlb2.h"
+
 namespace reports {
 
 // Column 0 of a row: empty while the send runs, then one of these.
@@ -26,8 +28,10 @@ struct EmailLogRow {
 };
 
 // The rows of the file, the stored header first, each with exactly four cells; empty when
-// the file is missing. A log the older system wrote is read in legacyCodePage.
-QList<QStringList> readSentLog(const QString &path, int legacyCodePage);
+// the file is missing. A log the older system wrote is read in legacyCodePage. damage gets the
+// first line that is not as the program writes it (a first line that is no header, a line of
+// other than four cells, another separator, a NUL): such a log is shown, never written back.
+QList<QStringList> readSentLog(const QString &path, int legacyCodePage, TMlb2Flaw *damage = nullptr);
 // Writes every row whose cells hold more than four characters together (so the header and
 // no empty row), in UTF-8; false leaves the old file.
 bool writeSentLog(const QString &path, const QList<QStringList> &rows);

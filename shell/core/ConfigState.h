@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 
 // Paths and names the main window needs at run time, set at start.
@@ -16,4 +17,7 @@ struct ConfigState {
     // (empty when none is installed), found by each translation.
     QString patientDbPath;
     QString symbolFontName;
+    // The damaged table files this run has told of, by file, line and kind: each is told once,
+    // however many roads meet it.
+    mutable QSet<QString> damagesTold;
 };

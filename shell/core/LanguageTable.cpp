@@ -39,42 +39,68 @@ LanguageTable::WriteResult LanguageTable::writeBuiltInIfMissing(const QString &p
 
 LanguageTable::LanguageTable() : m_table(newTable()) {}
 
-bool LanguageTable::load(const QString &path, bool repairDamaged)
+bool LanguageTable::load(const QString &path)
 {
     m_source = Source::None;
     m_newerRecords.reset();
-    m_damagedLine = 0;
-    m_keptCopy.clear();
+    m_damage = {};
+    m_table->shape = fileShape();
     TMlb2Status status = TMlb2Status::Ok;
     if (!path.isEmpty() && QFileInfo::exists(path) && loadFromFile(*m_table, path, &status)) {
-        m_source = Source::File;
-        if (!m_table->loadFlaw.whole()) {
-            // The texts read replace the damaged file only once a copy of it is kept.
-            m_damagedLine = m_table->loadFlaw.line;
-            if (repairDamaged && keepDamagedFile(path, &m_keptCopy)) {
-                acceptLoadFlaw(*m_table);
-                saveToFile(*m_table, path);
+        // A damaged table is left as it is: the carried one speaks every text instead.
+        m_damage = m_table->loadFlaw;
+        if (m_damage.whole()) {
+            m_source = Source::File;
+            // A table kept from an earlier edition still speaks the texts added since.
+            if (recordCount() < kRecordCount) {
+                auto carried = std::make_shared<LanguageTable>();
+                if (carried->loadFromBytes(builtInBytes()))
+                    m_newerRecords = std::move(carried);
             }
+            m_englishColumn = columnOf(columnKeyOf(kEnglishId));
+            return true;
         }
-        // A table kept from an earlier edition still speaks the texts added since.
-        if (recordCount() < kRecordCount) {
-            auto carried = std::make_shared<LanguageTable>();
-            if (carried->loadFromBytes(builtInBytes()))
-                m_newerRecords = std::move(carried);
-        }
-    } else {
-        // No file beside the program (it could not be written) or an unreadable one: the carried table.
-        clearTable(*m_table);
-        const QByteArray bytes = builtInBytes();
-        if (bytes.isEmpty() || !::loadFromBytes(*m_table, bytes, &status)) {
-            clearTable(*m_table);
-            m_englishColumn = 0;
-            return false;
-        }
-        m_source = Source::BuiltIn;
     }
+    // No file beside the program (it could not be written), an unreadable or a damaged one: the carried table.
+    clearTable(*m_table);
+    const QByteArray bytes = builtInBytes();
+    if (bytes.isEmpty() || !::loadFromBytes(*m_table, bytes, &status)) {
+        clearTable(*m_table);
+        m_englishColumn = 0;
+        return false;
+    }
+    m_source = Source::BuiltIn;
     m_englishColumn = columnOf(columnKeyOf(kEnglishId));
     return true;
+}
+
+namespace {
+
+bool namesTheLanguageColumns(const TMLBStringList &names)
+{
+    static const char *const kFirst[] = {"SectionCol", "NameCol", "Index"};
+    if (names.count() <= 3)
+        return false;
+    for (int i = 1; i <= 3; ++i) {
+        QByteArray name = names.at(i);
+        // A byte-order mark from an editor is no part of the first name.
+        if (i == 1 && name.startsWith("\xEF\xBB\xBF"))
+            name.remove(0, 3);
+        if (name != kFirst[i - 1])
+            return false;
+    }
+    for (int f = 4; f <= names.count(); ++f)
+        if (LanguageTable::parseLanguageNumber(QString::fromLatin1(names.at(f))) != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const TMlb2Shape &LanguageTable::fileShape()
+{
+    static const TMlb2Shape shape{namesTheLanguageColumns, true};
+    return shape;
 }
 
 bool LanguageTable::loadFromBytes(const QByteArray &bytes)
@@ -196,7 +222,7 @@ QStringList LanguageTable::textInEveryLanguage(const QString &path, txt::Id reco
 {
     LanguageTable table;
     QStringList texts;
-    if (!table.load(path, false))
+    if (!table.load(path))
         return texts;
     for (const int id : table.languageIds())
         texts << table.text(record, table.columnOf(columnKeyOf(id)));

@@ -39,16 +39,18 @@ public:
 
     LanguageTable();
 
-    // The file at path when it can be read, else the built-in table; false when neither is.
-    // Records a file from an earlier edition lacks are read from the built-in table.
-    // A file not read whole is kept beside and replaced by the texts read when repairDamaged is set.
-    bool load(const QString &path, bool repairDamaged = true);
+    // The file at path when it can be read whole, else the built-in table; false when neither is.
+    // Records a file from an earlier edition lacks are read from the built-in table. A file that
+    // cannot be read whole is never written: the built-in table speaks, and damage() says why.
+    bool load(const QString &path);
     bool loadFromBytes(const QByteArray &bytes);
     Source source() const { return m_source; }
-    // When the file beside the program was not read whole: its first line that was not, and where
-    // the damaged file was kept before the texts read replaced it (empty when it could not be kept).
-    qint64 damagedLine() const { return m_damagedLine; }
-    const QString &keptCopy() const { return m_keptCopy; }
+    // Where the file load was given cannot be read whole (its first line that cannot, and what is
+    // wrong there); nothing when it was read whole or not at all.
+    const TMlb2Flaw &damage() const { return m_damage; }
+    // What the program knows of its table file: the first line names the translators' three columns
+    // and at least one language, every row a cell for each column.
+    static const TMlb2Shape &fileShape();
 
     int recordCount() const;
     int fieldCount() const;
@@ -80,6 +82,5 @@ private:
     std::shared_ptr<const LanguageTable> m_newerRecords; // the built-in table, when the file has fewer records
     Source m_source = Source::None;
     int m_englishColumn = 0;
-    qint64 m_damagedLine = 0;
-    QString m_keptCopy;
+    TMlb2Flaw m_damage;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "shell/core/Mlb2.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -35,17 +36,45 @@ Message unsavedFileQuestion(const QString &messagePrefix, const QString &file, c
             DefaultButton::First, longerLength(head, caption), 100};
 }
 
-Message damagedTableMessage(const QString &messagePrefix, const QString &path, qint64 line, const QString &keptCopy,
-                            const TranslatedTexts &texts)
+namespace {
+
+// A tab shows as its name: the character itself would show nothing.
+QString separatorName(char separator)
 {
-    QString text = texts.text(keptCopy.isEmpty() ? txt::damagedTableLeft : txt::damagedTableKept);
-    for (const QString &part : {QDir::toNativeSeparators(path), QString::number(line), QDir::toNativeSeparators(keptCopy)}) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at < 0)
-            break;
-        text.replace(at, 2, part);
+    return separator == '\t' ? QStringLiteral("Tab") : QString(QLatin1Char(separator));
+}
+
+} // namespace
+
+QString tableDamageText(const TMlb2Flaw &damage, const TranslatedTexts &texts)
+{
+    using Kind = TMlb2Flaw::Kind;
+    switch (damage.kind) {
+    case Kind::None: break;
+    case Kind::NotColumns: return texts.text(txt::damageNotColumns);
+    case Kind::OtherSeparator:
+        // A tab shows as its name: the character itself would show nothing.
+        return substitutePlaceholders(texts.text(txt::damageOtherSeparator),
+                                      {separatorName(damage.separator), separatorName(damage.tableSeparator)});
+    case Kind::MissingCells: return texts.text(txt::damageMissingCells);
+    case Kind::ExtraCells: return texts.text(txt::damageExtraCells);
+    case Kind::NulByte: return texts.text(txt::damageNulByte);
+    case Kind::LongText: return texts.text(txt::damageLongText);
+    case Kind::NotEntry: return texts.text(txt::damageNotEntry);
     }
-    return notice(messagePrefix + QLatin1Char(' ') + text, texts.text(txt::error), MessageIcon::Error, 40);
+    return QString();
+}
+
+Message damagedTableMessage(const QString &messagePrefix, const QString &path, const TMlb2Flaw &damage,
+                            const TranslatedTexts &texts, const QString &after)
+{
+    QString text = substitutePlaceholders(texts.text(txt::damagedTableUntouched),
+                                          {QDir::toNativeSeparators(path), QString::number(damage.line),
+                                           tableDamageText(damage, texts)});
+    if (!after.isEmpty())
+        text += QLatin1Char(' ') + after;
+    // Room for the three lines the file's path, the line and what follows take.
+    return notice(messagePrefix + QLatin1Char(' ') + text, texts.text(txt::error), MessageIcon::Error, 60);
 }
 
 Message convertedFileMessage(const QString &messagePrefix, const QString &path, const QString &copy,

@@ -2,6 +2,7 @@
 // The messages the program's frame composes from the language table.
 #include "platform/core/Message.h"
 
+struct TMlb2Flaw;
 struct TranslatedTexts;
 
 namespace shell {
@@ -22,10 +23,12 @@ using platform::question;
 Message unsavedFileQuestion(const QString &messagePrefix, const QString &file, const QString &question,
                             const QString &caption);
 
-// A table file with a damaged line (line > 0): read up to that line, the file left as it was or,
-// with keptCopy, its whole text kept in that copy.
-Message damagedTableMessage(const QString &messagePrefix, const QString &path, qint64 line, const QString &keptCopy,
-                            const TranslatedTexts &texts);
+// What is wrong on the damaged line of a table file, worded to follow "line N".
+QString tableDamageText(const TMlb2Flaw &damage, const TranslatedTexts &texts);
+// A table file that cannot be read whole: which file, which line and what is wrong there, and that
+// the file is left untouched where it is; then `after`, what the program does instead.
+Message damagedTableMessage(const QString &messagePrefix, const QString &path, const TMlb2Flaw &damage,
+                            const TranslatedTexts &texts, const QString &after = QString());
 
 // A file of the older program converted for this one, and the copy that keeps it as it was.
 Message convertedFileMessage(const QString &messagePrefix, const QString &path, const QString &copy,

@@ -110,8 +110,12 @@ private:
 class FlatTableReader {
 public:
     // Bytes that are only counted are never written.
-    FlatTableReader(const QByteArray &bytes, char separator) : FlatTableReader(bytes.constData(), bytes.size(), separator) {}
-    FlatTableReader(QByteArray &bytes, char separator) : FlatTableReader(bytes.data(), bytes.size(), separator)
+    FlatTableReader(const QByteArray &bytes, char separator, const TMlb2Shape &shape = {})
+        : FlatTableReader(bytes.constData(), bytes.size(), separator, shape)
+    {
+    }
+    FlatTableReader(QByteArray &bytes, char separator, const TMlb2Shape &shape)
+        : FlatTableReader(bytes.data(), bytes.size(), separator, shape)
     {
         m_out = bytes.data();
     }
@@ -162,6 +166,8 @@ public:
                 return TMlb2Status::TooManyFields;
             addName();
         }
+        if (m_shape.columns && !m_shape.columns(names))
+            noteLineFlaw(0, m_pos, TMlb2Flaw::Kind::NotColumns);
         if (ended)
             ++m_line;
         m_fields = names.count();
@@ -178,7 +184,13 @@ public:
         int field = 0;
         bool escape = false;
         bool ended = false;
+        const qsizetype lineStart = m_pos;
         m_cellStart = m_w = m_pos;
+        // A row the writer would have given a cell for every name: only an empty line holds none.
+        auto checkWhole = [&] {
+            if (m_shape.wholeRows && field < m_fields && heldByte(lineStart, m_pos))
+                noteLineFlaw(lineStart, m_pos, TMlb2Flaw::Kind::MissingCells);
+        };
         auto storeCell = [&] {
             if (sink) {
                 if (field < m_fields)
@@ -191,6 +203,7 @@ public:
         };
         auto endLine = [&] {
             storeCell();
+            checkWhole();
             ++m_line;
             ended = true;
         };
@@ -253,13 +266,14 @@ public:
             if (escape && sink)
                 appendByte('\\');
             storeCell();
+            checkWhole();
         }
         return TMlb2Status::Ok;
     }
 
 private:
-    FlatTableReader(const char *bytes, qsizetype size, char separator)
-        : m_p(reinterpret_cast<const Byte *>(bytes)), m_end(size), m_separator(separator)
+    FlatTableReader(const char *bytes, qsizetype size, char separator, const TMlb2Shape &shape)
+        : m_p(reinterpret_cast<const Byte *>(bytes)), m_end(size), m_separator(separator), m_shape(shape)
     {
         while (m_end > 0 && m_p[m_end - 1] == Byte(kEndOfFile))
             --m_end;
@@ -271,6 +285,33 @@ private:
     {
         if (m_flaw.whole())
             m_flaw = {kind, m_line};
+    }
+
+    // Whether the bytes from..to (one line as read) hold a byte beside CRs and the line end.
+    bool heldByte(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from; k < to; ++k)
+            if (m_p[k] != Byte(kCr) && m_p[k] != Byte(kLineEnd))
+                return true;
+        return false;
+    }
+
+    // A line not of the shape: one whose cells a spreadsheet's commas or tabs separate, where the
+    // table's separator stands nowhere in it, says so. The bytes from..to are the line as read
+    // (a resolved cell lies over its own bytes and keeps every comma and tab).
+    void noteLineFlaw(qsizetype from, qsizetype to, TMlb2Flaw::Kind kind)
+    {
+        if (!m_flaw.whole())
+            return;
+        char other = 0;
+        for (qsizetype k = from; k < to; ++k) {
+            const Byte b = m_p[k];
+            if (b == Byte(m_separator))
+                return noteFlaw(kind);
+            if (!other && (b == ',' || b == '\t'))
+                other = char(b);
+        }
+        m_flaw = {other ? TMlb2Flaw::Kind::OtherSeparator : kind, m_line, other, m_separator};
     }
 
     // The room the current cell has left under the length bound; a cut is noted.
@@ -306,6 +347,7 @@ private:
     qsizetype m_end = 0;
     qsizetype m_pos = 0;
     char m_separator;
+    TMlb2Shape m_shape;
     std::array<bool, 256> m_special{};
     int m_fields = 0;
     qint64 m_cells = 0;
@@ -318,9 +360,10 @@ private:
 
 // Reads the header and hands every row's cells to the sink the factory makes for the header's fields.
 template <typename MakeSink>
-TMlb2Status parseFlatCells(QByteArray &bytes, char separator, TMLBStringList &names, TMlb2Flaw &flaw, MakeSink makeSink)
+TMlb2Status parseFlatCells(QByteArray &bytes, char separator, const TMlb2Shape &shape, TMLBStringList &names,
+                           TMlb2Flaw &flaw, MakeSink makeSink)
 {
-    FlatTableReader reader(bytes, separator);
+    FlatTableReader reader(bytes, separator, shape);
     if (const TMlb2Status status = reader.header(names); status != TMlb2Status::Ok)
         return status;
     auto &&sink = makeSink(reader.fields());
@@ -331,9 +374,9 @@ TMlb2Status parseFlatCells(QByteArray &bytes, char separator, TMLBStringList &na
     return TMlb2Status::Ok;
 }
 
-TMlb2Status parseFlatTable(QByteArray &bytes, char separator, ParsedTable &out)
+TMlb2Status parseFlatTable(QByteArray &bytes, char separator, const TMlb2Shape &shape, ParsedTable &out)
 {
-    const TMlb2Status status = parseFlatCells(bytes, separator, out.names, out.flaw, [&](int fields) {
+    const TMlb2Status status = parseFlatCells(bytes, separator, shape, out.names, out.flaw, [&](int fields) {
         return RowsSink(out.rows, bytes, fields);
     });
     if (status != TMlb2Status::Ok)
@@ -720,7 +763,7 @@ bool loadFromOwnBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status)
         return false;
     }
     ParsedTable parsed;
-    const TMlb2Status result = parseFlatTable(bytes, table.separator, parsed);
+    const TMlb2Status result = parseFlatTable(bytes, table.separator, table.shape, parsed);
     setStatus(status, result);
     if (result != TMlb2Status::Ok)
         return false;
@@ -804,13 +847,13 @@ bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
 }
 
 bool loadCellsFromFile(const QString &path, QByteArray &bytes, TMLBStringList &names, TMlb2Flaw &flaw,
-                       TMlb2CellSink &sink, TMlb2Status *status)
+                       TMlb2CellSink &sink, const TMlb2Shape &shape, TMlb2Status *status)
 {
     names.clear();
     flaw = {};
     if (!readTableFile(path, bytes, status))
         return false;
-    const TMlb2Status result = parseFlatCells(bytes, TMlb2().separator, names, flaw, [&sink](int) -> TMlb2CellSink & {
+    const TMlb2Status result = parseFlatCells(bytes, TMlb2().separator, shape, names, flaw, [&sink](int) -> TMlb2CellSink & {
         return sink;
     });
     setStatus(status, result);
@@ -907,7 +950,7 @@ void acceptLoadFlaw(TMlb2 &table)
     table.loadFlaw = {};
 }
 
-bool keepDamagedFile(const QString &path, QString *keptPath)
+QString freeDamagedName(const QString &path)
 {
     const QFileInfo info(path);
     const QString suffix = info.suffix();
@@ -916,17 +959,33 @@ bool keepDamagedFile(const QString &path, QString *keptPath)
         if (!suffix.isEmpty())
             name += QLatin1Char('.') + suffix;
         const QString kept = info.dir().filePath(name);
-        if (QFileInfo::exists(kept))
-            continue;
-        if (!QFile::copy(path, kept))
-            return false;
-        // The copy may hold patient names: for its owner only, like the file it comes from.
-        QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (keptPath)
-            *keptPath = kept;
-        return true;
+        if (!QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink())
+            return kept;
     }
-    return false;
+    return QString();
+}
+
+bool keepDamagedFile(const QString &path, QString *keptPath)
+{
+    const QString kept = freeDamagedName(path);
+    if (kept.isEmpty() || !QFile::copy(path, kept))
+        return false;
+    // The copy may hold patient names: for its owner only, like the file it comes from.
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (keptPath)
+        *keptPath = kept;
+    return true;
+}
+
+bool moveDamagedFile(const QString &path, QString *keptPath)
+{
+    // A rename keeps the file itself, its bytes and its access, under the new name.
+    const QString kept = freeDamagedName(path);
+    if (kept.isEmpty() || !QFile::rename(path, kept))
+        return false;
+    if (keptPath)
+        *keptPath = kept;
+    return true;
 }
 
 bool sortRows(TMlb2 &table, const QByteArray &name, int ascending, int first, int last)

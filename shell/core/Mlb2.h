@@ -13,13 +13,29 @@
 struct TMlb2Flaw {
     enum class Kind {
         None,
-        ExtraCells, // a row with more cells than the header has names
-        NulByte,    // a NUL byte, which no cell can hold
-        LongText,   // a name or cell above kMlb2MaxTextBytes, cut
+        ExtraCells,     // a row with more cells than the header has names
+        NulByte,        // a NUL byte, which no cell can hold
+        LongText,       // a name or cell above kMlb2MaxTextBytes, cut
+        NotColumns,     // the first line is not the column list the table's user expects
+        OtherSeparator, // the line's cells are separated by another character (a spreadsheet's commas)
+        MissingCells,   // a row with fewer cells than the header has names: the line was cut
+        NotEntry,       // a line of a line file kept beside the tables that is no entry of it
     };
     Kind kind = Kind::None;
-    qint64 line = 0; // from 1; 0 when the file was read whole
+    qint64 line = 0;    // from 1; 0 when the file was read whole
+    char separator = 0;       // OtherSeparator: the character that separates the line's cells
+    char tableSeparator = ';'; // and the one that should
     bool whole() const { return kind == Kind::None; }
+    bool operator==(const TMlb2Flaw &) const = default;
+};
+
+// What a table's user knows of its file beyond what every table file holds: a file that is not
+// so was not written by the program, and is read but never written back.
+struct TMlb2Shape {
+    // Whether the first line's names are the columns the user expects; none takes any names.
+    bool (*columns)(const TMLBStringList &names) = nullptr;
+    // Every line after the first that holds a byte has a cell for every name, as saveToFile writes it.
+    bool wholeRows = false;
 };
 
 struct TMlb2Like;
@@ -39,7 +55,10 @@ struct TMlb2 {
     // Cells are UTF-8: a LIKE compares characters ("?" is one) and folds the case and accents of
     // every letter as the options say.
     bool utf8Cells = false;
-    // Set by a load that dropped bytes; such a table is not written until acceptLoadFlaw.
+    // What loads expect of the file beyond its format; clearTable keeps it.
+    TMlb2Shape shape;
+    // Set by a load that dropped bytes or found a file not of the shape; such a table is not
+    // written until acceptLoadFlaw.
     TMlb2Flaw loadFlaw;
     // The LIKE pattern the last seek prepared, for the next seek of the same search.
     std::shared_ptr<const TMlb2Like> preparedLike;
@@ -113,11 +132,12 @@ public:
     // The cell of field (from 1): size bytes at offset in the bytes the load read.
     virtual void cell(int field, qsizetype offset, qsizetype size) = 0;
 };
-// Reads the file as loadFromFile does, but keeps no cell: each is handed to sink as a place in
-// bytes, which hold the file's bytes with every cell resolved (escapes, CRs) over its own place.
-// names gets the header, flaw what a load would note; false where loadFromFile would fail.
+// Reads the file as loadFromFile does for a table of that shape, but keeps no cell: each is handed
+// to sink as a place in bytes, which hold the file's bytes with every cell resolved (escapes, CRs)
+// over its own place. names gets the header, flaw what a load would note; false where loadFromFile
+// would fail.
 bool loadCellsFromFile(const QString &path, QByteArray &bytes, TMLBStringList &names, TMlb2Flaw &flaw,
-                       TMlb2CellSink &sink, TMlb2Status *status = nullptr);
+                       TMlb2CellSink &sink, const TMlb2Shape &shape = {}, TMlb2Status *status = nullptr);
 // The same parse and the same bytes without a file (resources, tests).
 bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status = nullptr);
 bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status = nullptr);
@@ -129,6 +149,10 @@ void acceptLoadFlaw(TMlb2 &table);
 // Copies the file at path to a free name beside it ("PeloraPatDB-damaged-1.csv"), owner-only;
 // false when no copy could be made. The damaged file stays in place until a repaired one replaces it.
 bool keepDamagedFile(const QString &path, QString *keptPath);
+// The name keepDamagedFile would give a copy of the file at path now; empty when none is free.
+QString freeDamagedName(const QString &path);
+// Moves the file at path, as it is, to that free name; false, and the file in place, when it could not.
+bool moveDamagedFile(const QString &path, QString *keptPath);
 
 bool sortRows(TMlb2 &table, const QByteArray &fieldName, int ascending, int first, int last);
 bool sortTable(TMlb2 &table, const QByteArray &fieldName, int ascending);

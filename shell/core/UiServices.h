@@ -10,6 +10,7 @@
 
 #include "TextRecords.h"
 #include "shell/core/ConfigState.h"
+#include "shell/core/Mlb2.h"
 #include "shell/core/Message.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -45,12 +46,25 @@ struct UiServices {
     QString iniPath() const { return state ? state->iniPath : QString(); }
     // The memory card's folder as the program knows it now; empty when no state is given.
     QString cardFolder() const { return state ? state->cardFolder : QString(); }
-    // Tells the user that a table file was not read whole: which file, from which line, and
-    // where the damaged file was kept; nothing when it was read whole (line 0).
-    void reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy) const
+    // Tells the user that a table file cannot be read whole (which file, which line, what is
+    // wrong, that it is left untouched; after it what the program does instead), once a run for
+    // each damage; nothing for a file read whole.
+    void reportDamagedTable(const QString &path, const TMlb2Flaw &damage, const QString &after = QString()) const
     {
-        if (line > 0 && message)
-            message(damagedTableMessage(messagePrefix(), path, line, keptCopy, translated()));
+        if (!damage.whole() && message && firstTellingOf(path, damage))
+            message(damagedTableMessage(messagePrefix(), path, damage, translated(), after));
+    }
+    // Notes the damage as told (a question that named it); true when it was not told before.
+    bool firstTellingOf(const QString &path, const TMlb2Flaw &damage) const
+    {
+        if (!state)
+            return true;
+        const QString key = path + QLatin1Char('\n') + QString::number(damage.line) + QLatin1Char(' ')
+            + QString::number(int(damage.kind));
+        if (state->damagesTold.contains(key))
+            return false;
+        state->damagesTold.insert(key);
+        return true;
     }
 };
 

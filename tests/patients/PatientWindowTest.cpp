@@ -49,6 +49,8 @@
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/TdfPatientHeader.h"
+#include "data_core/RecordingFixture.h"
+#include "patients_core/PatientDbLines.h"
 #include "patients_core/TdfHeaderBuilder.h"
 #include "platform/ColorButton.h"
 #include "platform/core/AppPaths.h"
@@ -64,6 +66,8 @@
 #include "platform/core/DateTime.h"
 
 using testing_support::ModalScript;
+using dbtest::bytesOf;
+using dbtest::put;
 
 // Texts in failure messages as text.
 static void PrintTo(const QString &text, std::ostream *os)
@@ -1327,40 +1331,84 @@ TEST_F(PatientWindowTest, NamesInEveryScriptAreShownFoundAndOpenedInEachLanguage
     qunsetenv("PELORA_ARGV_RECORD");
 }
 
-// A database file that was not read whole is kept beside, replaced by the rows that were read,
-// and the user is told which file and where, in the interface language.
-TEST_F(PatientWindowTest, ADamagedDatabaseIsKeptAndReportedInTheUsersLanguage)
+// A patient database damaged as clinics damage it (its first line garbled or cut short, saved by a
+// spreadsheet with commas): at the program's start a file opened registers no row and says once,
+// in the user's language, which file is damaged where and that it is left; the window shows the
+// rows it could read and writes nothing until the user chooses, its commands refused while the user
+// reads on; a new database takes those rows and keeps the damaged file, byte for byte, as named.
+TEST_F(PatientWindowTest, ADamagedDatabaseIsShownAndLeftUntilTheUserChooses)
 {
+    const auto garbled = [](QByteArray b) { return b.replace(0, b.indexOf('\r'), "\x8f\x02#;1;PI_LAST\xff\x1bNAME"); };
+    const auto cut = [](QByteArray b) { return b.remove(b.indexOf("PI_NAME") + 5, b.indexOf('\r') - b.indexOf("PI_NAME") - 5); };
+    const auto commas = [](QByteArray b) { return b.replace(';', ','); };
     const struct {
+        const char *name;
+        std::function<QByteArray(QByteArray)> damage;
         int language;
-        const char *words;
-    } cases[] = {{0x09, "is damaged at line 6"}, {0x19, "повреждён в строке 6"}, {0x11, "6 行目が破損"}};
+        const char *told;
+    } cases[] = {
+        {"first line garbled", garbled, 0x09, "line 1 is not the list of the table's columns"},
+        {"first line cut short", cut, 0x07, "Zeile 1 ist nicht die Liste der Spalten der Tabelle"},
+        {"saved with commas", commas, 0x19, "строка 1 разделяет ячейки символом «,» вместо «;»"},
+    };
+    const QString opened = writeTdf("Bert.tdf", recording_fixture::k5File());
+    const auto press = [](const char *button) {
+        return [button](QDialog &d) {
+            auto *b = d.findChild<QPushButton *>(button);
+            EXPECT_NE(b, nullptr) << button << " in: " << testing_support::dialogText(d).toStdString();
+            if (b)
+                b->click();
+            return b ? d.result() : 0;
+        };
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(c.name);
+        main = std::make_unique<TMainForm>(QStringList{});
         switchLanguage(c.language);
         writeDatabase(4);
-        QFile f(db());
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(QByteArray(";P9.TDF;Extra") + QByteArray(22, ';') + "cell beyond the folder\r\n");
-        f.close();
-        f.open(QIODevice::ReadOnly);
-        const QByteArray damaged = f.readAll();
-        f.close();
-        ModalScript script;
-        script.thenReturn(1);
+        const QByteArray damaged = c.damage(bytesOf(db()));
+        put(db(), damaged);
+        const QString told = QString::fromUtf8(c.told);
+
+        testing_support::ModalScript script;
+        script.then(press("OkButton"));
+        ASSERT_EQ(main->ReadTdf(opened), 0);
+        ASSERT_EQ(script.seen(), 1);
+        EXPECT_TRUE(script.texts().value(0).contains(told)) << script.texts().value(0).toStdString();
+        EXPECT_TRUE(script.texts().value(0).contains(db()));
+        ASSERT_EQ(main->ReadTdf(opened), 0); // told once
+        EXPECT_EQ(bytesOf(db()), damaged);
+
+        // Read on: the rows read are shown, and a change is refused with the damage named.
+        script.then(press("NoButton")).then(press("OkButton"));
         TPeloraPatDBForm &w = openWindow();
-        ASSERT_EQ(script.texts().size(), 1);
-        const QString kept = dir.filePath("PeloraPatDB-damaged-1.csv");
-        const QString text = script.texts().value(0);
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
-        EXPECT_TRUE(text.contains(db())) << text.toStdString();
-        EXPECT_TRUE(text.contains(kept)) << text.toStdString();
-        EXPECT_EQ(w.gridRowCount(), 5);
-        QFile copy(kept);
-        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-        EXPECT_EQ(copy.readAll(), damaged);
-        copy.remove();
+        ASSERT_EQ(script.seen(), 2);
+        const QString question = script.texts().value(1);
+        EXPECT_TRUE(question.contains(told)) << question.toStdString();
+        EXPECT_TRUE(question.contains(dir.filePath("PeloraPatDB-damaged-1.csv"))) << question.toStdString();
+        EXPECT_TRUE(w.readOnly());
+        ASSERT_EQ(w.gridRowCount(), 4);
+        EXPECT_EQ(w.gridCell(1, 1), "P000.TDF");
+        EXPECT_EQ(w.gridCell(1, 2), "Smith");
+        EXPECT_EQ(w.gridCell(4, 2), "Brown");
+        EXPECT_EQ(w.gridCell(4, 23), QFile::decodeName(QFile::encodeName(data)) + "/");
+        w.BtnDeletPatAll->click();
+        EXPECT_EQ(script.seen(), 3);
+        EXPECT_TRUE(script.texts().value(2).contains(told));
+        EXPECT_EQ(bytesOf(db()), damaged);
         window.reset();
+
+        // A new database of the rows shown; the damaged file kept as the question named it.
+        script.then(press("YesButton")).then(press("OkButton"));
+        TPeloraPatDBForm &again = openWindow();
+        EXPECT_EQ(script.seen(), 5);
+        EXPECT_FALSE(again.readOnly());
+        EXPECT_EQ(bytesOf(dir.filePath("PeloraPatDB-damaged-1.csv")), damaged);
+        EXPECT_EQ(fileLastNames(), (QStringList{"Smith", "SMALL", "Desmond", "Brown"}));
+        EXPECT_EQ(again.gridRowCount(), 4);
+        EXPECT_TRUE(script.allUsed());
+        window.reset();
+        QFile::remove(dir.filePath("PeloraPatDB-damaged-1.csv"));
     }
 }
 

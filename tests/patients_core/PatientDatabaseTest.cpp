@@ -268,7 +268,9 @@ TEST_F(PatientDb, RepairCreatesMissingFile)
     EXPECT_EQ(dbBytes(), kHeaderLine);
 }
 
-TEST_F(PatientDb, RepairAppendsMissingColumnAndForcesNames)
+// A file of the program's columns, named as another version named them, or of the first of them
+// is set right; one whose first line is not so is refused (ADamagedFileIsLeftByteForByteByEveryOperation).
+TEST_F(PatientDb, RepairAppendsMissingColumnsOfAnOlderFile)
 {
     struct Case {
         const char *name;
@@ -277,15 +279,15 @@ TEST_F(PatientDb, RepairAppendsMissingColumnAndForcesNames)
     };
     QByteArray names23 = kHeaderLine;
     names23.replace(";FOLDER\r\n", "\r\n");
-    QByteArray wrongNames = kHeaderLine;
-    wrongNames.replace("#;1;", "1;#;").replace("PI_CITY", "city");
+    QByteArray otherNames = kHeaderLine;
+    otherNames.replace("#;", "NO;").replace("PI_CITY", "city").replace("SERIALNO", "X23");
     const Case cases[] = {
-        {"23 columns", names23 + ";A.TDF;Smith\r\n", kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}})},
-        {"names forced by position", wrongNames + ";A.TDF\r\n", kHeaderLine + line({{2, "A.TDF"}})},
+        {"23 columns", names23 + line({{2, "A.TDF"}, {3, "Smith"}}, 23), kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}})},
+        {"names forced by position around the key's", otherNames + line({{2, "A.TDF"}, {8, "Lyon"}}),
+         kHeaderLine + line({{2, "A.TDF"}, {8, "Lyon"}})},
+        {"three columns", "#;1;PI_LASTNAME\r\n;A.TDF;Smith\r\n", kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}})},
         {"columns after the 24th kept", QByteArray(kHeaderLine).replace("\r\n", ";EXTRA\r\n") + line({{2, "A"}, {25, "x"}}, 25),
          QByteArray(kHeaderLine).replace("\r\n", ";EXTRA\r\n") + line({{2, "A"}, {25, "x"}}, 25)},
-        {"three other columns", "a;b;c\r\n1;2;3\r\n", QByteArray(kHeaderLine).replace("\r\n", ";MASKTYPE;SERIALNO;FOLDER\r\n")
-                                                           + line({{1, "1"}, {2, "2"}, {3, "3"}}, 27)},
         {"empty file", "", kHeaderLine},
     };
     for (const Case &c : cases) {
@@ -512,7 +514,7 @@ TEST_F(PatientDb, OpeningAFileKeepsRowsAfterAnOldEndMarkAndATrailingBackslash)
     writeDb(bytes);
     const PatientDbResult result = PatientDatabase::AddTDFFileToDatabaseOpen(db(), patient("New.TDF", "Smith"));
     EXPECT_EQ(result.status, PatientDbStatus::Written);
-    EXPECT_EQ(result.damagedLine, 0);
+    EXPECT_TRUE(result.damage.whole());
     TMlb2 t = table();
     ASSERT_EQ(rowCount(t), kRowsBefore + 1);
     EXPECT_EQ(getCell(t, 3, 888), QByteArray("Name888\x1A"));
@@ -523,51 +525,136 @@ TEST_F(PatientDb, OpeningAFileKeepsRowsAfterAnOldEndMarkAndATrailingBackslash)
     EXPECT_FALSE(QFile::exists(dir.filePath("PeloraPatDB-damaged-1.csv")));
 }
 
-// A file that cannot be read whole is kept beside before the rows read replace it, and every
-// operation says where it was damaged; the next one finds a sound file.
-TEST_F(PatientDb, ADamagedFileIsKeptAndReportedByEveryOperation)
+// Files damaged as clinics damage them, with three patients each, and the rows their reading gives.
+struct DatabaseDamage {
+    const char *name;
+    QByteArray bytes;
+    TMlb2Flaw damage;
+    std::vector<std::string> readable; // "file|last name" of the rows shown
+};
+
+std::vector<DatabaseDamage> databaseDamages(const QByteArray &f)
 {
-    const QByteArray damaged = kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, folder()}})
-        + line({{2, "B.TDF"}, {3, "Brown"}, {24, folder()}}) + line({{2, "C.TDF"}, {3, "Clark"}, {24, folder()}, {25, "extra"}}, 25)
-        + line({{2, "D.TDF"}, {3, "Dean"}, {24, folder()}});
+    using K = TMlb2Flaw::Kind;
+    const QByteArray a = line({{2, "A.TDF"}, {3, "Adams"}, {24, f}});
+    const QByteArray b = line({{2, "B.TDF"}, {3, "Brown"}, {24, f}});
+    const QByteArray c = line({{2, "C.TDF"}, {3, "Clark"}, {24, f}});
+    const auto commas = [](QByteArray text) { return text.replace(';', ','); };
+    const std::vector<std::string> three = {"A.TDF|Adams", "B.TDF|Brown", "C.TDF|Clark"};
+    return {
+        {"first line garbled", "\x8f\x02#;1;PI_LAST\xff\x1bNAME;PI_NAM#E\r\n" + a + b + c, {K::NotColumns, 1}, three},
+        {"first line cut short", "#;1;PI_LASTNAME;PI_NA\r\n" + a + b + c, {K::NotColumns, 1}, three},
+        {"first line cut after a column", "#;1;PI_LASTNAME\r\n" + a + b + c, {K::ExtraCells, 2}, three},
+        {"saved by a spreadsheet with commas",
+         commas(kHeaderLine) + commas(a) + commas(b) + commas(line({{2, "C.TDF"}, {3, "\"Clark, \"\"Jr\"\"\""}, {24, f}})),
+         {K::OtherSeparator, 1, ','}, {"A.TDF|Adams", "B.TDF|Brown", "C.TDF|Clark, \"Jr\""}},
+        {"commas from line 3 on", kHeaderLine + a + commas(b) + commas(c), {K::OtherSeparator, 3, ','},
+         {"A.TDF|Adams", "|", "|"}},
+        {"a line cut in the middle", kHeaderLine + a + b + ";C.TDF;Cla", {K::MissingCells, 4},
+         {"A.TDF|Adams", "B.TDF|Brown", "C.TDF|Cla"}},
+        {"more cells than columns", kHeaderLine + a + b + line({{2, "C.TDF"}, {3, "Clark"}, {24, f}, {25, "x"}}, 25),
+         {K::ExtraCells, 4}, three},
+        {"a NUL byte", kHeaderLine + a + b + QByteArray(";C.TDF\0;Clark\r\n", 15), {K::NulByte, 4},
+         {"A.TDF|Adams", "B.TDF|Brown", "C.TDF|Clark"}},
+    };
+}
+
+// "file|last name" of each row of a table the window or the prompt was given.
+std::vector<std::string> shownRows(TMlb2 &t)
+{
+    std::vector<std::string> out;
+    for (int r = 1; r <= rowCount(t); ++r)
+        out.push_back((getCell(t, 2, r) + "|" + getCell(t, 3, r)).toStdString());
+    return out;
+}
+
+// A file that cannot be read whole is left byte for byte by every operation, which says where it
+// is damaged and how; the window shows the rows it gives.
+TEST_F(PatientDb, ADamagedFileIsLeftByteForByteByEveryOperation)
+{
     const QString tdf = patient("E.TDF", "Evans");
+    patient("A.TDF", "Adams");
     const struct {
         const char *name;
-        std::function<PatientDbResult()> run;
-        int rowsAfter;
+        std::function<PatientDbResult(TMlb2 &shown)> run;
+        bool shows;
     } operations[] = {
-        {"open", [&] { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), tdf); }, 5},
-        {"open of a known file", [&] { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), data("A.TDF")); }, 4},
-        {"save", [&] { return PatientDatabase::AddTDFFileToDatabase(db(), tdf); }, 5},
-        {"drive scan", [&] { return PatientDatabase::AddTDFFilesToDatabaseOpen(db(), {tdf}); }, 5},
-        {"remove", [&] { return RemoveTDFFileFromDatabase(db(), data("B.TDF")); }, 3},
-        {"repair", [&] { return RepairPatientDbSchema(db()); }, 4},
-        {"sort", [&] { return PatientDatabase::sortByPosition(db(), 3, false, QLocale(QLocale::English)); }, 4},
-        {"window", [&] {
-             TMlb2 shown;
-             return PatientDatabase::loadForWindow(db(), shown);
-         }, 4},
+        {"open", [&](TMlb2 &) { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), tdf); }, false},
+        {"open of a known file", [&](TMlb2 &) { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), data("A.TDF")); }, false},
+        {"save", [&](TMlb2 &) { return PatientDatabase::AddTDFFileToDatabase(db(), tdf); }, false},
+        {"drive scan", [&](TMlb2 &) { return PatientDatabase::AddTDFFilesToDatabaseOpen(db(), {tdf}); }, false},
+        {"remove", [&](TMlb2 &) { return RemoveTDFFileFromDatabase(db(), data("B.TDF")); }, false},
+        {"remove all", [&](TMlb2 &) { return PatientDatabase::removeAllRows(db()); }, false},
+        {"repair", [&](TMlb2 &) { return RepairPatientDbSchema(db()); }, false},
+        {"sort", [&](TMlb2 &) { return PatientDatabase::sortByPosition(db(), 3, false, QLocale(QLocale::English)); }, false},
+        {"window", [&](TMlb2 &shown) { return PatientDatabase::loadForWindow(db(), shown); }, true},
+        {"window's rows",
+         [&](TMlb2 &shown) {
+             PatientRows rows;
+             const PatientDbResult r = PatientDatabase::loadForWindow(db(), rows);
+             for (int p = 1; p <= rows.fieldCount(); ++p)
+                 addField(shown, rows.fieldName(p));
+             for (int row = 1; row <= rows.rowCount(); ++row) {
+                 addRow(shown);
+                 goLast(shown);
+                 for (int p = 1; p <= rows.fieldCount(); ++p)
+                     setDataByIndex(shown, p, rows.cell(row, p).toByteArray());
+             }
+             return r;
+         },
+         true},
     };
-    for (const auto &op : operations) {
-        SCOPED_TRACE(op.name);
-        QFile::remove(dir.filePath("PeloraPatDB-damaged-1.csv"));
-        writeDb(damaged);
-        const PatientDbResult result = op.run();
-        EXPECT_EQ(result.damagedLine, 4);
-        EXPECT_EQ(result.keptCopy, dir.filePath("PeloraPatDB-damaged-1.csv"));
-        QFile kept(result.keptCopy);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), damaged);
-        TMlb2 t = table();
-        EXPECT_TRUE(t.loadFlaw.whole());
-        EXPECT_EQ(rowCount(t), op.rowsAfter);
-        const PatientDbResult again = PatientDatabase::AddTDFFileToDatabaseOpen(db(), tdf);
-        EXPECT_EQ(again.damagedLine, 0);
-        EXPECT_TRUE(again.keptCopy.isEmpty());
+    for (const DatabaseDamage &d : databaseDamages(folder())) {
+        for (const auto &op : operations) {
+            SCOPED_TRACE(std::string(d.name) + ", " + op.name);
+            writeDb(d.bytes);
+            TMlb2 shown;
+            const PatientDbResult result = op.run(shown);
+            EXPECT_EQ(result.status, PatientDbStatus::DatabaseDamaged);
+            EXPECT_EQ(result.damage, d.damage);
+            EXPECT_EQ(dbBytes(), d.bytes);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"PeloraPatDB.csv"});
+            if (op.shows) {
+                EXPECT_EQ(shownRows(shown), d.readable);
+                EXPECT_EQ(fieldCount(shown), PatientDbColumns::kCount);
+            }
+        }
     }
 }
 
-TEST_F(PatientDb, ADamagedFileThatCannotBeKeptIsLeftAsItIs)
+// The user's choice of a new database: the damaged file is moved aside as it is, under a name
+// that takes no other file's place, and a database of the rows it gives, with its access, takes
+// its place; a database read whole is left alone.
+TEST_F(PatientDb, ANewDatabaseTakesTheRowsReadAndKeepsTheDamagedFileAsItIs)
+{
+    for (const DatabaseDamage &d : databaseDamages(folder())) {
+        SCOPED_TRACE(d.name);
+        for (const QString &name : QDir(dir.path()).entryList({"*-damaged-*"}))
+            QFile::remove(dir.filePath(name));
+        writeDb(d.bytes);
+        const QFile::Permissions access = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        ASSERT_TRUE(QFile::setPermissions(db(), access));
+        {
+            QFile earlier(dir.filePath("PeloraPatDB-damaged-1.csv"));
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier one");
+        }
+        const PatientDbResult started = PatientDatabase::startNewFromDamaged(db());
+        EXPECT_EQ(started.status, PatientDbStatus::Written);
+        EXPECT_EQ(started.damage, d.damage);
+        EXPECT_EQ(started.keptCopy, dir.filePath("PeloraPatDB-damaged-2.csv"));
+        EXPECT_EQ(bytesOf(started.keptCopy), d.bytes);
+        EXPECT_EQ(bytesOf(dir.filePath("PeloraPatDB-damaged-1.csv")), "an earlier one");
+        EXPECT_EQ(started.rowsAdded, int(d.readable.size()));
+        EXPECT_EQ(rows(), d.readable);
+        EXPECT_TRUE(dbBytes().startsWith(kHeaderLine));
+        EXPECT_EQ(QFile::permissions(db()) & QFileDevice::Permissions(0x7077), access);
+        EXPECT_EQ(PatientDatabase::startNewFromDamaged(db()).status, PatientDbStatus::Unchanged);
+        EXPECT_FALSE(QFile::exists(dir.filePath("PeloraPatDB-damaged-3.csv")));
+    }
+}
+
+TEST_F(PatientDb, ADamagedFileWithoutAFreeNameBesideStaysWhereItIs)
 {
     const QByteArray damaged = kHeaderLine + QByteArray("x;A.TDF\0;Adams\r\n", 16);
     writeDb(damaged);
@@ -577,9 +664,8 @@ TEST_F(PatientDb, ADamagedFileThatCannotBeKeptIsLeftAsItIs)
     }
     const PatientDbResult result = PatientDatabase::AddTDFFileToDatabaseOpen(db(), patient("E.TDF", "Evans"));
     EXPECT_EQ(result.status, PatientDbStatus::DatabaseDamaged);
-    EXPECT_EQ(result.damagedLine, 2);
-    EXPECT_TRUE(result.keptCopy.isEmpty());
-    EXPECT_EQ(PatientDatabase::AddTDFFileToDatabase(db(), data("E.TDF")).status, PatientDbStatus::DatabaseDamaged);
+    EXPECT_EQ(result.damage.line, 2);
+    EXPECT_EQ(PatientDatabase::startNewFromDamaged(db()).status, PatientDbStatus::WriteFailed);
     TMlb2 shown;
     EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::DatabaseDamaged);
     EXPECT_EQ(rowCount(shown), 1); // the rows read are shown, never written
@@ -902,7 +988,7 @@ TEST_F(PatientDb, TheWindowsRowsAreTheTablesRowsForEveryFile)
         reset();
         const PatientDbResult byRows = PatientDatabase::loadForWindow(db(), rows);
         EXPECT_EQ(byRows.status, byTable.status);
-        EXPECT_EQ(byRows.damagedLine, byTable.damagedLine);
+        EXPECT_EQ(byRows.damage, byTable.damage);
         EXPECT_EQ(byRows.keptCopy, byTable.keptCopy);
         EXPECT_EQ(dbBytes(), fileByTable);
         ASSERT_EQ(rows.fieldCount(), fieldCount(table));

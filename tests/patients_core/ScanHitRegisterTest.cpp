@@ -90,8 +90,8 @@ QProcess *startHelper(const QStringList &args)
 } // namespace
 
 // Whatever the file held before, a scan's batches leave it byte for byte as the whole load,
-// change and write of each batch leaves it: its format, its UTF-8, its repair and its damage
-// kept aside; once the file is one the scan wrote or read whole, each batch is appended in place.
+// change and write of each batch leaves it: its format, its UTF-8 and its repair; once the file is
+// one the scan wrote or read whole, each batch is appended in place.
 TEST_F(ScanHitRegisterTest, BatchesEndInTheFileAWholeWriteOfEachGives)
 {
     patient("A.TDF", "Smith");
@@ -110,7 +110,6 @@ TEST_F(ScanHitRegisterTest, BatchesEndInTheFileAWholeWriteOfEachGives)
         {"an older file in its code page", kHeaderLine + line({{2, "A.TDF"}, {3, "M\xfcller"}, {24, folder()}}), true},
         {"a last line without its end", kHeaderLine + rowA.chopped(2), false},
         {"the old end-of-file mark", kHeaderLine + rowA + "\x1a\x1a", false},
-        {"a damaged file", kHeaderLine + rowA + line({{2, "Z.TDF"}, {3, QByteArray("N\0L", 3)}}), true},
         {"columns beyond the 24th", kHeaderLine.chopped(2) + ";EXTRA\r\n" + rowA.chopped(2) + ";kept\r\n", true},
     };
     const QString whole = dir.filePath("whole.csv");
@@ -118,13 +117,11 @@ TEST_F(ScanHitRegisterTest, BatchesEndInTheFileAWholeWriteOfEachGives)
         SCOPED_TRACE(c.name);
         put(db(), c.before);
         put(whole, c.before);
-        for (const QString &kept : QDir(dir.path()).entryList({"*-damaged-*"}))
-            QFile::remove(dir.filePath(kept));
         ScanHitRegister hits(db());
         const PatientDbResult opened = hits.open();
         const PatientDbResult reference = PatientDatabase::AddTDFFilesToDatabaseOpen(whole, {});
         EXPECT_EQ(opened.status, reference.status);
-        EXPECT_EQ(opened.damagedLine, reference.damagedLine);
+        EXPECT_EQ(opened.damage, reference.damage);
         EXPECT_EQ(bytesOf(db()), bytesOf(whole));
         for (int b = 0; b < 2; ++b) {
             const QStringList &batch = b == 0 ? first : second;
@@ -147,6 +144,31 @@ TEST_F(ScanHitRegisterTest, BatchesEndInTheFileAWholeWriteOfEachGives)
         EXPECT_EQ(bytesOf(db()), bytesOf(whole));
     }
     EXPECT_EQ(fileNames(), (QStringList{"A.TDF", "B.TDF", "C.TDF", "D.TDF", "E.TDF"}));
+}
+
+// A database that cannot be read whole takes no find: the scan's start and every batch leave it
+// byte for byte, also once the scan has read it whole and another program damaged it since.
+TEST_F(ScanHitRegisterTest, ADamagedDatabaseTakesNoFind)
+{
+    const QByteArray rowA = line({{2, "A.TDF"}, {3, "Smith"}, {24, folder()}});
+    const QByteArray damaged = kHeaderLine + rowA + ";B.TDF;Brown\r\n";
+    put(db(), damaged);
+    ScanHitRegister scan(db());
+    const PatientDbResult opened = scan.open();
+    EXPECT_EQ(opened.status, PatientDbStatus::DatabaseDamaged);
+    EXPECT_EQ(opened.damage, (TMlb2Flaw{TMlb2Flaw::Kind::MissingCells, 3}));
+    EXPECT_EQ(scan.add({patient("C.TDF", "Clark")}).status, PatientDbStatus::DatabaseDamaged);
+    EXPECT_EQ(bytesOf(db()), damaged);
+
+    put(db(), kHeaderLine + rowA);
+    ScanHitRegister later(db());
+    ASSERT_EQ(later.open().status, PatientDbStatus::Unchanged);
+    // Appended to in place while it is as the scan left it; not once a spreadsheet saved it.
+    const QByteArray spreadsheet = QByteArray(kHeaderLine).replace(';', ',') + QByteArray(rowA).replace(';', ',');
+    put(db(), spreadsheet);
+    EXPECT_EQ(later.add({patient("D.TDF", "Dunn")}).status, PatientDbStatus::DatabaseDamaged);
+    EXPECT_EQ(bytesOf(db()), spreadsheet);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"PeloraPatDB.csv"});
 }
 
 // Between two batches another instance saves, removes or scans: its rows stay, a row it removed

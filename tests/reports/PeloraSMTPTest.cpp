@@ -144,6 +144,60 @@ TEST_F(EmailAloneTest, SentLogGridSortsClearsAndFollowsItsFile)
     EXPECT_EQ(reopened.EmailLog_SG->rowCount(), 0);
 }
 
+// A sent log that cannot be read whole (its first line no header, a spreadsheet's semicolons, a line
+// of five cells) is shown as far as it reads, said once with its line, and left byte for byte
+// when the window closes; so is an address memory with a line that is no entry, by the address
+// dialog's import.
+TEST_F(EmailAloneTest, LogsThatCannotBeReadWholeAreShownAndLeftAsTheyAre)
+{
+    const QByteArray header = ",\"Date and Time\",To,Documents\r\n";
+    const QByteArray row = "2,\"01/12/2026 10:00:00\",a@x.example,A.TDF\r\n";
+    const struct {
+        const char *name;
+        QByteArray log;
+        const char *told;
+    } cases[] = {
+        {"no header", row + row, "line 1 is not the list of the table's columns"},
+        {"semicolons", header + row + "1;\"13/12/2026 08:00:00\";c@x.example;C.TDF\r\n",
+         "line 3 separates its cells with \";\" instead of \",\""},
+        {"five cells", header + row + row + "0,x,d@x.example,D.TDF,extra\r\n", "line 4 holds more cells than the first line names"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("SMTPSent.log", c.log);
+        ModalScript script;
+        script.then(expectMessage(QString::fromUtf8(c.told)));
+        TPeloraSMTPForm &w = emailWindow({});
+        EXPECT_EQ(script.seen(), 1);
+        EXPECT_GE(w.EmailLog_SG->rowCount(), 1);
+        w.FormClose();
+        EXPECT_EQ(readAll(w.sentLogPath), c.log);
+        restart();
+    }
+
+    QFile::remove(dir.filePath("SMTPSent.log"));
+    const QByteArray memory = "zed@x.example=Zed\r\nbob@x.example;Bob\r\n";
+    writeFile("SMTPMDir.log", memory);
+    TPeloraSMTPForm &w = emailWindow({});
+    ModalScript script;
+    script.then(expectMessage("line 2 holds no \"=\" between an address and a name")).then([](QDialog &d) {
+        if (auto *import = d.findChild<QPushButton *>("ImportButton"))
+            import->click();
+        EXPECT_EQ(d.findChild<QListWidget *>("ACheckListBox")->count(), 2);
+        return 3;
+    });
+    w.EmailDirBtnClick();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(readAll(dir.filePath("SMTPMDir.log")), memory);
+    // A send does not add its recipients to it either.
+    w.edtMailFrom->setText("Anna");
+    w.Memo_MailTo->setPlainText("Carl <carl@x.example>");
+    script.then(expectMessage("Enter a valid email address"));
+    w.SendSMTPBtn->click();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(readAll(dir.filePath("SMTPMDir.log")), memory);
+}
+
 TEST_F(EmailAloneTest, AddressDialogOffersTheMemoryAndAddsTheTickedAddresses)
 {
     TPeloraSMTPForm &w = emailWindow({});

@@ -10,6 +10,7 @@
 
 #include "common/SpecialFiles.h"
 #include "platform/core/FileAccess.h"
+#include "reports/core/EmailRecipients.h"
 #include "reports/core/EmailSentLog.h"
 #include "reports/core/NicknameFile.h"
 #include "reports/core/PrivateTextFile.h"
@@ -36,6 +37,58 @@ TEST(SentLog, TheFileKeepsTheHeaderAndEveryRowThatSaysSomething)
     EXPECT_TRUE(f.readAll().startsWith(",\"Date and Time\",To,Documents\r\n2,\"13/12/2026 09:00:00\""));
     EXPECT_EQ(readSentLog(path, 1251), (QList<QStringList>{rows.at(0), rows.at(2), rows.at(4)}))
         << "the empty row and the one of four characters are not written";
+}
+
+// A sent log line not as the program writes it, or an address memory line that is no entry (no
+// "=" between address and name), says where and how: the window then never writes the file back.
+// Empty lines hold nothing to lose; in the log, blanks end a cell as a comma does.
+TEST(SentLog, ALineNotAsTheProgramWritesItIsDamage)
+{
+    using K = TMlb2Flaw::Kind;
+    const QByteArray header = ",\"Date and Time\",To,Documents\r\n";
+    const QByteArray row = "2,\"01/12/2026 10:00:00\",a@x.example,A.TDF\r\n";
+    const struct {
+        const char *name;
+        bool memory; // the address memory, else the sent log
+        QByteArray bytes;
+        TMlb2Flaw damage;
+    } cases[] = {
+        {"log as written", false, header + row + "\r\n" + row, {}},
+        {"log, the last cells empty", false, header + "1,x,,\r\n", {}},
+        {"log, blanks", false, header + row + "1\tx\tc@x.example\tC.TDF\r\n", {}},
+        {"log without a header", false, row + row, {K::NotColumns, 1}},
+        {"log, a header of three cells", false, ",Date,To\r\n" + row, {K::NotColumns, 1}},
+        {"log, semicolons", false, header + "1;x;c@x.example;C.TDF\r\n", {K::OtherSeparator, 2, ';', ','}},
+        {"log, five cells", false, header + row + "0,x,d@x.example,D.TDF,extra\r\n", {K::ExtraCells, 3}},
+        {"log, a line cut", false, header + row + "0,x,d@x", {K::MissingCells, 3}},
+        {"log, a NUL", false, header + QByteArray("2,x,a\0b,c\r\n", 11), {K::NulByte, 2}},
+        {"memory of entries", true, "a@x.example=Ann\r\n\r\nb@x.example=\r\n", {}},
+        {"memory, another separator", true, "a@x.example=Ann\r\nb@x.example;Bob\r\n", {K::NotEntry, 2}},
+        {"memory, a bare address", true, "a@x.example\r\n", {K::NotEntry, 1}},
+        {"memory, a NUL", true, QByteArray("a@x.example=A\0n\r\n", 17), {K::NulByte, 1}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log");
+    for (const bool memory : {false, true}) {
+        TMlb2Flaw damage{K::LongText, 99};
+        EXPECT_TRUE(memory ? readAddressMemory(path, 1252, &damage).isEmpty() : readSentLog(path, 1252, &damage).isEmpty());
+        EXPECT_TRUE(damage.whole()) << "a missing file";
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        TMlb2Flaw damage{K::LongText, 99};
+        if (c.memory) {
+            readAddressMemory(path, 1252, &damage);
+        } else {
+            for (const QStringList &r : readSentLog(path, 1252, &damage))
+                EXPECT_EQ(r.size(), kLogColumns);
+        }
+        EXPECT_EQ(damage, c.damage);
+    }
 }
 
 TEST(SentLog, AFailedWriteLeavesTheOldFile)

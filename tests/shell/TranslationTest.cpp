@@ -19,6 +19,8 @@
 #include <QRawFont>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "data/PatientPage.h"
@@ -28,6 +30,7 @@
 #include "shell/MainForm.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/MenuAccelerators.h"
+#include "common/ModalScript.h"
 #include "common/NamedChild.h"
 
 namespace {
@@ -285,4 +288,74 @@ TEST_F(TranslationWindowTest, ScreenshotsInEnglishRussianAndJapanese)
     EXPECT_GT(menu.width(), 0);
     menu.save(QDir(QDir::tempPath()).filePath(QStringLiteral("pelora-language-menu.png")));
     form.Chooselanguage1->close();
+}
+
+// A language table damaged as an editor or a spreadsheet damages it (its first line garbled, commas
+// in lines 3 to 40): every start shows every menu and text from the carried table in the language
+// chosen, says once, in that language, which file is damaged on which line and that it is left as
+// it is, and leaves it byte for byte; a language chosen from the menu says it no more.
+TEST_F(TranslationWindowTest, ADamagedLanguageTableLeavesEveryMenuAtEveryStart)
+{
+    const QList<QByteArray> lines = LanguageTable::builtInBytes().split('\n');
+    QList<QByteArray> garbled = lines;
+    garbled[0] = "\x93\xfa\x96{SectionCol NameCol\x01Index\r";
+    QList<QByteArray> commas = lines;
+    for (int k = 2; k < 40; ++k)
+        commas[k].replace(';', ',');
+    LanguageTable carried;
+    ASSERT_TRUE(carried.loadFromBytes(LanguageTable::builtInBytes()));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *lan;
+        const char *told; // what the message says of the line
+    } cases[] = {
+        {"first line garbled, German", garbled.join('\n'), "0x0007", "Zeile 1 ist nicht die Liste der Spalten der Tabelle"},
+        {"commas in lines 3 to 40, German", commas.join('\n'), "0x0007", "Zeile 3 trennt ihre Zellen mit „,“ statt mit „;“"},
+        {"first line garbled, Japanese", garbled.join('\n'), "0x0011", "1 行目が表の列の一覧ではありません"},
+    };
+    const QString path = dir.filePath("PeloraLng.csv");
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const int column = carried.columnOf(c.lan);
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(std::string(c.name) + ", start " + std::to_string(start));
+            setLan(c.lan);
+            testing_support::ModalScript script;
+            script.then([](QDialog &d) {
+                auto *ok = d.findChild<QPushButton *>("OkButton");
+                EXPECT_NE(ok, nullptr) << testing_support::dialogText(d).toStdString();
+                if (ok)
+                    ok->click();
+                return ok ? d.result() : 0;
+            });
+            TMainForm form({});
+            form.resize(1024, 740);
+            form.show();
+            ASSERT_EQ(script.seen(), 1);
+            const QString told = script.texts().value(0);
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+            EXPECT_TRUE(told.contains(carried.text(txt::languageTableCarried, column))) << told.toStdString();
+            // Every menu and its items, worded from the carried table.
+            const QList<QAction *> menus = form.menuBar()->actions();
+            ASSERT_EQ(menus.size(), 3);
+            for (QAction *menu : menus)
+                EXPECT_FALSE(menu->text().isEmpty());
+            EXPECT_EQ(shell::plainCaption(form.Fichier1->title()), shell::plainCaption(carried.text(txt::FileMenu, column)));
+            EXPECT_EQ(shell::plainCaption(form.Aide1->title()), shell::plainCaption(carried.text(txt::Menus_help_4, column)));
+            EXPECT_EQ(shell::plainCaption(form.Download1->text()), shell::plainCaption(carried.text(txt::readFromCPAP, column)));
+            EXPECT_EQ(form.languageMenu.size(), 11);
+            item(form, 0x09)->trigger();
+            EXPECT_EQ(shell::plainCaption(form.Download1->text()), "Download data");
+            EXPECT_EQ(script.seen(), 1);
+            QFile unchanged(path);
+            ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+            EXPECT_EQ(unchanged.readAll(), c.bytes);
+            EXPECT_TRUE(QDir(dir.path()).entryList({"*damaged*"}).isEmpty());
+        }
+    }
 }

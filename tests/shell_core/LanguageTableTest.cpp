@@ -325,7 +325,7 @@ TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
 }
 
 // An edited table with the old end-of-file byte in a text keeps every later record; one with a NUL
-// is kept beside, replaced by the texts read, and says from which line it was not read whole.
+// is left as it is, says from which line it cannot be read whole, and the carried texts speak.
 TEST(LanguageTableLoader, AnEditedTableWithControlBytesKeepsItsLaterTexts)
 {
     QTemporaryDir dir;
@@ -338,31 +338,72 @@ TEST(LanguageTableLoader, AnEditedTableWithControlBytesKeepsItsLaterTexts)
     LanguageTable table;
     ASSERT_TRUE(table.load(path));
     const int en = table.columnOf("0x0009");
-    EXPECT_EQ(table.damagedLine(), 0);
+    EXPECT_TRUE(table.damage().whole());
+    EXPECT_EQ(table.source(), LanguageTable::Source::File);
     EXPECT_EQ(table.text(txt::record(302), en), "Edited contents");
     EXPECT_TRUE(table.text(txt::record(100), en).contains("Conf\x1Airm"));
 
     lines[200].insert(10, QByteArray("\0", 1));
     const QByteArray damaged = lines.join('\n');
     writeFile(path, damaged);
-    LanguageTable again;
-    ASSERT_TRUE(again.load(path, false));
-    EXPECT_EQ(again.damagedLine(), 201);
-    EXPECT_TRUE(again.keptCopy().isEmpty()); // looked at only: nothing kept, nothing written
-    QFile unchanged(path);
-    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
-    EXPECT_EQ(unchanged.readAll(), damaged);
-    unchanged.close();
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        LanguageTable again;
+        ASSERT_TRUE(again.load(path));
+        EXPECT_EQ(again.damage(), (TMlb2Flaw{TMlb2Flaw::Kind::NulByte, 201}));
+        EXPECT_EQ(again.source(), LanguageTable::Source::BuiltIn);
+        EXPECT_EQ(again.text(txt::record(302), again.columnOf("0x0009")), "Report contents");
+        QFile unchanged(path);
+        ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+        EXPECT_EQ(unchanged.readAll(), damaged);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{LanguageTable::fileName()});
+    }
+}
 
-    ASSERT_TRUE(again.load(path));
-    EXPECT_EQ(again.damagedLine(), 201);
-    EXPECT_EQ(again.keptCopy(), QDir(dir.path()).filePath("PeloraLng-damaged-1.csv"));
-    QFile kept(again.keptCopy());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), damaged);
-    EXPECT_EQ(again.text(txt::record(302), en), "Edited contents");
-    LanguageTable repaired;
-    ASSERT_TRUE(repaired.load(path));
-    EXPECT_EQ(repaired.damagedLine(), 0);
-    EXPECT_EQ(repaired.recordCount(), LanguageTable::kRecordCount);
+// A table file damaged as an editor or a spreadsheet damages it is left byte for byte, says where
+// and how, and the carried table gives every text in every language; an older table of fewer
+// records and one whose editor put a byte-order mark before it are read.
+TEST(LanguageTableLoader, ADamagedTableIsLeftAndTheCarriedOneSpeaks)
+{
+    using K = TMlb2Flaw::Kind;
+    const QList<QByteArray> lines = builtIn().split('\n');
+    const auto joined = [&](QList<QByteArray> l) { return l.join('\n'); };
+    QList<QByteArray> commas = lines;
+    for (int k = 2; k < 40; ++k)
+        commas[k].replace(';', ',');
+    QList<QByteArray> garbled = lines;
+    garbled[0] = "\x93\xfa\x96{SectionCol NameCol\x01Index\r";
+    QList<QByteArray> cutFirst = lines;
+    cutFirst[0] = "SectionCol;NameCol;Ind\r";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TMlb2Flaw damage;
+    } cases[] = {
+        {"first line garbled", joined(garbled), {K::NotColumns, 1}},
+        {"first line cut short", joined(cutFirst), {K::NotColumns, 1}},
+        {"commas in lines 3 to 40", joined(commas), {K::OtherSeparator, 3, ','}},
+        {"saved with tabs", QByteArray(builtIn()).replace(';', '\t'), {K::OtherSeparator, 1, '\t'}},
+        {"the last line cut", builtIn().left(builtIn().size() - 40), {K::MissingCells, LanguageTable::kRecordCount + 1}},
+        {"empty", QByteArray(), {K::NotColumns, 1}},
+        {"a byte-order mark", "\xEF\xBB\xBF" + builtIn(), {}},
+        {"an earlier edition", joined(lines.mid(0, 405)) + '\n', {}},
+    };
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(LanguageTable::fileName());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.bytes);
+        LanguageTable table;
+        ASSERT_TRUE(table.load(path));
+        EXPECT_EQ(table.damage(), c.damage);
+        EXPECT_EQ(table.source(), c.damage.whole() ? LanguageTable::Source::File : LanguageTable::Source::BuiltIn);
+        EXPECT_EQ(table.languageIds().size(), 11);
+        EXPECT_EQ(table.text(txt::readFromCPAP, table.columnOf("0x0007")), "Daten herunterladen");
+        EXPECT_EQ(table.text(txt::languageTableCarried, table.columnOf("0x0009")), "The program shows the texts it carries.");
+        QFile unchanged(path);
+        ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+        EXPECT_EQ(unchanged.readAll(), c.bytes);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{LanguageTable::fileName()});
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/core/Message.h"
+#include "shell/core/Mlb2.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -15,8 +16,9 @@ TranslatedTexts englishTexts()
     t.memoryEmptyText = QStringLiteral("Memory Empty");
     t.saveFailedPrefixText = QStringLiteral("Could not save file: \n");
     t.setText(txt::error, QStringLiteral("Error"));
-    t.setText(txt::damagedTableLeft, QStringLiteral("%s is damaged at line %s; it was read up to there."));
-    t.setText(txt::damagedTableKept, QStringLiteral("%s is damaged at line %s; its text is kept in %s."));
+    t.setText(txt::damagedTableUntouched, QStringLiteral("%s cannot be read whole: line %s %s. It is left as it is."));
+    t.setText(txt::damageNotColumns, QStringLiteral("is not the columns"));
+    t.setText(txt::damageOtherSeparator, QStringLiteral("separates with \"%s\", not \"%s\""));
     return t;
 }
 
@@ -46,14 +48,18 @@ TEST(Message, BuiltMessagesSayWhatTheBoxShowsAndHowWide)
                                              QStringLiteral("Save the changes?\n\tYes"), QStringLiteral("Save")),
          {QStringLiteral("PeloraK3: /d/p.tdf.\nSave the changes?\n\tYes"), QStringLiteral("Save"), MessageIcon::Question,
           MessageButtons::YesNoCancel, DefaultButton::First, 18, 100}},
-        // The file, the line and the kept copy fill the record's blanks in turn.
-        {"damaged table left", damagedTableMessage(QStringLiteral("Pelora:"), QStringLiteral("/p/PatDB.mlb"), 12, QString(), t),
-         {QStringLiteral("Pelora: /p/PatDB.mlb is damaged at line 12; it was read up to there."), QStringLiteral("Error"),
-          MessageIcon::Error, MessageButtons::Ok, DefaultButton::First, 68, 40}},
-        {"damaged table kept",
-         damagedTableMessage(QStringLiteral("Pelora:"), QStringLiteral("/p/PatDB.mlb"), 3, QStringLiteral("/p/PatDB.mlb.bad"), t),
-         {QStringLiteral("Pelora: /p/PatDB.mlb is damaged at line 3; its text is kept in /p/PatDB.mlb.bad."),
-          QStringLiteral("Error"), MessageIcon::Error, MessageButtons::Ok, DefaultButton::First, 80, 40}},
+        // The file, the line and what is wrong there fill the record's blanks in turn; what the
+        // program does instead follows.
+        {"damaged table", damagedTableMessage(QStringLiteral("Pelora:"), QStringLiteral("/p/PatDB.csv"),
+                                              {TMlb2Flaw::Kind::NotColumns, 1}, t),
+         {QStringLiteral("Pelora: /p/PatDB.csv cannot be read whole: line 1 is not the columns. It is left as it is."),
+          QStringLiteral("Error"), MessageIcon::Error, MessageButtons::Ok, DefaultButton::First, 90, 60}},
+        {"damaged table, another separator and what follows",
+         damagedTableMessage(QStringLiteral("Pelora:"), QStringLiteral("/p/PeloraLng.csv"),
+                             {TMlb2Flaw::Kind::OtherSeparator, 3, ','}, t, QStringLiteral("Texts carried.")),
+         {QStringLiteral("Pelora: /p/PeloraLng.csv cannot be read whole: line 3 separates with \",\", not \";\". It is "
+                         "left as it is. Texts carried."),
+          QStringLiteral("Error"), MessageIcon::Error, MessageButtons::Ok, DefaultButton::First, 118, 60}},
         {"notice", notice(QStringLiteral("abc"), QStringLiteral("caption"), MessageIcon::Warning, 30),
          {QStringLiteral("abc"), QStringLiteral("caption"), MessageIcon::Warning, MessageButtons::Ok, DefaultButton::First, 7, 30}},
         {"question", question(QStringLiteral("Quit now?"), QStringLiteral("Quit"), MessageButtons::YesNo, 40),

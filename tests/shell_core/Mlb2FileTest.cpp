@@ -492,11 +492,12 @@ class CollectedCells : public TMlb2CellSink {
 public:
     TMLBStringList names;
     TMlb2Flaw flaw;
+    TMlb2Shape shape;
 
     bool load(const QString &path, TMlb2Status *status)
     {
         m_rows.clear();
-        return loadCellsFromFile(path, m_bytes, names, flaw, *this, status);
+        return loadCellsFromFile(path, m_bytes, names, flaw, *this, shape, status);
     }
     void beginRow() override { m_rows.emplace_back(size_t(names.count())); }
     void cell(int field, qsizetype offset, qsizetype size) override
@@ -577,3 +578,53 @@ TEST_F(Mlb2Files, OversizedFileIsRefused)
 }
 
 } // namespace
+
+static bool firstNameIsA(const TMLBStringList &names)
+{
+    return names.count() >= 1 && names.at(1) == "a";
+}
+
+// A table whose user knows its file (the first line its columns, a cell for every name in every
+// row) takes a file not so as damaged: the first line not the columns, a spreadsheet's commas or
+// tabs, a line cut; without that knowledge the same bytes read as any table. Loaded from bytes or
+// handed over cell by cell, the damage is the same.
+TEST_F(Mlb2Files, AFileNotOfItsTablesShapeIsDamaged)
+{
+    using K = TMlb2Flaw::Kind;
+    const TMlb2Shape shape{firstNameIsA, true};
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TMlb2Flaw damage;
+    } cases[] = {
+        {"whole", "a;b\r\n1;2\r\n", {}},
+        {"an empty line holds no cell to miss", "a;b\r\n1;2\r\n\r\n3;4\r\n", {}},
+        {"a comma in a cell", "a;b\r\n1,5;2\r\n", {}},
+        {"first line not the columns", "x;b\r\n1;2\r\n", {K::NotColumns, 1}},
+        {"first line with commas", "a,b\r\n1,2\r\n", {K::OtherSeparator, 1, ','}},
+        {"first line with tabs", "a\tb\r\n1\t2\r\n", {K::OtherSeparator, 1, '\t'}},
+        {"first line not the columns, a comma in it", "x;b,c\r\n1;2\r\n", {K::NotColumns, 1}},
+        {"a row with commas", "a;b\r\n1;2\r\n3,4\r\n", {K::OtherSeparator, 3, ','}},
+        {"a row cut", "a;b\r\n1;2\r\n3\r\n4;5\r\n", {K::MissingCells, 3}},
+        {"the last row cut, its line end gone", "a;b\r\n1;2\r\n3", {K::MissingCells, 3}},
+        {"a row with more cells", "a;b\r\n1;2;3\r\n", {K::ExtraCells, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMlb2 table;
+        table.shape = shape;
+        ASSERT_TRUE(loadFromBytes(table, c.bytes));
+        EXPECT_EQ(table.loadFlaw, c.damage);
+        QByteArray bytes("untouched");
+        EXPECT_EQ(saveToBytes(table, bytes), c.damage.whole());
+        ASSERT_TRUE(writeAll(path("t.csv"), c.bytes));
+        CollectedCells cells;
+        cells.shape = shape;
+        ASSERT_TRUE(cells.load(path("t.csv"), nullptr));
+        EXPECT_EQ(cells.flaw, c.damage);
+        // Without the shape only the bytes a table cannot hold count.
+        TMlb2 any;
+        ASSERT_TRUE(loadFromBytes(any, c.bytes));
+        EXPECT_EQ(any.loadFlaw.whole(), c.damage.kind != K::ExtraCells);
+    }
+}
