@@ -27,7 +27,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileFilter.h"
-#include "platform/core/IniFile.h"
 #include "shell/DocumentSave.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/PageSet.h"
@@ -324,9 +323,7 @@ void DocumentCommands::forgetSavedDeviceFile(const QString &deviceFile, const QS
     // Saved onto the temporary file itself: it is the saved file now and stays.
     if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile) && QFileInfo(deviceFile) != QFileInfo(path)) {
         QFile::remove(deviceFile);
-        platform::IniFile errors(m_parts.config.errorIniPath, codePage);
-        if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
-            errors.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), path);
+        noteFileMoved(m_parts.config, codePage, deviceFile, path);
         if (QFileInfo::exists(database))
             m_parts.ui.reportWrite(databaseKept(RemoveTDFFileFromDatabase(database, deviceFile, codePage)), database);
     }
