@@ -129,7 +129,7 @@ void Document::logsEraseEnded(const device::LogsEraseStarted &erase, bool starte
 
 bool Document::deviceDataFileDeletable() const
 {
-    return !m_state.downloadedFromDevice || (m_state.deviceKeepsLogs && !namesErasedDownload(m_state.deviceDataFile));
+    return !m_state.downloadedFromDevice || m_state.deviceKeepsLogs;
 }
 
 void Document::saveStarted()

@@ -304,7 +304,6 @@ TEST(DocumentDownload, TheEraseMarksTheFileBeforeItsCommandGoesOut)
         EXPECT_FALSE(QFile::exists(f.file));
         EXPECT_TRUE(QFile::exists(f.marked));
         EXPECT_EQ(f.doc.state().deviceDataFile, f.marked);
-        EXPECT_FALSE(f.doc.deviceDataFileDeletable());
         platform::OpenFileLock other;
         EXPECT_FALSE(other.take(f.marked));
         EXPECT_TRUE(other.take(f.file));

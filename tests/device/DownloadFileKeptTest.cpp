@@ -337,6 +337,8 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseTheNextStartDeletesTheDownloadOnlyWhenA
             form.reset();
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!f.deviceSessionBusy(), testing_support::testTimeoutMs(30000));
+            // The window names the file by its new name.
+            EXPECT_TRUE(f.windowTitle().endsWith("_DEVICE-ERASED.TDF")) << f.windowTitle().toStdString();
             // Quit, Yes, No to saving: the file is kept, and the message names it.
             QString told;
             script.then([](QDialog &d) { return press(d, "YesButton"); });
@@ -402,28 +404,56 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseTheNextStartDeletesTheDownloadOnlyWhenA
 }
 
 // A download whose file cannot take the erase's record (the disk fails the rename) is never
-// erased: the command does not go out, the message names the file and the system's cause, and
-// the device keeps its logs, the file its name and the window its input.
+// erased, from the download's offer or the control panel: the command does not go out, the one
+// message names the file and the system's cause, and the device keeps its logs, the file its name
+// and the window its input.
 TEST_F(DownloadFileKeptTest, AnEraseWhoseRecordCannotBeWrittenIsNotSent)
 {
-    for (Model model : {Model::K2, Model::K5}) {
-        SCOPED_TRACE(devsim::modelName(model));
+    const auto failRenames = [] {
+        platform::setWriteErrorForTests([](const QString &path) { return path.contains(QStringLiteral("/~")) ? EIO : 0; });
+    };
+    const struct {
+        Model model;
+        Road road;
+    } cases[] = {{Model::K2, Road::DownloadErase}, {Model::K5, Road::DownloadErase}, {Model::K2, Road::PanelErase},
+                 {Model::K5, Road::PanelErase}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(devsim::modelName(c.model)) + (c.road == Road::PanelErase ? ", the control panel" : ", the download"));
         form.reset();
         TMainForm &f = mainForm();
-        startDevice(model);
-        const quint8 usageKind = model == Model::K2 ? 0 : 3;
+        startDevice(c.model);
+        const quint8 usageKind = c.model == Model::K2 ? 0 : 3;
         const QByteArray usage = simLog(usageKind);
         ModalScript script;
-        scriptDownload(script, model, [](QDialog &d) {
-            platform::setWriteErrorForTests([](const QString &path) { return path.contains(QStringLiteral("/~")) ? EIO : 0; });
-            return tickAndYes(d);
-        });
         QString told;
-        script.then([&](QDialog &d) {
+        const auto tell = [&](QDialog &d) {
             told = testing_support::dialogText(d);
             return kOk;
-        });
-        f.DownloadButClick(&f);
+        };
+        if (c.road == Road::DownloadErase) {
+            scriptDownload(script, c.model, [&](QDialog &d) {
+                failRenames();
+                return tickAndYes(d);
+            });
+            script.then(tell);
+            f.DownloadButClick(&f);
+        } else {
+            scriptDownload(script, c.model, [](QDialog &d) { return press(d, "NoButton"); });
+            f.DownloadButClick(&f);
+            script.then([&](QDialog &d) {
+                auto *remote = qobject_cast<TRemote *>(&d);
+                EXPECT_NE(remote, nullptr);
+                if (remote)
+                    remote->readoutPanel->EraseMembt->click();
+                return 0;
+            });
+            script.then([&](QDialog &d) {
+                failRenames();
+                return tickAndYes(d);
+            });
+            script.then(tell);
+            f.CallRemote(&f);
+        }
         platform::setWriteErrorForTests({});
         ASSERT_TRUE(script.allUsed());
         const QStringList files = filesBesideProgram(QStringLiteral("~*.TDF"));
@@ -431,7 +461,7 @@ TEST_F(DownloadFileKeptTest, AnEraseWhoseRecordCannotBeWrittenIsNotSent)
         const QString file = dir.filePath(files.first());
         EXPECT_FALSE(file.endsWith("_DEVICE-ERASED.TDF")) << file.toStdString();
         for (const QString &part : {QStringLiteral("The logs were not erased"), QDir::toNativeSeparators(file),
-                                   QStringLiteral("The system reported: ") + QString::fromLocal8Bit(std::strerror(EIO))})
+                                    QStringLiteral("The system reported: ") + QString::fromLocal8Bit(std::strerror(EIO))})
             EXPECT_TRUE(told.contains(part)) << part.toStdString() << " in:\n" << told.toStdString();
         EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
         EXPECT_EQ(sim->writtenPoints(), std::vector<devsim::PointWrite>{});
