@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "data/core/LoadedDataSet.h"
 #include "data/core/PatientHeader.h"
@@ -69,6 +70,27 @@ protected:
             });
         script.then(expectMessage(dir.path()));
         script.then(erase);
+    }
+    // Quit with the keys, Yes to the quit and No to saving, each by its own button: the save
+    // question's text into `question`, and the message after it, when one comes, returned.
+    static QString quitWithoutSaving(TMainForm &f, ModalScript &script, bool messageAfter, QString *question = nullptr)
+    {
+        auto told = std::make_shared<QString>();
+        script.then([](QDialog &d) { return press(d, "YesButton"); });
+        script.then([question](QDialog &d) {
+            if (question)
+                *question = testing_support::dialogText(d);
+            return press(d, "NoButton");
+        });
+        if (messageAfter)
+            script.then([told](QDialog &d) {
+                *told = testing_support::dialogText(d);
+                return kOk;
+            });
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+        return *told;
     }
 };
 
@@ -223,20 +245,8 @@ TEST_F(DownloadFileKeptTest, NoToSavingKeepsTheFileWheneverAnEraseWasStarted)
         EXPECT_EQ(file.endsWith(QStringLiteral("_DEVICE-ERASED.TDF")), c.kept) << file.toStdString();
 
         // Quit with the keys, Yes to the quit, No to saving, each answered by its own button.
-        QString question, told;
-        script.then([](QDialog &d) { return press(d, "YesButton"); });
-        script.then([&](QDialog &d) {
-            question = testing_support::dialogText(d);
-            return press(d, "NoButton");
-        });
-        if (c.kept)
-            script.then([&](QDialog &d) {
-                told = testing_support::dialogText(d);
-                return kOk;
-            });
-        f.show();
-        QApplication::setActiveWindow(&f);
-        QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+        QString question;
+        const QString told = quitWithoutSaving(f, script, c.kept, &question);
         EXPECT_TRUE(script.allUsed());
         EXPECT_TRUE(question.contains("Do you want to save the data?")) << question.toStdString();
         // Only a device the document knows to hold its logs is said to.
@@ -340,16 +350,7 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseTheNextStartDeletesTheDownloadOnlyWhenA
             // The window names the file by its new name.
             EXPECT_TRUE(f.windowTitle().endsWith("_DEVICE-ERASED.TDF")) << f.windowTitle().toStdString();
             // Quit, Yes, No to saving: the file is kept, and the message names it.
-            QString told;
-            script.then([](QDialog &d) { return press(d, "YesButton"); });
-            script.then([](QDialog &d) { return press(d, "NoButton"); });
-            script.then([&](QDialog &d) {
-                told = testing_support::dialogText(d);
-                return kOk;
-            });
-            f.show();
-            QApplication::setActiveWindow(&f);
-            QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+            const QString told = quitWithoutSaving(f, script, true);
             EXPECT_TRUE(told.contains("_DEVICE-ERASED.TDF")) << told.toStdString();
             form.reset();
         }
