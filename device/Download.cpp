@@ -4,6 +4,7 @@
 #include "TextRecords.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ProgressBox.h"
 #include "shell/core/ApplicationTitle.h"
+#include "shell/core/FileFailureText.h"
 #include "shell/core/ProgramCaption.h"
 #include "device/core/SerialPortList.h"
 #include "shell/core/TranslatedTexts.h"
@@ -591,10 +593,12 @@ void DeviceDownload::Command::offerErase()
 void DeviceDownload::Command::eraseK2(const QString &caption)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The session tells the document of an erase it started (logsEraseStarted).
+    // The session tells the document of the erase before and after its command (logsEraseGoing).
     const device::EraseOutcome outcome = session.eraseK2Logs();
     QApplication::restoreOverrideCursor();
     session.close();
+    if (outcome == device::EraseOutcome::NotSent)
+        return; // told why
     if (outcome == device::EraseOutcome::Erased)
         message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption,
                 shell::MessageIcon::Information, 40);
@@ -613,7 +617,8 @@ void DeviceDownload::Command::startEraseWait(const QString &caption)
     if (d.m_eraseWait.command != device::StepStatus::Done && d.m_eraseWait.command != device::StepStatus::Unconfirmed) {
         d.lockWindow(false);
         session.close();
-        message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
+        if (!d.m_eraseWait.notSent) // one held back was told why
+            message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
         return;
     }
     const ProgressBox &p = parts.progressBox;
@@ -656,11 +661,16 @@ DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, c
     connect(Timer2, &QTimer::timeout, this, &DeviceDownload::countDown);
     connect(Timer3, &QTimer::timeout, Timer3, &QTimer::stop);
     statusWindow = new StatusWindow(window);
-    // Every erase a session starts, from this command or the control panel, is told to the document.
-    link.session().setEraseStartedReport([download = QPointer<DeviceDownload>(this)](const device::LogsEraseStarted &erase) {
+    // Every erase command a session sends, from this command or the control panel, is told to the document.
+    device::EraseReports reports;
+    reports.going = [download = QPointer<DeviceDownload>(this)](const device::LogsEraseStarted &erase) {
+        return !download || download->logsEraseGoing(erase);
+    };
+    reports.ended = [download = QPointer<DeviceDownload>(this)](const device::LogsEraseStarted &erase, bool started) {
         if (download)
-            download->logsEraseStarted(erase);
-    });
+            download->logsEraseEnded(erase, started);
+    };
+    link.session().setEraseReports(std::move(reports));
 }
 
 QString DeviceDownload::commandCaption() const
@@ -708,12 +718,39 @@ bool DeviceDownload::choosePort()
     return true;
 }
 
-void DeviceDownload::logsEraseStarted(const device::LogsEraseStarted &erase)
+void DeviceDownload::followRenamedFile(const QString &before)
 {
-    if (device::modelDescriptor(erase.model).hasK2UsageLog())
+    const QString now = m_document.state().deviceDataFile;
+    if (now == before)
+        return;
+    m_steps.deviceDataFileRenamed(before, now);
+    nameWindow();
+}
+
+bool DeviceDownload::logsEraseGoing(const device::LogsEraseStarted &erase)
+{
+    const QString file = m_document.state().deviceDataFile;
+    if (m_document.logsEraseGoing(erase)) {
+        followRenamedFile(file);
+        return true;
+    }
+    // Downloaded data not yet saved whose file cannot say so: the device keeps its logs.
+    const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::memory);
+    const QString text = shell::withFileFailure(
+        caption + QLatin1Char(' ') + substitutePlaceholders(m_ui.text(txt::eraseNotMarked), {QDir::toNativeSeparators(file)}),
+        m_document.eraseMarkFailure(), m_ui.records(), m_ui.languageId());
+    m_ui.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
+    return false;
+}
+
+void DeviceDownload::logsEraseEnded(const device::LogsEraseStarted &erase, bool started)
+{
+    if (started && device::modelDescriptor(erase.model).hasK2UsageLog())
         m_parts.logsErasedThisRun = true;
     // Downloaded data not yet saved may now be the patient's only copy: the document decides.
-    m_document.logsEraseStarted(erase);
+    const QString file = m_document.state().deviceDataFile;
+    m_document.logsEraseEnded(erase, started);
+    followRenamedFile(file);
 }
 
 void DeviceDownload::run()

@@ -78,9 +78,13 @@ public:
     // A write of the remote window keeps downloads off for a while.
     void startLockOut();
     void stopLockOut();
-    // A device session started an erase of a device's logs, here or in the control panel: a K2's
-    // is noted for the run, and the document learns that its download may be the only copy.
-    void logsEraseStarted(const device::LogsEraseStarted &erase);
+    // An erase command of a device session, here or in the control panel, is about to go out: the
+    // document marks its download's file if it came from that device (false, told, when it cannot:
+    // the command does not go out).
+    bool logsEraseGoing(const device::LogsEraseStarted &erase);
+    // The command went out: started, a K2's is noted for the run and the document learns that its
+    // download may be the only copy; plainly refused, the document takes its mark back.
+    void logsEraseEnded(const device::LogsEraseStarted &erase, bool started);
 
     QTimer *Timer1 = nullptr; // end of the erase wait
     QTimer *Timer2 = nullptr; // its count-down
@@ -98,6 +102,8 @@ private:
     void clearToolbarIdentity();
     // The window's title names the file the download wrote.
     void nameWindow();
+    // The document's file renamed since it was `before`: the title and the notes name it anew.
+    void followRenamedFile(const QString &before);
     void showPatientPage();
     void lockWindow(bool locked);
     // A port chosen in the chooser becomes the program's and the ini's: false when none was.

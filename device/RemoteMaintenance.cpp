@@ -287,7 +287,7 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     device::DeviceSession &session = m_context.session();
-    // The session tells the document of an erase it started.
+    // The session tells the document of the erase before and after its command.
     const device::EraseOutcome outcome = session.eraseK2Logs();
     const std::optional<qint32> usageAfter = session.readLogSize(device::kGenericUsageLogK2);
     paintValue(serviceEdit, usageAfter ? std::optional<QString>(device::usageFillText(*usageAfter, device::kUsageCapacityK2))
@@ -303,7 +303,8 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
     } else if (outcome == device::EraseOutcome::Unconfirmed) {
         // An answer was lost and the log could not be read: the erase is not known, not failed.
         m_context.message(device::communicationErrorMessage(texts()));
-    } else if (outcome != device::EraseOutcome::Erased) {
+    } else if (outcome != device::EraseOutcome::Erased && outcome != device::EraseOutcome::NotSent) {
+        // One held back before it went out was told why.
         eraseFailedMessage();
     }
 }
@@ -318,7 +319,8 @@ bool RemoteReadoutPanel::startEraseWait()
     // A command whose answer was lost waits too: the logs read after the wait tell.
     if (m_erase.command != device::StepStatus::Done && m_erase.command != device::StepStatus::Unconfirmed) {
         m_context.setPanelEnabled(true);
-        eraseFailedMessage();
+        if (!m_erase.notSent) // one held back before it went out was told why
+            eraseFailedMessage();
         return false;
     }
     eraseWaitDialog->show();

@@ -55,6 +55,7 @@ public:
     bool decodeOntoPages() override { return m_steps.decodeOntoPages(); }
     void noteInvalidDatesFound() override { m_steps.noteInvalidDatesFound(); }
     bool writeDeviceData(const QString &path) override { return m_steps.writeDeviceData(path); }
+    void deviceDataFileRenamed(const QString &from, const QString &to) override { m_steps.deviceDataFileRenamed(from, to); }
 
 private:
     DocumentSteps &m_steps;

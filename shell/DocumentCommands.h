@@ -135,8 +135,9 @@ public:
     // a download its device may no longer hold is the only copy, kept, and the user told where.
     void discardTemporaryFiles();
     // At start: the downloads an earlier run left unsaved beside the program, named in one
-    // question with their patient, device and date: Yes opens the newest, No deletes them all,
-    // Cancel keeps them.
+    // question with their patient, device and date, those whose device was sent an erase apart:
+    // Yes opens the newest, No deletes the others and asks about each of those by name, Cancel
+    // keeps them.
     void offerLeftOverDownloads();
     // Deletes every clip and exported event-log file and empties their lists.
     void deleteTemporaryViewFiles();
@@ -178,6 +179,7 @@ public:
     bool decodeOntoPages() override;
     void noteInvalidDatesFound() override;
     bool writeDeviceData(const QString &path) override;
+    void deviceDataFileRenamed(const QString &from, const QString &to) override;
 
 Q_SIGNALS:
     // A load runs behind the progress box (held) or has ended: drive notifications wait meanwhile.

@@ -5,6 +5,7 @@
 
 #include "data/core/Document.h"
 #include "device/DeviceRoomState.h"
+#include "platform/core/CodePage.h"
 #include "shell/DocumentSave.h"
 
 namespace shell {
@@ -30,6 +31,11 @@ void DocumentCommands::noteInvalidDatesFound()
 bool DocumentCommands::writeDeviceData(const QString &path)
 {
     return writeDeviceDataFile(m_parts.document, m_parts.ui, tdfMessageTexts(), m_parts.owner, path);
+}
+
+void DocumentCommands::deviceDataFileRenamed(const QString &from, const QString &to)
+{
+    noteFileMoved(m_parts.config, platform::CodePage::forLanguage(m_parts.ui.languageId()), from, to);
 }
 
 } // namespace shell

@@ -326,9 +326,7 @@ void DocumentCommands::forgetSavedDeviceFile(const QString &deviceFile, const QS
     // Saved onto the temporary file itself: it is the saved file now and stays.
     if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile) && QFileInfo(deviceFile) != QFileInfo(path)) {
         QFile::remove(deviceFile);
-        platform::IniFile errors(m_parts.config.errorIniPath, codePage);
-        if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
-            errors.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), path);
+        noteFileMoved(m_parts.config, codePage, deviceFile, path);
         if (QFileInfo::exists(database))
             tellDatabase(m_parts.ui, database, RemoveTDFFileFromDatabase(database, deviceFile, codePage));
     }

@@ -28,6 +28,48 @@ QString deviceName(const data::LeftOverDownload &d)
     return QStringList{model, d.serialNumber.trimmed()}.join(QLatin1Char(' ')).trimmed();
 }
 
+// A file as the questions name it: its patient, device and time, then its place.
+QString fileLines(const data::LeftOverDownload &d, const UiServices &ui)
+{
+    const QString taken = d.taken.toString(ui.dateFormat() + QStringLiteral(" hh:mm"));
+    return QLatin1Char('\t') + QStringList{d.patientName, deviceName(d), taken}.join(QStringLiteral(", ")) + QStringLiteral("\n\t")
+        + QDir::toNativeSeparators(d.path);
+}
+
+// A question as wide as its longest line, whatever the script: each file's path stands whole.
+Message askedOverFiles(const QString &text, MessageButtons buttons)
+{
+    const QStringList textLines = text.split(QLatin1Char('\n'));
+    const QFontMetrics metrics(QApplication::font());
+    Message ask = question(text, kProgramCaption, buttons, int(textLines.size()) * (metrics.lineSpacing() + 2));
+    ask.widthChars = std::max(int(kProgramCaption.size()), messageWidthChars(textLines, metrics));
+    return ask;
+}
+
+// The one question over every file; those whose device was sent an erase stand apart, said to
+// be possibly the only copy of their data.
+Message leftOverQuestion(const QList<data::LeftOverDownload> &found, const UiServices &ui)
+{
+    QStringList held, erased;
+    for (const data::LeftOverDownload &d : found)
+        (d.deviceErased ? erased : held) << fileLines(d, ui);
+    QStringList list = held;
+    if (!erased.isEmpty())
+        list << ui.text(txt::leftOverErasedHeading) << erased;
+    const txt::Id record = erased.isEmpty() ? txt::leftOverDownloads : txt::leftOverDownloadsErased;
+    const QString text = ui.messagePrefix() + QLatin1Char(' ') + substitutePlaceholders(ui.text(record), {list.join(QLatin1Char('\n'))});
+    return askedOverFiles(text, MessageButtons::YesNoCancel);
+}
+
+// A file that may be the only copy of its data, named alone: deleted only on Yes (No is the default).
+bool askedAloneToDelete(const data::LeftOverDownload &d, const UiServices &ui)
+{
+    const QString text = ui.messagePrefix() + QLatin1Char(' ') + substitutePlaceholders(ui.text(txt::deleteOnlyCopy), {fileLines(d, ui)});
+    Message ask = askedOverFiles(text, MessageButtons::YesNo);
+    ask.defaultButton = DefaultButton::Second;
+    return ui.message(ask) == MessageAnswer::Yes;
+}
+
 } // namespace
 
 void DocumentCommands::offerLeftOverDownloads()
@@ -40,23 +82,9 @@ void DocumentCommands::offerLeftOverDownloads()
     if (found.isEmpty())
         return;
     const UiServices &ui = m_parts.ui;
-    // Each file: its patient, device and time, then its place.
-    QStringList lines;
-    for (const data::LeftOverDownload &d : found) {
-        const QString taken = d.taken.toString(ui.dateFormat() + QStringLiteral(" hh:mm"));
-        lines << QLatin1Char('\t') + QStringList{d.patientName, deviceName(d), taken}.join(QStringLiteral(", ")) + QStringLiteral("\n\t")
-                + QDir::toNativeSeparators(d.path);
-    }
-    const QString text = ui.messagePrefix() + QLatin1Char(' ') + substitutePlaceholders(ui.text(txt::leftOverDownloads), {lines.join(QLatin1Char('\n'))});
-    const QStringList textLines = text.split(QLatin1Char('\n'));
-    const QFontMetrics metrics(QApplication::font());
-    Message ask = question(text, kProgramCaption, MessageButtons::YesNoCancel, int(textLines.size()) * (metrics.lineSpacing() + 2));
-    // As wide as its longest line, whatever the script: each file's path stands whole.
-    ask.widthChars = std::max(int(kProgramCaption.size()), messageWidthChars(textLines, metrics));
-    const MessageAnswer answer = ui.message(ask);
+    const MessageAnswer answer = ui.message(leftOverQuestion(found, ui));
     if (answer == MessageAnswer::No) {
-        for (const data::LeftOverDownload &d : found)
-            data::deleteLeftOverDownload(d.path);
+        data::deleteLeftOverDownloads(found, [&ui](const data::LeftOverDownload &d) { return askedAloneToDelete(d, ui); });
     } else if (answer == MessageAnswer::Yes && mayClear()) {
         // Unsaved device data again: kept until saved, whatever the device holds now.
         const QString newest = found.first().path;

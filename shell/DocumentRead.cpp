@@ -86,6 +86,14 @@ void shell::noteInvalidDates(const data::Document &document, const ConfigState &
     ini.writeInteger(QStringLiteral("DateTimeProblem"), texts.invalidDatesKeyText, state.invalidDateCount);
 }
 
+void shell::noteFileMoved(const ConfigState &config, int codePage, const QString &from, const QString &to)
+{
+    // Failures of this file are ignored: it is a note for the service staff.
+    platform::IniFile errors(config.errorIniPath, codePage);
+    if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == from)
+        errors.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), to);
+}
+
 namespace {
 
 // The header's "tag=text" lines as the patient database takes them.

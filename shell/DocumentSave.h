@@ -33,5 +33,7 @@ bool writeDeviceDataFile(data::Document &document, const UiServices &ui, const d
 
 // Notes, for the service staff, the file and how many dates of its data were invalid.
 void noteInvalidDates(const data::Document &document, const ConfigState &config, const TranslatedTexts &texts);
+// The note of invalid dates names the file `to` where it named `from`.
+void noteFileMoved(const ConfigState &config, int codePage, const QString &from, const QString &to);
 
 } // namespace shell

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
+#include "data/core/DocumentFileNames.h"
 #include "data/core/TdfCodec.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileIdentity.h"
@@ -86,13 +89,42 @@ void Document::leftOverDownloadOpening(const QString &path)
     keepDeviceData(path, true, false);
 }
 
-void Document::logsEraseStarted(const device::LogsEraseStarted &erase)
+bool Document::eraseConcernsDownload(const device::LogsEraseStarted &erase) const
 {
-    if (!m_state.downloadedFromDevice || !m_state.deviceKeepsLogs || erase.model != m_downloadModel)
-        return;
+    if (!m_state.downloadedFromDevice)
+        return false;
+    // A download an earlier run left names its device in its header, as it was read.
+    const bool identified = m_downloadModel != device::DeviceModel::Unknown;
+    const device::DeviceModel model = identified ? m_downloadModel : m_set.model().model;
+    const QString serial = identified ? m_downloadSerial : m_patient.serialNumber.trimmed();
+    if (erase.model != model)
+        return false;
     // Another device of the model keeps this download's logs; without both serial numbers it may be this one.
-    if (!erase.serialNumber.isEmpty() && !m_downloadSerial.isEmpty() && erase.serialNumber != m_downloadSerial)
+    return erase.serialNumber.isEmpty() || serial.isEmpty() || erase.serialNumber == serial;
+}
+
+bool Document::logsEraseGoing(const device::LogsEraseStarted &erase)
+{
+    m_markForThisErase = false;
+    m_eraseMarkFailure = {};
+    if (!eraseConcernsDownload(erase) || namesErasedDownload(m_state.deviceDataFile))
+        return true;
+    m_eraseMarkFailure = renameDownloadFile(erasedDownloadName(m_state.deviceDataFile));
+    m_markForThisErase = !m_eraseMarkFailure;
+    return m_markForThisErase;
+}
+
+void Document::logsEraseEnded(const device::LogsEraseStarted &erase, bool started)
+{
+    const bool markedForIt = std::exchange(m_markForThisErase, false);
+    if (!eraseConcernsDownload(erase))
         return;
+    if (!started) {
+        // Plainly refused: the device holds its logs. A mark made for this command is taken back;
+        // one that cannot be stays true to the file, which may then be the only copy.
+        if (!markedForIt || !renameDownloadFile(unmarkedDownloadName(m_state.deviceDataFile)))
+            return;
+    }
     change([](DocumentState &s) { s.deviceKeepsLogs = false; });
 }
 
@@ -146,6 +178,7 @@ QString Document::discarded()
     forgetFile();
     m_downloadModel = device::DeviceModel::Unknown;
     m_downloadSerial.clear();
+    m_markForThisErase = false;
     change([](DocumentState &s) { s = DocumentState{}; });
     return kept;
 }
@@ -173,6 +206,24 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 } // namespace
+
+platform::FileFailure Document::renameDownloadFile(const QString &to)
+{
+    const QString from = m_state.deviceDataFile;
+    const bool stamped = !m_stampedFile.isEmpty() && sameFile(from, m_stampedFile);
+    // Marked open under the new name before it has it: another instance never finds it unheld.
+    if (stamped)
+        m_openMark.take(to);
+    if (const platform::FileFailure failure = platform::renameInFolder(from, to)) {
+        if (stamped)
+            m_openMark.take(from);
+        return failure;
+    }
+    if (stamped)
+        m_stampedFile = to;
+    change([&to](DocumentState &s) { s.deviceDataFile = to; });
+    return {};
+}
 
 bool Document::changedOnDisk(const QString &path) const
 {

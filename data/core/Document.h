@@ -13,6 +13,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/Patient.h"
 #include "device/core/DeviceSession.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/OpenFileLock.h"
 
 namespace data {
@@ -58,11 +59,21 @@ public:
     // from (model, serial number) still holds them.
     void downloaded(const QString &path, device::DeviceModel model, const QString &serialNumber);
     // A download an earlier run left unsaved is opened from its file: whether its device still
-    // holds the logs is not known, so the file is kept until its data are saved.
+    // holds the logs is not known, so the file is kept until its data are saved. Its device is
+    // the one its header names, read into the document.
     void leftOverDownloadOpening(const QString &path);
-    // A device session started an erase (whatever its outcome): a download from that device
-    // (the same model and, where both are known, the same serial number) is now its only copy.
-    void logsEraseStarted(const device::LogsEraseStarted &erase);
+    // An erase command is about to go out to a device. When a download not saved came from it
+    // (the same model and, where both are known, the same serial number), its file's name takes
+    // the mark that the device may no longer hold the data (DocumentFileNames.h) before the
+    // command goes: every later run, even after a kill during the erase, knows the file may be
+    // the only copy. False when that mark could not be made: the command must not go out.
+    bool logsEraseGoing(const device::LogsEraseStarted &erase);
+    // The erase command went out: started, the device took it or may have taken it, and a download
+    // from it is now its only copy; otherwise it plainly kept its logs, and a mark made for this
+    // command alone is taken back.
+    void logsEraseEnded(const device::LogsEraseStarted &erase, bool started);
+    // Why the last mark could not be made, for the message that names the file.
+    const platform::FileFailure &eraseMarkFailure() const { return m_eraseMarkFailure; }
     // The download's file may be deleted with the document: the device still holds its logs.
     bool deviceDataFileDeletable() const;
     // A Save As begins: nothing is saved by it yet.
@@ -111,6 +122,10 @@ private:
     // Every change of the state goes through here, and is told when it changed anything.
     void change(const std::function<void(DocumentState &)> &edit);
     void keepDeviceData(const QString &path, bool download, bool deviceKeepsLogs);
+    // The erase concerns the device the download not saved came from.
+    bool eraseConcernsDownload(const device::LogsEraseStarted &erase) const;
+    // The download's file under another name of its folder, the open mark and the stamp with it.
+    platform::FileFailure renameDownloadFile(const QString &to);
 
     Patient m_patient;
     LoadedDataSet m_set;
@@ -118,6 +133,8 @@ private:
     // The device a download came from.
     device::DeviceModel m_downloadModel = device::DeviceModel::Unknown;
     QString m_downloadSerial;
+    bool m_markForThisErase = false; // the erase command under way made the file's mark
+    platform::FileFailure m_eraseMarkFailure;
     QString m_stampedFile;
     FileStamp m_stamp;
     platform::OpenFileLock m_openMark;

@@ -54,6 +54,37 @@ QString deviceDataFileName(const QString &programFolder, const QString &serial, 
                                         + QString::number(seconds) + QStringLiteral(".TDF"));
 }
 
+namespace {
+
+const QString kTdfExtension = QStringLiteral(".TDF");
+
+QString erasedMark()
+{
+    return QString::fromUtf16(kErasedDownloadMark);
+}
+
+} // namespace
+
+bool namesErasedDownload(const QString &path)
+{
+    return QFileInfo(path).fileName().endsWith(erasedMark() + kTdfExtension);
+}
+
+QString erasedDownloadName(const QString &downloadPath)
+{
+    if (namesErasedDownload(downloadPath))
+        return downloadPath;
+    const QString base = downloadPath.endsWith(kTdfExtension) ? downloadPath.chopped(kTdfExtension.size()) : downloadPath;
+    return base + erasedMark() + kTdfExtension;
+}
+
+QString unmarkedDownloadName(const QString &path)
+{
+    if (!namesErasedDownload(path))
+        return path;
+    return path.chopped(erasedMark().size() + kTdfExtension.size()) + kTdfExtension;
+}
+
 qsizetype fileNameBytes(const QString &name)
 {
     return QFile::encodeName(name).size();

@@ -29,6 +29,16 @@ QString decipheredPatientFileName(const QString &decipheredPath);
 // (taken as it stands, without a time-zone shift) + ".TDF".
 QString deviceDataFileName(const QString &programFolder, const QString &serial, const QDateTime &localNow);
 
+// What a download's file name carries once the device it came from was sent an erase: the file
+// may be the only copy of its data. Older versions of the program list no file of such a name.
+inline constexpr char16_t kErasedDownloadMark[] = u"_DEVICE-ERASED";
+// The download's file name with that mark before ".TDF" (kept when it has it already), and
+// without it again.
+QString erasedDownloadName(const QString &downloadPath);
+QString unmarkedDownloadName(const QString &path);
+// The file's name carries the mark.
+bool namesErasedDownload(const QString &path);
+
 // The bytes a file name takes on this file system, and the most a file name may take.
 qsizetype fileNameBytes(const QString &name);
 inline constexpr qsizetype kMaxFileNameBytes = 255;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "data/core/DocumentFileNames.h"
 #include "data/core/TdfCodec.h"
 #include "platform/core/OpenFileLock.h"
 
@@ -23,8 +24,10 @@ bool openElsewhere(platform::OpenFileLock &mark, const QString &path)
 
 QList<LeftOverDownload> findLeftOverDownloads(const QString &folder)
 {
-    // The names the download and the card import give their data: "~", the serial, "_" and seconds.
-    static const QRegularExpression name(QStringLiteral("^~[A-Za-z0-9_-]*_([0-9]{1,12})\\.TDF$"));
+    // The names the download and the card import give their data: "~", the serial, "_" and
+    // seconds, then the mark of an erase sent to the device afterwards.
+    static const QRegularExpression name(QStringLiteral("^~[A-Za-z0-9_-]*_([0-9]{1,12})(%1)?\\.TDF$")
+                                             .arg(QRegularExpression::escape(QString::fromUtf16(kErasedDownloadMark))));
     QList<LeftOverDownload> found;
     const QDir dir(folder);
     for (const QString &file : dir.entryList({QStringLiteral("~*.TDF")}, QDir::Files)) {
@@ -43,6 +46,7 @@ QList<LeftOverDownload> findLeftOverDownloads(const QString &folder)
         d.patientName = QStringList{read.header.patientName, read.header.firstName}.join(QLatin1Char(' ')).trimmed();
         d.serialNumber = read.header.serialNumber;
         d.firmware = read.header.firmware;
+        d.deviceErased = m.hasCaptured(2);
         // The seconds count the local clock as it stood, taken as UTC.
         const QDateTime utc = QDateTime::fromSecsSinceEpoch(m.captured(1).toLongLong(), Qt::UTC);
         d.taken = QDateTime(utc.date(), utc.time());
@@ -52,12 +56,21 @@ QList<LeftOverDownload> findLeftOverDownloads(const QString &folder)
     return found;
 }
 
-bool deleteLeftOverDownload(const QString &path)
+QStringList deleteLeftOverDownloads(const QList<LeftOverDownload> &found,
+                                    const std::function<bool(const LeftOverDownload &)> &askByName)
 {
-    platform::OpenFileLock mark;
-    if (openElsewhere(mark, path))
-        return false;
-    return QFile::remove(path) || !QFile::exists(path);
+    QStringList deleted;
+    for (const LeftOverDownload &d : found) {
+        // Its name decides, whatever the list holds of it.
+        if (namesErasedDownload(d.path) && !askByName(d))
+            continue;
+        platform::OpenFileLock mark;
+        if (openElsewhere(mark, d.path))
+            continue;
+        if (QFile::remove(d.path) || !QFile::exists(d.path))
+            deleted << d.path;
+    }
+    return deleted;
 }
 
 } // namespace data

@@ -167,10 +167,13 @@ EraseOutcome DeviceSession::eraseK2Logs()
         return EraseOutcome::SettingsInvalid;
     // The settings go back after the clear, so they must have been read whole first.
     const std::optional<K2Settings> settings = readK2Settings(m_link, m_catalogue);
-    const EraseOutcome outcome = settings ? device::eraseK2Logs(m_link, m_catalogue, *settings) : EraseOutcome::SettingsInvalid;
-    // Only a clear never sent, or refused while the log still held data, leaves the logs where they were.
-    if (outcome != EraseOutcome::SettingsInvalid && outcome != EraseOutcome::CommandFailed)
-        reportEraseStarted();
+    if (!settings || !k2SettingsValid(*settings))
+        return EraseOutcome::SettingsInvalid;
+    if (!eraseGoing())
+        return EraseOutcome::NotSent;
+    const EraseOutcome outcome = device::eraseK2Logs(m_link, m_catalogue, *settings);
+    // Only a clear refused while the log still held data leaves the logs where they were.
+    eraseEnded(outcome != EraseOutcome::CommandFailed);
     return outcome;
 }
 
@@ -179,16 +182,22 @@ LogEraseWait DeviceSession::startLogErase()
     if (onOtherDevice()) return LogEraseWait{}; // guard: nothing to another device
     if (!m_identity.model().hasUsageLog || m_identity.model().hasK2UsageLog())
         return LogEraseWait{};
+    if (!eraseGoing())
+        return LogEraseWait{StepStatus::Refused, m_identity.model().model, true};
     const LogEraseWait erase = device::startLogErase(m_link, m_catalogue, m_identity.model().model);
-    if (erase.command == StepStatus::Done || erase.command == StepStatus::Unconfirmed)
-        reportEraseStarted();
+    eraseEnded(erase.command == StepStatus::Done || erase.command == StepStatus::Unconfirmed);
     return erase;
 }
 
-void DeviceSession::reportEraseStarted()
+bool DeviceSession::eraseGoing()
 {
-    if (m_eraseStarted)
-        m_eraseStarted(LogsEraseStarted{m_identity.model().model, m_identity.serial});
+    return !m_eraseReports.going || m_eraseReports.going(LogsEraseStarted{m_identity.model().model, m_identity.serial});
+}
+
+void DeviceSession::eraseEnded(bool started)
+{
+    if (m_eraseReports.ended)
+        m_eraseReports.ended(LogsEraseStarted{m_identity.model().model, m_identity.serial}, started);
 }
 
 StepStatus DeviceSession::finishLogErase(const LogEraseWait &erase)

@@ -63,6 +63,17 @@ struct LogsEraseStarted {
     QString serialNumber; // as the erasing session identified it; empty for one too long to be one
 };
 
+// What the session tells of every erase command, whichever road sends it (the download's offer,
+// the control panel).
+struct EraseReports {
+    // Before the command goes out, with the device it goes to: false keeps it from going out
+    // (what must outlive the program about it could not be written, and the roads say nothing more).
+    std::function<bool(const LogsEraseStarted &)> going;
+    // Once it went out: started when the device took it or may have taken it, not when it plainly
+    // kept its logs.
+    std::function<void(const LogsEraseStarted &, bool started)> ended;
+};
+
 // Whether therapy runs, as the device was read to hold it.
 enum class RunningState { Stopped, Running, Unread };
 
@@ -130,8 +141,8 @@ public:
     LogEraseWait startLogErase();
     // After the wait: the device found again, then its logs read in the session of the command.
     StepStatus finishLogErase(const LogEraseWait &erase);
-    // Told of every erase the device took or may have taken, whichever command ran it.
-    void setEraseStartedReport(std::function<void(const LogsEraseStarted &)> report) { m_eraseStarted = std::move(report); }
+    // Told of every erase command before it goes out and once it went out, whichever road sends it.
+    void setEraseReports(EraseReports reports) { m_eraseReports = std::move(reports); }
 
     // ---- the download's logs ----
     // A log block by block, each block in a session of its own on port that finds the device
@@ -148,15 +159,17 @@ private:
     // was identified has it identified again first.
     bool onOtherDevice();
 
-    // The erase the device took or may have taken, told with the device this session identified.
-    void reportEraseStarted();
+    // The erase command about to go out to the device this session identified; false: it may not.
+    bool eraseGoing();
+    // What became of it: the device took it or may have taken it (started), or plainly kept its logs.
+    void eraseEnded(bool started);
 
     DeviceLink m_link;
     const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     DeviceIdentification m_identity;
     quint64 m_modalsAtIdentification = 0; // the modal windows counted as the device was identified
     bool m_goneSinceQuestion = false;     // identified again after a question, the device gave no answer
-    std::function<void(const LogsEraseStarted &)> m_eraseStarted;
+    EraseReports m_eraseReports;
     std::optional<WorkDevice> m_work;
 };
 

@@ -57,6 +57,7 @@ K2LogErase eraseK2LogsAsHeld(DeviceLink &link, const MeasurePointCatalogue &cata
 struct LogEraseWait {
     StepStatus command = StepStatus::Refused; // Done: the command was taken and the wait follows
     DeviceModel model = DeviceModel::Unknown;
+    bool notSent = false; // held back before it went out, by whoever said why
 };
 LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model);
 // After the wait: Done when the command was taken and every log reads empty, Refused otherwise.

@@ -34,6 +34,7 @@ enum class EraseOutcome {
     NotVerified,     // the logs did not read empty afterwards
     SettingsNotGivenBack, // the log was cleared, but a setting was not taken: nothing more was written
     Unconfirmed,     // an answer was lost and the logs could not be read: the erase is not known
+    NotSent,         // held back before the clear went out, by whoever said why
 };
 
 // Clears a K2's usage log inside an open session and writes settings back: ramp state 0,

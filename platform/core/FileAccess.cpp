@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -295,6 +296,34 @@ FileFailure writeFileAtomically(const QString &path, QByteArrayView bytes, const
         return failure;
     file.device().write(bytes.data(), bytes.size());
     return file.commit();
+}
+
+FileFailure renameInFolder(const QString &from, const QString &to)
+{
+    const int injected = writeErrorHook() ? writeErrorHook()(from) : 0;
+    if (injected != 0)
+        return failed(from, writeFailureOf(from, injected));
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    // Without replacing: a file of the new name is another file, never overwritten.
+    int error = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // A file system without that kind of rename: the new name is checked first.
+        struct stat st {};
+        if (::lstat(target.constData(), &st) == 0)
+            error = EEXIST;
+        else
+            error = ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    }
+    if (error != 0)
+        return failed(from, writeFailureOf(from, error));
+    // The folder's entry reaches the disk: the new name outlives a power cut too.
+    const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    noteFileFailure(from, {});
+    return {};
 }
 
 void noteFileFailure(const QString &path, const FileFailure &failure, bool reading)

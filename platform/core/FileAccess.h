@@ -115,6 +115,10 @@ private:
 // succeeds.
 FileFailure writeFileAtomically(const QString &path, QByteArrayView bytes, const WriteOptions &options = {});
 
+// Gives a file a new name in the same folder in one step, never over another file, and makes the
+// new name last past a power cut; noted on the old path when it fails.
+FileFailure renameInFolder(const QString &from, const QString &to);
+
 // Why a write of the path failed: the system's errno, or when it gave none, what the folder and
 // the disk show (the folder gone, the disk read-only or full).
 FileFailure writeFailureOf(const QString &path, int error);
@@ -129,7 +133,7 @@ FileFailure noticedFileFailure(const QString &path);
 FileFailure takeFileFailure(const QString &path, bool *reading = nullptr);
 
 // Tests put a failure of the system where the disk cannot be made to fail: the function is asked
-// as each atomic write is committed and its errno (0 for none) fails the write's data.
+// as each atomic write is committed, and each file renamed, and its errno (0 for none) fails it.
 void setWriteErrorForTests(std::function<int(const QString &path)> errorOf);
 
 } // namespace platform

@@ -50,6 +50,8 @@ public:
     virtual void noteInvalidDatesFound() = 0;
     // The document written to path, a failure told as the save tells it: true when written.
     virtual bool writeDeviceData(const QString &path) = 0;
+    // The device's data file took another name (an erase's mark): the notes that name it follow.
+    virtual void deviceDataFileRenamed(const QString &from, const QString &to) = 0;
 
 protected:
     ~DocumentSteps() = default;

@@ -61,6 +61,8 @@ struct StubDocumentViews final : shell::DocumentPrompts, shell::DocumentSteps {
     inline int identifyModel(const QString &identification) override;
     inline void noteInvalidDatesFound() override;
     inline bool writeDeviceData(const QString &path) override;
+    // A file renamed is the document's business; no note of the program's follows it here.
+    void deviceDataFileRenamed(const QString &, const QString &) override {}
 
 private:
     template <typename Step>

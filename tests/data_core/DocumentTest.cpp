@@ -7,10 +7,13 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include "data/core/Document.h"
 #include "data/core/FileStamp.h"
 #include "data/core/LeftOverDownloads.h"
 #include "data/core/TdfCodec.h"
+#include "platform/core/FileAccess.h"
 #include "platform/core/OpenFileLock.h"
 #include "common/ProcessReads.h"
 
@@ -219,10 +222,18 @@ TEST(DocumentPatient, TheUsersChangeModifiesTheProgramsFillDoesNot)
     EXPECT_EQ(loaded, 1);
 }
 
+// An erase command that went out to a device and was taken, or may have been.
+void eraseStarted(Document &doc, const device::LogsEraseStarted &erase)
+{
+    EXPECT_TRUE(doc.logsEraseGoing(erase));
+    doc.logsEraseEnded(erase, true);
+}
+
 // Declining to save a download deletes its file only while the document knows the device it
 // came from still holds the logs: an erase a session started on that device (or on one of its
 // model whose serial number the session did not read), or a download an earlier run left, keeps
-// the file, which the discard names.
+// the file, which the discard names. An erase of that device also marks the file's name, so that
+// a later run knows it too.
 TEST(DocumentDownload, ItsFileGoesOnlyWhileTheDeviceIsKnownToHoldTheLogs)
 {
     using device::DeviceModel;
@@ -232,40 +243,144 @@ TEST(DocumentDownload, ItsFileGoesOnlyWhileTheDeviceIsKnownToHoldTheLogs)
         Data data;
         std::vector<device::LogsEraseStarted> erases;
         bool kept;
+        bool marked;
     } cases[] = {
-        {"a download, no erase", Data::Download, {}, false},
-        {"erased, the serial not read", Data::Download, {{DeviceModel::PeloraK5, ""}}, true},
-        {"erased, the same serial", Data::Download, {{DeviceModel::PeloraK5, "A12345"}}, true},
-        {"another device of the model erased", Data::Download, {{DeviceModel::PeloraK5, "B777"}}, false},
-        {"another model erased", Data::Download, {{DeviceModel::PeloraK6, ""}, {DeviceModel::PeloraK2, "A12345"}}, false},
-        {"another device, then this one", Data::Download, {{DeviceModel::PeloraK5, "B777"}, {DeviceModel::PeloraK5, ""}}, true},
-        {"a card's data, a device erased", Data::Card, {{DeviceModel::PeloraK5, ""}}, false},
-        {"a download an earlier run left", Data::LeftOver, {}, true},
+        {"a download, no erase", Data::Download, {}, false, false},
+        {"erased, the serial not read", Data::Download, {{DeviceModel::PeloraK5, ""}}, true, true},
+        {"erased, the same serial", Data::Download, {{DeviceModel::PeloraK5, "A12345"}}, true, true},
+        {"another device of the model erased", Data::Download, {{DeviceModel::PeloraK5, "B777"}}, false, false},
+        {"another model erased", Data::Download, {{DeviceModel::PeloraK6, ""}, {DeviceModel::PeloraK2, "A12345"}}, false, false},
+        {"another device, then this one", Data::Download, {{DeviceModel::PeloraK5, "B777"}, {DeviceModel::PeloraK5, ""}}, true, true},
+        {"erased twice", Data::Download, {{DeviceModel::PeloraK5, "A12345"}, {DeviceModel::PeloraK5, "A12345"}}, true, true},
+        {"a card's data, a device erased", Data::Card, {{DeviceModel::PeloraK5, ""}}, false, false},
+        {"a download an earlier run left", Data::LeftOver, {}, true, false},
+        {"a download an earlier run left, its device erased", Data::LeftOver, {{DeviceModel::PeloraK5, "A12345"}}, true, true},
+        {"a download an earlier run left, another device erased", Data::LeftOver, {{DeviceModel::PeloraK5, "B777"}}, true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString file = dir.filePath("~A12345_1710925200.TDF");
+        const QString marked = dir.filePath("~A12345_1710925200_DEVICE-ERASED.TDF");
         Document doc;
         ASSERT_EQ(doc.save(file, QDate(2026, 12, 13)), Document::SaveStatus::Written);
-        if (c.data == Data::Download)
+        const QByteArray bytes = readAll(file);
+        if (c.data == Data::Download) {
             doc.downloaded(file, DeviceModel::PeloraK5, QStringLiteral("A12345"));
-        else if (c.data == Data::Card)
+        } else if (c.data == Data::Card) {
             doc.cardDataKept(file);
-        else
+        } else {
+            // Its device as its header names it, read into the document.
             doc.leftOverDownloadOpening(file);
+            doc.dataSet().capabilityFlags = device::CapabilityFlags::derive(device::modelDescriptor(DeviceModel::PeloraK5), 0);
+            data::Patient p = doc.patient();
+            p.serialNumber = QStringLiteral("A12345");
+            doc.setPatient(p);
+        }
         EXPECT_TRUE(doc.state().unsavedDeviceDataFlag);
         EXPECT_TRUE(doc.isOpen());
         for (const device::LogsEraseStarted &e : c.erases)
-            doc.logsEraseStarted(e);
+            eraseStarted(doc, e);
         EXPECT_EQ(doc.deviceDataFileDeletable(), !c.kept);
+        // The file under its marked name, whole, and the document's.
+        const QString now = c.marked ? marked : file;
+        EXPECT_EQ(doc.state().deviceDataFile, now);
+        EXPECT_EQ(readAll(now), bytes);
+        EXPECT_EQ(QFile::exists(c.marked ? file : marked), false);
+        EXPECT_FALSE(doc.changedOnDisk(now));
         int changes = 0;
         QObject::connect(&doc, &Document::stateChanged, [&changes] { ++changes; });
-        EXPECT_EQ(doc.discarded(), c.kept ? file : QString());
-        EXPECT_EQ(QFile::exists(file), c.kept);
+        EXPECT_EQ(doc.discarded(), c.kept ? now : QString());
+        EXPECT_EQ(QFile::exists(now), c.kept);
         EXPECT_EQ(doc.state(), data::DocumentState{});
         EXPECT_EQ(changes, 1);
         EXPECT_FALSE(doc.isOpen());
+    }
+}
+
+// The mark goes on the file before the erase command goes out, and stays whatever the command
+// ends in but a plain refusal, which takes back a mark made for it alone. A file that cannot take
+// the mark keeps the command from going out, and says why.
+TEST(DocumentDownload, TheEraseMarksTheFileBeforeItsCommandGoesOut)
+{
+    using device::DeviceModel;
+    const device::LogsEraseStarted erase{DeviceModel::PeloraK2, QStringLiteral("A12345")};
+    struct Fixture {
+        QTemporaryDir dir;
+        QString file = dir.filePath("~A12345_1710925200.TDF");
+        QString marked = dir.filePath("~A12345_1710925200_DEVICE-ERASED.TDF");
+        Document doc;
+        Fixture()
+        {
+            EXPECT_EQ(doc.save(file, QDate(2026, 12, 13)), Document::SaveStatus::Written);
+            doc.downloaded(file, DeviceModel::PeloraK2, QStringLiteral("A12345"));
+        }
+    };
+    {
+        SCOPED_TRACE("the command on its way: marked, and open here under its new name");
+        Fixture f;
+        ASSERT_TRUE(f.doc.logsEraseGoing(erase));
+        EXPECT_FALSE(QFile::exists(f.file));
+        EXPECT_TRUE(QFile::exists(f.marked));
+        EXPECT_EQ(f.doc.state().deviceDataFile, f.marked);
+        platform::OpenFileLock other;
+        EXPECT_FALSE(other.take(f.marked));
+        EXPECT_TRUE(other.take(f.file));
+    }
+    {
+        SCOPED_TRACE("plainly refused: the mark is taken back");
+        Fixture f;
+        ASSERT_TRUE(f.doc.logsEraseGoing(erase));
+        f.doc.logsEraseEnded(erase, false);
+        EXPECT_TRUE(QFile::exists(f.file));
+        EXPECT_FALSE(QFile::exists(f.marked));
+        EXPECT_EQ(f.doc.state().deviceDataFile, f.file);
+        EXPECT_TRUE(f.doc.deviceDataFileDeletable());
+    }
+    {
+        SCOPED_TRACE("a later refused erase leaves the mark of an earlier one");
+        Fixture f;
+        eraseStarted(f.doc, erase);
+        ASSERT_TRUE(f.doc.logsEraseGoing(erase));
+        f.doc.logsEraseEnded(erase, false);
+        EXPECT_TRUE(QFile::exists(f.marked));
+        EXPECT_FALSE(f.doc.deviceDataFileDeletable());
+    }
+    {
+        SCOPED_TRACE("the mark cannot be made: nothing changes, and the command may not go");
+        Fixture f;
+        platform::setWriteErrorForTests([](const QString &) { return EIO; });
+        EXPECT_FALSE(f.doc.logsEraseGoing(erase));
+        platform::setWriteErrorForTests({});
+        EXPECT_EQ(f.doc.eraseMarkFailure(), (platform::FileFailure{platform::FileFault::System, EIO, 0, 0}));
+        EXPECT_TRUE(QFile::exists(f.file));
+        EXPECT_EQ(f.doc.state().deviceDataFile, f.file);
+    }
+    {
+        SCOPED_TRACE("the file gone meanwhile: the data are in the window alone, the command may not go");
+        Fixture f;
+        ASSERT_TRUE(QFile::remove(f.file));
+        EXPECT_FALSE(f.doc.logsEraseGoing(erase));
+        EXPECT_EQ(f.doc.eraseMarkFailure().fault, platform::FileFault::Missing);
+        EXPECT_FALSE(QFile::exists(f.marked));
+    }
+    {
+        SCOPED_TRACE("a mark that cannot be taken back stays true to the file");
+        Fixture f;
+        ASSERT_TRUE(f.doc.logsEraseGoing(erase));
+        platform::setWriteErrorForTests([](const QString &) { return EIO; });
+        f.doc.logsEraseEnded(erase, false);
+        platform::setWriteErrorForTests({});
+        EXPECT_TRUE(QFile::exists(f.marked));
+        EXPECT_FALSE(f.doc.deviceDataFileDeletable());
+        EXPECT_EQ(f.doc.discarded(), f.marked);
+    }
+    {
+        SCOPED_TRACE("an erase of another device marks nothing");
+        Fixture f;
+        EXPECT_TRUE(f.doc.logsEraseGoing({DeviceModel::PeloraK2, QStringLiteral("B777")}));
+        EXPECT_TRUE(QFile::exists(f.file));
+        EXPECT_TRUE(f.doc.deviceDataFileDeletable());
     }
 }
 
@@ -287,7 +402,7 @@ TEST(DocumentDownload, SavedItIsAFileLikeAnyOther)
     EXPECT_FALSE(doc.state().unsavedDeviceDataFlag);
     EXPECT_TRUE(doc.takeSaved());
     EXPECT_FALSE(doc.takeSaved()); // told once
-    doc.logsEraseStarted({device::DeviceModel::PeloraK2, QString()});
+    eraseStarted(doc, {device::DeviceModel::PeloraK2, QString()});
     EXPECT_TRUE(doc.discarded().isEmpty());
     EXPECT_TRUE(QFile::exists(saved));
     EXPECT_TRUE(QFile::exists(file)); // the window's Save As deletes it, with its notes
@@ -338,13 +453,57 @@ TEST(LeftOverDownloads, FoundByNameHeaderAndOpenMark)
     EXPECT_EQ(found[1].taken, QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
 
     // The live download is deleted by nobody else; a left-over is.
-    EXPECT_FALSE(data::deleteLeftOverDownload(dir.filePath("~C1_1710932400.TDF")));
+    const auto neverAsked = [](const data::LeftOverDownload &) {
+        ADD_FAILURE() << "asked by name";
+        return true;
+    };
+    data::LeftOverDownload held = found[0];
+    held.path = dir.filePath("~C1_1710932400.TDF");
+    EXPECT_TRUE(data::deleteLeftOverDownloads({held}, neverAsked).isEmpty());
     EXPECT_TRUE(QFile::exists(dir.filePath("~C1_1710932400.TDF")));
-    EXPECT_TRUE(data::deleteLeftOverDownload(found[1].path));
+    EXPECT_EQ(data::deleteLeftOverDownloads({found[1]}, neverAsked), QStringList{found[1].path});
     EXPECT_FALSE(QFile::exists(found[1].path));
     // Once its instance let it go, it is a left-over too.
     live.release();
     EXPECT_EQ(data::findLeftOverDownloads(dir.path()).size(), 2);
+}
+
+// A download whose device was sent an erase after it was read carries it in its name: it is
+// found as one that may be the only copy, among the others by time. The one answer that deletes
+// the others deletes it only when a question naming it alone says Yes.
+TEST(LeftOverDownloads, OneWhoseDeviceWasErasedGoesOnlyWhenAskedAlone)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes to its own question" : "No to its own question");
+        QTemporaryDir dir;
+        const QString held = dir.filePath("~B7_1710928800.TDF");
+        const QString erased = dir.filePath("~A12345_1710932400_DEVICE-ERASED.TDF");
+        writeDownload(held, QStringLiteral("Meyer"), QStringLiteral("B7"));
+        writeDownload(erased, QStringLiteral("Rossi"), QStringLiteral("A12345"));
+        // A name no download gives: the mark twice.
+        writeDownload(dir.filePath("~A12345_1710932400_DEVICE-ERASED_DEVICE-ERASED.TDF"), QStringLiteral("Rossi"),
+                      QStringLiteral("A12345"));
+
+        QList<data::LeftOverDownload> found = data::findLeftOverDownloads(dir.path());
+        ASSERT_EQ(found.size(), 2);
+        EXPECT_EQ(found[0].path, erased);
+        EXPECT_TRUE(found[0].deviceErased);
+        EXPECT_EQ(found[0].serialNumber, "A12345");
+        EXPECT_EQ(found[0].taken, QDateTime(QDate(2024, 3, 20), QTime(11, 0)));
+        EXPECT_EQ(found[1].path, held);
+        EXPECT_FALSE(found[1].deviceErased);
+        // The name decides, whatever the list holds of it.
+        found[0].deviceErased = false;
+        QStringList asked;
+        const QStringList deleted = data::deleteLeftOverDownloads(found, [&](const data::LeftOverDownload &d) {
+            asked << d.path;
+            return yes;
+        });
+        EXPECT_EQ(asked, QStringList{erased});
+        EXPECT_EQ(deleted, yes ? QStringList({erased, held}) : QStringList{held});
+        EXPECT_EQ(QFile::exists(erased), !yes);
+        EXPECT_FALSE(QFile::exists(held));
+    }
 }
 
 } // namespace document_test

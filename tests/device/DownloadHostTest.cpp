@@ -113,6 +113,7 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
         written << path;
         return false;
     }
+    void deviceDataFileRenamed(const QString &, const QString &) override {}
 };
 
 } // namespace

@@ -197,24 +197,35 @@ TEST_F(DeviceSessionTest, EachModelTakesOnlyItsOwnErase)
     EXPECT_EQ(session->finishLogErase(erase), StepStatus::Done);
 }
 
-// The session tells of every erase the device took or may have taken, whatever its outcome, with
-// the device it erased; an erase never sent or plainly refused leaves the logs and is not told.
+// The session tells of every erase command before it goes out (nothing of it sent yet) and once
+// it went out, with the device it erased: started whenever the device took it or may have taken
+// it, whatever its outcome; not when it was plainly refused with the logs still there. A command
+// never sent is not told at all.
 TEST_F(DeviceSessionTest, EveryEraseTheDeviceTookOrMayHaveTakenIsTold)
 {
+    using Outcome = std::optional<EraseOutcome>;
     const struct {
         const char *what;
         Model model;
         std::vector<std::pair<uint8_t, Fault>> faults;
-        bool told;
+        bool started;
+        Outcome k2; // what the K2's erase ends in
     } cases[] = {
-        {"K5 erase taken", Model::K5, {}, true},
-        {"K5 answer lost, the logs read empty", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}}, true},
+        {"K5 erase taken", Model::K5, {}, true, {}},
+        {"K5 answer lost, the logs read empty", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}}, true, {}},
         {"K5 answer lost, the logs unread", Model::K5,
-         {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}, {qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse}}}, true},
-        {"K5 command refused", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::Refuse}}}, false},
-        {"K2 clear taken", Model::K2, {}, true},
-        {"K2 clear's answer lost", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::LoseReply}}}, true},
-        {"K2 clear that never reached the device", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::Drop, -1}}}, false},
+         {{qlx::kSetMeasurePointValue, Fault{FaultKind::LoseReply}}, {qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse}}}, true, {}},
+        {"K5 command refused", Model::K5, {{qlx::kSetMeasurePointValue, Fault{FaultKind::Refuse}}}, false, {}},
+        {"K2 clear taken", Model::K2, {}, true, EraseOutcome::Erased},
+        {"K2 clear's answer lost", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::LoseReply}}}, true, EraseOutcome::Erased},
+        {"K2 clear refused after the device carried it out", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::Refuse}}}, true,
+         EraseOutcome::Erased},
+        // Not known, not erased: the log may be gone all the same.
+        {"K2 clear's answer lost, the log unread", Model::K2,
+         {{qlx::kClearLogInfo, Fault{FaultKind::LoseReply}}, {qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, -1}}}, true,
+         EraseOutcome::Unconfirmed},
+        {"K2 clear that never reached the device", Model::K2, {{qlx::kClearLogInfo, Fault{FaultKind::Drop, -1}}}, false,
+         EraseOutcome::CommandFailed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,28 +233,70 @@ TEST_F(DeviceSessionTest, EveryEraseTheDeviceTookOrMayHaveTakenIsTold)
         // The erase is told with the serial number the identification read.
         const QString serial = session->identification().serial;
         EXPECT_FALSE(serial.isEmpty());
-        std::vector<LogsEraseStarted> told;
-        session->setEraseStartedReport([&told](const LogsEraseStarted &e) { told.push_back(e); });
+        std::vector<LogsEraseStarted> going;
+        std::vector<std::pair<LogsEraseStarted, bool>> ended;
+        EraseReports reports;
+        reports.going = [&](const LogsEraseStarted &e) {
+            // Before the command: the device has had nothing of it.
+            EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
+            EXPECT_TRUE(sim->writtenPoints().empty());
+            going.push_back(e);
+            return true;
+        };
+        reports.ended = [&](const LogsEraseStarted &e, bool started) { ended.emplace_back(e, started); };
+        session->setEraseReports(reports);
         for (const auto &[code, fault] : c.faults)
             sim->injectFault(code, fault);
-        if (c.model == Model::K2)
-            session->eraseK2Logs();
-        else
-            session->startLogErase();
-        ASSERT_EQ(told.size(), c.told ? 1u : 0u);
-        if (c.told) {
-            EXPECT_EQ(told[0].model, deviceModelOf(c.model));
-            EXPECT_EQ(told[0].serialNumber, serial);
+        if (c.model == Model::K2) {
+            EXPECT_EQ(session->eraseK2Logs(), c.k2);
+        } else {
+            EXPECT_FALSE(session->startLogErase().notSent);
+        }
+        sim->clearFaults();
+        ASSERT_EQ(going.size(), 1u);
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0].second, c.started);
+        for (const LogsEraseStarted &e : {going[0], ended[0].first}) {
+            EXPECT_EQ(e.model, deviceModelOf(c.model));
+            EXPECT_EQ(e.serialNumber, serial);
         }
     }
     // Nothing is sent to a K2 whose settings are no K2's, nor the later models' command to it.
     startIdentified(Model::K2);
     sim->setPoint(12, 0);
     bool told = false;
-    session->setEraseStartedReport([&told](const LogsEraseStarted &) { told = true; });
+    session->setEraseReports({[&told](const LogsEraseStarted &) { return told = true; },
+                              [&told](const LogsEraseStarted &, bool) { told = true; }});
     EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::SettingsInvalid);
     EXPECT_EQ(session->startLogErase().command, StepStatus::Refused);
     EXPECT_FALSE(told);
+}
+
+// An erase command whose going is refused (what must outlive the program about it could not be
+// written) never reaches the device: nothing cleared, nothing written, and its end not told.
+TEST_F(DeviceSessionTest, AnEraseHeldBackBeforeItGoesOutSendsNothing)
+{
+    for (Model model : {Model::K2, Model::K5}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        startIdentified(model);
+        const std::size_t usage = sim->genericLog(model == Model::K2 ? 0 : 3).size();
+        int going = 0, ended = 0;
+        session->setEraseReports({[&going](const LogsEraseStarted &) { return ++going, false; },
+                                  [&ended](const LogsEraseStarted &, bool) { ++ended; }});
+        if (model == Model::K2) {
+            EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::NotSent);
+        } else {
+            const LogEraseWait erase = session->startLogErase();
+            EXPECT_TRUE(erase.notSent);
+            EXPECT_EQ(erase.command, StepStatus::Refused);
+            EXPECT_EQ(session->finishLogErase(erase), StepStatus::Refused);
+        }
+        EXPECT_EQ(going, 1);
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
+        EXPECT_TRUE(sim->writtenPoints().empty());
+        EXPECT_EQ(sim->genericLog(model == Model::K2 ? 0 : 3).size(), usage);
+    }
 }
 
 // The clock and the counter are written at the identified family's points and read back from

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include "common/SpecialFiles.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/SharedFileLock.h"
@@ -124,6 +126,30 @@ TEST(FileAccess, WriteFailuresKeepTheOldFileAndTheirCause)
     EXPECT_FALSE(writeFileAtomically(target, "new"));
     EXPECT_FALSE(noticedFileFailure(target));
     EXPECT_EQ(contentsOf(target), "new");
+}
+
+// A rename in the folder gives the file its new name whole, never over another file of that
+// name; a failure keeps both names as they were and its cause, noted on the old path.
+TEST(FileAccess, ARenameNeverReplacesAnotherFile)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath("a.TDF"), to = dir.filePath("a_marked.TDF"), other = dir.filePath("b.TDF");
+    ASSERT_TRUE(writeAll(from, "data"));
+    ASSERT_TRUE(writeAll(other, "other"));
+    EXPECT_EQ(renameInFolder(from, other).fault, FileFault::System);
+    EXPECT_EQ(takeFileFailure(from).error, EEXIST);
+    EXPECT_EQ(contentsOf(from), "data");
+    EXPECT_EQ(contentsOf(other), "other");
+
+    EXPECT_FALSE(renameInFolder(from, to));
+    EXPECT_FALSE(QFile::exists(from));
+    EXPECT_EQ(contentsOf(to), "data");
+    EXPECT_EQ(renameInFolder(from, dir.filePath("c.TDF")).fault, FileFault::Missing);
+    setWriteErrorForTests([](const QString &) { return EIO; });
+    EXPECT_EQ(renameInFolder(to, from), (FileFailure{FileFault::System, EIO, 0, 0}));
+    setWriteErrorForTests({});
+    EXPECT_EQ(contentsOf(to), "data");
+    EXPECT_EQ(noticedFileFailure(to).error, EIO);
 }
 
 TEST(FileAccess, ErrnoNamesItsCause)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -96,7 +97,8 @@ struct CommandsOnStub : PageSetOnStub {
     }
 
     // The K5 week downloaded for Anna and shown, its file written beside the program as the
-    // download writes it, and the device's logs erased after.
+    // download writes it, and the device's logs erased after: the file, under the name that
+    // says so.
     QString downloadWithLogsErased()
     {
         fill();
@@ -104,9 +106,12 @@ struct CommandsOnStub : PageSetOnStub {
         const QString file = dir.filePath(QStringLiteral("~A12345_20261213.TDF"));
         EXPECT_EQ(document.save(file, QDate(2026, 12, 13)), data::Document::SaveStatus::Written);
         document.downloaded(file, device::DeviceModel::PeloraK5, QStringLiteral("A12345"));
-        document.logsEraseStarted({device::DeviceModel::PeloraK5, QString()});
+        const device::LogsEraseStarted erase{device::DeviceModel::PeloraK5, QString()};
+        EXPECT_TRUE(document.logsEraseGoing(erase));
+        document.logsEraseEnded(erase, true);
         stub.messages.clear();
-        return file;
+        EXPECT_FALSE(QFile::exists(file));
+        return document.state().deviceDataFile;
     }
 
     bool tabShown(QWidget *page) const { return set.pageControl->isTabVisible(set.pageControl->indexOf(page)); }

@@ -15,6 +15,7 @@
 #include "common/NamedChild.h"
 #include "data/core/TdfCodec.h"
 #include "platform/ColorButton.h"
+#include "platform/core/IniFile.h"
 #include "shell/ThemedMessages.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -117,6 +118,22 @@ TEST(DocumentCommandsAlone, TheSaveOfferKeepsADownloadWhoseLogsWereErased)
         EXPECT_FALSE(on.saveButton->isVisible());
         EXPECT_EQ(on.owner.windowTitle(), kProgramCaption);
     }
+}
+
+// The note of a download's invalid dates follows its file when an erase renames it, and a note
+// of another file stays as it was.
+TEST(DocumentCommandsAlone, TheNoteOfInvalidDatesFollowsARenamedDownload)
+{
+    CommandsOnStub on;
+    const QString errorIni = on.stub.state.errorIniPath;
+    const QString file = on.dir.filePath(QStringLiteral("~A12345_20261213.TDF"));
+    const QString marked = on.dir.filePath(QStringLiteral("~A12345_20261213_DEVICE-ERASED.TDF"));
+    const auto noted = [&] { return platform::IniFile(errorIni).readString("DateTimeProblem", "The File: ", ""); };
+    platform::IniFile(errorIni).writeString("DateTimeProblem", "The File: ", file);
+    on.commands->deviceDataFileRenamed(file, marked);
+    EXPECT_EQ(noted(), marked);
+    on.commands->deviceDataFileRenamed(file, on.dir.filePath(QStringLiteral("other.TDF")));
+    EXPECT_EQ(noted(), marked);
 }
 
 // A load behind the shown progress box: the parts it locks (here the pages) take no input while
