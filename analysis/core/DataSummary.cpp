@@ -292,7 +292,9 @@ DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSumm
             continue;
         row.shown = true;
         DataSummaryCells &c = row.cells;
-        c = DataSummaryCells(kDataSummaryColumns);
+        // A shown row is written whole: a day without a day record of this period shows no share
+        // rather than the one an earlier period gave it.
+        c = DataSummaryCells(kDataSummaryColumns, QStringLiteral(""));
         c[0] = DateTime::toDate(d.dayStart).toString(input.texts.dateFormat);
         c[1] = formatUseTime(d.breathSeconds);
         const DayRecord *record = records.find(d.dayStart);

@@ -36,7 +36,7 @@ struct DataSummaryTexts {
 // The grid's texts in the interface language; maskCaption is the patient page's caption of the mask.
 DataSummaryTexts dataSummaryTexts(const TranslatedTexts &texts, const QString &maskCaption);
 
-// Sixteen cells; a null text is a cell the row leaves as it was.
+// Sixteen cells; a null text is a cell the row leaves as it was. Shown rows write every cell.
 using DataSummaryCells = QStringList;
 
 struct DataSummaryDayRow {

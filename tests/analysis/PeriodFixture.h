@@ -19,10 +19,15 @@ struct Night {
     int seconds;
     int ahi = 5;
     int breathSeconds = -1; // seconds of breath data from the start; -1: the whole night
+    int maskOffSeconds = 0; // the night's mask-off time; 0: none logged
+    int meanPressure = 95;  // the logged mean pressure (0.1 cmH2O; in bi-level its high byte)
+    int meanLeak = 12;      // l/min
+    int detailSeconds = 0;  // seconds of a detail session from the start; 0: none
 };
 
-// Compliance words of the nights in `mode` (mean pressure 9.0 cmH2O, leak 12 l/min), a year
-// word before the first night and before each night of another year.
+// Compliance words of the nights in `mode` (pressure setting 9.0 cmH2O, each night's mean
+// pressure, leak, AHI and mask-off), a year word before the first night and before each night of
+// another year.
 inline QList<qint32> complianceWords(const QList<Night> &nights, int mode)
 {
     QList<qint32> words{qint32(valueWord(0, 0)), qint32(valueWord(18, mode)), qint32(valueWord(20, 40, 10))};
@@ -33,7 +38,9 @@ inline QList<qint32> complianceWords(const QList<Night> &nights, int mode)
             words << qint32(valueWord(21, y));
         year = y;
         words << qint32(timeWord(3, n.start)) << qint32(timeWord(4, n.start + n.seconds * kSecond)) << qint32(valueWord(19, 90))
-              << qint32(valueWord(27, 95, 12)) << qint32(valueWord(29, n.ahi));
+              << qint32(valueWord(27, n.meanPressure, n.meanLeak)) << qint32(valueWord(29, n.ahi));
+        if (n.maskOffSeconds > 0)
+            words << qint32(valueWord(24, n.maskOffSeconds));
         // A night that ends in the next year: the device marks the new year after it.
         const int endYear = platform::DateTime::toDate(n.start + n.seconds * kSecond).year();
         if (endYear != year)
@@ -43,11 +50,19 @@ inline QList<qint32> complianceWords(const QList<Night> &nights, int mode)
     return words;
 }
 
-// The logs of the model with the nights; a K5 also gets a Q-mode breath log of each night.
+// The logs of the model with the nights; a K5 also gets a Q-mode breath log of each night, and
+// nights with detail seconds a detail session each (a few flow records, its end at those seconds).
 inline data::LoadedDataSet nightsDataSet(device::DeviceModel model, const QList<Night> &nights, int mode = 2)
 {
     data::LoadedDataSet set = log_fixture::dataSet(model);
     set.loadComplianceWords(complianceWords(nights, mode), true);
+    log_fixture::DetailLog detail;
+    for (const Night &n : nights)
+        if (n.detailSeconds > 0)
+            detail.start(n.start, 33).settings({mode, 0, 90, 120, 40, 0, 0, 40, 40, 45, 15}).flow(30, 138, 100, 110, 20, 0, 0)
+                .end(n.start + n.detailSeconds * kSecond, n.ahi, n.meanPressure, n.meanLeak);
+    if (!detail.bytes().isEmpty())
+        log_fixture::setDetail(set, detail.bytes());
     if (model == device::DeviceModel::PeloraK5) {
         log_fixture::BreathLog breath;
         for (const Night &n : nights) {

@@ -156,4 +156,37 @@ TEST_F(PeriodViewsTest, TheDataSummaryOpensOnTheDaysItShows)
     EXPECT_TRUE(grid->isEnabled());
 }
 
+// A day of the period whose therapy lies before the profile's first day has no day record of
+// its own: its Data Summary row shows no mask-off share rather than the one the load's period
+// gave it, and counts 0 in the all days' share.
+TEST_F(PeriodViewsTest, ADataSummaryDayWithoutADayRecordShowsNoShareOfAnEarlierPeriod)
+{
+    // 8 h with 480 s of mask-off, 4 h from 10:00 across the day start with 240 s, 8 h with 960 s.
+    period_fixture::Night first{at(2024, 3, 1, 22), 8 * 3600}, across{at(2024, 3, 3, 10), 4 * 3600}, last{at(2024, 3, 4, 22), 8 * 3600};
+    first.maskOffSeconds = 480;
+    across.maskOffSeconds = 240;
+    last.maskOffSeconds = 960;
+    PagesOnStub &f = read(period_fixture::nightsFile(device::DeviceModel::PeloraK5, QStringLiteral("PK5 1.20"), {first, across, last}));
+    const auto shares = [&f] {
+        const QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+        QStringList rows;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->rowHeight(r) > 0 && r != grid->rowCount() - 2)
+                rows << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 2)->text();
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    // 3/1: 480 s of 8 h; 3/2 and 3/3: 120 s of 2 h each; 3/4: 960 s of 8 h.
+    EXPECT_EQ(shares(), "3/1/2024 1.7%\n3/2/2024 1.7%\n3/3/2024 1.7%\n3/4/2024 3.3%\n3 S/4 D 2.08%");
+    // From 3/3 the period's first session starts 3/4: 3/3 holds the carried 2 h and no day record.
+    typeDate(f, "CompDateStart", QStringLiteral("3/3/2024"));
+    EXPECT_EQ(shares(), "3/3/2024 \n3/4/2024 3.3%\n2 S/2 D 1.67%");
+    // A period of no breath day shows none: the all days' row has no figure of the period before.
+    typeDate(f, "CompDateStart", QStringLiteral("3/6/2024"));
+    const QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+    QStringList allDays;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        allDays << (grid->item(grid->rowCount() - 1, c) ? grid->item(grid->rowCount() - 1, c)->text() : QString());
+    EXPECT_EQ(allDays.join(QLatin1Char('|')).toStdString(), (QStringLiteral("0 S/0 D|00:00") + QString(14, QLatin1Char('|'))).toStdString());
+}
+
 } // namespace period_views_test
