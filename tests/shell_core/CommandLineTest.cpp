@@ -2,6 +2,8 @@
 
 #include "shell/core/CommandLine.h"
 
+#include <QDir>
+
 TEST(CommandLine, Cases)
 {
     using K = CommandLineRequest;
@@ -33,4 +35,14 @@ TEST(CommandLine, Cases)
         EXPECT_EQ(r.portName, QString::fromLatin1(c.port)) << what;
         EXPECT_EQ(r.fileKind, c.kind) << what;
     }
+}
+
+// A file named from the folder the program started in is the file under that folder, named
+// from the root wherever the program shows it.
+TEST(CommandLine, ARelativePathIsTakenFromTheStartFolder)
+{
+    const QString start = QDir::currentPath();
+    EXPECT_EQ(CommandLineRequest::parse({"files/K5.tdf"}).filePath, QDir(start).filePath("files/K5.tdf"));
+    EXPECT_EQ(CommandLineRequest::parse({"./a.TEF"}).filePath, QDir(start).filePath("a.TEF"));
+    EXPECT_EQ(CommandLineRequest::parse({"/data/a.tdf"}).filePath, "/data/a.tdf");
 }
