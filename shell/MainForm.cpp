@@ -44,6 +44,7 @@
 #include "shell/DocumentCommands.h"
 #include "shell/ReportCommands.h"
 #include "shell/ToolBarItems.h"
+#include "platform/ElidedLabel.h"
 #include "platform/ExecModal.h"
 #include "platform/ProgressBox.h"
 #include "platform/core/AppPaths.h"
@@ -122,6 +123,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     resize(1024, 740);
     buildMenus();
     buildToolBar();
+    // The tool bar names the patient as the document holds the name: a corrected name at once.
+    connect(&document, &data::Document::patientChanged, Labelpat, [this] { Labelpat->setText(document.patient().name); });
     followMenuEnabling();
     // The calendar's event-log export reads it from the start.
     eventLogMemo = new QPlainTextEdit(this);
@@ -274,8 +277,10 @@ void TMainForm::buildToolBar()
     Image2 = label("Image2");
     SernbLabel = label("SernbLabel");
     Image1 = label("Image1");
-    Labelpat = label("Labelpat");
-    row->addStretch(1);
+    // The patient's name takes the rest of the strip, ending in "…" where a long one runs out of it.
+    Labelpat = new ElidedLabel(strip);
+    Labelpat->setObjectName(QStringLiteral("Labelpat"));
+    row->addWidget(Labelpat, 1);
     // Tool bar buttons repeat menu commands: the keyboard reaches those through the menus and
     // their keys, and Tab stays among the fields of the page.
     for (QToolButton *b : strip->findChildren<QToolButton *>())

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "MainWindowFixture.h"
 #include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "common/NamedChild.h"
+#include "platform/ElidedLabel.h"
 
 namespace {
 
@@ -64,5 +66,37 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
         }
         const QLineEdit *address = namedChild<QLineEdit>(*f.Tabpat, "AdressEdit");
         EXPECT_TRUE(address->fontMetrics().horizontalAdvance(address->text()) <= address->contentsRect().width() - 8);
+    }
+}
+
+// The tool bar names the patient as corrected at once, and a 120-letter name ends in "…" inside
+// the tool bar, whole in the label's tip.
+TEST_F(MainWindowTest, ToolbarNameFollowsTheNameAndEndsInAnEllipsis)
+{
+    const QString path = dir.filePath("patient.tdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(patientFile());
+    file.close();
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, path), 0);
+    auto *name = namedChild<QLineEdit>(*f.Tabpat, "NameEdit");
+    for (const QString &typed : {QStringLiteral("Dupont"), QString(120, QLatin1Char('W'))}) {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QApplication::processEvents();
+        EXPECT_EQ(f.Labelpat->text(), typed);
+        const QString shown = static_cast<ElidedLabel *>(f.Labelpat)->shownText();
+        const QRect onBar(f.Labelpat->mapTo(f.ToolBar1, QPoint(0, 0)), f.Labelpat->size());
+        EXPECT_LE(onBar.right(), f.ToolBar1->width());
+        EXPECT_LE(f.Labelpat->fontMetrics().horizontalAdvance(shown), f.Labelpat->contentsRect().width());
+        if (typed.size() > 100) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            f.Labelpat->grab();
+            EXPECT_EQ(f.Labelpat->toolTip(), typed);
+        } else {
+            EXPECT_EQ(shown, typed);
+        }
     }
 }
