@@ -179,7 +179,8 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
     const device::ModelDescriptor &row = m_context.connectedDescriptor();
     const QString caption = m_context.modelCaption();
     const QString shownHours =
-        device::counterHoursText(row, session.readPoint(MeasurePoint::PatientHours)).value_or(QStringLiteral("-- h"));
+        device::counterHoursText(row, session.readPoint(MeasurePoint::PatientHours), T(txt::Main_hour_325))
+            .value_or(QStringLiteral("-- ") + T(txt::Main_hour_325));
     const QString text = caption + QLatin1Char(' ') + ClearPatCounter->toolTip() + QLatin1Char('?');
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours;
     const int width =
@@ -189,8 +190,8 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
         // Both counters show as read back, whether the device took the clear or not.
         const device::CounterClear c = session.clearPatientCounter();
         setMoneyColorOnOperatingTime();
-        paintValue(machineEdit, device::counterHoursText(row, c.machine));
-        paintValue(patientEdit, device::counterHoursText(row, c.patient));
+        paintValue(machineEdit, device::counterHoursText(row, c.machine, T(txt::Main_hour_325)));
+        paintValue(patientEdit, device::counterHoursText(row, c.patient, T(txt::Main_hour_325)));
     }
     endMaintenanceSession();
 }

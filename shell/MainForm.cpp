@@ -277,10 +277,12 @@ void TMainForm::buildToolBar()
     Image2 = label("Image2");
     SernbLabel = label("SernbLabel");
     Image1 = label("Image1");
-    // The patient's name takes the rest of the strip, ending in "…" where a long one runs out of it.
+    // The patient's name takes the rest of the strip, ending in "…" where a long one runs out of it;
+    // while it is hidden the rest stays empty and the buttons side by side.
     Labelpat = new ElidedLabel(strip);
     Labelpat->setObjectName(QStringLiteral("Labelpat"));
-    row->addWidget(Labelpat, 1);
+    row->addWidget(Labelpat, 1000);
+    row->addStretch(1);
     // Tool bar buttons repeat menu commands: the keyboard reaches those through the menus and
     // their keys, and Tab stays among the fields of the page.
     for (QToolButton *b : strip->findChildren<QToolButton *>())

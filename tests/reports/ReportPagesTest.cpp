@@ -331,6 +331,11 @@ TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
         resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         testing_support::ReportRoom &f = fullK5Report();
+        // Kept for a person to look at when PELORA_SCREENSHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QFile::copy(f.reportPath(), QDir(shots).filePath(QStringLiteral("report-%1.pdf").arg(QLatin1String(language))));
+        }
         const QString text = pdfText(f.reportPath()).simplified();
         for (QWidget *page : std::initializer_list<QWidget *>{f.pages().detail, f.pages().graphs, f.pages().breath})
             EXPECT_TRUE(text.contains(tab(f, page))) << language << " " << tab(f, page).toStdString();
@@ -388,7 +393,8 @@ TEST_F(ReportPagesTest, DataSummaryColumnsStandApartInEveryLanguage)
                     expected << word;
                     cellOf << c;
                 }
-            ASSERT_EQ(read.join(QLatin1String(" | ")), expected.join(QLatin1String(" | "))) << language << " line " << i;
+            ASSERT_EQ(read.join(QLatin1String(" | ")).toStdString(), expected.join(QLatin1String(" | ")).toStdString())
+                << language << " line " << i;
             // Between two cells more room than a blank takes.
             for (int k = 1; k < found.size(); ++k) {
                 if (cellOf[k] != cellOf[k - 1]) {

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "data/PatientPage.h"
@@ -79,6 +82,16 @@ TEST_F(MainWindowTest, ToolbarNameFollowsTheNameAndEndsInAnEllipsis)
     file.write(patientFile());
     file.close();
     TMainForm &f = mainForm();
+    // Without a file the tool bar's buttons stand side by side from its left.
+    f.show();
+    QApplication::processEvents();
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : f.ToolBar1->findChildren<QToolButton *>())
+        if (b->isVisible() && b->parentWidget()->objectName() == QLatin1String("ToolStrip"))
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton *a, QToolButton *b) { return a->x() < b->x(); });
+    for (int i = 1; i < buttons.size(); ++i)
+        EXPECT_LE(buttons[i]->x() - buttons[i - 1]->geometry().right(), 12) << buttons[i]->objectName().toStdString();
     ASSERT_EQ(showWithFile(f, path), 0);
     auto *name = namedChild<QLineEdit>(*f.Tabpat, "NameEdit");
     for (const QString &typed : {QStringLiteral("Dupont"), QString(120, QLatin1Char('W'))}) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@
 #include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/DocumentSteps.h"
 #include "shell/core/LanguageTable.h"
@@ -444,6 +446,32 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     EXPECT_FALSE(namedChild<platform::TypedDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date());
     EXPECT_FALSE(f.document.patient().birthDate);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "CityEdit")->text(), "Town");
+}
+
+// A modal window that closes after the window it was opened over went away (a progress window
+// hidden meanwhile) gives the keyboard back to the window it stood over, not to no window.
+TEST_F(MainWindowTest, AClosedQuestionGivesTheKeyboardBackToItsWindow)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    QWidget progress;
+    progress.show();
+    progress.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &progress);
+    QDialog question(&f);
+    // The real modal loop, as the program runs it: the question shows, the progress window goes,
+    // and No closes the question.
+    const platform::ModalHandler kept = platform::setModalHandler({});
+    QTimer::singleShot(0, &question, [&] {
+        progress.hide();
+        question.reject();
+    });
+    platform::execModal(question);
+    platform::setModalHandler(kept);
+    // Told by the window system in the events that follow, not after a wait.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget *>(&f));
 }
 
 // A window's title is whole in its bar: the name prompt and the themed boxes are as wide as

@@ -1011,6 +1011,28 @@ TEST_F(RemoteSettingsTest, AFailedWriteIsToldInTheUsersLanguage)
     }
 }
 
+// The panel's labels keep a sign apart from its unit, its units and hour counters are the
+// language's, and its title ends with the model, without the messages' colon.
+TEST_F(RemoteSettingsTest, ThePanelsUnitsAndTitleSpeakTheLanguage)
+{
+    for (const char *language : {"0x0013", "0x0010", "0x0019", "0x0011"}) {
+        SCOPED_TRACE(language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(language));
+        startDevice(Model::K6);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            const TranslatedTexts &t = mainForm().translatedTexts;
+            EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), QStringLiteral("P ") + t.text(txt::unit));
+            EXPECT_TRUE(r.settingsEditor->TStart->EditLabel->text().contains(t.text(txt::Main_hour_326)));
+            EXPECT_TRUE(r.readoutPanel->machineEdit->text().endsWith(QLatin1Char(' ') + t.text(txt::Main_hour_325)))
+                << r.readoutPanel->machineEdit->text().toStdString();
+            EXPECT_FALSE(r.windowTitle().endsWith(QLatin1Char(':'))) << r.windowTitle().toStdString();
+            EXPECT_TRUE(r.windowTitle().endsWith(QStringLiteral(" - PeloraK6"))) << r.windowTitle().toStdString();
+        });
+        runRemote(script);
+    }
+}
+
 // The mode changed on the device's keys is told with the record that says so leading the mode by a
 // colon: the full stop that ends the record in every language stays out of the join.
 TEST_F(RemoteSettingsTest, TheModeChangedIsToldWithoutAFullStopBeforeTheColon)
