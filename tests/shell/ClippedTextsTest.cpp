@@ -30,6 +30,15 @@ QByteArray patientFile()
     return *data::encodeTdf(h, recording_fixture::k5Recording());
 }
 
+// The patient's file written at path; gives the path.
+QString writePatientFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(patientFile());
+    return path;
+}
+
 int textWidth(const QLabel *l)
 {
     return l->fontMetrics().horizontalAdvance(l->text());
@@ -39,11 +48,7 @@ int textWidth(const QLabel *l)
 
 TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
 {
-    const QString path = dir.filePath("patient.tdf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(patientFile());
-    file.close();
+    const QString path = writePatientFile(dir.filePath("patient.tdf"));
     for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {
         SCOPED_TRACE(lan);
         setStartLanguage(lan);
@@ -76,11 +81,7 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
 // the tool bar, whole in the label's tip.
 TEST_F(MainWindowTest, ToolbarNameFollowsTheNameAndEndsInAnEllipsis)
 {
-    const QString path = dir.filePath("patient.tdf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(patientFile());
-    file.close();
+    const QString path = writePatientFile(dir.filePath("patient.tdf"));
     TMainForm &f = mainForm();
     // Without a file the tool bar's buttons stand side by side from its left.
     f.show();
