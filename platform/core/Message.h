@@ -45,20 +45,6 @@ inline QString colonJoined(const QString &lead, const QString &rest)
     return head + QStringLiteral(": ") + rest;
 }
 
-// A record's places "%s" filled in order, one part each; a part that holds "%s" itself stays as it is.
-inline QString filledText(QString text, std::initializer_list<QString> parts)
-{
-    qsizetype from = 0;
-    for (const QString &part : parts) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        text.replace(at, 2, part);
-        from = at + part.size();
-    }
-    return text;
-}
-
 // An OK message as wide as the longer of its text and caption.
 inline Message notice(const QString &text, const QString &caption, MessageIcon icon, int extraHeight)
 {

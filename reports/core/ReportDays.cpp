@@ -1,7 +1,7 @@
 #include "reports/core/ReportDays.h"
 
 #include "data/core/LoadedDataSet.h"
-#include "platform/core/Message.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace reports {
 
@@ -59,16 +59,16 @@ QStringList minimumTreatment(const std::function<QString(txt::Id)> &record, int 
 QString daysTooShortText(const std::function<QString(txt::Id)> &record, int minTreatmentHours)
 {
     const QStringList m = minimumTreatment(record, minTreatmentHours);
-    return platform::filledText(record(txt::reportDayTooShort), {m[0], m[1], m[2]});
+    return substitutePlaceholders(record(txt::reportDayTooShort), m);
 }
 
 QString noDayChosenText(const std::function<QString(txt::Id)> &record, const QString &box, bool anyChoosable,
                         int minTreatmentHours)
 {
     if (anyChoosable)
-        return platform::filledText(record(txt::reportNoDayChosen), {box});
+        return substitutePlaceholders(record(txt::reportNoDayChosen), {box});
     const QStringList m = minimumTreatment(record, minTreatmentHours);
-    return platform::filledText(record(txt::reportNoDayLongEnough), {box, m[0], m[1], m[2]});
+    return substitutePlaceholders(record(txt::reportNoDayLongEnough), QStringList{box} + m);
 }
 
 void clearReportDays(data::LoadedDataSet &set)
