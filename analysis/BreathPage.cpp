@@ -593,7 +593,7 @@ void BreathPage::drawStatistics()
         changed |= setLabelText(ODI_Label, QStringLiteral("ODI: ") + (st.odi > 0 ? analysis::localeNumber("%3.2f", st.odi, locale) : QStringLiteral("--")));
         changed |= setLabelText(DesatDur_Label, withoutAmpersands(text(txt::DesatDurMeanString)) + QStringLiteral(": ")
                                          + (st.meanDesatDuration > 0
-                                                ? analysis::localeNumber("%3.1f", st.meanDesatDuration, locale) + QStringLiteral(" s")
+                                                ? analysis::localeNumber("%3.1f", st.meanDesatDuration, locale) + QLatin1Char(' ') + text(txt::sec)
                                                 : QStringLiteral("--")));
         changed |= setLabelText(SpO2Min_Label, withoutAmpersands(text(txt::SpO2MinString)) + QStringLiteral(": ")
                                         + (st.minSpO2 < 1 ? QStringLiteral("--") : QString::number(st.minSpO2) + QStringLiteral(" %")));

@@ -189,7 +189,10 @@ void CalendarPage::drawPlotsForReport(const std::function<void(Tsp_XYPlot &plot)
     for (Tsp_XYPlot *plot : {m_pressurePlot, m_usePlot, m_ahiPlot})
         plot->setFontColor(Qt::black);
     draw(*m_usePlot);
+    // The report writes the plot's note in its own text, over the picture.
+    m_notesForReport = true;
     draw(*m_pressurePlot);
+    m_notesForReport = false;
     if (ahi)
         draw(*m_ahiPlot);
 }
@@ -244,6 +247,7 @@ void CalendarPage::setUpPlots()
     m_pressureBars = dayBars(this, "CompPres", m_pressurePlot, winColour(0x007BCE), "###0.##", kGreen);
     m_ahiBars = dayBars(this, "AHILines", m_ahiPlot, kPurple, "###0.##", kGreen);
     m_usePlot->OnDrawEnd = [this](Tsp_XYPlot &, QPainter &painter) { drawLegend(painter); };
+    m_pressurePlot->OnDrawEnd = [this](Tsp_XYPlot &plot, QPainter &painter) { drawPressureNote(plot, painter); };
     m_pressurePlot->OnAxisZoom = [this](Tsp_Axis &axis, double, double, bool &) { pressureAxisZoomed(axis); };
     connectControls();
 }
@@ -351,6 +355,20 @@ void CalendarPage::pressureAxisZoomed(Tsp_Axis &axis)
     const analysis::TimeWindow w = timeRange(m_pressurePlot);
     for (Tsp_XYPlot *p : {m_usePlot, m_ahiPlot})
         setTimeRange(p, w.lo, w.hi);
+}
+
+// An empty pressure plot of a device whose usage log keeps no pressure says so in its field.
+void CalendarPage::drawPressureNote(Tsp_XYPlot &plot, QPainter &painter)
+{
+    if (m_notesForReport || !analysis::pressurePlotSaysNotLogged(m_set))
+        return;
+    QFont font = plot.font();
+    font.setItalic(true);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QColor(77, 77, 77));
+    painter.drawText(plot.fieldRect().adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, m_ui.text(txt::pressureNotLogged));
+    painter.restore();
 }
 
 void CalendarPage::drawLegend(QPainter &painter)

@@ -169,6 +169,8 @@ private:
     void doubleClick(Tsp_XYPlot *plot, Qt::KeyboardModifiers keys);
     void pressureAxisZoomed(Tsp_Axis &axis);
     void drawLegend(QPainter &painter);
+    void drawPressureNote(Tsp_XYPlot &plot, QPainter &painter);
+    bool m_notesForReport = false; // the report draws the pressure plot's note itself
     void tickLabel(Tsp_Axis &axis, int index, double value, QString &label) const;
     void connectControls();
 

@@ -515,7 +515,7 @@ void DetailPage::drawOximetryStat()
                                             + (s.odi > 0 ? analysis::localeNumber("%3.2f", s.odi, locale) : QStringLiteral("--")));
         changed |= setLabelText(DetailedDesatDur_Label,
                      withoutAmpersands(text(txt::DesatDurMeanString)) + QStringLiteral(": ")
-                         + (s.meanDesatDuration > 0 ? analysis::localeNumber("%3.1f", s.meanDesatDuration, locale) + QStringLiteral(" s")
+                         + (s.meanDesatDuration > 0 ? analysis::localeNumber("%3.1f", s.meanDesatDuration, locale) + QLatin1Char(' ') + text(txt::sec)
                                                     : QStringLiteral("--")));
         changed |= setLabelText(DetailedSpO2Min_Label,
                      withoutAmpersands(text(txt::SpO2MinString)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));

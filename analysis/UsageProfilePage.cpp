@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -295,9 +296,23 @@ void UsageProfilePage::sizeColumns()
     place(m_legendPanel, u.legend);
     for (int i = 0; i < m_legend.size(); ++i)
         place(m_legend[i], u.legendLabels[i]);
-    for (int c = 0; c < u.columnWidths.size() && c < m_grid->columnCount(); ++c)
-        if (m_grid->columnWidth(c) != std::max(0, u.columnWidths[c]))
-            m_grid->setColumnWidth(c, std::max(0, u.columnWidths[c]));
+    // A head wider than its column ("Gemiddelde lekkage") takes its room from the bar column.
+    QList<int> widths = u.columnWidths;
+    for (int c = 0; c < widths.size() && c < m_grid->columnCount() && m_grid->rowCount() > 0 && widths.size() > 1; ++c) {
+        const QTableWidgetItem *head = m_grid->item(0, c);
+        if (c == 1 || !head)
+            continue;
+        QFont font = head->data(Qt::FontRole).isValid() ? head->font() : m_grid->font();
+        font.setBold(true); // measured as the widest the head is drawn
+        const int needed = QFontMetrics(font).horizontalAdvance(head->text()) + 12;
+        if (widths[c] < needed && widths[1] - (needed - widths[c]) > needed) {
+            widths[1] -= needed - widths[c];
+            widths[c] = needed;
+        }
+    }
+    for (int c = 0; c < widths.size() && c < m_grid->columnCount(); ++c)
+        if (m_grid->columnWidth(c) != std::max(0, widths[c]))
+            m_grid->setColumnWidth(c, std::max(0, widths[c]));
 }
 
 void UsageProfilePage::setUp()

@@ -192,8 +192,12 @@ void CardWindow::keepCardData(bool decoded)
     m_document.cardDataKept(path);
     // Noted once the file name is known, so that Save As can follow the note of invalid dates to the saved file.
     m_steps.noteInvalidDatesFound();
-    if (set.sessionCount > 0 && decoded)
-        m_steps.writeDeviceData(path);
+    if (set.sessionCount > 0 && decoded && m_steps.writeDeviceData(path) && m_owner) {
+        // Named as a download's data are: by their patient, not saved yet.
+        const data::Patient &p = m_document.patient();
+        m_owner->window()->setWindowTitle(
+            data::documentWindowTitle(m_document.state(), data::unsavedDataName(p.name, p.serialNumber, m_ui.text(txt::notSavedYet))));
+    }
     if (set.sessionCount == 0 && !decoded)
         m_ui.message(shell::memoryEmptyMessage(m_ui.messagePrefix(), m_ui.translated()));
 }

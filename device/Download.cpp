@@ -540,17 +540,18 @@ QString DeviceDownload::Command::eraseTickText(const QString &text, int &width) 
 {
     const device::EraseFill fill = device::eraseFill(plan, model(), d.m_document.dataSet().complianceByteCount);
     const QString detailName = T(txt::Main_detail_307);
-    QString tick = T(txt::calendar) + QLatin1Char(':') + fill.usage;
+    const QString percent = QStringLiteral(" %");
+    QList<std::pair<QString, QString>> logs{{T(txt::calendar), fill.usage + percent}};
     width = int(text.size());
-    if (!fill.detail)
-        return tick + QStringLiteral(" % ");
-    tick += QStringLiteral(" % +") + detailName + QLatin1Char(':') + *fill.detail + QLatin1Char('%');
-    width = int((text + QStringLiteral(" %") + detailName).size());
-    if (fill.breath) {
-        tick += QStringLiteral(" +") + T(txt::breath) + QLatin1Char(':') + *fill.breath + QLatin1Char('%');
+    if (fill.detail) {
+        logs.append({detailName, *fill.detail + percent});
+        width = int((text + percent + detailName).size());
+    }
+    if (fill.detail && fill.breath) {
+        logs.append({T(txt::breath), *fill.breath + percent});
         width += int(T(txt::breath).size()) + 1;
     }
-    return tick;
+    return device::eraseTickText(logs);
 }
 
 void DeviceDownload::Command::offerErase()
@@ -600,8 +601,7 @@ void DeviceDownload::Command::eraseK2(const QString &caption)
     if (outcome == device::EraseOutcome::NotSent)
         return; // told why
     if (outcome == device::EraseOutcome::Erased)
-        message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption,
-                shell::MessageIcon::Information, 40);
+        message(prefix() + QLatin1Char(' ') + T(txt::logsErased), caption, shell::MessageIcon::Information, 40);
     else if (outcome == device::EraseOutcome::Unconfirmed)
         // An answer was lost and the log could not be read: the erase is not known, not failed.
         message(caption + QLatin1Char(' ') + T(txt::commError) + QLatin1Char('.'), caption, shell::MessageIcon::Error, 40);
@@ -695,7 +695,8 @@ void DeviceDownload::clearToolbarIdentity()
 void DeviceDownload::nameWindow()
 {
     if (auto *window = qobject_cast<QWidget *>(parent()))
-        window->setWindowTitle(data::documentWindowTitle(m_document.state()));
+        window->setWindowTitle(data::documentWindowTitle(
+            m_document.state(), data::unsavedDataName(m_document.patient().name, m_document.patient().serialNumber, m_ui.text(txt::notSavedYet))));
 }
 
 void DeviceDownload::showPatientPage()
@@ -816,7 +817,7 @@ void DeviceDownload::eraseWaitEnded()
     m_eraseWait = device::LogEraseWait{};
     const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::memory);
     if (verified) {
-        const QString done = caption + QLatin1Char(' ') + m_ui.text(txt::operation_successful);
+        const QString done = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::logsErased);
         m_ui.message(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
     } else if (const std::optional<device::WorkDevice> &work = session.workDevice(); work && session.identification().otherDevice) {
         // The device answering at the wait's end is not the one that took the command.

@@ -189,7 +189,11 @@ QString TRemote::linkPortText() const
 void TRemote::showModelTitle(const QString &caption)
 {
     const QString title = menuCaption(MenuEntry::RemoteControl).remove(QLatin1Char('&'));
-    setWindowTitle(caption.isEmpty() ? title : title + QStringLiteral(" - ") + caption);
+    // The model's caption ends with the messages' colon, which a title does not.
+    QString model = caption.trimmed();
+    while (model.endsWith(QLatin1Char(':')))
+        model.chop(1);
+    setWindowTitle(model.isEmpty() ? title : title + QStringLiteral(" - ") + model);
 }
 
 void TRemote::showRunning(std::optional<bool> running)

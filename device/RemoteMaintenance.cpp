@@ -194,7 +194,8 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
     const device::ModelDescriptor &row = m_context.connectedDescriptor();
     const QString caption = m_context.modelCaption();
     const QString shownHours =
-        device::counterHoursText(row, session.readPoint(MeasurePoint::PatientHours)).value_or(QStringLiteral("-- h"));
+        device::counterHoursText(row, session.readPoint(MeasurePoint::PatientHours), T(txt::Main_hour_325))
+            .value_or(QStringLiteral("-- ") + T(txt::Main_hour_325));
     const QString text = caption + QLatin1Char(' ') + ClearPatCounter->toolTip() + QLatin1Char('?');
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours;
     const int width =
@@ -204,8 +205,8 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
         // Both counters show as read back, whether the device took the clear or not.
         const device::CounterClear c = session.clearPatientCounter();
         setMoneyColorOnOperatingTime();
-        paintValue(machineEdit, device::counterHoursText(row, c.machine));
-        paintValue(patientEdit, device::counterHoursText(row, c.patient));
+        paintValue(machineEdit, device::counterHoursText(row, c.machine, T(txt::Main_hour_325)));
+        paintValue(patientEdit, device::counterHoursText(row, c.patient, T(txt::Main_hour_325)));
     }
     endMaintenanceSession();
 }
@@ -261,16 +262,17 @@ bool RemoteReadoutPanel::eraseOffered()
         return false;
     }
     const QString hint = EraseMembt->toolTip();
-    QString tick = serviceLabel->text() + QLatin1Char(':') + serviceEdit->text();
+    QList<std::pair<QString, QString>> logs{{serviceLabel->text(), serviceEdit->text()}};
     QString widthText = caption + QLatin1Char(' ') + serviceLabel->text() + QLatin1Char(':') + hint;
     if (!row.hasK2UsageLog()) {
-        tick += QLatin1Char('+') + detailLabel->text() + QLatin1Char(':') + detailEdit->text();
+        logs.append({detailLabel->text(), detailEdit->text()});
         widthText += detailLabel->text();
     }
     if (row.hasBreathLog) {
-        tick += QLatin1Char('+') + breathLabel->text() + QLatin1Char(':') + breathEdit->text();
+        logs.append({breathLabel->text(), breathEdit->text()});
         widthText += breathLabel->text();
     }
+    const QString tick = device::eraseTickText(logs);
     const QString text = caption + QLatin1Char(' ') + hint + QLatin1Char('?');
     if (m_context.confirm(text, tick, Label4->text(), shell::MessageIcon::Question, int(widthText.size()))
         != shell::MessageAnswer::Yes) {
@@ -370,7 +372,8 @@ void RemoteReadoutPanel::eraseResultMessage(device::StepStatus erased, const QSt
     const QString modelCaption = m_context.modelCaption();
     const QString caption = modelCaption + QLatin1Char(' ') + T(txt::memory);
     if (erased == device::StepStatus::Done) {
-        const QString text = erasedDevice + QStringLiteral(": ") + T(txt::memory) + QLatin1Char(' ') + T(txt::operation_successful);
+        // One sentence of its own: "Memory" before "Operation successful" read as a save.
+        const QString text = erasedDevice + QStringLiteral(": ") + T(txt::logsErased);
         m_context.message(shell::notice(text, caption, shell::MessageIcon::Information, int(text.size()), 40));
     } else if (erased == device::StepStatus::Unconfirmed) {
         m_context.message(device::communicationErrorMessage(texts()));

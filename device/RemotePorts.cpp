@@ -115,8 +115,9 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     QFont big = label->font();
     big.setPointSize(10);
     label->setFont(big);
-    // Wider than 180 when the menu's text needs it.
-    dressRemoteDialog(dialog, port, QSize(std::max(180, label->sizeHint().width() + 60), 160), icon);
+    // Wider than 180 when the menu's text needs it. Titled with the command: a port as the title
+    // read as the port chosen, before any was.
+    dressRemoteDialog(dialog, portCommand.isEmpty() ? port : portCommand, QSize(std::max(180, label->sizeHint().width() + 60), 160), icon);
     label->setObjectName(QStringLiteral("portLabel"));
     label->setGeometry(50, 30, dialog.width() - 60, 20);
     auto *ports = new QComboBox(&dialog);
@@ -206,8 +207,8 @@ void TRemote::communicationErrorMessage()
     const QString caption = windowTitle() + QStringLiteral(" - COM");
     // The cause the system gave for the port that would not open.
     const QString cause = device::portFailureText(session().openError(), [this](txt::Id r) { return T(r); }, m_ui.languageId());
-    m_ui.message(shell::notice(device::portOpenFailedText(head, COM1bt->text(), cause), caption, shell::MessageIcon::Error,
-                               std::max(longer(head, caption), int(cause.size())), 50));
+    const QString text = device::portOpenFailedText(head, COM1bt->text(), cause);
+    m_ui.message(shell::notice(text, caption, shell::MessageIcon::Error, device::portOpenFailedWidth(text, caption), 50));
 }
 
 void TRemote::dateTimeErrorMessage(const QString &caption)

@@ -94,7 +94,7 @@ bool TRemote::GetValuesFromDevice()
 
     const device::ModelDescriptor &row = connectedDescriptor();
     const device::PanelReadout readout = session.readPanel();
-    const device::ReadoutView view = device::readoutView(row, readout, {T(txt::stringOff), T(txt::Main_hour_326)});
+    const device::ReadoutView view = device::readoutView(row, readout, {T(txt::stringOff), T(txt::Main_hour_326), T(txt::Main_hour_325)});
     showReadout(view);
     return endReadout(known && !view.failed, view.running, &view);
 }

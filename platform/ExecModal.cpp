@@ -1,5 +1,6 @@
 #include "platform/ExecModal.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -46,7 +47,17 @@ int execModal(QDialog &dialog)
         dialog.setResult(result);
         return result;
     }
-    return dialog.exec();
+    // The window that had the keyboard gets it back: one that went away meanwhile (a progress
+    // window, say) would leave no window with the focus, and the keys would do nothing.
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const int result = dialog.exec();
+    QWidget *back = before && before != &dialog && before->isVisible() ? before.data()
+        : dialog.parentWidget()                                      ? dialog.parentWidget()->window()
+                                                                     : nullptr;
+    QWidget *active = QApplication::activeWindow();
+    if (back && back->isVisible() && (!active || active == &dialog || !active->isVisible()))
+        back->activateWindow();
+    return result;
 }
 
 QDialog *runningModal()

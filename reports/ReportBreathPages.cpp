@@ -39,38 +39,85 @@ void figure(PdfWriter &pdf, float x, float y, const QString &text)
     pdf.drawTextPt(x, y, 0, text);
 }
 
+// The rows the table writes: the shown ones but the selected days' row, at most 40.
+QList<int> writtenRows(const DataSummaryRows &grid)
+{
+    QList<int> rows;
+    const int count = int(grid.cells.size());
+    for (int r = 0; r < count && rows.size() < 40; ++r)
+        if (grid.shown.value(r) && r != count - 2)
+            rows << r;
+    return rows;
+}
+
+// The x of each written column: each as wide as its widest text (the head in the face at
+// headStep, the rows at rowStep) and a gap, from the table's left edge. Gives the right edge.
+float columnPlaces(ReportWriter &r, PdfWriter &pdf, const DataSummaryRows &grid, const QList<int> &columns,
+                   const QList<int> &rows, float headStep, float rowStep, QList<float> &x)
+{
+    QList<float> widths(columns.size(), 0.f);
+    r.useFont(pdf, FontStyle::Roman, headStep);
+    for (int i = 0; i < columns.size(); ++i)
+        widths[i] = pdf.textWidth(grid.header.value(columns[i]));
+    r.useFont(pdf, FontStyle::Roman, rowStep);
+    const float gap = pdf.fontSize() * 0.8f;
+    for (int row : rows)
+        for (int i = 0; i < columns.size(); ++i)
+            widths[i] = std::max(widths[i], pdf.textWidth(grid.cells[row].value(columns[i])));
+    x.clear();
+    float at = 30;
+    for (float w : std::as_const(widths)) {
+        x << at;
+        at += w + gap;
+    }
+    return at;
+}
+
 // The Data Summary table: columns 8 to 15 as their boxes show them, the statistics row of the
-// selected days left out, the all days' row in red, at most 40 rows. Gives the height under it.
-float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf)
+// selected days left out, the all days' row in red, at most 40 rows. Each column as wide as its
+// texts need, smaller faces where the page's room needs them. Gives the height under it.
+float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf, float pageWidth)
 {
     const DataSummaryRows grid = r.dataSummaryRows();
     const DataSummaryPage &dataSummary = r.pages().dataSummaryPage();
-    const float offsets[16] = {0, 50, 80, 120, 150, 180, 210, 240, 270, 300, 330, 360, 390, 420, 450, 480};
-    auto columnShown = [&](int c) { return dataSummary.columnShown(c); };
+    QList<int> columns;
     for (int c = 0; c < 16; ++c)
-        if (columnShown(c))
-            pdf.drawTextPt(30 + offsets[c], 680, 0, grid.header.value(c));
+        if (dataSummary.columnShown(c))
+            columns << c;
+    const QList<int> rows = writtenRows(grid);
+    const float room = pageWidth - 30;
+    QList<float> x;
+    float headStep = 0, rowStep = -1;
+    // A face a point smaller at a time, no smaller than five points, until the table fits.
+    for (;;) {
+        const float right = columnPlaces(r, pdf, grid, columns, rows, headStep, rowStep, x);
+        r.useFont(pdf, FontStyle::Roman, rowStep);
+        if (right <= room || pdf.fontSize() <= 5)
+            break;
+        headStep -= 0.5f;
+        rowStep -= 0.5f;
+    }
+    r.useFont(pdf, FontStyle::Roman, headStep);
+    for (int i = 0; i < columns.size(); ++i)
+        pdf.drawTextPt(x[i], 680, 0, grid.header.value(columns[i]));
     pdf.setGrey(0);
-    r.useFont(pdf, FontStyle::Roman, -1);
-    const int rows = int(grid.cells.size());
+    r.useFont(pdf, FontStyle::Roman, rowStep);
     float y = 660;
-    int written = 0;
-    for (int r = 0; r < rows && written < 40; ++r) {
-        if (!grid.shown.value(r) || r == rows - 2)
-            continue;
-        if (r == rows - 1)
+    const int last = int(grid.cells.size()) - 1;
+    for (int row : rows) {
+        if (row == last)
             pdf.setColour(1, 0.1f, 0.1f);
         else
             pdf.setGrey(0);
-        for (int c = 0; c < 16; ++c)
-            if (columnShown(c))
-                pdf.drawTextPt(30 + offsets[c], y, 0, grid.cells[r].value(c));
+        for (int i = 0; i < columns.size(); ++i)
+            pdf.drawTextPt(x[i], y, 0, grid.cells[row].value(columns[i]));
         y -= 10;
-        ++written;
     }
+    r.useFont(pdf, FontStyle::Roman, -1);
+    const int rowCount = int(grid.cells.size());
     // The red row averages the days, not the recording: the grid's own legend line says so.
     const QStringList legend = r.ui().text(txt::Main_hint_317).split(QLatin1Char('\n'));
-    if (rows > 0 && grid.shown.value(rows - 1) && legend.size() > 4) {
+    if (rowCount > 0 && grid.shown.value(rowCount - 1) && legend.size() > 4) {
         pdf.setColour(1, 0.1f, 0.1f);
         pdf.drawTextPt(30, y, 0, legend.at(4).trimmed());
         pdf.setGrey(0);
@@ -116,7 +163,7 @@ void writeOximetryTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowS
     figure(pdf, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
     const QString desat = text(txt::DesatDurMeanString) + QStringLiteral(": ");
     figure(pdf, 450, Y - 80,
-              st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) + QStringLiteral(" s") : desat + QStringLiteral("--"));
+              st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) + QLatin1Char(' ') + text(txt::sec) : desat + QStringLiteral("--"));
     const QString minimum = text(txt::SpO2MinString) + QStringLiteral(": ");
     figure(pdf, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
 }
@@ -144,10 +191,10 @@ int ReportWriter::writeBreathStatPage(PdfWriter &pdf, int lastPage)
     commonPageTop(pdf, page, m_pages.tabCaption(ReportPageSet::Tab::Graphs));
     pdf.setSolid();
     useFont(pdf, FontStyle::Roman, 0);
-    const float y = writeDataSummaryTable(*this, pdf);
+    const QSizeF size = printableSize();
+    const float y = writeDataSummaryTable(*this, pdf, float(size.width() * 72));
 
     const float Y = y - 30;
-    const QSizeF size = printableSize();
     pdf.setGrey(0);
     useFont(pdf, FontStyle::Bold, 0);
     pdf.drawAlignedText(float(size.width() / 2), Y / 72, 0, 1,

@@ -80,8 +80,9 @@ shell::Message undrawnTextsMessage(const shell::UiServices &ui, const QStringLis
     return shell::notice(text, reportCaption(ui), shell::MessageIcon::Warning, 20 * int(text.count(QLatin1Char('\n')) + 1) + 10);
 }
 
-void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath)
+float drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath)
 {
+    float productRight = 30;
     const QString extension = QLatin1Char('.') + QFileInfo(logoPath).suffix().toUpper();
     if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile() && (extension == QLatin1String(".BMP") || extension == QLatin1String(".JPG"))) {
         const QImage picture = platform::readPicture(logoPath);
@@ -108,8 +109,11 @@ void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, co
     }
     const QString product = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
     int w = 0, h = 0;
-    if (jpegSize(platform::readFileBytes(product, platform::kMaxPictureFileBytes).bytes, &w, &h))
+    if (jpegSize(platform::readFileBytes(product, platform::kMaxPictureFileBytes).bytes, &w, &h)) {
         pdf.placeJpeg(product, 0, 30, 15, 0, w * 2.0f / 7.0f, h * 2.0f / 7.0f);
+        productRight = 30 + w * 2.0f / 7.0f;
+    }
+    return productRight;
 }
 
 ReportWriter::ReportWriter(data::Document &document, shell::UiServices ui, ReportProgram program, ReportPageSet &pages)
@@ -266,7 +270,7 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
     ProgramIni ini(m_ui.iniPath());
-    drawLogos(m_ui, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260));
+    m_footerLeft = drawLogos(m_ui, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260)) + 10;
 
     pdf.beginTextBlock();
     useFont(pdf, FontStyle::Bold, 4);
@@ -280,13 +284,17 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
     const ProviderSettings &provider = m_program.settings.provider;
+    // Each line from the page's middle to its right margin: a longer one is drawn smaller, then cut.
+    const float lineRoom = g.width() / 2 - 30;
+    const auto fitted = [&](const QString &text) {
+        useFont(pdf, FontStyle::Italic, 0);
+        return pdf.fitText(text, lineRoom, m_fonts.size * 2 / 3);
+    };
     pdf.nextLine();
-    pdf.showText(provider.name);
-    pdf.nextLineShow(provider.address);
-    pdf.showText(QStringLiteral("      "));
-    pdf.showText(provider.town);
-    pdf.nextLineShow(provider.tel);
-    pdf.nextLineShow(provider.web);
+    pdf.showText(fitted(provider.name));
+    pdf.nextLineShow(fitted(provider.address + QStringLiteral("      ") + provider.town));
+    pdf.nextLineShow(fitted(provider.tel));
+    pdf.nextLineShow(fitted(provider.web));
 
     useFont(pdf, FontStyle::Bold, 4);
     const float capHeight = pdf.fontCapHeight();
@@ -312,8 +320,10 @@ void ReportWriter::writePageFooter(PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
     useFont(pdf, FontStyle::Italic, 0);
+    // The file's path between the product logo and the right margin, cut in its middle when longer.
     if (const QString file = m_document.state().currentFile; !file.isEmpty())
-        pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8, file);
+        pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8,
+                              middleElidedPath(file, g.width() - 30 - m_footerLeft, [&pdf](const QString &t) { return pdf.textWidth(t); }));
     const QDateTime now = platform::Clock::now();
     pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, shortDate(now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat));
     pdf.drawAlignedTextPt(g.width() - 30, 0.4f * 72, 0, 2, QStringLiteral("%1/%2").arg(page).arg(m_pageTotal));

@@ -76,6 +76,54 @@ public:
     }
 };
 
+// A day list with room under its rows for the words that say why its red days cannot be chosen.
+class DayListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+    // The note under the rows, over the list's whole width: the list grows by its height.
+    void addNote(const QString &text, int width)
+    {
+        m_note = new QLabel(text, this);
+        m_note->setObjectName(QStringLiteral("DaysTooShortNote"));
+        m_note->setWordWrap(true);
+        m_note->setAutoFillBackground(true);
+        QPalette pal = m_note->palette();
+        pal.setColor(QPalette::Window, palette().color(QPalette::Base));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        m_note->setPalette(pal);
+        setFontSize(m_note, kFontSize - 1);
+        width = std::max(width, this->width());
+        m_noteHeight = m_note->heightForWidth(width - 2 * frameWidth() - 6) + 4;
+        setViewportMargins(0, 0, 0, m_noteHeight);
+        resize(width, height() + m_noteHeight);
+        placeNote();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QListWidget::resizeEvent(event);
+        placeNote();
+    }
+
+private:
+    // Between the rows and the scroll bar a wide list gets under them.
+    void placeNote()
+    {
+        if (!m_note)
+            return;
+        const int bar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+            ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+        m_note->setGeometry(frameWidth() + 3, height() - frameWidth() - bar - m_noteHeight, width() - 2 * frameWidth() - 6,
+                            m_noteHeight - 2);
+        m_note->raise();
+    }
+
+    QLabel *m_note = nullptr;
+    int m_noteHeight = 0;
+};
+
 } // namespace
 
 ReportOptions::ReportOptions(data::Document &document, shell::UiServices ui, ReportProgram program)
@@ -97,7 +145,7 @@ bool ReportOptions::readSwitch(const QString &key) const
 // One checkable entry a day; a day shorter than the minimum treatment cannot be chosen.
 QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name)
 {
-    auto *list = new QListWidget(form);
+    auto *list = new DayListWidget(form);
     list->setObjectName(QLatin1String(name));
     QPalette pal = list->palette();
     pal.setColor(QPalette::Text, Qt::black);
@@ -108,15 +156,20 @@ QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
-    const int minimumSeconds = m_program.settings.sessions.minTreatmentHours * 3600;
+    const int minimumHours = m_program.settings.sessions.minTreatmentHours;
+    const QString tooShort = daysTooShortText(m_ui.records(), minimumHours);
     data::LoadedDataSet &set = m_document.dataSet();
     const QString dateFormat = m_ui.dateFormat();
+    const QString hourUnit = m_ui.text(txt::Main_hour_325);
     for (int i = 0; i < reportDayCount(set, breath); ++i) {
         const ReportDay day = reportDay(set, breath, i);
         setReportDaySelected(set, breath, i, false);
-        auto *item = new QListWidgetItem(reportDayEntry(platform::DateTime::toDate(day.dayStart).toString(dateFormat), day.seconds, breath), list);
-        item->setFlags(Qt::ItemIsUserCheckable | (day.seconds < minimumSeconds ? Qt::NoItemFlags : Qt::ItemIsEnabled));
+        auto *item = new QListWidgetItem(reportDayEntry(platform::DateTime::toDate(day.dayStart).toString(dateFormat), day.seconds, breath, hourUnit), list);
+        const bool choosable = reportDayChoosable(day, minimumHours);
+        item->setFlags(Qt::ItemIsUserCheckable | (choosable ? Qt::ItemIsEnabled : Qt::NoItemFlags));
         item->setCheckState(Qt::Unchecked);
+        if (!choosable)
+            item->setToolTip(tooShort);
     }
     list->setItemDelegate(new DisabledDayDelegate(list));
     QObject::connect(list, &QListWidget::itemChanged, form, [this, list, breath](QListWidgetItem *item) {
@@ -373,6 +426,7 @@ void ReportOptions::addDetailDays(QWidget &form, int width)
     m_detailList->resize(width - 80, m_detailList->height());
     sizeDayList(m_detailList, 10);
     fitDayListToScreen(m_detailList, workArea(m_program.owner), kDetailListMargin);
+    noteDaysTooShort(m_detailList, width - 80);
     if (m_detailBox->isChecked()) {
         m_detailList->show();
         resizeSheet(&form, sheetWidth(), form.height() + m_detailList->height() + 10);
@@ -394,6 +448,7 @@ void ReportOptions::addBreathDays(QWidget &form, int width)
     sizeDayList(m_breathList, 13);
     placeBreathControls();
     fitDayListToScreen(m_breathList, workArea(m_program.owner), kBreathListMargin);
+    noteDaysTooShort(m_breathList, width - 80);
     if (m_brGraphsBox->isChecked()) {
         m_breathList->show();
         resizeSheet(&form, sheetWidth(), form.height() + m_breathList->height());
@@ -422,7 +477,17 @@ void ReportOptions::addClipBox(QWidget &form, const QCheckBox *summary)
     QObject::connect(view, &QPushButton::clicked, &form, [this] { m_program.clips.browse(); });
 }
 
-// Graph pages ticked without a day chosen: the report will lack them, and the user is told.
+// A list with a day in red says under its rows why such a day cannot be chosen.
+void ReportOptions::noteDaysTooShort(QListWidget *list, int width) const
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (!(list->item(i)->flags() & Qt::ItemIsEnabled)) {
+            static_cast<DayListWidget *>(list)->addNote(list->item(i)->toolTip(), width);
+            return;
+        }
+}
+
+// Graph pages ticked without a day chosen: the report will lack them, and the user is told why.
 void ReportOptions::tellDaysNotChosen() const
 {
     const data::LoadedDataSet &set = m_document.dataSet();
@@ -432,9 +497,12 @@ void ReportOptions::tellDaysNotChosen() const
         bool chosen = false;
         for (int i = 0; i < reportDayCount(set, breath) && !chosen; ++i)
             chosen = reportDay(set, breath, i).reportSelected;
-        if (!chosen)
-            m_ui.message(shell::notice(m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::reportNoDayChosen).replace(QStringLiteral("%s"), box->text()),
-                                       reportOptionsCaption(m_ui), shell::MessageIcon::Information, 30));
+        if (chosen)
+            continue;
+        const int hours = m_program.settings.sessions.minTreatmentHours;
+        const QString why = noDayChosenText(m_ui.records(), box->text(), anyReportDayChoosable(set, breath, hours), hours);
+        m_ui.message(shell::notice(m_ui.messagePrefix() + QLatin1Char(' ') + why, reportOptionsCaption(m_ui),
+                                   shell::MessageIcon::Information, 30));
     }
 }
 

@@ -26,6 +26,7 @@ private:
     void writeSwitch(const QString &key, bool on);
     bool readSwitch(const QString &key) const;
     QListWidget *dayList(QWidget *form, bool breath, const char *name);
+    void noteDaysTooShort(QListWidget *list, int width) const;
     int sheetWidth() const;
     void placeButtons();
     void placeBreathControls();

@@ -146,7 +146,7 @@ void writeBreathBlock(ReportWriter &r, PdfWriter &pdf, float w)
     pdf.showText(all.value(0));
     italic();
     pdf.nextLineShow(all.value(3) + QLatin1Char(' ') + unit);
-    pdf.nextLineShow(all.value(4) + QLatin1Char(' ') + unit + QStringLiteral("/min"));
+    pdf.nextLineShow(all.value(4) + QLatin1Char(' ') + unit + QLatin1Char('/') + t.text(txt::Main_hour_326));
     roman();
     for (int c : {5, 10, 11, 12, 13})
         pdf.nextLineShow(all.value(c) + QLatin1Char(' ') + unit);

@@ -11,6 +11,7 @@
 
 #include "analysis/CalendarPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "analysis/core/CalendarRules.h"
 #include "data/core/AhiText.h"
 #include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
@@ -82,7 +83,7 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
     pdf.endTextBlock();
     // Use, pressure and AHI, one under the other. A device whose usage log holds no pressure
     // leaves its pressure chart empty: the chart says so.
-    const bool noPressure = m_document.dataSet().capabilityFlags.isBilevelGroup;
+    const bool noPressure = analysis::pressurePlotSaysNotLogged(m_document.dataSet());
     int drawn = 0;
     float y = 452;
     c.drawPlotsForReport([&](Tsp_XYPlot &plot) {
@@ -91,7 +92,7 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
             pdf.beginTextBlock();
             pdf.setGrey(0.3f);
             useFont(pdf, FontStyle::Italic, 1);
-            pdf.drawAlignedTextPt(w / 2, y + 50, 0, 1, m_ui.text(txt::pressureNotLogged));
+            pdf.drawAlignedTextPt(w / 2, y + 50, 0, 1, pdf.fitText(m_ui.text(txt::pressureNotLogged), w - 80, m_fonts.size * 2 / 3));
             pdf.endTextBlock();
         }
         y -= 140;

@@ -56,8 +56,9 @@ void noPdfViewerMessage(const shell::UiServices &ui, const QString &path, const 
 shell::Message undrawnTextsMessage(const shell::UiServices &ui, const QStringList &texts);
 // The provider's logo (a BMP or JPEG file; a BMP placed as a JPEG written into picturesFolder)
 // in the top left corner of a page pageHeight points high, and the product logo under the page.
-// A logo that cannot be placed is told to the user, the page goes on without it.
-void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath);
+// A logo that cannot be placed is told to the user, the page goes on without it. Gives the
+// right edge of the product logo (30 where none stands).
+float drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath);
 
 // The Data Summary grid as the report reads it.
 using DataSummaryRows = analysis::DataSummaryRows;
@@ -134,6 +135,7 @@ private:
     float m_pageScale = 1; // from the layout box to the paper
     int m_pageTotal = 0;
     QString m_picturesFolder;          // private folder of the report's pictures
+    float m_footerLeft = 30;           // where the footer's room begins, right of the product logo
     QStringList *m_pictures = nullptr; // the report's pictures while it is written
     QStringList m_undrawn;
 };

@@ -173,8 +173,12 @@ int shell::DocumentCommands::read(const QString &path)
     if (state.invalidDateCount > 0)
         noteInvalidDates(document, m_parts.config, ui.translated());
 
-    if (m_parts.owner)
-        m_parts.owner->setWindowTitle(data::documentWindowTitle(state));
+    // The file's path, or for a download an earlier run left unsaved, its data as not saved.
+    if (m_parts.owner) {
+        const data::Patient &p = document.patient();
+        m_parts.owner->setWindowTitle(
+            data::documentWindowTitle(document.state(), data::unsavedDataName(p.name, p.serialNumber, ui.text(txt::notSavedYet))));
+    }
     setApplicationTitle(path);
     if (registration.valid())
         ui.reportWrite(TPeloraPatDBForm::reportTDFFileAdd(ui, m_parts.patientDbPath, registration.get()), m_parts.patientDbPath);

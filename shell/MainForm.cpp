@@ -45,6 +45,7 @@
 #include "shell/DocumentCommands.h"
 #include "shell/ReportCommands.h"
 #include "shell/ToolBarItems.h"
+#include "platform/ElidedLabel.h"
 #include "platform/ExecModal.h"
 #include "platform/ProgressBox.h"
 #include "platform/core/AppPaths.h"
@@ -123,6 +124,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     resize(1024, 740);
     buildMenus();
     buildToolBar();
+    // The tool bar names the patient as the document holds the name: a corrected name at once.
+    connect(&document, &data::Document::patientChanged, Labelpat, [this] { Labelpat->setText(document.patient().name); });
     followMenuEnabling();
     // The calendar's event-log export reads it from the start.
     eventLogMemo = new QPlainTextEdit(this);
@@ -275,7 +278,11 @@ void TMainForm::buildToolBar()
     Image2 = label("Image2");
     SernbLabel = label("SernbLabel");
     Image1 = label("Image1");
-    Labelpat = label("Labelpat");
+    // The patient's name takes the rest of the strip, ending in "…" where a long one runs out of it;
+    // while it is hidden the rest stays empty and the buttons side by side.
+    Labelpat = new ElidedLabel(strip);
+    Labelpat->setObjectName(QStringLiteral("Labelpat"));
+    row->addWidget(Labelpat, 1000);
     row->addStretch(1);
     // Tool bar buttons repeat menu commands: the keyboard reaches those through the menus and
     // their keys, and Tab stays among the fields of the page.

@@ -288,6 +288,20 @@ int messageWidth(int widthChars)
     return W;
 }
 
+// The name list's mark of a chosen row without a name (its row number).
+constexpr const char *kNamelessRow = "namelessRow";
+
+// Room in a title bar beside its title for the window's icon and close box.
+constexpr int kTitleBarRoom = 120;
+
+// A width at least that of the window's title with its bar's icon and close box, within the
+// screen: a title cut in its middle by the desktop names the command wrongly.
+int titledWidth(int W, const QString &title)
+{
+    const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(QString(title).remove(QLatin1Char('&'))) + kTitleBarRoom;
+    return std::min(std::max(W, needed), std::max(W, screenWidth() - 100));
+}
+
 // Blanks and control characters off both ends.
 QString trimCell(const QString &text)
 {
@@ -463,11 +477,14 @@ NameQuery buildNameQuery(const PromptFace &face, QDialog &dialog, const QString 
                          const QString &caption, const QString &prompt)
 {
     dialog.setObjectName(QStringLiteral("InputQueryCol"));
-    dressDialog(face.colours, dialog, kProgramCaption + QStringLiteral(": ") + caption, QSize(460, 200));
-    // Sizeable in width only, between 460 and half the screen.
+    const QString title = kProgramCaption + QStringLiteral(": ") + caption;
+    // As wide as its title needs, or 460.
+    const int least = titledWidth(460, title);
+    dressDialog(face.colours, dialog, title, QSize(least, 200));
+    // Sizeable in width only, between that and half the screen.
     dialog.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog.setMinimumSize(460, 200);
-    dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
+    dialog.setMinimumSize(least, 200);
+    dialog.setMaximumSize(std::max(least, screenWidth() / 2), 200);
     dialog.setWindowIcon(face.owner.windowIcon());
     const int W = dialog.width();
     addIcon(dialog, icon, 30, 25);
@@ -534,12 +551,26 @@ PatientList listPatients(const PromptFace &face, const QString &patientDbPath, Q
     names->setEditText(name);
     TMlb2 *const ownTable = list.table.get();
     const PatientTable *const patients = list.patients.get();
-    QObject::connect(names, qOverload<int>(&QComboBox::activated), &dialog, [names, ownTable, pathLabel, patients](int index) {
+    const QString notGiven = recordOr(face.texts, txt::NotGiven, "Not Given");
+    QObject::connect(names, qOverload<int>(&QComboBox::activated), &dialog, [names, ownTable, pathLabel, patients, notGiven](int index) {
         const int row = names->itemData(index).toInt();
         goRow(*ownTable, row);
+        // A row without a name leaves the name empty: "Not Given" stands in grey, never as the name.
+        if (patients->cell(kColumnLastName, row).isEmpty() && patients->cell(kColumnFirstName, row).isEmpty()
+            && patients->cell(kColumnId, row).isEmpty()) {
+            names->setProperty(kNamelessRow, row);
+            names->setEditText(QString());
+            names->lineEdit()->setPlaceholderText(notGiven);
+        }
         pathLabel->setText(patients->path(row).trimmed());
     });
     QObject::connect(names, &QComboBox::editTextChanged, &dialog, [names, pathLabel](const QString &text) {
+        if (names->property(kNamelessRow).isValid()) {
+            if (text.isEmpty())
+                return;
+            names->setProperty(kNamelessRow, QVariant());
+            names->lineEdit()->setPlaceholderText(QString());
+        }
         if (names->currentIndex() < 0 || names->itemText(names->currentIndex()) != text)
             pathLabel->clear();
     });
@@ -555,10 +586,15 @@ QString confirmedName(const TranslatedTexts &texts, data::Document &document, co
                       const PatientTable *patients)
 {
     const int index = names.currentIndex();
+    const QVariant nameless = names.property(kNamelessRow);
+    if (patients && nameless.isValid()) {
+        // The list's "Not Given" only labels a row without a name: such a row gives no name.
+        fillPatientFields(texts, document, *patients, nameless.toInt());
+        return QString();
+    }
     if (!patients || index < 0 || names.itemText(index) != names.currentText())
         return names.currentText();
     const int row = names.itemData(index).toInt();
-    // The list's "Not Given" only labels a row without a name: such a row gives no name.
     const QString last = patients->cell(kColumnLastName, row);
     fillPatientFields(texts, document, *patients, row);
     return last.isEmpty() ? patients->cell(kColumnFirstName, row) : last;
@@ -618,7 +654,7 @@ int messageWidthChars(const QStringList &lines, const QFontMetrics &metrics)
 MessageAnswer ThemedMessages::show(const Message &told) const
 {
     const Message m = shownAsRead(told);
-    const int W = messageWidth(m.widthChars);
+    const int W = titledWidth(messageWidth(m.widthChars), m.caption);
     // Owned by the window in front (the control panel, kept on top in a "/Remote" run), so
     // the desktop keeps the message above it rather than behind.
     QWidget *owner = platform::runningModal();
@@ -689,7 +725,7 @@ void ThemedMessages::reportError(const QString &text) const
 MessageAnswer ThemedMessages::askWithReportView(const Message &told, bool &viewReport) const
 {
     const Message m = shownAsRead(told);
-    const int W = messageWidth(m.widthChars);
+    const int W = titledWidth(messageWidth(m.widthChars), m.caption);
     QDialog dialog(&m_owner);
     dialog.setObjectName(QStringLiteral("ReportMessageBox"));
     dressDialog(m_colours, dialog, QString(m.caption).remove(QLatin1Char('&')), QSize(W, m.extraHeight + 120));

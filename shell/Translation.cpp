@@ -254,14 +254,16 @@ void TMainForm::Translation(const QString &columnKey)
 
     LanguageTable table;
     table.load(languageTablePath);
-    // No language changes the caption: the title names the document's file.
-    setWindowTitle(data::documentWindowTitle(document.state()));
-
     TranslationInput input;
     input.columnKey = columnKey;
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
     input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
     translateTexts(translatedTexts, table, input);
+    // No language changes the caption: the title names the document's file, or its unsaved data
+    // in the new language.
+    const data::Patient &patient = document.patient();
+    setWindowTitle(data::documentWindowTitle(
+        document.state(), data::unsavedDataName(patient.name, patient.serialNumber, translatedTexts.text(txt::notSavedYet))));
     // A table beside the program that could not be read (a pipe in its place, no permission) or not
     // whole: the carried texts speak, and the user is told which file and why.
     languageTableDamage = table.damage();

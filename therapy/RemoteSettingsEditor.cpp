@@ -482,7 +482,7 @@ void RemoteSettingsEditor::setRampLabelsAndHints()
     const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
     PStart->EditLabel->setText(QStringLiteral("Ra P ") + T(txt::unit));
     setRowHints(PiDown, PiUp, dec, inc, sep, T(txt::RampPressure));
-    TStart->EditLabel->setText(QStringLiteral("Ra T(min)"));
+    TStart->EditLabel->setText(QStringLiteral("Ra T(") + T(txt::Main_hour_326) + QLatin1Char(')'));
     setRowHints(TrDown, TrUp, dec, inc, sep, T(txt::RampTime));
     setRowHints(humidifierDown, humidifierUp, dec, inc, sep, humidifier->EditLabel->text());
 }
@@ -490,7 +490,8 @@ void RemoteSettingsEditor::setRampLabelsAndHints()
 void RemoteSettingsEditor::setCPAPPressureLabelsAndHints()
 {
     ResetDefault->setToolTip(T(txt::CPAP) + QStringLiteral(" :") + T(txt::ResetCPAPvalues));
-    PMin->EditLabel->setText(QStringLiteral("P") + T(txt::unit));
+    // The sign and the unit apart: "PcmH2O" reads as one word.
+    PMin->EditLabel->setText(QStringLiteral("P ") + T(txt::unit));
     setRowHints(PMinDown, PMinUp, T(txt::decreaseValue), T(txt::increaseValue), QStringLiteral(" :"), T(txt::pressure));
 }
 
@@ -522,9 +523,9 @@ void RemoteSettingsEditor::setQmodePressureLabelsAndHints()
 {
     const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
     ResetDefault->setToolTip(T(txt::QMode) + sep + T(txt::ResetCPAPvalues));
-    PMin->EditLabel->setText(therapy::pMinSymbol() + T(txt::unit));
+    PMin->EditLabel->setText(therapy::pMinSymbol() + QLatin1Char(' ') + T(txt::unit));
     setRowHints(PMinDown, PMinUp, dec, inc, QStringLiteral(" : "), therapy::pMinSymbol());
-    PMax->EditLabel->setText(therapy::pMaxSymbol() + T(txt::unit));
+    PMax->EditLabel->setText(therapy::pMaxSymbol() + QLatin1Char(' ') + T(txt::unit));
     setRowHints(PMaxDown, PMaxUp, dec, inc, QStringLiteral(" : "), therapy::pMaxSymbol());
 }
 

@@ -1,11 +1,17 @@
 #include "analysis/core/CalendarRules.h"
 
+#include "data/core/LoadedDataSet.h"
 #include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
 
 #include <cmath>
 
 namespace analysis {
+
+bool pressurePlotSaysNotLogged(const data::LoadedDataSet &set)
+{
+    return set.sessionCount > 0 && set.capabilityFlags.isBilevelGroup;
+}
 
 double calendarBarTime(double dayStart, QTime dayStartTime)
 {

@@ -9,7 +9,15 @@
 
 #include "analysis/core/GraphNavigation.h"
 
+namespace data {
+struct LoadedDataSet;
+}
+
 namespace analysis {
+
+// Whether the pressure plot says that the usage log keeps no pressure: a K6's or K7's keeps
+// none per day, and its empty plot says so, on the screen as on paper.
+bool pressurePlotSaysNotLogged(const data::LoadedDataSet &set);
 
 // A day's bars stand at its date and the day-start time.
 double calendarBarTime(double dayStart, QTime dayStartTime);

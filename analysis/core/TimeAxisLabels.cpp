@@ -30,6 +30,29 @@ int rightTextX(const TimeAxisTick &t, bool longSpan, bool us)
     return t.mainClientWidth - 105;
 }
 
+// The short date without its year, in the language's order ("yyyy/MM/dd" gives "MM/dd",
+// "dd.MM.yyyy" "dd.MM"): the day and month every date label of an axis shows.
+QString dayMonthFormat(const QString &shortDate)
+{
+    const qsizetype first = shortDate.indexOf(QLatin1Char('y'));
+    if (first < 0)
+        return shortDate;
+    qsizetype last = first;
+    while (last + 1 < shortDate.size() && shortDate.at(last + 1) == QLatin1Char('y'))
+        ++last;
+    const auto isField = [](QChar c) { return c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y'); };
+    // The year leaves with the separator between it and the day or month next to it.
+    if (first == 0) {
+        while (last + 1 < shortDate.size() && !isField(shortDate.at(last + 1)))
+            ++last;
+        return shortDate.mid(last + 1);
+    }
+    qsizetype from = first;
+    while (from > 0 && !isField(shortDate.at(from - 1)))
+        --from;
+    return shortDate.left(from) + shortDate.mid(last + 1);
+}
+
 } // namespace
 
 TimeAxisLabel timeAxisTickLabel(const TimeAxisTick &t, const QLocale &locale)
@@ -39,7 +62,8 @@ TimeAxisLabel timeAxisTickLabel(const TimeAxisTick &t, const QLocale &locale)
     const bool longSpan = t.axisMax - t.axisMin > 1.0;
     const bool us = t.countryName == kUnitedStates;
     const QString timeFormat = us ? platform::LanguageLocale::longTimeFormat(locale) : QStringLiteral("HH:mm:ss");
-    const QString dateFormat = us ? QStringLiteral("MM/dd") : QStringLiteral("dd/MM");
+    // One date form on the axis, the language's: a date read in another order is another date.
+    const QString dateFormat = dayMonthFormat(t.shortDateFormat);
     const QString &shortDate = t.shortDateFormat;
     const QString year = QStringLiteral("yyyy");
     const int h = t.surfaceHeight;
@@ -53,7 +77,7 @@ TimeAxisLabel timeAxisTickLabel(const TimeAxisTick &t, const QLocale &locale)
         out.drawn << PlacedText{x, h - 30, formatted(t.axisMax, longSpan ? dateFormat : timeFormat)};
         out.drawn << PlacedText{x, h - 20, formatted(t.axisMax, longSpan ? year : shortDate)};
     } else {
-        out.label = formatted(t.value, longSpan ? shortDate : timeFormat);
+        out.label = formatted(t.value, longSpan ? dateFormat : timeFormat);
     }
     return out;
 }

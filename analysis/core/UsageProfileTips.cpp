@@ -79,7 +79,7 @@ QString rampTipText(const data::SessionRecord &s, int ramp, const TipContext &c)
     if (isValidFileDate(end))
         text += T(txt::RampDesactivation) + dateTime(end, c) + nl;
     const QString setting = c.settingsCaption + QLatin1Char(' ') + T(txt::Ramp) + QStringLiteral(": ");
-    text += setting + T(txt::duration) + QLatin1Char(':') + QString::number(s.rampMinutes.value(ramp)) + QStringLiteral(" min") + nl;
+    text += setting + T(txt::duration) + QLatin1Char(':') + QString::number(s.rampMinutes.value(ramp)) + QLatin1Char(' ') + T(txt::Main_hour_326) + nl;
     text += setting + T(txt::pressure) + QLatin1Char(':') + shortestText(float(s.rampPressures.value(ramp) / 10.0)) + T(txt::unit) + nl;
     return text;
 }
@@ -95,8 +95,8 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
     text += dateTime(s.startTime, c) + nl;
     text += dateTime(s.startTime + s.durationSeconds / 86400.0, c) + nl;
     const qint64 d = s.durationSeconds;
-    text += T(txt::sessdur) + QLatin1Char(':') + formatTwoDigits(d / 3600) + QStringLiteral(" h:") + formatTwoDigits(d % 3600 / 60)
-            + QStringLiteral(" min:") + formatTwoDigits(d % 60) + QLatin1Char(' ') + T(txt::sec) + nl;
+    text += T(txt::sessdur) + QLatin1Char(':') + formatTwoDigits(d / 3600) + QLatin1Char(' ') + T(txt::Main_hour_325) + QLatin1Char(':')
+            + formatTwoDigits(d % 3600 / 60) + QLatin1Char(' ') + T(txt::Main_hour_326) + QLatin1Char(':') + formatTwoDigits(d % 60) + QLatin1Char(' ') + T(txt::sec) + nl;
     if (qmode)
         text += T(txt::QMode) + QStringLiteral(": ") + T(txt::mean) + QLatin1Char(':') + pressure(s.meanPressure) + T(txt::unit) + nl;
     else if (cpap)
@@ -106,7 +106,8 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
     if (s.rampCount > 0) {
         qint64 hours = 0, minutes = 0;
         roundedHoursMinutes(s.rampTotalSeconds, hours, minutes);
-        text += T(txt::rampTotDur) + formatTwoDigits(hours) + QStringLiteral(" h:") + formatTwoDigits(minutes) + QStringLiteral(" min") + nl;
+        text += T(txt::rampTotDur) + formatTwoDigits(hours) + QLatin1Char(' ') + T(txt::Main_hour_325) + QLatin1Char(':')
+                + formatTwoDigits(minutes) + QLatin1Char(' ') + T(txt::Main_hour_326) + nl;
     }
     const QString &sc = c.settingsCaption;
     if (bilevel)

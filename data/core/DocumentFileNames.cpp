@@ -8,15 +8,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cmath>
 
 namespace data {
 
-QString documentWindowTitle(const DocumentState &state)
+QString documentWindowTitle(const DocumentState &state, const QString &unsavedData)
 {
-    const QString &file = state.currentFile.isEmpty() ? state.deviceDataFile : state.currentFile;
-    return file.isEmpty() ? kProgramCaption : kProgramCaption + QStringLiteral(": ") + platform::shownFileName(file);
+    if (!state.currentFile.isEmpty())
+        return kProgramCaption + QStringLiteral(": ") + platform::shownFileName(state.currentFile);
+    if (!state.deviceDataFile.isEmpty())
+        return kProgramCaption + QStringLiteral(": ") + unsavedData;
+    return kProgramCaption;
+}
+
+QString unsavedDataName(const QString &patientName, const QString &serialNumber, const QString &notSaved)
+{
+    QStringList parts;
+    for (const QString &part : {patientName.simplified(), serialNumber.simplified()})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' ')) + QStringLiteral(" (") + notSaved + QLatin1Char(')');
 }
 
 QString serialForFileName(const QString &serial)

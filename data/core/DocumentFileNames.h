@@ -8,10 +8,14 @@ namespace data {
 
 struct DocumentState;
 
-// The main window's title: the program's caption and the file that holds the document's data
-// (the file opened or saved, else the temporary file of device or card data); the caption alone
-// without a document.
-QString documentWindowTitle(const DocumentState &state);
+// The main window's title: the program's caption and the file opened or saved; data from a device
+// or a card not saved yet are named by `unsavedData` (unsavedDataName), not by the temporary file
+// that keeps them; the caption alone without a document.
+// A document known to be a file (just opened or saved) needs no `unsavedData`.
+QString documentWindowTitle(const DocumentState &state, const QString &unsavedData = QString());
+// Unsaved data as the title names them: the patient and the serial number, and that they are
+// not saved (the language's words).
+QString unsavedDataName(const QString &patientName, const QString &serialNumber, const QString &notSaved);
 
 inline constexpr int kSerialInFileNameChars = 24;
 

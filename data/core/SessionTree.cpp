@@ -39,6 +39,10 @@ public:
 
     QString rec(txt::Id record) const { return m_texts.record ? m_texts.record(record) : QString(); }
     QString unit() const { return QLatin1Char(' ') + rec(txt::unit); }
+    // The language's own units of time after a number.
+    QString minutes() const { return QLatin1Char(' ') + rec(txt::Main_hour_326); }
+    QString seconds() const { return QLatin1Char(' ') + rec(txt::sec); }
+    QString duration(qint64 seconds) const { return durationText(seconds, rec(txt::Main_hour_325)); }
     QString date(double t) const { return DateTime::toDate(t).toString(m_texts.dateFormat); }
     QString timeOfDay(double t) const { return DateTime::toQDateTime(t).time().toString(m_texts.timeFormat); }
     QString dateTime(double t) { return m_times.text(t); }
@@ -58,7 +62,7 @@ public:
     void day(int index, double dayStart, qint32 seconds)
     {
         TreeLine l;
-        l.text = date(dayStart) + QStringLiteral("<< ") + durationText(seconds) + QStringLiteral(" >>");
+        l.text = date(dayStart) + QStringLiteral("<< ") + duration(seconds) + QStringLiteral(" >>");
         l.level = 1;
         const bool enough = seconds > qint64(m_texts.minTreatmentHours) * kSecondsPerHour;
         l.image = enough ? I::Day : I::ShortDay;
@@ -126,7 +130,7 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
     const DetailSession &s = set.detailSessions[part.session];
     const device::ModelDescriptor &m = set.model();
     const double shownStart = part.ownDay ? s.startTime : day.dayStart;
-    const QString nodeText = w.timeOfDay(shownStart) + QStringLiteral("<< ") + durationText(part.seconds) + QStringLiteral(" >>");
+    const QString nodeText = w.timeOfDay(shownStart) + QStringLiteral("<< ") + w.duration(part.seconds) + QStringLiteral(" >>");
     if (part.ownDay) {
         const int image = part.seconds >= qint64(w.texts().minSessionMinutes) * 60 ? I::Session : I::ShortSession;
         w.session(nodeText, image, image, -1, part.session);
@@ -154,7 +158,7 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         const qint32 rampStart = s.mode == 2 ? s.rampStartCpap : s.mode == 1 ? s.rampStartBilevel : s.rampStartQmode;
         const bool known = s.mode >= 1 && s.mode <= 3;
         w.line(known ? QStringLiteral("Pi: ") + pressureText(rampStart) + w.unit() + QStringLiteral("/Ti: ")
-                           + fixedText("%2.1f", double(s.rampMinutes)) + QStringLiteral(" min")
+                           + fixedText("%2.1f", double(s.rampMinutes)) + w.minutes()
                      : QString(),
                I::SettingsLine);
     }
@@ -173,7 +177,7 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         w.line(cpap ? w.rec(txt::VelviLevel) + colon + velviLevelText(s.velviLevel, recordsOf(w)) : QString(), I::SettingsLine);
     }
     const double shownEnd = std::min(s.endTime, day.dayEnd);
-    w.line(DateTime::equal(shownEnd, shownStart) ? QStringLiteral("Error") : w.dateTime(shownEnd), I::EndLine);
+    w.line(DateTime::equal(shownEnd, shownStart) ? w.rec(txt::error) : w.dateTime(shownEnd), I::EndLine);
     // The last record stands in for an end the device never wrote: a line of its own says so.
     if (s.incomplete && !DateTime::equal(shownEnd, day.dayEnd))
         w.line(w.rec(txt::sessionEndMissing), I::EndLine);
@@ -183,7 +187,8 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
     else if (s.mode == 3)
         w.line(w.rec(txt::QMode) + QLatin1Char(' ') + w.rec(txt::mean) + QLatin1Char(':') + meanPressure, I::ValueLine);
     if (m.hasTidalVolume && s.mode == 1)
-        w.line(w.rec(txt::tidalVolume) + colon + QString::number(qint64(s.meanPressure) * 10) + QStringLiteral(" ml"), I::ValueLine);
+        w.line(w.rec(txt::tidalVolume) + colon + QString::number(qint64(s.meanPressure) * 10) + QLatin1Char(' ') + w.rec(txt::millilitres),
+               I::ValueLine);
     w.line(w.rec(txt::meanleakage) + colon + QString::number(s.meanLeak) + QLatin1Char(' ') + w.rec(txt::litresPerMinute), I::ValueLine);
     if (!(m.recordsNoAhi() && s.mode == 1)) {
         // A short session's AHI is not shown.
@@ -191,17 +196,18 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         w.line(w.rec(txt::index) + colon + ahi, I::ValueLine);
     }
     if (m.hasTidalVolume && set.detailDataVersion > 32)
-        w.line(QStringLiteral("Patient breaths(%)") + colon + QString::number(s.patientBreathsPercent), I::ValueLine);
+        w.line(w.rec(txt::DSDP_CALC_PAT_TRIG) + colon + QString::number(s.patientBreathsPercent), I::ValueLine);
     if (set.hasOximetryData() && s.hasSpO2) {
-        const auto value = [&](const char *label, bool present, const QString &text) {
-            w.line(QLatin1String(label) + (present ? colon + text : QStringLiteral(": --")), I::ValueLine);
+        const auto value = [&](const QString &label, bool present, const QString &text) {
+            w.line(label + (present ? colon + text : QStringLiteral(": --")), I::ValueLine);
         };
-        value("ODI", s.odi > 0, fixedText("%2.2f", double(s.odi)));
-        value("Desat dur mean", s.meanDesaturationSeconds > 0,
-              fixedText("%2.1f", double(s.meanDesaturationSeconds)) + QStringLiteral(" s"));
-        value("SpO2 min", s.spo2Min > 0, QString::number(s.spo2Min) + QStringLiteral(" %"));
-        value("SpO2 mean", s.spo2Mean > 0, fixedText("%3.1f", double(s.spo2Mean)) + QStringLiteral(" %"));
-        value("HR mean", s.meanHeartRate > 0, QString::number(s.meanHeartRate) + QStringLiteral(" / min"));
+        value(QStringLiteral("ODI"), s.odi > 0, fixedText("%2.2f", double(s.odi)));
+        value(w.rec(txt::DesatDurMeanString), s.meanDesaturationSeconds > 0,
+              fixedText("%2.1f", double(s.meanDesaturationSeconds)) + w.seconds());
+        value(w.rec(txt::SpO2MinString), s.spo2Min > 0, QString::number(s.spo2Min) + QStringLiteral(" %"));
+        value(w.rec(txt::SpO2MeanString), s.spo2Mean > 0, fixedText("%3.1f", double(s.spo2Mean)) + QStringLiteral(" %"));
+        value(w.rec(txt::HRMeanString), s.meanHeartRate > 0,
+              QString::number(s.meanHeartRate) + QStringLiteral(" / ") + w.rec(txt::Main_hour_326));
     }
     w.markLastLineData();
 }
@@ -211,7 +217,7 @@ void addBreathSession(TreeWriter &w, const LoadedDataSet &set, const BreathDay &
 {
     const BreathSession &s = set.breathSessions[part.session];
     const double shownStart = part.ownDay ? s.startTime : day.dayStart;
-    QString nodeText = w.timeOfDay(shownStart) + QStringLiteral("<< ") + durationText(part.seconds) + QStringLiteral(" >> ");
+    QString nodeText = w.timeOfDay(shownStart) + QStringLiteral("<< ") + w.duration(part.seconds) + QStringLiteral(" >> ");
     if (!part.ownDay && s.hasDetailData)
         nodeText += QStringLiteral(" +") + w.rec(txt::Flow);
     const bool shortSession = part.seconds < qint64(w.texts().minSessionMinutes) * 60;
@@ -231,7 +237,7 @@ void addBreathSession(TreeWriter &w, const LoadedDataSet &set, const BreathDay &
         const bool qmode = s.mode == 3;
         const QString pi = qmode && !part.ownDay ? QStringLiteral("Pi :") : QStringLiteral("Pi: ");
         w.line(pi + pressureText(qmode ? s.rampStartQmode : s.rampStartCpap) + w.unit() + QStringLiteral("/Ti: ")
-                   + fixedText("%2.1f", double(s.rampMinutes)) + QStringLiteral(" min"),
+                   + fixedText("%2.1f", double(s.rampMinutes)) + w.minutes(),
                I::SettingsLine);
     }
     w.line(w.dateTime(std::min(s.endTime, day.dayEnd)), I::EndLine, true);
@@ -323,7 +329,7 @@ TreeSelection selection(const QList<Session> &sessions, const QList<Day> &days, 
 
 } // namespace
 
-QString durationText(qint64 seconds)
+QString durationText(qint64 seconds, const QString &hourUnit)
 {
     seconds = std::llabs(seconds);
     qint64 hours = seconds / kSecondsPerHour;
@@ -334,7 +340,7 @@ QString durationText(qint64 seconds)
     }
     // Two digits at least, as printf's "%02lld" writes them (the trees write one per line).
     const auto twoDigits = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return twoDigits(hours) + QStringLiteral(" h:") + twoDigits(minutes);
+    return twoDigits(hours) + QLatin1Char(' ') + hourUnit + QLatin1Char(':') + twoDigits(minutes);
 }
 
 QString velviSettingText(int value, const std::function<QString(txt::Id)> &record)

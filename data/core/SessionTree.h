@@ -62,8 +62,9 @@ struct TreeTexts {
 QList<TreeLine> detailTreeLines(const LoadedDataSet &set, const TreeTexts &texts);
 QList<TreeLine> breathTreeLines(const LoadedDataSet &set, const TreeTexts &texts);
 
-// "hh h:mm" of a number of seconds, minutes rounded half up (3599 s is "01 h:00").
-QString durationText(qint64 seconds);
+// "hh h:mm" of a number of seconds with the language's hour unit (record 325, "h"), minutes
+// rounded half up (3599 s is "01 h:00").
+QString durationText(qint64 seconds, const QString &hourUnit);
 
 // Velvi values as the trees, the usage profile's tips and the report show them: the setting 0
 // "Disabled", 1 "Ramp Only", 2 "Enabled", else empty; the level 0 "Off", else the number.

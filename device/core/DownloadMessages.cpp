@@ -53,6 +53,14 @@ QString portOpenFailedText(const QString &head, const QString &port, const QStri
     return cause.isEmpty() ? text : text + QLatin1Char('\n') + cause;
 }
 
+int portOpenFailedWidth(const QString &text, const QString &caption)
+{
+    int width = int(caption.size());
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, int(line.size()));
+    return width;
+}
+
 DownloadMessage communicationErrorMessage(const RecordText &T)
 {
     return wrapped(T(txt::commErrorMsg), T(txt::commError), MessageIcon::Error);
@@ -97,10 +105,9 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
         return fitted(linkFile + QLatin1Char(':') + T(txt::function_not_found), dllCaption, MessageIcon::Error, 30);
     case S::PortNotOpened: {
         const QString caption = c.programCaption + QStringLiteral(": COM");
-        // Sized without the port's name, which stands apart from the text; the cause's line fits.
-        const int width = std::max(platform::longerLength(caption, T(txt::failed_open_com)), int(c.portFailure.size()));
-        return platform::notice(portOpenFailedText(T(txt::failed_open_com), c.portName, c.portFailure), caption,
-                                MessageIcon::Error, width, 30);
+        // Every line fits: a long port path is not broken.
+        const QString text = portOpenFailedText(T(txt::failed_open_com), c.portName, c.portFailure);
+        return platform::notice(text, caption, MessageIcon::Error, portOpenFailedWidth(text, caption), 30);
     }
     case S::SettingsVersionUnread:
     case S::RunningStateUnread:

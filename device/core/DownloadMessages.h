@@ -35,6 +35,9 @@ using RecordText = std::function<QString(txt::Id)>;
 QString portFailureText(int error, const RecordText &T, int languageId);
 // "<head>: <port>", the cause on a line of its own below.
 QString portOpenFailedText(const QString &head, const QString &port, const QString &cause);
+// The width in characters of that message's box: its longest line, the port's path whole on its
+// line, or its caption.
+int portOpenFailedWidth(const QString &text, const QString &caption);
 
 // Why the preparation ended; nothing for Ready.
 std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const DownloadMessageContext &c, const RecordText &T);

@@ -377,8 +377,8 @@ ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &p, const
     v.pressure = tenths(r.pressure);
     v.rampStart = tenths(r.rampStart);
     v.rampTime = whole(r.rampTime);
-    v.machineHours = counterHoursText(row, r.machineHours);
-    v.patientHours = counterHoursText(row, r.patientHours);
+    v.machineHours = counterHoursText(row, r.machineHours, words.hours);
+    v.patientHours = counterHoursText(row, r.patientHours, words.hours);
     showLogsAndClock(row, r, v);
     showRunningOrStopped(row, p, v);
     v.readout = p;
@@ -392,9 +392,9 @@ std::optional<qint32> counterHours(const ModelDescriptor &row, std::optional<qin
     return row.inK2Family() ? *counter : *counter / kSecondsPerHour;
 }
 
-std::optional<QString> counterHoursText(const ModelDescriptor &row, std::optional<qint32> counter)
+std::optional<QString> counterHoursText(const ModelDescriptor &row, std::optional<qint32> counter, const QString &hours)
 {
-    return whole(counterHours(row, counter), QStringLiteral(" h"));
+    return whole(counterHours(row, counter), QLatin1Char(' ') + hours);
 }
 
 QString usageFillText(qint32 size, qint32 capacity)

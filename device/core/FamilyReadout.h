@@ -121,6 +121,7 @@ enum class ClockState { None, NotRead, Invalid, Read };
 struct ReadoutWords {
     QString off;     // a level of 0
     QString minutes; // after the remaining ramp time
+    QString hours;   // after the hour counters
 };
 
 // How the panel shows one read-out of an identified model, and whether the read-out fails.
@@ -184,7 +185,7 @@ ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &readout,
 // Hour counters as the panel shows them: the K2 family counts hours, the others seconds.
 std::optional<qint32> counterHours(const ModelDescriptor &row, std::optional<qint32> counter);
 // An hour counter's text ("1520 h") wherever the panel shows one; nothing when unread.
-std::optional<QString> counterHoursText(const ModelDescriptor &row, std::optional<qint32> counter);
+std::optional<QString> counterHoursText(const ModelDescriptor &row, std::optional<qint32> counter, const QString &hours);
 // The usage log's fill to a tenth of a percent ("0.9 %").
 QString usageFillText(qint32 size, qint32 capacity);
 // Short date and long time; a moment at midnight shows its date alone.

@@ -109,6 +109,14 @@ std::optional<bool> logsEmpty(DeviceLink &link, DeviceModel model)
 
 bool logsReadEmpty(DeviceLink &link, DeviceModel model) { return logsEmpty(link, model).value_or(false); }
 
+QString eraseTickText(const QList<std::pair<QString, QString>> &logs)
+{
+    QStringList parts;
+    for (const auto &[name, fill] : logs)
+        parts << name + QStringLiteral(": ") + fill.trimmed();
+    return parts.join(QStringLiteral(" + "));
+}
+
 QString eraseFailedText(const std::function<QString(txt::Id)> &T, const QString &prefix)
 {
     return prefix + QLatin1Char(' ') + T(txt::memory) + QStringLiteral(": ") + platform::colonJoined(T(txt::NotPossibleTo), T(txt::clearLogs));

@@ -6,9 +6,12 @@
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace device {
 
@@ -53,6 +56,10 @@ qint32 erasedLogBytes(DeviceModel model);
 bool logsReadEmpty(DeviceLink &link, DeviceModel model);
 // The same, with nothing when a query went unanswered: what the logs hold is not known.
 std::optional<bool> logsEmpty(DeviceLink &link, DeviceModel model);
+
+// The erase question's tick, the same on every road: each log's name and fill as
+// "Calendar: 0.9 % + Detailed data: 1 % + Breath data: 1.1 %".
+QString eraseTickText(const QList<std::pair<QString, QString>> &logs);
 
 // The message of an erase that did not succeed: "<prefix> Memory: Not possible to: Clear logs".
 QString eraseFailedText(const std::function<QString(txt::Id)> &T, const QString &prefix);

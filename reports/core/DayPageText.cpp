@@ -151,7 +151,8 @@ public:
         rampLine(s.rampStartBilevel);
         if (m.capabilities.model().hasTidalVolume) {
             out.lines << T(txt::tidalVolume) + QStringLiteral(" (") + mean + QStringLiteral("): ")
-                    + (sum.counted() ? number("%3.0f", sum.meanValue() * 100, t) : kNone) + QStringLiteral(" ml");
+                    + (sum.counted() ? number("%3.0f", sum.meanValue() * 100, t) : kNone) + QLatin1Char(' ')
+                    + T(txt::millilitres);
             out.leakPlot = LeakPlotState::Enabled;
         }
         return settings;
@@ -176,7 +177,7 @@ private:
             return;
         out.lines << t.record(txt::Ramp) + QStringLiteral(":") + QStringLiteral("Pi: ") + oneDecimal(rampStart * 0.1) + P
                 + (s.mode == 3 ? QStringLiteral("/ Ti: ") : QStringLiteral("/Ti: ")) + QString::number(s.rampMinutes)
-                + QStringLiteral("min");
+                + t.record(txt::Main_hour_326);
     }
 
     void meanPressureLine(const QString &label)
@@ -198,11 +199,11 @@ QStringList detailOximetryLines(const DetailDaySums &sum, const DayPageTexts &t)
 {
     const auto T = t.record;
     return {QStringLiteral("ODI: ") + number("%3.2f", sum.odiSum / sum.oxDuration, t),
-            T(txt::DesatDurMeanString) + QStringLiteral(": ") + number("%3.1f", sum.desatSum / sum.oxDuration, t) + QStringLiteral(" s"),
+            T(txt::DesatDurMeanString) + QStringLiteral(": ") + number("%3.1f", sum.desatSum / sum.oxDuration, t) + QLatin1Char(' ') + T(txt::sec),
             T(txt::SpO2MinString) + QStringLiteral(": ") + QString::number(sum.spo2Min) + QStringLiteral(" %"),
             T(txt::SpO2MeanString) + QStringLiteral(": ") + number("%3.1f", sum.spo2Sum / sum.oxDuration, t) + QStringLiteral(" %"),
             T(txt::HRMeanString) + QStringLiteral(": ") + QString::number(std::lround(sum.hrSum / sum.oxDuration)) + QStringLiteral(" / ")
-                + QStringLiteral("min")};
+                + T(txt::Main_hour_326)};
 }
 
 } // namespace
@@ -274,7 +275,7 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
         const double start = perItem(qmode ? day.rampStartQmodeSum : day.rampStartCpapSum, count);
         const double minutes = perItem(qmode ? day.qmodeRampMinutesSum : day.rampMinutesSum, count);
         out.lines << T(txt::Ramp) + QStringLiteral(":") + QStringLiteral("Pi :") + oneDecimal(start * 0.1) + P + QStringLiteral("/ Ti:")
-                + QString::number(std::lround(minutes)) + QStringLiteral("min");
+                + QString::number(std::lround(minutes)) + T(txt::Main_hour_326);
     }
     out.lines << t.settingsCaption + QStringLiteral(" @") + t.dateTime(out.window.start) + QStringLiteral(" : ") + settings;
     out.lines << meanText;
@@ -284,7 +285,7 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
 
     if (stats.spo2SampleCount > 0)
         out.oximetryLines << QStringLiteral("ODI: ") + number("%3.2f", stats.odi, t)
-                          << T(txt::DesatDurMeanString) + QStringLiteral(": ") + number("%3.1f", stats.meanDesatDuration, t) + QStringLiteral(" s")
+                          << T(txt::DesatDurMeanString) + QStringLiteral(": ") + number("%3.1f", stats.meanDesatDuration, t) + QLatin1Char(' ') + T(txt::sec)
                           << T(txt::SpO2MinString) + QStringLiteral(": ") + QString::number(stats.minSpO2) + QStringLiteral(" %")
                           << T(txt::SpO2MeanString) + QStringLiteral(": ") + number("%3.1f", stats.meanSpO2, t) + QStringLiteral(" %");
     return out;

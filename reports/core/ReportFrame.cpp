@@ -146,12 +146,13 @@ HoursMinutes roundedHoursMinutes(qint64 seconds)
     return hm;
 }
 
-QString reportDayEntry(const QString &date, qint64 seconds, bool breath)
+QString reportDayEntry(const QString &date, qint64 seconds, bool breath, const QString &hourUnit)
 {
     const HoursMinutes hm = roundedHoursMinutes(seconds);
-    return QStringLiteral("%1%2<< %3 h:%4 >>")
+    return QStringLiteral("%1%2<< %3 %4:%5 >>")
         .arg(date, breath ? QStringLiteral(" ") : QString())
         .arg(hm.hours, 2, 10, QLatin1Char('0'))
+        .arg(hourUnit)
         .arg(hm.minutes, 2, 10, QLatin1Char('0'));
 }
 

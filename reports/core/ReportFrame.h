@@ -82,8 +82,9 @@ struct HoursMinutes {
     int minutes = 0;
 };
 HoursMinutes roundedHoursMinutes(qint64 seconds);
-// A day of the report options' lists: date + "<< hh h:mm >>" (detail), date + " << hh h:mm >>" (breath).
-QString reportDayEntry(const QString &date, qint64 seconds, bool breath);
+// A day of the report options' lists: date + "<< hh h:mm >>" (detail), date + " << hh h:mm >>" (breath),
+// with the language's hour unit (record 325, "h").
+QString reportDayEntry(const QString &date, qint64 seconds, bool breath, const QString &hourUnit);
 
 // A new picture file name in folder, appended to files; empty without a folder.
 QString newPictureFile(QStringList &files, const QString &folder, const QString &suffix = QStringLiteral(".jpg"));

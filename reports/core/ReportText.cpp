@@ -1,6 +1,7 @@
 #include "reports/core/ReportText.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,38 @@ QStringList notesLines(const QString &text, float maxWidth, const std::function<
         }
     }
     return lines;
+}
+
+QString middleElidedPath(const QString &path, float width, const std::function<float(const QString &)> &measure)
+{
+    if (measure(path) <= width)
+        return path;
+    static const QString ellipsis(QChar(0x2026));
+    QList<qsizetype> cuts{0}; // where a letter with its marks ends, the path's start and end included
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, path);
+    for (qsizetype at = letters.toNextBoundary(); at > 0; at = letters.toNextBoundary())
+        cuts << at;
+    // The end kept starts at the separator before the file's name.
+    const qsizetype separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype tailStart = std::max<qsizetype>(0, separator);
+    const QString tail = path.mid(tailStart);
+    if (measure(ellipsis + tail) <= width) {
+        QString best = ellipsis + tail;
+        for (qsizetype cut : std::as_const(cuts)) {
+            if (cut > tailStart)
+                break;
+            const QString candidate = path.left(cut) + ellipsis + tail;
+            if (measure(candidate) > width)
+                break;
+            best = candidate;
+        }
+        return best;
+    }
+    // A name too long alone keeps as much of its end as fits.
+    for (qsizetype cut : std::as_const(cuts))
+        if (cut > tailStart && measure(ellipsis + path.mid(cut)) <= width)
+            return ellipsis + path.mid(cut);
+    return ellipsis;
 }
 
 QString floatText(double value)

@@ -15,6 +15,10 @@ namespace reports {
 QStringList notesLines(const QString &text, float maxWidth, const std::function<float(const QString &)> &measure,
                        int maxLines);
 
+// A path no wider than `width`: whole, or cut in its middle with "…" between the start and the
+// end it keeps (the file's name whole while it fits), cut between letters.
+QString middleElidedPath(const QString &path, float width, const std::function<float(const QString &)> &measure);
+
 // The shortest decimal form of a number ("10", "10.5").
 QString floatText(double value);
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/FileName.h"
 
+#include <QFileInfo>
+
 CommandLineRequest::FileKind CommandLineRequest::kindOf(const QString &path)
 {
     // Only these exact spellings of the extension are recognised.
@@ -29,8 +31,10 @@ CommandLineRequest CommandLineRequest::parse(const QStringList &arguments)
         return r;
     }
     r.fileKind = kindOf(arguments.first());
+    // A path given from the folder the program started in names the file from the root, as the
+    // title, the report's footer and the recent files show it.
     if (r.fileKind != NoFile)
-        r.filePath = arguments.first();
+        r.filePath = QFileInfo(arguments.first()).absoluteFilePath();
     return r;
 }
 

@@ -12,6 +12,7 @@
 
 #include "StatisticsFixture.h"
 #include "analysis/CalendarPage.h"
+#include "platform/plot/Tsp_XYPlot.h"
 #include "analysis/UsageProfilePage.h"
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataLoad.h"
@@ -104,4 +105,26 @@ TEST_F(CalendarPageAloneTest, ALoadFillsTheLabelsTheProfileAndTheCopyFromTheDocu
     EXPECT_TRUE(copied.contains(QDate(2024, 3, 1).toString(format) + QLatin1Char(' ')));
     EXPECT_TRUE(copied.contains(QLatin1Char(' ') + QDate(2024, 3, 8).toString(format) + QLatin1Char('\n')));
     EXPECT_TRUE(copied.contains(QStringLiteral("Total Power on time (h)\t48:00\n")));
+}
+
+// The pressure plot of a device whose usage log keeps no pressure says so in its field, in the
+// words the report prints over it; a plot with bars says nothing of the kind.
+TEST_F(CalendarPageAloneTest, AnEmptyPressurePlotSaysWhyOnTheScreen)
+{
+    // The note's grey letters: dark neutral pixels, darker than the grid's lines.
+    const auto noteInk = [](QRgb p) { return qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) < 110; };
+    for (bool k6 : {true, false}) {
+        analysis::DataLoadResult loaded = load(k6 ? statistics_fixture::k6File() : statistics_fixture::k5WeekFile());
+        CalendarPage &c = build();
+        c.showLoaded(loaded);
+        Tsp_XYPlot *plot = namedChild<Tsp_XYPlot>(c, "sp_XYPlot4");
+        plot->resize(600, 160);
+        const QImage image = plot->grab().toImage();
+        const QRect field = plot->fieldRect().adjusted(3, 3, -3, -3);
+        int written = 0;
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            for (int x = field.left(); x <= field.right(); ++x)
+                written += noteInk(image.pixel(x, y));
+        EXPECT_EQ(written > 20, k6) << written;
+    }
 }

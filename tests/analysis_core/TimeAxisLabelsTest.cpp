@@ -60,8 +60,8 @@ TEST(TimeAxisLabels, LabelsAndEndTextsByTickAndSpan)
          tick(TimeAxisPlot::Detail, 5, 6, start, start + 1.0), "", {{550, 170, "22:00:00"}, {550, 180, "02/03/2024"}}},
         {"one day and a second is long: day/month at the first tick, the year at x 40",
          tick(TimeAxisPlot::Detail, 0, 6, start, start + 1.0 + 1.0 / 86400), "01/03", {{40, 180, "2024"}}},
-        {"long span, inner tick: the short date",
-         tick(TimeAxisPlot::Detail, 1, 6, at(1, 12), at(6, 12)), "02/03/2024", {}},
+        {"long span, inner tick: day and month as the ends show them",
+         tick(TimeAxisPlot::Detail, 1, 6, at(1, 12), at(6, 12)), "02/03", {}},
         {"long span, last tick: day/month and year at width - 30",
          tick(TimeAxisPlot::Detail, 5, 6, at(1, 12), at(6, 12)), "", {{570, 170, "06/03"}, {570, 180, "2024"}}},
         {"time strip: short end at width - 60, the left date at 20 also when long",
@@ -87,10 +87,12 @@ TEST(TimeAxisLabels, UnitedStatesOrderAndPlaces)
     const QString us = QStringLiteral("United States");
     const QString longTime = platform::LanguageLocale::longTimeFormat(kUs);
     const double start = at(1, 22);
-    const analysis::TimeAxisLabel first = timeAxisTickLabel(tick(TimeAxisPlot::Detail, 0, 6, at(1, 12), at(6, 12), us), kUs);
-    EXPECT_EQ(first.label, "03/01");
-    const analysis::TimeAxisLabel last = timeAxisTickLabel(tick(TimeAxisPlot::Detail, 5, 6, at(1, 12), at(6, 12), us), kUs);
-    EXPECT_EQ(last.drawn.value(0), (PlacedText{570, 170, "03/06"}));
+    TimeAxisTick firstTick = tick(TimeAxisPlot::Detail, 0, 6, at(1, 12), at(6, 12), us);
+    firstTick.shortDateFormat = QStringLiteral("M/d/yyyy");
+    EXPECT_EQ(timeAxisTickLabel(firstTick, kUs).label, "3/1");
+    TimeAxisTick lastTick = tick(TimeAxisPlot::Detail, 5, 6, at(1, 12), at(6, 12), us);
+    lastTick.shortDateFormat = QStringLiteral("M/d/yyyy");
+    EXPECT_EQ(timeAxisTickLabel(lastTick, kUs).drawn.value(0), (PlacedText{570, 170, "3/6"}));
     // Short spans use the locale's long time format and move the right text to width - 65.
     const analysis::TimeAxisLabel inner = timeAxisTickLabel(tick(TimeAxisPlot::Detail, 1, 6, start, at(2, 0), us), kUs);
     EXPECT_EQ(inner.label, platform::DateTime::toQDateTime(at(1, 22, 24)).toString(longTime));
@@ -102,6 +104,29 @@ TEST(TimeAxisLabels, UnitedStatesOrderAndPlaces)
         ASSERT_EQ(end.drawn.size(), 2);
         EXPECT_EQ(end.drawn[0].x, 535);
         EXPECT_EQ(end.drawn[1].text, "3/2/2024"); // the interface language's short date, never a two-digit year
+    }
+}
+
+// Over more than a day every date label of an axis has one form, the interface language's day
+// and month in its order: a Japanese axis never shows day/month beside year/month/day.
+TEST(TimeAxisLabels, EveryDateOfAnAxisTakesTheLanguagesOrder)
+{
+    const struct {
+        int language;
+        const char *first, *inner, *last;
+    } cases[] = {{0x0011, "03/01", "03/02", "03/06"}, {0x0007, "01.03", "02.03", "06.03"},
+                 {0x0009, "3/1", "3/2", "3/6"},       {0x0013, "1-3", "2-3", "6-3"},
+                 {0x000C, "01/03", "02/03", "06/03"}};
+    for (const auto &c : cases) {
+        const auto label = [&](int index) {
+            TimeAxisTick t = tick(TimeAxisPlot::Detail, index, 6, at(1, 12), at(6, 12));
+            t.shortDateFormat = platform::LanguageLocale::shortDateFormat(c.language);
+            return timeAxisTickLabel(t, kUk);
+        };
+        EXPECT_EQ(label(0).label, c.first) << c.language;
+        EXPECT_EQ(label(1).label, c.inner) << c.language;
+        EXPECT_EQ(label(5).drawn.value(0).text, c.last) << c.language;
+        EXPECT_EQ(label(5).drawn.value(1).text, "2024") << c.language;
     }
 }
 

@@ -38,6 +38,8 @@ TipContext tipContext(DeviceModel model)
         case 80: return QStringLiteral("Number");
         case 179: return QStringLiteral("AHI");
         case 282: return QStringLiteral("Session duration");
+        case 325: return QStringLiteral("h");
+        case 326: return QStringLiteral("min");
         case 379: return QStringLiteral("Disabled");
         case 382: return QStringLiteral("Off");
         default: return QStringLiteral("R%1").arg(n);

@@ -39,6 +39,7 @@
 #include "data/CardOnStubFixture.h"
 #include "shell/CardCommandsOnStub.h"
 #include "common/NamedChild.h"
+#include "shell/core/ProgramCaption.h"
 #include "data/CardWindow.h"
 #include "data/PatientPage.h"
 #include "shell/DeviceRoomHosts.h"
@@ -116,6 +117,8 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Carla");
     EXPECT_EQ(f.Labelpat->text(), "Carla");
+    // The title names the card's data as a download's: by their patient and device, not saved.
+    EXPECT_EQ(f.windowTitle(), kProgramCaption + QStringLiteral(": Carla K5-0042 (not saved)"));
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
     EXPECT_EQ(f.SernbLabel->text(), "K5-0042");

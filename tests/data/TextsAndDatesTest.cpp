@@ -17,6 +17,10 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QAction>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QTableWidget>
+#include <QRegularExpression>
 
 #include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
@@ -26,6 +30,9 @@
 #include "platform/ColorButton.h"
 #include "shell/Sett.h"
 #include "common/NamedChild.h"
+#include "analysis/StatisticsFixture.h"
+#include "analysis/UsageProfilePage.h"
+#include "data_core/RecordingFixture.h"
 
 using testing_support::ModalScript;
 
@@ -99,6 +106,60 @@ TEST_F(DatesOnPagesTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
         f.owner.show();
         f.show(f.set.calendar);
         keepPicture(f.owner, QStringLiteral("calendar-0x%1").arg(c.lan, 4, 16, QLatin1Char('0')));
+    }
+}
+
+// The graph pages and their session trees write every unit in the interface language: the
+// Russian and Japanese hours, minutes and seconds, never the Latin "h:", "min" or " s".
+TEST_F(DatesOnPagesTest, UnitsOnTheGraphPagesSpeakTheInterfaceLanguage)
+{
+    const struct {
+        int lan;
+        const char *hour, *minute, *second;
+    } cases[] = {{0x0019, "\u0447", "\u043C\u0438\u043D", "\u0441"}, {0x0011, "\u6642\u9593", "\u5206", "\u79D2"},
+                 {0x0009, "h", "min", "s"}};
+    const QRegularExpression latin(QStringLiteral("[0-9] (h|min|s)\\b|(?<![lL])/ ?min\\b"));
+    for (const auto &c : cases) {
+        PagesOnStub &f = pagesOnStub(QSize(1280, 860), c.lan, false);
+        ASSERT_EQ(f.read("bert.tdf", recording_fixture::k5File()), 0) << c.lan;
+        QStringList texts;
+        for (const QTreeWidget *tree : f.owner.findChildren<QTreeWidget *>())
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+                texts << (*it)->text(0);
+        for (const QLabel *label : f.owner.findChildren<QLabel *>())
+            texts << label->text();
+        const QString all = texts.join(QLatin1Char('\n'));
+        const QString hour = QString::fromUtf8(c.hour), minute = QString::fromUtf8(c.minute), second = QString::fromUtf8(c.second);
+        if (c.lan != 0x0009) {
+            EXPECT_FALSE(latin.match(all).hasMatch()) << c.lan << ": " << latin.match(all).captured(0).toStdString();
+        }
+        EXPECT_TRUE(all.contains(QLatin1Char(' ') + hour + QLatin1Char(':'))) << c.lan;           // "07 ч:30" on the days
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("[0-9][.,]0 ") + minute))) << c.lan; // the ramp's "10,0 мин"
+        EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("[0-9] ") + second + QStringLiteral("$"),
+                                                    QRegularExpression::MultilineOption)))
+            << c.lan;                                                                                // the desaturation's seconds
+    }
+}
+
+// The usage profile's heads stand whole in their columns: Dutch and Italian, a K6 whose last
+// column is the mean leakage.
+TEST_F(DatesOnPagesTest, UsageProfileHeadsFitTheirColumns)
+{
+    for (const int lan : {0x0013, 0x0010, 0x0009}) {
+        PagesOnStub &f = pagesOnStub(QSize(1024, 740), lan, true);
+        ASSERT_EQ(f.read("carl.tdf", statistics_fixture::k6File()), 0) << lan;
+        f.show(f.set.usageProfile);
+        QApplication::processEvents();
+        const QTableWidget *grid = namedChild<QTableWidget>(*f.set.usageProfile, "CompGrid");
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            const QTableWidgetItem *head = grid->item(0, col);
+            if (col == 1 || !head)
+                continue;
+            QFont font = grid->font();
+            font.setBold(true);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(head->text()) + 6, grid->columnWidth(col))
+                << lan << " " << head->text().toStdString();
+        }
     }
 }
 

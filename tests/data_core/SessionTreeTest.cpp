@@ -29,6 +29,9 @@ data::TreeTexts englishTexts()
         {328, "Mean leakage"}, {360, "Backup rate"},  {363, "Tidal volume"}, {366, "RT"},        {377, "Velvi"},
         {378, "Velvi Level"},  {379, "Disabled"},     {380, "Ramp Only"},    {381, "Enabled"},   {382, "Off"},
         {txt::position(txt::sessionEndMissing), "end not recorded"}, {txt::position(txt::litresPerMinute), "l/min"},
+        {270, "Error"},        {325, "h"},            {326, "min"},          {327, "s"},         {398, "Desat dur mean"},
+        {399, "SpO2 min"},     {400, "SpO2 mean"},    {401, "HR mean"},      {402, "Patient breaths(%)"},
+        {txt::position(txt::millilitres), "ml"},
     };
     data::TreeTexts t;
     t.patientName = QStringLiteral("Bert");
@@ -107,7 +110,7 @@ TEST(SessionTree, DurationTextRoundsMinutesHalfUp)
                                                      {3599, "01 h:00"},   {5400, "01 h:30"}, {86400, "24 h:00"},
                                                      {360000, "100 h:00"}, {-90, "00 h:02"}};
     for (const auto &[seconds, text] : cases)
-        EXPECT_EQ(data::durationText(seconds), QLatin1String(text)) << seconds;
+        EXPECT_EQ(data::durationText(seconds, QStringLiteral("h")), QLatin1String(text)) << seconds;
 }
 
 TEST(SessionTree, DetailSessionLinesByKind)

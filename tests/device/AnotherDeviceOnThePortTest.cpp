@@ -542,7 +542,7 @@ TEST_F(AnotherDeviceTest, TheErasesResultNamesTheErasedDeviceBeforeTheOneNowOnTh
     f.CallRemote(&f);
     EXPECT_TRUE(script.allUsed());
     ASSERT_EQ(told.size(), 2);
-    EXPECT_TRUE(told[0].contains(QStringLiteral("PeloraK5 A12345: Memory Operation successful"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("PeloraK5 A12345: The device's logs were erased."))) << told[0].toStdString();
     EXPECT_TRUE(told[1].contains(QStringLiteral("Another device is on the port"))) << told[1].toStdString();
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{128, 0}}));
     EXPECT_TRUE(other->writtenPoints().empty());

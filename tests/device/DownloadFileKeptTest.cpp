@@ -46,7 +46,7 @@ protected:
         script.then(expectMessage("Download Time:", kYes));
         script.then(expectMessage(dir.path()));
         if (erase)
-            script.then(tickAndYes).then(expectMessage("PeloraK2: Memory Operation successful"));
+            script.then(tickAndYes).then(expectMessage("PeloraK2: The device's logs were erased."));
         else
             script.thenReturn(kNo);
         f.DownloadButClick(&f);
@@ -171,16 +171,16 @@ TEST_F(DownloadFileKeptTest, NoToSavingKeepsTheFileWheneverAnEraseWasStarted)
         bool kept;
     } cases[] = {
         {"K5, no erase", Model::K5, Road::None, {}, nullptr, false},
-        {"K2, the download's erase", Model::K2, Road::DownloadErase, {}, "PeloraK2: Memory Operation successful", true},
-        {"K5, the download's erase", Model::K5, Road::DownloadErase, {}, "PeloraK5: Memory Operation successful", true},
+        {"K2, the download's erase", Model::K2, Road::DownloadErase, {}, "PeloraK2: The device's logs were erased.", true},
+        {"K5, the download's erase", Model::K5, Road::DownloadErase, {}, "PeloraK5: The device's logs were erased.", true},
         {"K6, the download's erase, its answer lost", Model::K6, Road::DownloadErase, kAnswerLostLogsUnread,
          "PeloraK6: Memory Communication error.", true},
         {"K5, the download's erase refused", Model::K5, Road::DownloadErase, kRefused, "Memory: Not possible to: Clear logs",
          false},
-        {"K5, the control panel's erase", Model::K5, Road::PanelErase, {}, "PeloraK5 A12345: Memory Operation successful", true},
+        {"K5, the control panel's erase", Model::K5, Road::PanelErase, {}, "PeloraK5 A12345: The device's logs were erased.", true},
         {"K2, the control panel's erase", Model::K2, Road::PanelErase, {}, nullptr, true},
         {"K3, the control panel's erase, its answer lost", Model::K3, Road::PanelErase, kAnswerLost,
-         "PeloraK3 A12343: Memory Operation successful", true},
+         "PeloraK3 A12343: The device's logs were erased.", true},
         {"K5, the control panel's erase refused", Model::K5, Road::PanelErase, kRefused, "Memory: Not possible to: Clear logs",
          false},
     };

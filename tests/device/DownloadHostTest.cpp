@@ -255,11 +255,12 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_FALSE(room.face.messages.filter(file).isEmpty()) << room.face.messages.join(" | ").toStdString();
     EXPECT_TRUE(pagesAndMenus.isEnabled());
-    // The title keeps the program's name beside the file.
-    EXPECT_EQ(room.window.windowTitle(), kProgramCaption + QStringLiteral(": ") + file);
+    // The title keeps the program's name beside the data's patient and device, not saved yet.
+    const QString serial = QString::fromStdString(sim->stringValue(0));
+    EXPECT_EQ(room.window.windowTitle(), kProgramCaption + QStringLiteral(": Anna ") + room.document.patient().serialNumber
+                                             + QStringLiteral(" (not saved)"));
     EXPECT_EQ(room.document.patient().name, "Anna");
     EXPECT_EQ(room.patientLabel->text(), "Anna");
-    const QString serial = QString::fromStdString(sim->stringValue(0));
     EXPECT_EQ(room.serialLabel->text(), serial);
     EXPECT_EQ(room.document.patient().hospital, "Sleep Clinic");
     EXPECT_EQ(room.face.state.messagePrefix, "PeloraK2:");

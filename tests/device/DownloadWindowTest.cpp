@@ -342,7 +342,7 @@ TEST_F(DownloadTest, APortSetThatIsNotThereGetsThePortChooser)
         ModalScript script;
         script.then([&](QDialog &d) {
             EXPECT_EQ(d.objectName(), "SerPortDialog") << testing_support::dialogText(d).toStdString();
-            EXPECT_EQ(d.windowTitle(), gone);
+            EXPECT_EQ(d.windowTitle(), "Set COM Port");
             return press(d, "CancelButton");
         });
         f.DownloadButClick(&f);
@@ -582,7 +582,7 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     device::DeviceTimings::countdownMs = 200;
     f.DownloadButClick(&f);
     // 1136 bytes of 131,072 (0.87); 20,000 of 3,145,728 rounded up; 6,000 of 524,288 (1.14).
-    EXPECT_EQ(tickText.toStdString(), "Calendar:0.9 % +Detailed data:1% +Breath data:1.1%");
+    EXPECT_EQ(tickText.toStdString(), "Calendar: 0.9 % + Detailed data: 1 % + Breath data: 1.1 %");
     EXPECT_TRUE(f.download->Timer1->isActive());
     EXPECT_TRUE(f.deviceSessionBusy());
     EXPECT_FALSE(f.menuBar()->isEnabled());
@@ -600,7 +600,7 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     QTRY_VERIFY_WITH_TIMEOUT(left() < 70, testing_support::testTimeoutMs(20000));
     EXPECT_GT(left(), 0);
     EXPECT_TRUE(f.download->Timer1->isActive());
-    script.then(expectMessage("PeloraK5: Memory Operation successful"));
+    script.then(expectMessage("PeloraK5: The device's logs were erased."));
     f.download->Timer1->start(0);
     QTRY_VERIFY_WITH_TIMEOUT(!f.download->Timer1->isActive(), testing_support::testTimeoutMs(20000));
     EXPECT_TRUE(script.allUsed());
@@ -665,7 +665,7 @@ TEST_F(DownloadTest, K2EraseRestoresItsSettings)
     ModalScript script;
     queueDownload(script, Model::K2);
     script.then(tickAndYes);
-    script.then(expectMessage("PeloraK2: Memory Operation successful"));
+    script.then(expectMessage("PeloraK2: The device's logs were erased."));
     f.DownloadButClick(&f);
     EXPECT_TRUE(simLog(0).isEmpty());
     EXPECT_EQ(sim->point(22), 85);
@@ -862,8 +862,8 @@ TEST_F(DownloadTest, TheHospitalFieldTakesTheProviderOnlyWhenTheSavedSettingsSay
 
 // After a download the message says what happened, in the interface language: the data are
 // downloaded and not saved yet, where they are kept for now and that Save As chooses where to
-// save them, with the information icon and OK. The title keeps the program's name beside the
-// file, also through changes of language.
+// save them, with the information icon and OK. The title names the data by their patient and
+// device as not saved, never by the temporary file, also through changes of language.
 TEST_F(DownloadTest, TheDownloadSaysItsDataAreNotSavedAndTheTitleKeepsTheFile)
 {
     setStartLanguage("0x0010");
@@ -895,13 +895,15 @@ TEST_F(DownloadTest, TheDownloadSaysItsDataAreNotSavedAndTheTitleKeepsTheFile)
                         + QStringLiteral("\nScegliere dove salvarli con Salva con nome."));
     EXPECT_TRUE(information);
     EXPECT_EQ(ok, "OK");
-    const QString title = kProgramCaption + QStringLiteral(": ") + path;
-    EXPECT_EQ(f.windowTitle(), title);
-    for (const int language : {0x13, 0x11, 0x09}) {
+    const QString data = kProgramCaption + QStringLiteral(": Rossi ") + f.document.patient().serialNumber;
+    EXPECT_EQ(f.windowTitle(), data + QStringLiteral(" (non salvato)"));
+    const std::pair<int, QString> languages[] = {
+        {0x13, QStringLiteral(" (niet opgeslagen)")}, {0x11, QStringLiteral(" (\u672A\u4FDD\u5B58)")}, {0x09, QStringLiteral(" (not saved)")}};
+    for (const auto &[language, notSaved] : languages) {
         QAction item;
         item.setData(language);
         f.LingoClick(&item);
-        EXPECT_EQ(f.windowTitle(), title) << language;
+        EXPECT_EQ(f.windowTitle(), data + notSaved) << language;
     }
     QFile::remove(path);
 }

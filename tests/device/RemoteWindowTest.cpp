@@ -129,7 +129,7 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
         withRemote(
             [&](TRemote &r) {
                 EXPECT_EQ(readSequence().join(' '), QString::fromLatin1(c.sequence));
-                EXPECT_EQ(r.windowTitle(), QStringLiteral("Control panel - PeloraK%1:").arg(name.mid(1)));
+                EXPECT_EQ(r.windowTitle(), QStringLiteral("Control panel - PeloraK%1").arg(name.mid(1)));
                 EXPECT_EQ(r.Label5->text(), QString::fromStdString(sim->stringValue(0)));
                 EXPECT_EQ(r.OnOffRemote->text(), "Connected");
                 EXPECT_EQ(r.settingsEditor->PMin->text(), QString::fromLatin1(c.pMin));
@@ -454,9 +454,9 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK5WaitsAndChecksThem)
         tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
         return tickAndYes(d);
     });
-    script.then(expectMessage("PeloraK5 A12345: Memory Operation successful"));
+    script.then(expectMessage("PeloraK5 A12345: The device's logs were erased."));
     openRemote();
-    EXPECT_EQ(tickText, "Calendar:0.9 %+Detailed data:1 %+Breath data:1.1 %");
+    EXPECT_EQ(tickText, "Calendar: 0.9 % + Detailed data: 1 % + Breath data: 1.1 %");
     EXPECT_TRUE(simLog(3).isEmpty());
     EXPECT_TRUE(simLog(2).isEmpty());
     EXPECT_TRUE(simLog(1).isEmpty());
@@ -562,7 +562,7 @@ TEST_F(RemoteTest, ThePortChooserListsThePortsThatOpen)
             auto *list = d.findChild<QComboBox *>("portList");
             EXPECT_TRUE(list->findText(current) >= 0);
             EXPECT_EQ(list->currentText(), current);
-            EXPECT_EQ(d.windowTitle(), current);
+            EXPECT_EQ(d.windowTitle(), "Set COM Port");
             return press(d, "OkButton");
         });
         EXPECT_EQ(TRemote::SerPortClick(port, shell::MessageIcon::Question, &f), 1);
@@ -617,7 +617,7 @@ TEST_F(RemoteTest, APortSetThatIsNotThereGetsThePortChooser)
     const QString gone = dir.filePath(QStringLiteral("ttyUSB7"));
     auto chooser = [&](QDialog &d) {
         EXPECT_EQ(d.objectName(), "SerPortDialog") << testing_support::dialogText(d).toStdString();
-        EXPECT_EQ(d.windowTitle(), gone);
+        EXPECT_EQ(d.windowTitle(), "Set COM Port");
     };
     {
         f.serialPortName = gone;

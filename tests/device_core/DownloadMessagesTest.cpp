@@ -37,7 +37,7 @@ TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
         int widthChars, extraHeight;
     } rows[] = {
         {S::PortNotOpened, r(txt::failed_open_com) + ": /dev/ttyUSB0", "Pelora Soft: COM", MessageIcon::Error,
-         int(std::max(r(txt::failed_open_com).size(), QStringLiteral("Pelora Soft: COM").size())), 30},
+         int(QString(r(txt::failed_open_com) + ": /dev/ttyUSB0").size()), 30},
         {S::SettingsVersionUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},
         {S::RunningStateUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},
         {S::DeviceTooNew, r(txt::fwUpgradeMsg), "PC SW Information", MessageIcon::Warning,
@@ -89,6 +89,12 @@ TEST(DownloadMessages, APortThatDoesNotOpenSaysTheSystemsCause)
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text, r(txt::failed_open_com) + ": /dev/pts/13\nAnother program is using the port.");
     EXPECT_EQ(m->widthChars, c.portFailure.size());
+    // A port's long path is not broken: the box is as wide as its line.
+    DownloadMessageContext deep = c;
+    deep.portName = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345XY-if00-port0");
+    const std::optional<Message> wide = refusalMessage(PreparationStatus::PortNotOpened, deep, r);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->widthChars, (r(txt::failed_open_com) + ": " + deep.portName).size());
 }
 
 // A device that does not answer: the caption names the download, not the "Pelora:" of a model

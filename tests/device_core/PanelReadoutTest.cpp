@@ -14,7 +14,7 @@ using namespace device;
 
 namespace {
 
-const ReadoutWords kWords{QStringLiteral("Off"), QStringLiteral("min")};
+const ReadoutWords kWords{QStringLiteral("Off"), QStringLiteral("min"), QStringLiteral("h")};
 
 // A stopped, unlocked device whose every value came back.
 PanelReadout stoppedDevice(std::optional<qint32> mode = std::nullopt)

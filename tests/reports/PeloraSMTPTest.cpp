@@ -49,7 +49,7 @@ TEST_F(EmailAloneTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
     EXPECT_EQ(w.Label_Mail_Attach->text(), "Documents");
     EXPECT_EQ(w.SettingsBtn->text(), "Settings");
     EXPECT_EQ(w.C1->text(), "Delete (History)");
-    EXPECT_EQ(w.EmailDirBtn->toolTip(), "Adress book");
+    EXPECT_EQ(w.EmailDirBtn->toolTip(), "Address book");
     EXPECT_EQ(w.gridHeader(), (QStringList{"", "Date and Time", "To", "Documents"}));
     EXPECT_EQ(w.statusPanel0->text(), "12/13/2026 09:00:00");
     EXPECT_EQ(w.sentLogPath, dir.filePath("SMTPSent.log"));

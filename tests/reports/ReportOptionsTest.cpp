@@ -149,6 +149,48 @@ TEST_F(ReportRoomTest, DetailDaysThatCannotBeChosenShowItAndNoChosenDayIsTold)
     EXPECT_TRUE(f.on.stub.messages.first().contains(f.texts().text(txt::DetailedDataGraphs))) << f.on.stub.messages.first().toStdString();
 }
 
+// The list says under its rows why its red days cannot be chosen, naming the minimum treatment
+// per day and its value as the settings hold them, in each language; OK with no day long enough
+// says that, not only that no day was chosen.
+TEST_F(ReportRoomTest, TheDayListSaysWhyARedDayCannotBeChosen)
+{
+    using log_fixture::at;
+    for (const char *language : {"0x0009", "0x0019", "0x0011"}) {
+        for (const bool anyLongEnough : {true, false}) {
+            SCOPED_TRACE(std::string(language) + (anyLongEnough ? " a day long enough" : " no day long enough"));
+            resetRoom();
+            ini().writeString("Config", "LAN", QLatin1String(language));
+            QList<recording_fixture::Night> nights{{at(2024, 3, 1, 22), 9, 9000, 60}};
+            if (anyLongEnough)
+                nights << recording_fixture::Night{at(2024, 3, 2, 22), 9, 4 * 3600, 60};
+            loadK5(nights);
+            testing_support::ReportRoom &f = room();
+            setSwitches({{"DetailOption", "1"}, {"UsageGraphsOption", "0"}, {"BrGraphs", "0"}});
+            f.on.stub.messagesExpected = true;
+            const QString minimum = f.texts().text(txt::MinDurTreat);
+            const QString hours = QStringLiteral("3 ") + f.texts().text(txt::Main_hour_325);
+            QString note;
+            QStringList cut;
+            testing_support::ModalScript script;
+            script.then([&](QDialog &d) {
+                d.show();
+                QApplication::processEvents();
+                const auto *label = d.findChild<QLabel *>("DaysTooShortNote");
+                note = label && label->isVisibleTo(&d) ? label->text() : QString();
+                cut = testing_support::cutTexts(&d);
+                return 1;
+            });
+            ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportProgram()).exec("Report contents", "Choose:", 30), 1);
+            EXPECT_TRUE(note.contains(minimum) && note.contains(hours)) << note.toStdString();
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(f.on.stub.messages.size(), 1);
+            const QString told = f.on.stub.messages.first();
+            EXPECT_EQ(told.contains(minimum) && told.contains(hours), !anyLongEnough) << told.toStdString();
+            EXPECT_TRUE(told.contains(f.texts().text(txt::DetailedDataGraphs))) << told.toStdString();
+        }
+    }
+}
+
 TEST_F(ReportRoomTest, BreathDaysAndClipsOfAK5)
 {
     loadK5();

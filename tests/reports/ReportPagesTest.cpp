@@ -7,7 +7,10 @@
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 
+#include <functional>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -80,11 +83,14 @@ QStringList misplacedWords(const QString &path, double width, double height)
 
 class ReportPagesTest : public ReportRoomTest {
 protected:
-    // Every switch on, detail days 1 and 2 and breath days 1 and 3 ticked, one clip.
-    testing_support::ReportRoom &fullK5Report()
+    // Every switch on, detail days 1 and 2 and breath days 1 and 3 ticked, one clip; before the
+    // report the test may change the pages.
+    testing_support::ReportRoom &fullK5Report(const std::function<void(testing_support::ReportRoom &)> &before = {})
     {
         loadK5(k5Nights());
         testing_support::ReportRoom &f = room();
+        if (before)
+            before(f);
         f.clips->add(writeJpeg("clip.jpg", 300, 200));
         namedChild<QPlainTextEdit>(*f.pages().patient, "NotesMemo")->setPlainText("first note\nsecond note");
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
@@ -325,12 +331,78 @@ TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
         resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         testing_support::ReportRoom &f = fullK5Report();
+        // Kept for a person to look at when PELORA_SCREENSHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QFile::copy(f.reportPath(), QDir(shots).filePath(QStringLiteral("report-%1.pdf").arg(QLatin1String(language))));
+        }
         const QString text = pdfText(f.reportPath()).simplified();
         for (QWidget *page : std::initializer_list<QWidget *>{f.pages().detail, f.pages().graphs, f.pages().breath})
             EXPECT_TRUE(text.contains(tab(f, page))) << language << " " << tab(f, page).toStdString();
         for (txt::Id record : {txt::leakage, txt::mean, txt::QMode, txt::unit})
             EXPECT_TRUE(text.contains(f.texts().text(record).simplified())) << language << " " << txt::position(record);
         EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
+        // Minutes, seconds and beats a minute in the language's own words, none in Latin letters.
+        if (QLatin1String(language) != QLatin1String("0x0009")) {
+            static const QRegularExpression latin(QStringLiteral("[0-9] ?(min|s)\\b|(?<![lL])/ ?min\\b"));
+            EXPECT_FALSE(latin.match(text).hasMatch()) << language << ": " << latin.match(text).captured(0).toStdString();
+            for (txt::Id unit : {txt::Main_hour_326, txt::sec})
+                EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[0-9] ?") + QRegularExpression::escape(f.texts().text(unit)))))
+                    << language << " " << txt::position(unit);
+        }
+    }
+}
+
+// The breath statistics page writes the Data Summary as the grid holds it, every column's box
+// ticked: in each language each head and each figure reads back as a word of its own, in its
+// column's order, clear of its neighbours.
+TEST_F(ReportPagesTest, DataSummaryColumnsStandApartInEveryLanguage)
+{
+    for (const char *language : {"0x0009", "0x0007", "0x0011", "0x0019", "0x000C"}) {
+        resetRoom();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        analysis::DataSummaryRows grid;
+        testing_support::ReportRoom &f = fullK5Report([&grid](testing_support::ReportRoom &room) {
+            for (QCheckBox *box : room.pages().dataSummary->findChildren<QCheckBox *>())
+                if (!box->isChecked())
+                    box->click();
+            grid = room.pages().dataSummaryPage().shownRows();
+        });
+        ASSERT_GE(grid.cells.size(), 3) << language;
+        // The lines as they should read: the head at 680 points, then the written rows 10 apart
+        // from 660 (the selected days' row left out).
+        QList<QStringList> lines{grid.header};
+        for (int r = 0; r < grid.cells.size(); ++r)
+            if (grid.shown.value(r) && r != grid.cells.size() - 2)
+                lines << grid.cells[r];
+        const double height = 842;
+        const QList<PdfWord> words = pdfWords(f.reportPath());
+        for (int i = 0; i < lines.size(); ++i) {
+            const double baseline = height - (i == 0 ? 680 : 660 - 10 * (i - 1));
+            QList<PdfWord> found;
+            for (const PdfWord &w : words)
+                if (w.page == 6 && w.xMin < 560 && std::abs((w.yMin + w.yMax) / 2 - (baseline - 3)) < 4)
+                    found << w;
+            std::sort(found.begin(), found.end(), [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
+            QStringList read, expected;
+            QList<int> cellOf; // the cell each expected word belongs to
+            for (const PdfWord &w : std::as_const(found))
+                read << w.text;
+            for (int c = 0; c < lines[i].size(); ++c)
+                for (const QString &word : lines[i][c].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    expected << word;
+                    cellOf << c;
+                }
+            ASSERT_EQ(read.join(QLatin1String(" | ")).toStdString(), expected.join(QLatin1String(" | ")).toStdString())
+                << language << " line " << i;
+            // Between two cells more room than a blank takes.
+            for (int k = 1; k < found.size(); ++k) {
+                if (cellOf[k] != cellOf[k - 1]) {
+                    EXPECT_GT(found[k].xMin - found[k - 1].xMax, 4.0)
+                        << language << " line " << i << ": " << found[k - 1].text.toStdString() << " " << found[k].text.toStdString();
+                }
+            }
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // leaves out the provider's fields the user never filled.
 #include "ReportOnStub.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
 #include "shell/Sett.h"
@@ -79,6 +81,38 @@ TEST_F(ReportRoomTest, TheLetterheadLeavesOutCaptionsStoredAsFields)
     EXPECT_TRUE(page.contains(QLatin1String("Rua das Flores 12")));
     EXPECT_TRUE(page.contains(QLatin1String("+351 21 000 0000")));
     EXPECT_FALSE(page.contains(QLatin1String("Localidade")));
+}
+
+// Long provider lines and a long file path stay in their room on every page: a line is drawn
+// smaller or cut with "…", and the footer's path is cut in its middle, its file's name whole.
+TEST_F(ReportRoomTest, LetterheadAndFooterStayInTheirRoom)
+{
+    const QString folder = QStringLiteral("a-folder-with-a-long-name-for-the-practice-of-doctor-somebody/") + QString(60, QLatin1Char('x'));
+    QDir(dir.path()).mkpath(folder);
+    loadK2();
+    // The same data read again from the deep folder: the footer names that file.
+    const QString path = QDir(dir.path()).filePath(folder + QStringLiteral("/anna-long.tdf"));
+    ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath(QStringLiteral("anna.tdf")), path));
+    readPath(path);
+    testing_support::ReportRoom &f = room();
+    f.on.settings.provider.name = QStringLiteral("Sleep Centre of the Greater Metropolitan Area and Surroundings, Department of Pneumology");
+    f.on.settings.provider.address = QStringLiteral("Very Long Street Name Number 123456, Building C, Floor 7");
+    f.on.settings.provider.town = QStringLiteral("Some Town With A Long Name");
+    f.on.settings.provider.web = QStringLiteral("https://www.") + QString(80, QLatin1Char('w')) + QStringLiteral(".example");
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
+    ASSERT_TRUE(f.writeReport());
+    const double width = 595;
+    int footers = 0;
+    for (const PdfWord &w : pdfWords(f.reportPath())) {
+        EXPECT_LE(w.xMax, width - 29) << w.page << " " << w.text.toStdString();
+        EXPECT_GE(w.xMin, 19) << w.page << " " << w.text.toStdString(); // the plots' titles stand at 20
+        if (w.text.endsWith(QLatin1String("/anna-long.tdf"))) {
+            ++footers;
+            EXPECT_TRUE(w.text.contains(QChar(0x2026))) << w.text.toStdString();
+            EXPECT_TRUE(w.text.startsWith(dir.path().left(4))) << w.text.toStdString();
+        }
+    }
+    EXPECT_EQ(footers, 3);
 }
 
 } // namespace

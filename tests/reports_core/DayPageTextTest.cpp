@@ -24,7 +24,8 @@ DayPageTexts texts()
         {310, "Q-mode"},       {155, "CPAP"},       {150, "IPAP"},         {151, "EPAP"},        {377, "Velvi"},
         {378, "Velvi Level"},  {379, "Disabled"},   {380, "Ramp Only"},    {381, "Enabled"},     {382, "Off"},
         {360, "Backup rate"},  {366, "RT"},         {163, "Insp Trig"},    {164, "Exp Trig"},    {363, "Tidal volume"},
-        {398, "Desat dur mean"}, {399, "SpO2 min"}, {400, "SpO2 mean"},    {401, "HR mean"},     {txt::position(txt::litresPerMinute), "l/min"}};
+        {398, "Desat dur mean"}, {399, "SpO2 min"}, {400, "SpO2 mean"},    {401, "HR mean"},     {txt::position(txt::litresPerMinute), "l/min"},
+        {325, "h"},            {326, "min"},        {327, "s"},            {txt::position(txt::millilitres), "ml"}};
     DayPageTexts t;
     t.record = [](txt::Id id) {
         const int r = txt::position(id);

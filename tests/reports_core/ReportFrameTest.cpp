@@ -139,10 +139,10 @@ TEST(ReportFrameTest, PageTotalAsksWhatThePageWritersAsk)
 
 TEST(ReportFrameTest, DayEntriesRoundToTheMinute)
 {
-    EXPECT_EQ(reportDayEntry("01/03/2009", 2 * 3600 + 59 * 60 + 40, false), "01/03/2009<< 03 h:00 >>");
-    EXPECT_EQ(reportDayEntry("01/03/2009", 2 * 3600 + 30 * 60 + 29, true), "01/03/2009 << 02 h:30 >>");
-    EXPECT_EQ(reportDayEntry("d", 30, false), "d<< 00 h:01 >>");
-    EXPECT_EQ(reportDayEntry("d", 29, false), "d<< 00 h:00 >>");
+    EXPECT_EQ(reportDayEntry("01/03/2009", 2 * 3600 + 59 * 60 + 40, false, "h"), "01/03/2009<< 03 h:00 >>");
+    EXPECT_EQ(reportDayEntry("01/03/2009", 2 * 3600 + 30 * 60 + 29, true, "h"), "01/03/2009 << 02 h:30 >>");
+    EXPECT_EQ(reportDayEntry("d", 30, false, "h"), "d<< 00 h:01 >>");
+    EXPECT_EQ(reportDayEntry("d", 29, false, "h"), "d<< 00 h:00 >>");
 }
 
 TEST(ReportFrameTest, NotesLinesEndAtLineFeedsWidthAndCount)

@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, SerialPortChooserKeepsAMissingConfiguredPort)
     testing_support::ModalScript script;
     script.then([&](QDialog &d) {
         auto *list = d.findChild<QComboBox *>("portList");
-        EXPECT_EQ(d.windowTitle(), missing);
+        EXPECT_EQ(d.windowTitle(), "Set COM Port"); // the command, not a port read as chosen
         EXPECT_EQ(list->currentText(), missing);
         for (int i = 1; i < list->count(); ++i)
             found << list->itemText(i);

@@ -24,6 +24,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
+#include "shell/core/ProgramCaption.h"
 
 using testing_support::ModalScript;
 
@@ -374,6 +375,8 @@ TEST_F(StartupTest, DownloadsLeftUnsavedAreNamedAtTheNextStart)
             EXPECT_TRUE(form.DocumentState.unsavedDeviceDataFlag);
             EXPECT_TRUE(form.DocumentState.currentFile.isEmpty());
             EXPECT_GT(form.loadedDataSet.sessionCount, 0);
+            // Named in the title as a download's data are, not by their temporary file.
+            EXPECT_EQ(form.windowTitle(), kProgramCaption + QStringLiteral(": Meyer B7 (not saved)"));
             QString saveQuestion, told;
             script.then([&](QDialog &d) {
                 saveQuestion = testing_support::dialogText(d);

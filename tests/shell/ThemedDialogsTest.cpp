@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -19,10 +20,12 @@
 #include "TextRecords.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
+#include "shell/core/ProgramCaption.h"
 #include "platform/TypedDateEdit.h"
 #include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/DocumentSteps.h"
 #include "shell/core/LanguageTable.h"
@@ -410,8 +413,9 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     db.close();
 
     // The row labelled "Not Given" chosen with the keys: it gives no name, so the prompt asks for
-    // one as after an OK without one, with nothing in its field.
-    QStringList prompts, fieldTexts;
+    // one as after an OK without one, with nothing in its field. The chosen row leaves the field
+    // empty, "Not Given" standing in grey, not as a name typed.
+    QStringList prompts, fieldTexts, placeholders;
     ModalScript script;
     script.then([&](QDialog &d) {
         auto *list = d.findChild<QComboBox *>("nameList");
@@ -419,6 +423,7 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
         fieldTexts << list->currentText();
+        placeholders << list->lineEdit()->placeholderText();
         return press(d, "OkButton");
     });
     script.then([&](QDialog &d) {
@@ -430,7 +435,8 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     EXPECT_EQ(shell::askPatientNameUntilGiven(f.themedPrompts, name, "Card", "Card", "You must type a name", "Patient name"),
               shell::MessageAnswer::Cancel);
     EXPECT_TRUE(script.allUsed());
-    EXPECT_EQ(fieldTexts, (QStringList{"Not Given", ""}));
+    EXPECT_EQ(fieldTexts, (QStringList{"", ""}));
+    EXPECT_EQ(placeholders, (QStringList{"Not Given"}));
     ASSERT_EQ(prompts.size(), 2);
     EXPECT_TRUE(prompts[1].contains("You must type a name")) << prompts[1].toStdString();
     EXPECT_TRUE(name.isEmpty()) << name.toStdString();
@@ -440,6 +446,55 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     EXPECT_FALSE(namedChild<platform::TypedDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date());
     EXPECT_FALSE(f.document.patient().birthDate);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "CityEdit")->text(), "Town");
+}
+
+// A modal window that closes after the window it was opened over went away (a progress window
+// hidden meanwhile) gives the keyboard back to the window it stood over, not to no window.
+TEST_F(MainWindowTest, AClosedQuestionGivesTheKeyboardBackToItsWindow)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    QWidget progress;
+    progress.show();
+    progress.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &progress);
+    QDialog question(&f);
+    // The real modal loop, as the program runs it: the question shows, the progress window goes,
+    // and No closes the question.
+    const platform::ModalHandler kept = platform::setModalHandler({});
+    QTimer::singleShot(0, &question, [&] {
+        progress.hide();
+        question.reject();
+    });
+    platform::execModal(question);
+    platform::setModalHandler(kept);
+    // Told by the window system in the events that follow, not after a wait.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget *>(&f));
+}
+
+// A window's title is whole in its bar: the name prompt and the themed boxes are as wide as
+// their titles need beside the bar's icon and close box, however short their texts.
+TEST_F(MainWindowTest, ThemedWindowsAreAsWideAsTheirTitles)
+{
+    TMainForm &f = mainForm();
+    const QString caption = QStringLiteral("Cargar datos de la tarjeta de memoria del equipo de terapia");
+    QList<int> widths, titles;
+    ModalScript script;
+    const auto measure = [&](QDialog &d) {
+        widths << d.width();
+        titles << QFontMetrics(QApplication::font()).horizontalAdvance(d.windowTitle());
+        return int(QDialog::Rejected);
+    };
+    script.then(measure).then(measure);
+    QString name;
+    f.InputQueryCol(name, shell::MessageIcon::Question, caption, QStringLiteral("Name"));
+    f.MyMessageBox({QStringLiteral("Ok?"), kProgramCaption + QStringLiteral(": ") + caption, shell::MessageIcon::Question,
+                    shell::MessageButtons::YesNo, shell::DefaultButton::First, 3, 30});
+    ASSERT_EQ(widths.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GE(widths[i], titles[i] + 100) << i;
 }
 
 TEST_F(MainWindowTest, InputQueryColWithoutDatabase)

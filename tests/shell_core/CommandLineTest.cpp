@@ -3,6 +3,8 @@
 #include "platform/core/FileName.h"
 #include "shell/core/CommandLine.h"
 
+#include <QDir>
+
 TEST(CommandLine, Cases)
 {
     using K = CommandLineRequest;
@@ -48,4 +50,14 @@ TEST(CommandLine, ArgumentsKeepTheBytesOfTheirNames)
     const CommandLineRequest r = CommandLineRequest::parse(args);
     EXPECT_EQ(r.fileKind, CommandLineRequest::TdfFile);
     EXPECT_EQ(r.filePath, args[0]);
+}
+
+// A file named from the folder the program started in is the file under that folder, named
+// from the root wherever the program shows it.
+TEST(CommandLine, ARelativePathIsTakenFromTheStartFolder)
+{
+    const QString start = QDir::currentPath();
+    EXPECT_EQ(CommandLineRequest::parse({"files/K5.tdf"}).filePath, QDir(start).filePath("files/K5.tdf"));
+    EXPECT_EQ(CommandLineRequest::parse({"./a.TEF"}).filePath, QDir(start).filePath("a.TEF"));
+    EXPECT_EQ(CommandLineRequest::parse({"/data/a.tdf"}).filePath, "/data/a.tdf");
 }

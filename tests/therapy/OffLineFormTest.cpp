@@ -162,7 +162,7 @@ TEST_F(OffLineFormTest, K5InQmode)
 {
     prepare(1, "A123456");
     EXPECT_TRUE(form->ChkQMode->isChecked());
-    EXPECT_EQ(form->findChild<QLabel *>("PMinLabel")->text(), "P_cmH2O");
+    EXPECT_EQ(form->findChild<QLabel *>("PMinLabel")->text(), "P_ cmH2O");
     EXPECT_FALSE(form->ChkRampDisabled->isChecked());
     EXPECT_FALSE(form->ChkRampDisabled->isEnabled());
     EXPECT_TRUE(form->ChkRampActive->isChecked());

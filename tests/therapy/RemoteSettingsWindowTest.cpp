@@ -146,16 +146,16 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
         const char *pMaxLabel; // nullptr: no PMax row
         bool trigI, k7Rows, choices, velvi, switches, saveOnCard;
     } cases[] = {
-        {"k1", Model::K1, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, false, false, false, false},
-        {"k2", Model::K2, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, false, false, false, false},
-        {"k3", Model::K3, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, false, false, true, true},
-        {"k4", Model::K4, {}, "PcmH2O", "Increase value :Pressure", "Velvi Level", false, false, true, true, true, true},
-        {"k5-cpap", Model::K5, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
-        {"k5-qmode", Model::K5, {{19, 3}, {17, 50}, {18, 100}}, "P_cmH2O", "Increase value : P_", "P\u00AFcmH2O", false, false, true, false, true,
+        {"k1", Model::K1, {}, "P cmH2O", "Increase value :Pressure", nullptr, false, false, false, false, false, false},
+        {"k2", Model::K2, {}, "P cmH2O", "Increase value :Pressure", nullptr, false, false, false, false, false, false},
+        {"k3", Model::K3, {}, "P cmH2O", "Increase value :Pressure", nullptr, false, false, false, false, true, true},
+        {"k4", Model::K4, {}, "P cmH2O", "Increase value :Pressure", "Velvi Level", false, false, true, true, true, true},
+        {"k5-cpap", Model::K5, {}, "P cmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
+        {"k5-qmode", Model::K5, {{19, 3}, {17, 50}, {18, 100}}, "P_ cmH2O", "Increase value : P_", "P\u00AF cmH2O", false, false, true, false, true,
          true},
-        {"k6-cpap", Model::K6, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
+        {"k6-cpap", Model::K6, {}, "P cmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
         {"k6-bilevel", Model::K6, {{19, 1}, {15, 3}}, "IPAP cmH2O", "Increase value :IPAP", "EPAP cmH2O", true, false, true, false, true, true},
-        {"k7-cpap", Model::K7, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
+        {"k7-cpap", Model::K7, {}, "P cmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
         {"k7-bilevel", Model::K7, {{19, 1}}, "IPAP cmH2O", "Increase value :IPAP", "EPAP cmH2O", true, true, true, false, true, true},
     };
     for (const auto &c : cases) {
@@ -585,7 +585,7 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
             EXPECT_TRUE(form->download->Timer3->isActive());
             // The window redrew itself for Q-mode.
             EXPECT_TRUE(r.settingsEditor->PMax->isVisibleTo(&r));
-            EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), "P_cmH2O");
+            EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), "P_ cmH2O");
             EXPECT_LE(sim->point(17), sim->point(18));
             keepPicture(r.grab().toImage(), QStringLiteral("k5-qmode-") + QString::number(c.points.at(10)));
             sim->clearReceived();
@@ -1012,6 +1012,28 @@ TEST_F(RemoteSettingsTest, AFailedWriteIsToldInTheUsersLanguage)
                 << testing_support::dialogText(d).toStdString();
             keepPicture(d.grab().toImage(), QStringLiteral("write-failed-message-") + QLatin1String(c.language));
             return kOk;
+        });
+        runRemote(script);
+    }
+}
+
+// The panel's labels keep a sign apart from its unit, its units and hour counters are the
+// language's, and its title ends with the model, without the messages' colon.
+TEST_F(RemoteSettingsTest, ThePanelsUnitsAndTitleSpeakTheLanguage)
+{
+    for (const char *language : {"0x0013", "0x0010", "0x0019", "0x0011"}) {
+        SCOPED_TRACE(language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(language));
+        startDevice(Model::K6);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            const TranslatedTexts &t = mainForm().translatedTexts;
+            EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), QStringLiteral("P ") + t.text(txt::unit));
+            EXPECT_TRUE(r.settingsEditor->TStart->EditLabel->text().contains(t.text(txt::Main_hour_326)));
+            EXPECT_TRUE(r.readoutPanel->machineEdit->text().endsWith(QLatin1Char(' ') + t.text(txt::Main_hour_325)))
+                << r.readoutPanel->machineEdit->text().toStdString();
+            EXPECT_FALSE(r.windowTitle().endsWith(QLatin1Char(':'))) << r.windowTitle().toStdString();
+            EXPECT_TRUE(r.windowTitle().endsWith(QStringLiteral(" - PeloraK6"))) << r.windowTitle().toStdString();
         });
         runRemote(script);
     }

@@ -82,7 +82,7 @@ TEST(OfflineWindow, K5OpensInQmodeWithTheRampAlwaysStarted)
     o.setSerialText(QStringLiteral("A123456"));
     EXPECT_TRUE(o.settingsVisible());
     EXPECT_EQ(o.checkedChoice(), C::ChkQMode);
-    EXPECT_EQ(o.pMinLabel(englishTexts()), "P_cmH2O");
+    EXPECT_EQ(o.pMinLabel(englishTexts()), "P_ cmH2O");
     EXPECT_FALSE(o.rampDisabled());
     EXPECT_FALSE(o.rampDisabledEnabled());
     EXPECT_TRUE(o.rampActive());
@@ -227,7 +227,7 @@ TEST(OfflineWindow, ModeChangeKeepsValuesAndDeliverySettingsResetThem)
     o.step(E::PMin, +1);
     o.chooseMode(C::ChkCPAP);
     EXPECT_EQ(o.editText(E::PMin), "6.5");
-    EXPECT_EQ(o.pMinLabel(englishTexts()), "PcmH2O");
+    EXPECT_EQ(o.pMinLabel(englishTexts()), "P cmH2O");
     EXPECT_FALSE(o.rowVisible(E::TrigI));
     EXPECT_EQ(o.therapyMode(), 2);
     o.resetDefaults();

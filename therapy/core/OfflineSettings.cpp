@@ -204,13 +204,14 @@ void OfflineSettings::updateLabels()
 
 QString OfflineSettings::pMinLabel(const SettingsTexts &t) const
 {
+    // The sign and the unit apart, as the control panel shows them.
     if (cpapOrVelvi())
-        return QStringLiteral("P") + t.unit;
+        return QStringLiteral("P ") + t.unit;
     if (m_type == 1)
-        return pMinSymbol() + t.unit;
+        return pMinSymbol() + QLatin1Char(' ') + t.unit;
     if (m_type >= 2)
         return t.epap + QLatin1Char(' ') + t.unit;
-    return QStringLiteral("P") + t.unit;
+    return QStringLiteral("P ") + t.unit;
 }
 
 QString OfflineSettings::pMaxLabel(const SettingsTexts &t) const
@@ -218,7 +219,7 @@ QString OfflineSettings::pMaxLabel(const SettingsTexts &t) const
     if (cpapOrVelvi())
         return t.velviLevel;
     if (m_type == 1)
-        return pMaxSymbol() + t.unit;
+        return pMaxSymbol() + QLatin1Char(' ') + t.unit;
     if (m_type >= 2)
         return t.ipap + QLatin1Char(' ') + t.unit;
     return t.velviLevel;
