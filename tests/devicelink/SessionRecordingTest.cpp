@@ -129,9 +129,10 @@ TEST(SessionRecording, AReplayNamesARequestItDoesNotHoldAndOneNeverAsked)
         ASSERT_TRUE(replay.start());
         Wire wire(replay.portPath());
         wire.send(qlx::kGetMeasurePointValue, 0, read(21));
-        wire.send(qlx::kGetMeasurePointValue, 1, read(38));
-        // Out of step now: the rest is refused as well, the first few named.
-        for (uint8_t sequence = 2; sequence < 12; ++sequence)
+        wire.send(qlx::kSetMeasurePointValue, 1, write(10, 96));
+        // Out of step now: the rest is refused as well, the recorded write too, the first few named.
+        wire.send(qlx::kSetMeasurePointValue, 2, write(10, 95));
+        for (uint8_t sequence = 3; sequence < 12; ++sequence)
             wire.send(qlx::kGetMeasurePointValue, sequence & 7, read(39));
         wire.await(12);
         ASSERT_EQ(wire.replies.size(), 12u);
@@ -140,9 +141,12 @@ TEST(SessionRecording, AReplayNamesARequestItDoesNotHoldAndOneNeverAsked)
         replay.waitSettled(std::chrono::milliseconds(5000));
         const std::vector<std::string> differences = replay.replayDifferences();
         ASSERT_EQ(differences.size(), 9u);
-        EXPECT_EQ(differences[0], "the program asked for a read of measure point 38 (0xA0 seq 1: 27 00) where the recording holds a "
-                                  "write of measure point 10 := 95 (0xA1 seq 1: 0B 00 5F 00 00 00), its request 2 of 3 (line 4)");
-        EXPECT_EQ(differences[1], "the program asked for a read of measure point 39 (0xA0 seq 2: 28 00), after the replay had gone "
+        EXPECT_EQ(differences[0], "the program asked for a write of measure point 10 := 96 (0xA1 seq 1: 0B 00 60 00 00 00) where the "
+                                  "recording holds a write of measure point 10 := 95 (0xA1 seq 1: 0B 00 5F 00 00 00), its request 2 of 3 "
+                                  "(line 4)");
+        EXPECT_EQ(differences[1], "the program asked for a write of measure point 10 := 95 (0xA1 seq 2: 0B 00 5F 00 00 00), after the "
+                                  "replay had gone out of step");
+        EXPECT_EQ(differences[2], "the program asked for a read of measure point 39 (0xA0 seq 3: 28 00), after the replay had gone "
                                   "out of step");
         EXPECT_EQ(differences[8], "and 3 more requests the recording does not hold");
         EXPECT_TRUE(replay.writtenPoints().empty());
