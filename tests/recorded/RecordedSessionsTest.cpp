@@ -176,7 +176,7 @@ QByteArray panelReadout(TRemote &r)
             line(edit, edit->text(), edit->palette().color(QPalette::Base) == remote_panel::kMoneyGreen);
     for (QRadioButton *mode : {e.CPAPMODE, e.BilevelMode, e.VelviEnabled})
         if (mode->isVisibleTo(&r) && mode->isChecked())
-            line(mode, QStringLiteral("chosen"));
+            line(mode, mode->text() + QStringLiteral(" chosen")); // its word: a K5's second mode is Q-mode
     line(e.lockbox, e.lockbox->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear"));
     if (p.Label3->isVisibleTo(&r))
         line(p.Label3, p.Label3->text());
