@@ -201,9 +201,10 @@ TEST(DevsimProgram, ARecordedSessionReplaysAndARequestItDoesNotHoldIsNamed)
     EXPECT_EQ(QLXGetMeasurePointValue(39, &value), 0);
     QLXClose();
     replay.closeInput();
-    EXPECT_EQ(replay.read(false),
-              "not as recorded: the program asked for a read of measure point 39 (0xA0 seq 0: 28 00), past the "
-              "recording's end (its 2 requests were all answered)\n");
+    // The link numbers its requests on from this process's earlier sessions: any sequence number.
+    const std::string told = replay.read(false);
+    EXPECT_EQ(told.rfind("not as recorded: the program asked for a read of measure point 39 (0xA0 seq ", 0), 0u) << told;
+    EXPECT_NE(told.find(": 28 00), past the recording's end (its 2 requests were all answered)\n"), std::string::npos) << told;
     EXPECT_EQ(replay.waitEnd(seconds(5)), 0);
     unlink(file);
     // A recording that is not there starts no device.
