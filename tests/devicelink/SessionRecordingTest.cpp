@@ -101,6 +101,7 @@ TEST(SessionRecording, AReplayAnswersTheRecordedRequestsAlikeNumberedAsTheyCome)
     const devsim::SessionRecording recording = recordedSession();
     ASSERT_EQ(recording.exchanges.size(), 3u);
     devsim::DeviceSimulator replay(recording);
+    replay.setRecording(true);
     ASSERT_TRUE(replay.start());
     Wire wire(replay.portPath());
     // The link numbers on from its earlier sessions.
@@ -118,6 +119,16 @@ TEST(SessionRecording, AReplayAnswersTheRecordedRequestsAlikeNumberedAsTheyCome)
     replay.waitSettled(std::chrono::milliseconds(5000));
     EXPECT_TRUE(replay.replayDifferences().empty());
     EXPECT_EQ(replay.writtenPoints(), (std::vector<devsim::PointWrite>{{10, 95}}));
+    // A replay recorded in turn holds the same session, numbered as it was asked.
+    std::string error;
+    const std::optional<devsim::SessionRecording> again = devsim::parseRecording(replay.trace(), error);
+    ASSERT_TRUE(again) << error;
+    ASSERT_EQ(again->exchanges.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(devsim::sameRequest(again->exchanges[i].request, recording.exchanges[i].request)) << i;
+        EXPECT_EQ(again->exchanges[i].request.sequence, 5 + i) << i;
+    }
+    EXPECT_EQ(again->exchanges[1].reply, (std::vector<uint8_t>{0xFF, uint8_t(qlx::kAck + 6)}));
 }
 
 TEST(SessionRecording, AReplayNamesARequestItDoesNotHoldAndOneNeverAsked)

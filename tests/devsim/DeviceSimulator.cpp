@@ -416,16 +416,16 @@ void DeviceSimulator::answerFromRecording(const QlxPacket &packet, steady_clock:
             out = e.request.sequence == packet.sequence ? e.reply
                                                          : resequenced(e.reply, unsigned(packet.sequence - e.request.sequence) & 7);
             journalReplayed(packet, out);
-            traceLocked("rx code 0x%02X seq %u, %u bytes: reply %zu bytes, replayed from line %d", packet.code,
-                        unsigned(packet.sequence), unsigned(packet.length), out.size(), e.line);
+            traceLocked("rx code 0x%02X seq %u, %u bytes: reply %zu bytes, replayed from line %d%s", packet.code,
+                        unsigned(packet.sequence), unsigned(packet.length), out.size(), e.line, recordedLocked(packet, out).c_str());
         } else {
             if (replayMissing_.size() < kMissingNamed)
                 replayMissing_.push_back(missingLocked(packet));
             else
                 ++replayMoreMissing_;
             out = frame(qlx::kNack, 0, nullptr, 0, false);
-            traceLocked("rx code 0x%02X seq %u, %u bytes: not in the recording, refused", packet.code, unsigned(packet.sequence),
-                        unsigned(packet.length));
+            traceLocked("rx code 0x%02X seq %u, %u bytes: not in the recording, refused%s", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length), recordedLocked(packet, out).c_str());
         }
     }
     emit(out, readyAt);
