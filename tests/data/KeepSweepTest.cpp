@@ -342,6 +342,9 @@ private:
             if (auto *list = d.findChild<QListWidget *>(QStringLiteral("ACheckListBox")))
                 for (int r = 0; r < list->count(); ++r)
                     shownAddresses << list->item(r)->text();
+            // The import of the address books, which sorts the memory and writes it back.
+            if (auto *import = d.findChild<QAbstractButton *>(QStringLiteral("ImportButton")))
+                import->click();
         } else {
             ADD_FAILURE() << "unexpected dialog " << kind.toStdString() << ": " << note.text.toStdString();
         }
