@@ -681,6 +681,8 @@ const KeepCase kCases[] = {
     {"TefEmptyOpened", K::Tef, D::Empty, R::Open},
     {"TefOverTheLimitOpened", K::Tef, D::OverLimit, R::Open},
     {"TefInAFolderNotTextOpened", K::Tef, D::NotTextName, R::Open},
+    {"TefCutOnTheCommandLine", K::Tef, D::Cut, R::CommandLine},
+    {"TefOverTheLimitOnTheCommandLine", K::Tef, D::OverLimit, R::CommandLine},
     {"CardEventCutImported", K::Card, D::Cut, R::CardImport},
     {"CardEventEmptyImported", K::Card, D::Empty, R::CardImport},
     {"CardEventGarbledImported", K::Card, D::FirstLineGarbled, R::CardImport},
