@@ -41,7 +41,7 @@ namespace {
 
 enum class Kind { Tdf, Tef, Card, PatientDb, LanguageTable, Ini, SentLog, AddressBook, LeftOver, LeftOverErased };
 enum class Damage { None, FirstLineGarbled, Cut, OtherSeparator, LineCut, BinaryBytes, ByteOrderMark, LineEnds, NotTextName, OverLimit, Empty };
-enum class Road { Start, CommandLine, Open, CardImport, DbWindow, SaveAs, LanguageSwitch, Email };
+enum class Road { Start, CommandLine, Open, CardImport, DbWindow, SaveAs, LanguageSwitch, Email, Settings };
 // The answers a case gives: to the start's question over left-over downloads, to the question that
 // names one file that may be the only copy (Enter takes the box's default), to the damaged database's choice.
 enum class Answer { None, Yes, No, Cancel, Enter };
@@ -336,6 +336,12 @@ private:
                 for (int c = 0; c < 24; ++c)
                     shownRows << w.gridCell(r, c);
             w.hide();
+        } else if (kind == QLatin1String("PeloraK2Set")) {
+            // A provider's name typed and saved with the window's own button, which writes the ini.
+            if (auto *name = d.findChild<QLineEdit *>(QStringLiteral("ProviderName")))
+                name->setText(QStringLiteral("Klinik Nord"));
+            if (auto *save = d.findChild<QAbstractButton *>(QStringLiteral("ApplySess")))
+                save->click();
         } else if (kind == QLatin1String("PeloraSMTPForm")) {
             result = emailWindow(d);
         } else if (kind == QLatin1String("SelectEmails")) {
@@ -496,6 +502,9 @@ protected:
             answers.chosenFile = QDir(patients()).filePath(QStringLiteral("Anna_A12345.TDF"));
             ASSERT_EQ(f.ReadTdf(anna()), 0);
             f.SaveAs1->trigger();
+            break;
+        case Road::Settings:
+            f.Settings1->trigger();
             break;
         case Road::LanguageSwitch:
             chooseLanguage(f, 0x07);
@@ -725,6 +734,11 @@ const KeepCase kCases[] = {
     {"IniLineEndsAtStart", K::Ini, D::LineEnds, R::Start},
     {"IniOverTheLimitOnASwitch", K::Ini, D::OverLimit, R::LanguageSwitch},
     {"IniEmptyOnSaveAs", K::Ini, D::Empty, R::SaveAs},
+    {"IniBinaryBytesOnTheSettingsSave", K::Ini, D::BinaryBytes, R::Settings},
+    {"IniOverTheLimitOnTheSettingsSave", K::Ini, D::OverLimit, R::Settings},
+    {"IniFirstLineGarbledOnTheSettingsSave", K::Ini, D::FirstLineGarbled, R::Settings},
+    {"IniByteOrderMarkOnTheSettingsSave", K::Ini, D::ByteOrderMark, R::Settings},
+    {"IniLineEndsOnTheSettingsSave", K::Ini, D::LineEnds, R::Settings},
     {"SentLogFirstLineGarbledInTheEmailWindow", K::SentLog, D::FirstLineGarbled, R::Email},
     {"SentLogWithSemicolonsInTheEmailWindow", K::SentLog, D::OtherSeparator, R::Email},
     {"SentLogLineCutInTheEmailWindow", K::SentLog, D::LineCut, R::Email},
