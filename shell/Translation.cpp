@@ -132,7 +132,7 @@ void TMainForm::WriteLanguageTable()
 
 void TMainForm::BuildLanguageMenu()
 {
-    if (!Chooselanguage1)
+    if (!m_ui.Chooselanguage1)
         return;
     LanguageTable table;
     // A damaged file gives the carried table's languages; the translation that follows says so.
@@ -140,14 +140,14 @@ void TMainForm::BuildLanguageMenu()
 
     qDeleteAll(languageMenu);
     languageMenu.clear();
-    qDeleteAll(Chooselanguage1->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
-    Chooselanguage1->clear();
+    qDeleteAll(m_ui.Chooselanguage1->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+    m_ui.Chooselanguage1->clear();
     // Plain menu items, at most one checked (none for a language the table lacks): arrows,
     // letters, Space and Return reach them as any other item.
-    auto *choice = new QActionGroup(Chooselanguage1);
+    auto *choice = new QActionGroup(m_ui.Chooselanguage1);
     choice->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int id : table.languageIds()) {
-        auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), Chooselanguage1);
+        auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), m_ui.Chooselanguage1);
         item->setObjectName(QStringLiteral("Lingo") + LanguageTable::columnKeyOf(id));
         item->setData(id);
         // The list of languages reads alike in every interface: each name in the plain face, the
@@ -163,7 +163,7 @@ void TMainForm::BuildLanguageMenu()
         item->setCheckable(true);
         item->setActionGroup(choice);
         connect(item, &QAction::triggered, this, [this, item] { LingoClick(item); });
-        Chooselanguage1->addAction(item);
+        m_ui.Chooselanguage1->addAction(item);
         languageMenu << item;
     }
 }
@@ -182,10 +182,10 @@ void TMainForm::XlateStrings()
     Translation(translatedTexts.languageColumnKey);
 
     // The sex selector keeps its own face (the symbol font once it is set).
-    const std::optional<QFont> sexFont = Tabpat->sexChoiceFont();
+    const std::optional<QFont> sexFont = m_ui.Tabpat->sexChoiceFont();
     ApplyLanguageFont(this, configState.uiLanguageId);
     if (sexFont)
-        Tabpat->setSexChoiceFamilies(sexFont->families());
+        m_ui.Tabpat->setSexChoiceFamilies(sexFont->families());
 }
 
 void shell::takeInterfaceLanguage(TranslatedTexts &texts)
@@ -199,9 +199,9 @@ void shell::takeInterfaceLanguage(TranslatedTexts &texts)
 void TMainForm::applyLanguageDateFormat()
 {
     shell::takeInterfaceLanguage(translatedTexts);
-    Tabuse->showDateFormat(translatedTexts.languageDateFormat);
+    m_ui.Tabuse->showDateFormat(translatedTexts.languageDateFormat);
     // The birth date and the body mass index shown again in the language's forms.
-    Tabpat->showPatient();
+    m_ui.Tabpat->showPatient();
 }
 
 void TMainForm::LingoClick(QObject *Sender)
@@ -220,10 +220,10 @@ void TMainForm::LingoClick(QObject *Sender)
     checkLanguageItems(languageMenu, tag);
     configState.uiLanguageId = tag;
 
-    const std::optional<QFont> sexFont = Tabpat->sexChoiceFont();
+    const std::optional<QFont> sexFont = m_ui.Tabpat->sexChoiceFont();
     ApplyLanguageFont(this, tag);
     if (sexFont)
-        Tabpat->setSexChoiceFamilies(sexFont->families());
+        m_ui.Tabpat->setSexChoiceFamilies(sexFont->families());
 
     Translation(translatedTexts.languageColumnKey);
     // The settings window and the Data Summary grid re-label themselves from here.
@@ -231,14 +231,14 @@ void TMainForm::LingoClick(QObject *Sender)
     // Dates, grids, trees and figures as a fresh start in this language shows them.
     documentCommands->reshowLoaded();
     FormResize(this);
-    Tabpat->layOut();
+    m_ui.Tabpat->layOut();
     // Told in the language just chosen.
     reportWrite(stored, iniPath);
 }
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    return analysis::translationContext(document, DetGraphs->leakPlotShowsFlow());
+    return analysis::translationContext(document, m_ui.DetGraphs->leakPlotShowsFlow());
 }
 
 void TMainForm::Translation(const QString &columnKey)
@@ -302,5 +302,5 @@ void TMainForm::InstallSymbolFont()
     if (registered < 0)
         registered = QFontDatabase::addApplicationFont(symbolFontPath);
     symbolFontName = QString::fromLatin1(GetFontName(symbolFontPath));
-    Tabpat->setSexChoiceFamilies({symbolFontName});
+    m_ui.Tabpat->setSexChoiceFamilies({symbolFontName});
 }

@@ -90,7 +90,7 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
             return 2;
     }
     auto form = std::make_unique<TMainForm>(QStringList{});
-    form->settingsWindow = new TPeloraK2Set(form.get());
+    form->setSettingsWindow(new TPeloraK2Set(form.get()));
     TMainForm &f = *form;
     f.resize(1280, 860);
     f.show();

@@ -127,7 +127,7 @@ TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
     });
 
     for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(f.BtnClip, Qt::LeftButton);
+        QTest::mouseClick(f.BtnClip(), Qt::LeftButton);
     ASSERT_EQ(f.ClipList->files().size(), 3);
     const QString last = f.ClipList->files()[2];
     browse(*f.ClipList, [&](TClipForm &b) {
@@ -188,7 +188,7 @@ TEST_F(ClipsTest, AClipThatCannotBeWrittenIsToldAndNotKept)
     {
         testing_support::ModalScript script;
         script.thenReturn(1);
-        QTest::mouseClick(f.BtnClip, Qt::LeftButton);
+        QTest::mouseClick(f.BtnClip(), Qt::LeftButton);
         EXPECT_TRUE(script.texts().value(0).contains("Could not save file"));
     }
     qputenv("TMPDIR", tmp);

@@ -47,7 +47,7 @@ protected:
     {
         if (!form) {
             TMainForm &f = mainForm(args);
-            f.settingsWindow = new TPeloraK2Set(&f);
+            f.setSettingsWindow(new TPeloraK2Set(&f));
         }
         return *form;
     }

@@ -33,22 +33,22 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_EQ(f.DocumentState.currentFile, path);
     EXPECT_FALSE(f.DocumentState.modifiedFlag);
     EXPECT_TRUE(f.windowTitle().endsWith(": " + path));
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
-    EXPECT_EQ(f.Labelpat->text(), "Anna");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Maria");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text(), "22.9");
-    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 2);
-    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "line one\nline two");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), ""); // "Prototype" shows empty
-    EXPECT_FALSE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->isReadOnly());
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
+    EXPECT_EQ(f.Labelpat()->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirstNameEdit")->text(), "Maria");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "IMCEdit")->text(), "22.9");
+    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat(), "SexEdit")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat(), "NotesMemo")->toPlainText(), "line one\nline two");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), ""); // "Prototype" shows empty
+    EXPECT_FALSE(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->isReadOnly());
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.loadedDataSet.hardwareNumber, 50);
     EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
     EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
     EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
-    EXPECT_FALSE(f.eventLogMemo->toPlainText().isEmpty());
-    EXPECT_TRUE(f.PageControl1->isVisibleTo(&f));
-    EXPECT_TRUE(f.Save1->isEnabled());
+    EXPECT_FALSE(f.eventLogMemo()->toPlainText().isEmpty());
+    EXPECT_TRUE(f.PageControl1()->isVisibleTo(&f));
+    EXPECT_TRUE(f.Save1()->isEnabled());
     // A picture of the loaded patient tab, for a person to look at.
     f.resize(1024, 740);
     f.grab().save(QDir::temp().filePath("pelora-loaded-patient.png"));
@@ -85,13 +85,13 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
     EXPECT_EQ(f.DocumentState.currentFile, anna);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Bert");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Bert");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK5);
     EXPECT_EQ(script.seen(), 0);
 }
@@ -253,7 +253,7 @@ TEST_F(TdfWindowTest, AFileReachedThroughLinksIsOneFileEverywhere)
         ASSERT_EQ(f.ReadTdf(path), 0);
         f.document.editPatient(f.document.patient());
         script.thenReturn(1); // the written file's notice
-        f.Save1Click(f.Save1);
+        f.Save1Click(f.Save1());
         EXPECT_TRUE(QFileInfo(linked).isSymLink());
         EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1);
         ASSERT_TRUE(f.Clear_Prev_Action());

@@ -67,8 +67,8 @@ TEST_F(StartupTest, NoIniFileCreatesItWithDefaults)
     EXPECT_EQ(form.patientDbPath, dir.path() + "/PeloraPatDB.csv");
     EXPECT_FALSE(form.deviceLinkTable.deviceLinkReady);
     // Data pages and file buttons wait for data.
-    EXPECT_FALSE(form.PageControl1->isVisibleTo(&form));
-    EXPECT_FALSE(form.SaveTDF->isVisibleTo(&form));
+    EXPECT_FALSE(form.PageControl1()->isVisibleTo(&form));
+    EXPECT_FALSE(form.SaveTDF()->isVisibleTo(&form));
     EXPECT_NE(form.findChild<QWidget *>("DetailMEM"), nullptr);
     EXPECT_NE(form.findChild<QWidget *>("eventLogMemo"), nullptr);
 }
@@ -232,7 +232,7 @@ TEST_F(StartupTest, InstalledProgramKeepsItsSettingsInTheUserFolders)
     const QString ini = home.filePath("config/Pelora/PeloraK2.ini");
     {
         TMainForm form({});
-        form.settingsWindow = new TPeloraK2Set(&form);
+        form.setSettingsWindow(new TPeloraK2Set(&form));
         EXPECT_EQ(form.configState.iniPath, ini);
         EXPECT_EQ(form.patientDbPath, home.filePath("data/Pelora/PeloraPatDB.csv"));
         QAction *russian = nullptr;
@@ -284,7 +284,7 @@ TEST_F(StartupTest, QuitQuestion)
         const bool closed = form.close();
         EXPECT_EQ(closed, c.closes) << c.button;
         EXPECT_TRUE(seen.contains("Pelora: Do you really want to quit?"));
-        EXPECT_EQ(form.downloadProgressBox == nullptr, c.closes);
+        EXPECT_EQ(form.downloadProgressBox() == nullptr, c.closes);
     }
 }
 
