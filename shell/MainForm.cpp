@@ -132,7 +132,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_ui.eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
     m_ui.eventLogMemo->hide();
     buildPages();
-    ClipList = new Clips(shell::uiServices(*this), themeColours, pageSet.clipPages(), this);
+    m_state.ClipList = new Clips(shell::uiServices(*this), themeColours, pageSet.clipPages(), this);
     buildDownloadProgressBox();
     buildDocumentCommands();
     buildReportCommands();
@@ -150,7 +150,7 @@ TMainForm::~TMainForm()
     platform::setConvertedFileListener({});
     platform::takeConvertedFiles();
     // Its texts are this window's: no button may ask for them once it is gone.
-    delete standardButtonTexts;
+    delete m_state.standardButtonTexts;
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();
@@ -340,7 +340,7 @@ void TMainForm::buildDocumentCommands()
         .minUsageLogBytes = minUsageLogBytes,
         .reportPath = reportPath,
         .userCountryName = userCountryName,
-        .clips = ClipList,
+        .clips = m_state.ClipList,
         .eventLogFiles = eventLogFiles,
         .eventLog = m_ui.eventLogMemo,
         .progressBox = m_ui.downloadProgressBox,
@@ -519,7 +519,7 @@ void TMainForm::FormCreate(QObject *)
 
     deviceLinkTable.deviceLinkReady = false;
     buildDeviceCommands();
-    previewReportChecked = false;
+    m_state.previewReportChecked = false;
     logsErasedThisRun = false;
 
     connectCommands(*this);
@@ -533,7 +533,7 @@ void TMainForm::handleCommandLine()
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (!request.remoteMode)
         return;
-    startedRemoteMode = true;
+    m_state.startedRemoteMode = true;
     setWindowState(windowState() | Qt::WindowMinimized);
     if (request.portGiven)
         serialPortName = request.portName;
@@ -565,7 +565,7 @@ void TMainForm::FormShow(QObject *)
     reportWrite(!startIniUnwritten, configState.iniPath);
     tellUnreadLanguageTable();
     tellConvertedFiles();
-    if (startedRemoteMode)
+    if (m_state.startedRemoteMode)
         return;
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (request.fileKind == CommandLineRequest::TdfFile) {

@@ -42,7 +42,9 @@ class PatientPage;
 class TForm_Splash;
 class TPeloraK2Set;
 class UsageProfilePage;
+class Clips;
 class QAction;
+class QTranslator;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -97,15 +99,15 @@ public:
     ThemeColours themeColours;
     DeviceLinkTable deviceLinkTable;
     // The clips of the pages on view, kept for the report until the data close.
-    class Clips *ClipList = nullptr;
-    bool previewReportChecked = false;
+    Clips *ClipList() const { return m_state.ClipList; }
+    // The "View report" tick of the last report question.
+    bool previewReportChecked() const { return m_state.previewReportChecked; }
+    void setPreviewReportChecked(bool checked) { m_state.previewReportChecked = checked; }
     bool logsErasedThisRun = false;
     // A start-up write of the ini failed; said when the window is first shown.
     bool startIniUnwritten = false;
-    // The language table beside the program could not be read, or not whole; said once the window is there.
-    bool languageTableUnread = false;
-    TMlb2Flaw languageTableDamage;
-    bool startedRemoteMode = false;
+    // The command line started the control panel.
+    bool startedRemoteMode() const { return m_state.startedRemoteMode; }
 
     const QStringList &commandLine() const { return m_arguments; }
     platform::DriveWatch *driveWatch() const { return m_driveWatch; }
@@ -184,7 +186,7 @@ public:
     // Tells of the files of the older program converted since the last telling, once each.
     void tellConvertedFiles();
     // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box whose state
-    // lands in previewReportChecked.
+    // lands in previewReportChecked().
     shell::MessageAnswer ReportMessageBox(const shell::Message &message);
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
     // memory, No clears both. The breath box is offered for a model with a breath memory.
@@ -198,7 +200,6 @@ public:
                       int widthChars);
     // The standard buttons of the other message boxes take the captions of the themed ones.
     void installStandardButtonTexts();
-    class QTranslator *standardButtonTexts = nullptr;
 
     // ---- language and fonts ----
     // Start-up steps of FormCreate, in this order: the table file beside the program, the
@@ -220,10 +221,9 @@ public:
     shell::ThemedMessages themedMessages{*this, themeColours, translatedTexts, configState};
     // The name and log prompts of the download and the card import; a patient chosen fills the document.
     shell::ThemedPrompts themedPrompts{*this, themeColours, translatedTexts, configState, patientDbPath, document};
-    ReportFontSet reportFontSet;
-    QString languageTablePath;
+    // The report's fonts for the interface language.
+    const ReportFontSet &reportFontSet() const { return m_state.reportFontSet; }
     QList<QAction *> languageMenu;  // one item per language column, Tag in data()
-    QString symbolFontPath;
     // The symbol font's name, as the configuration holds it for the windows that read it.
     QString &symbolFontName = configState.symbolFontName;
 Q_SIGNALS:
@@ -261,8 +261,6 @@ public:
     QString deviceLinkVersionText() const;
 
     // Patient tab: boxes, row panels, labels and fields.
-    // Every control the passes place, by name.
-    QHash<QString, QWidget *> layoutControls;
     void buildLayoutControls();
     void installOwnerDrawnTabs();
 
@@ -469,6 +467,22 @@ private:
         TForm_Splash *splashWindow = nullptr;
     };
     Controls m_ui;
+    // What the window keeps between its steps.
+    struct State {
+        Clips *ClipList = nullptr;
+        bool previewReportChecked = false;
+        // The language table beside the program could not be read, or not whole; said once the window is there.
+        bool languageTableUnread = false;
+        TMlb2Flaw languageTableDamage;
+        bool startedRemoteMode = false;
+        QTranslator *standardButtonTexts = nullptr;
+        ReportFontSet reportFontSet;
+        QString languageTablePath;
+        QString symbolFontPath;
+        // Every control the passes place, by name.
+        QHash<QString, QWidget *> layoutControls;
+    };
+    State m_state;
     void buildMenus();
     void buildToolBar();
     void followMenuEnabling();

@@ -47,7 +47,7 @@ void TMainForm::buildLayoutControls()
 {
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     pageSet.buildControls();
-    layoutControls.insert(QStringLiteral("PageControl2"), m_ui.PageControl2);
+    m_state.layoutControls.insert(QStringLiteral("PageControl2"), m_ui.PageControl2);
 }
 
 void TMainForm::FormResize(QObject *)
@@ -57,7 +57,7 @@ void TMainForm::FormResize(QObject *)
 
 void TMainForm::layOutWindow(bool shownPagesOnly)
 {
-    if (layoutControls.isEmpty())
+    if (m_state.layoutControls.isEmpty())
         return;
     // Font sizes first: the sizes below are measured in them.
     const int base = MainLayout::kBaseFontSize;
@@ -82,5 +82,5 @@ void TMainForm::setupGraphViews()
 {
     pageSet.setUpPlots();
     connect(this, &TMainForm::languageChanged, m_ui.DetGraphs, &BreathPage::alignFields);
-    connect(m_ui.BtnClip, &QToolButton::clicked, ClipList, &Clips::take);
+    connect(m_ui.BtnClip, &QToolButton::clicked, m_state.ClipList, &Clips::take);
 }

@@ -23,7 +23,7 @@ QString pageCaption(const TMainForm &f, QWidget *page)
 
 GuideParts guideParts(TMainForm &f)
 {
-    return GuideParts{.document = f.document, .ui = uiServices(f), .fonts = f.reportFontSet};
+    return GuideParts{.document = f.document, .ui = uiServices(f), .fonts = f.reportFontSet()};
 }
 
 } // namespace shell
@@ -39,7 +39,7 @@ void TMainForm::buildReportCommands()
         .document = document,
         .ui = shell::uiServices(*this),
         .messages = themedMessages,
-        .report = shell::ReportParts{shell::pageParts(*this), *ClipList, reportFontSet, periodAnalysis, m_ui.Edition1},
+        .report = shell::ReportParts{shell::pageParts(*this), *m_state.ClipList, m_state.reportFontSet, periodAnalysis, m_ui.Edition1},
         .email = EmailParts{.document = document, .ui = shell::uiServices(*this), .colours = themeColours},
         .patients = PatientsParts{.document = document,
                                   .ui = shell::uiServices(*this),

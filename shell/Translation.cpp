@@ -125,9 +125,9 @@ void TMainForm::WriteLanguageTable()
     // English until the first translation, so no message of the start-up shows an empty text.
     if (translatedTexts.text(txt::readFromCPAP).isEmpty())
         InitMainTexts(translatedTexts);
-    languageTablePath = LanguageTable::programTablePath();
+    m_state.languageTablePath = LanguageTable::programTablePath();
     // A folder that cannot take the file leaves the carried table to be read directly.
-    LanguageTable::writeBuiltInIfMissing(languageTablePath);
+    LanguageTable::writeBuiltInIfMissing(m_state.languageTablePath);
 }
 
 void TMainForm::BuildLanguageMenu()
@@ -136,7 +136,7 @@ void TMainForm::BuildLanguageMenu()
         return;
     LanguageTable table;
     // A damaged file gives the carried table's languages; the translation that follows says so.
-    table.load(languageTablePath);
+    table.load(m_state.languageTablePath);
 
     qDeleteAll(languageMenu);
     languageMenu.clear();
@@ -244,16 +244,16 @@ TranslationContext TMainForm::currentTranslationContext() const
 void TMainForm::Translation(const QString &columnKey)
 {
     const int codePage = CodePageOfLocale(configState.uiLanguageId);
-    reportFontSet = reportFontSetFor(codePage);
+    m_state.reportFontSet = reportFontSetFor(codePage);
     installQtTranslations(configState.uiLanguageId);
     // The language table's captions of the standard buttons come before Qt's own.
-    if (standardButtonTexts) {
-        QCoreApplication::removeTranslator(standardButtonTexts);
-        QCoreApplication::installTranslator(standardButtonTexts);
+    if (m_state.standardButtonTexts) {
+        QCoreApplication::removeTranslator(m_state.standardButtonTexts);
+        QCoreApplication::installTranslator(m_state.standardButtonTexts);
     }
 
     LanguageTable table;
-    table.load(languageTablePath);
+    table.load(m_state.languageTablePath);
     TranslationInput input;
     input.columnKey = columnKey;
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
@@ -266,9 +266,9 @@ void TMainForm::Translation(const QString &columnKey)
         document.state(), data::unsavedDataName(patient.name, patient.serialNumber, translatedTexts.text(txt::notSavedYet))));
     // A table beside the program that could not be read (a pipe in its place, no permission) or not
     // whole: the carried texts speak, and the user is told which file and why.
-    languageTableDamage = table.damage();
-    languageTableUnread = languageTableDamage.whole() && table.source() != LanguageTable::Source::File
-        && QFileInfo::exists(languageTablePath);
+    m_state.languageTableDamage = table.damage();
+    m_state.languageTableUnread = m_state.languageTableDamage.whole() && table.source() != LanguageTable::Source::File
+        && QFileInfo::exists(m_state.languageTablePath);
     if (isVisible())
         tellUnreadLanguageTable();
 
@@ -281,11 +281,11 @@ void TMainForm::Translation(const QString &columnKey)
 
 void TMainForm::tellUnreadLanguageTable()
 {
-    if (std::exchange(languageTableUnread, false))
-        MyMessageBox(shell::openFailedMessage(configState.messagePrefix, languageTablePath, translatedTexts,
-                                              themedMessages.failureText(languageTablePath)));
+    if (std::exchange(m_state.languageTableUnread, false))
+        MyMessageBox(shell::openFailedMessage(configState.messagePrefix, m_state.languageTablePath, translatedTexts,
+                                              themedMessages.failureText(m_state.languageTablePath)));
     // Once a run: every start reads the damaged file again and says so again.
-    shell::uiServices(*this).reportDamagedTable(languageTablePath, std::exchange(languageTableDamage, {}),
+    shell::uiServices(*this).reportDamagedTable(m_state.languageTablePath, std::exchange(m_state.languageTableDamage, {}),
                                                 translatedTexts.text(txt::languageTableCarried));
 }
 
@@ -297,10 +297,10 @@ QByteArray TMainForm::GetFontName(const QString &path) const
 void TMainForm::InstallSymbolFont()
 {
     // Carried as a resource and registered for this process only: no system folder is written.
-    symbolFontPath = symbolFontResource();
+    m_state.symbolFontPath = symbolFontResource();
     static int registered = -1;
     if (registered < 0)
-        registered = QFontDatabase::addApplicationFont(symbolFontPath);
-    symbolFontName = QString::fromLatin1(GetFontName(symbolFontPath));
+        registered = QFontDatabase::addApplicationFont(m_state.symbolFontPath);
+    symbolFontName = QString::fromLatin1(GetFontName(m_state.symbolFontPath));
     m_ui.Tabpat->setSexChoiceFamilies({symbolFontName});
 }

@@ -38,7 +38,7 @@ int WinMain(int argc, char **argv)
         // A screen smaller than the window's design (1024x740 with a panel, say) gets a window
         // that fits its work area instead of one whose bottom is cut.
         shell::WorkAreaFit::watch(&mainForm);
-        if (!mainForm.startedRemoteMode)
+        if (!mainForm.startedRemoteMode())
             mainForm.show();
         else
             mainForm.showSplash(false); // a "/Remote" run shows no splash; free it

@@ -107,7 +107,7 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
         clip.fill(QColor(30 * (c % 8), 120, 200));
         const QString path = dir.filePath(QStringLiteral("clip%1.jpg").arg(c));
         clip.save(path, "JPG", 85);
-        f.ClipList->add(path);
+        f.ClipList()->add(path);
     }
     auto tickDays = [&f] {
         for (int d = 0; d < 10; ++d) {

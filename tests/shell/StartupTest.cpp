@@ -261,7 +261,7 @@ TEST_F(StartupTest, RemoteCommandLine)
         return 1;
     });
     TMainForm form({"/Remote", "/PORT:COM3"});
-    EXPECT_TRUE(form.startedRemoteMode);
+    EXPECT_TRUE(form.startedRemoteMode());
     EXPECT_EQ(form.serialPortName, "COM3");
     EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
 }
@@ -294,7 +294,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     form.show();
     form.document.deviceDataTaken();
     form.loadedDataSet.complianceByteCount = 40; // more than an empty usage log
-    form.ClipList->add("/tmp/clip1");
+    form.ClipList()->add("/tmp/clip1");
     ModalScript script;
     QString saveQuestion;
     script.thenReturn(6).then([&](QDialog &d) {
@@ -303,7 +303,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     });
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(saveQuestion.contains("Do you want to save the data?")) << saveQuestion.toStdString();
-    EXPECT_EQ(form.ClipList->files().size(), 1);
+    EXPECT_EQ(form.ClipList()->files().size(), 1);
     EXPECT_NE(form.driveWatch(), nullptr);
 }
 

@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, MessageBoxWidthStopsShortOfTheScreen)
 TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
 {
     TMainForm &f = mainForm();
-    f.previewReportChecked = false;
+    f.setPreviewReportChecked(false);
     ModalScript script;
     script.then([&](QDialog &d) {
         auto *tick = d.findChild<QCheckBox *>("ViewReportBox");
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
     EXPECT_EQ(f.ReportMessageBox({"Attach the report?", "Mail", shell::MessageIcon::Question, shell::MessageButtons::YesNoCancel,
                                   shell::DefaultButton::First, 20, 30}),
               shell::MessageAnswer::Yes);
-    EXPECT_TRUE(f.previewReportChecked);
+    EXPECT_TRUE(f.previewReportChecked());
 }
 
 TEST_F(MainWindowTest, AskForConfirmation)

@@ -236,8 +236,8 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_EQ(namedChild<QLabel>(*form.Tabpat(), "NameLabel")->font().family(), languageFontFamily(1251));
     EXPECT_EQ(namedChild<QGroupBox>(*form.Tabpat(), "GBoxPatientId")->font().family(), languageFontFamily(1251));
     EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat(), "SexEdit")->font().family(), "Female-Male");
-    EXPECT_EQ(form.reportFontSet.regular, "times8");
-    EXPECT_FLOAT_EQ(form.reportFontSet.size, 6.0f);
+    EXPECT_EQ(form.reportFontSet().regular, "times8");
+    EXPECT_FLOAT_EQ(form.reportFontSet().size, 6.0f);
     // The report draws Cyrillic with the system's faces: no font file is written beside the program.
     for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf", "times8.pfb", "times8.pfm"})
         EXPECT_FALSE(QFile::exists(dir.filePath(file))) << file;
@@ -245,7 +245,7 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
 
     item(form, 0x11)->trigger();
     EXPECT_EQ(namedChild<QLabel>(*form.Tabpat(), "NameLabel")->font().family(), languageFontFamily(932));
-    EXPECT_EQ(form.reportFontSet.encoding, "90ms-RKSJ-H");
+    EXPECT_EQ(form.reportFontSet().encoding, "90ms-RKSJ-H");
     EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat(), "SexEdit")->font().family(), "Female-Male");
     EXPECT_EQ(shell::plainCaption(form.Open1()->text()), QString::fromUtf8("開く"));
     // The language menu reads alike in every interface: Russian is not drawn in the Japanese
@@ -258,7 +258,7 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_EQ(item(form, 0x11)->font().families(), QStringList{languageFontFamily(932)});
 
     item(form, 0x0C)->trigger();
-    EXPECT_EQ(form.reportFontSet.regular, "Times-Roman");
+    EXPECT_EQ(form.reportFontSet().regular, "Times-Roman");
 }
 
 TEST_F(TranslationWindowTest, ScreenshotsInEnglishRussianAndJapanese)
