@@ -356,7 +356,7 @@ void TMainForm::buildDocumentCommands()
         .loadedDataWidgets = {m_ui.SernbLabel, m_ui.Image1, m_ui.Image2, m_ui.Labelpat, m_ui.SaveTDF, m_ui.BtnCopyClib, m_ui.SendTDF, m_ui.PrintPrevTDF, m_ui.BtnClip,
                               m_ui.CloseFileButt},
         .fileMenu = m_ui.Fichier1,
-        .recentItems = &mruItems,
+        .recentItems = &m_ui.mruItems,
         .owner = this,
         .work = &exclusiveWork,
         .logsErasedThisRun = &logsErasedThisRun});

@@ -223,7 +223,8 @@ public:
     shell::ThemedPrompts themedPrompts{*this, themeColours, translatedTexts, configState, patientDbPath, document};
     // The report's fonts for the interface language.
     const ReportFontSet &reportFontSet() const { return m_state.reportFontSet; }
-    QList<QAction *> languageMenu;  // one item per language column, Tag in data()
+    // One item per language column, Tag in data().
+    const QList<QAction *> &languageMenu() const { return m_ui.languageMenu; }
     // The symbol font's name, as the configuration holds it for the windows that read it.
     QString &symbolFontName = configState.symbolFontName;
 Q_SIGNALS:
@@ -254,7 +255,8 @@ public:
     // Re-runs the analysis of loaded data after the settings window saved changed values;
     // the statistics are recomputed also when only the minimum treatment per day changed.
     void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    QList<QAction *> mruItems;
+    // The recent files' items of the File menu.
+    const QList<QAction *> &mruItems() const { return m_ui.mruItems; }
     // Shows the splash for its two seconds when `view`, then frees it.
     void showSplash(bool view);
     // The bound device-link library's version text; empty while it is not bound.
@@ -465,6 +467,8 @@ private:
         QPushButton *CancelDLD = nullptr;
         TPeloraK2Set *settingsWindow = nullptr;
         TForm_Splash *splashWindow = nullptr;
+        QList<QAction *> languageMenu;
+        QList<QAction *> mruItems;
     };
     Controls m_ui;
     // What the window keeps between its steps.

@@ -138,8 +138,8 @@ void TMainForm::BuildLanguageMenu()
     // A damaged file gives the carried table's languages; the translation that follows says so.
     table.load(m_state.languageTablePath);
 
-    qDeleteAll(languageMenu);
-    languageMenu.clear();
+    qDeleteAll(m_ui.languageMenu);
+    m_ui.languageMenu.clear();
     qDeleteAll(m_ui.Chooselanguage1->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     m_ui.Chooselanguage1->clear();
     // Plain menu items, at most one checked (none for a language the table lacks): arrows,
@@ -164,7 +164,7 @@ void TMainForm::BuildLanguageMenu()
         item->setActionGroup(choice);
         connect(item, &QAction::triggered, this, [this, item] { LingoClick(item); });
         m_ui.Chooselanguage1->addAction(item);
-        languageMenu << item;
+        m_ui.languageMenu << item;
     }
 }
 
@@ -178,7 +178,7 @@ void TMainForm::XlateStrings()
     const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
     applyLanguageDateFormat();
 
-    checkLanguageItems(languageMenu, keyId);
+    checkLanguageItems(m_ui.languageMenu, keyId);
     Translation(translatedTexts.languageColumnKey);
 
     // The sex selector keeps its own face (the symbol font once it is set).
@@ -217,7 +217,7 @@ void TMainForm::LingoClick(QObject *Sender)
     const QString iniPath = configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath;
     const bool stored = ProgramIni(iniPath).setLanguageId(tag);
 
-    checkLanguageItems(languageMenu, tag);
+    checkLanguageItems(m_ui.languageMenu, tag);
     configState.uiLanguageId = tag;
 
     const std::optional<QFont> sexFont = m_ui.Tabpat->sexChoiceFont();

@@ -112,7 +112,7 @@ TEST_F(GraphViewsWindowTest, PagesInEnglishAndJapanese)
     // Each page of the window size, drawn, and drawn otherwise in the other language.
     QMap<QString, QImage> english;
     for (const auto &language : languages) {
-        for (QAction *item : f.languageMenu)
+        for (QAction *item : f.languageMenu())
             if (item->data().toInt() == language.tag)
                 item->trigger();
         settle();

@@ -80,8 +80,8 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     const QString bert = writeFile("bert.tdf", k5File());
     platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("MRU", "1", bert);
     TMainForm &f = mainForm();
-    ASSERT_FALSE(f.mruItems.isEmpty());
-    QMetaObject::invokeMethod(f.mruItems.first(), &QAction::trigger, Qt::QueuedConnection);
+    ASSERT_FALSE(f.mruItems().isEmpty());
+    QMetaObject::invokeMethod(f.mruItems().first(), &QAction::trigger, Qt::QueuedConnection);
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
     EXPECT_EQ(f.DocumentState.currentFile, anna);
@@ -171,7 +171,7 @@ TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
     TMainForm &f = mainForm();
     const auto shown = [&f] {
         QStringList texts;
-        for (QAction *item : f.mruItems)
+        for (QAction *item : f.mruItems())
             if (item->isVisible())
                 texts << item->text();
         return texts;
@@ -180,7 +180,7 @@ TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
     EXPECT_EQ(shown(), (QStringList{"&1: " + annaItem, "&2: " + bertItem}));
 
     ModalScript script; // the file brings no message
-    f.mruItems[1]->trigger();
+    f.mruItems()[1]->trigger();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
     ASSERT_TRUE(f.Clear_Prev_Action());
     platform::IniFile ini(dir.filePath("PeloraK2.ini"));
@@ -201,27 +201,27 @@ TEST_F(TdfWindowTest, RecentFilesListEveryClosedFileByItsCleanPath)
     const QString bertViaProg = dir.path() + "/prog/../bert.tdf";
     platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("MRU", "1", bertViaProg);
     TMainForm &f = mainForm();
-    ASSERT_EQ(f.mruItems.size(), 4);
-    EXPECT_TRUE(f.mruItems[0]->isVisible());
-    EXPECT_FALSE(f.mruItems[0]->text().contains("..")) << f.mruItems[0]->text().toStdString();
+    ASSERT_EQ(f.mruItems().size(), 4);
+    EXPECT_TRUE(f.mruItems()[0]->isVisible());
+    EXPECT_FALSE(f.mruItems()[0]->text().contains("..")) << f.mruItems()[0]->text().toStdString();
     for (int k = 1; k < 4; ++k)
-        EXPECT_FALSE(f.mruItems[k]->isVisible()) << "place " << k + 1 << ": " << f.mruItems[k]->text().toStdString();
+        EXPECT_FALSE(f.mruItems()[k]->isVisible()) << "place " << k + 1 << ": " << f.mruItems()[k]->text().toStdString();
 
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
-    f.mruItems[0]->trigger();
+    f.mruItems()[0]->trigger();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
     platform::IniFile ini(dir.filePath("PeloraK2.ini"));
     EXPECT_EQ(ini.readString("MRU", "1", ""), anna);
     EXPECT_EQ(ini.readString("MRU", "2", ""), bertViaProg);
-    EXPECT_TRUE(f.mruItems[1]->isVisible());
+    EXPECT_TRUE(f.mruItems()[1]->isVisible());
 
     // Closed by the next command: it enters the list once, as the file it is.
     ASSERT_TRUE(f.Clear_Prev_Action());
     EXPECT_EQ(ini.readString("MRU", "1", ""), bert);
     EXPECT_EQ(ini.readString("MRU", "2", ""), anna);
     EXPECT_EQ(ini.readString("MRU", "3", ""), "");
-    EXPECT_FALSE(f.mruItems[2]->isVisible());
+    EXPECT_FALSE(f.mruItems()[2]->isVisible());
 }
 
 // One file is one file however it is reached: opened from its folder, then through a link to it
@@ -262,8 +262,8 @@ TEST_F(TdfWindowTest, AFileReachedThroughLinksIsOneFileEverywhere)
     const platform::IniFile ini(dir.filePath("PeloraK2.ini"));
     EXPECT_EQ(ini.readString("MRU", "1", ""), own);
     EXPECT_EQ(ini.readString("MRU", "2", ""), "");
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + own);
-    EXPECT_FALSE(f.mruItems[1]->isVisible());
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: " + own);
+    EXPECT_FALSE(f.mruItems()[1]->isVisible());
 }
 
 TEST_F(TdfOnStubTest, WrittenFileReadsBackByteForByte)

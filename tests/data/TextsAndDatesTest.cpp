@@ -280,8 +280,8 @@ TEST_F(DocumentRoadTest, TypedTextsAndPathsSurviveARestart)
         EXPECT_EQ(f.settingsWindow()->providerNameText(), russianName) << c.lan;
         EXPECT_EQ(f.settingsWindow()->providerTownText(), defaultTown) << c.lan;
         EXPECT_FALSE(defaultTown.contains(QLatin1Char('?'))) << c.lan;
-        ASSERT_FALSE(f.mruItems.isEmpty());
-        EXPECT_TRUE(f.mruItems.first()->text().endsWith(QString::fromUtf8("山田_K2.TDF"))) << f.mruItems.first()->text().toStdString();
+        ASSERT_FALSE(f.mruItems().isEmpty());
+        EXPECT_TRUE(f.mruItems().first()->text().endsWith(QString::fromUtf8("山田_K2.TDF"))) << f.mruItems().first()->text().toStdString();
         ModalScript script;
         script.then([&](QDialog &d) {
             d.resize(1024, 740);

@@ -226,7 +226,7 @@ TEST_F(ReportWindowTest, GuideReadsTheToolBarAndMenusAsTheWindowShowsThem)
     // Japanese captions carry a borrowed letter "(&X)"; English ones mark a letter of their own.
     ASSERT_EQ(f.configState.uiLanguageId, 0x11);
     check();
-    for (QAction *a : f.languageMenu)
+    for (QAction *a : f.languageMenu())
         if (a->data().toInt() == 0x09)
             f.LingoClick(a);
     ASSERT_EQ(f.configState.uiLanguageId, 0x09);

@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)
 
     for (int language : {0x09, 0x19, 0x11, 0x07}) {
         SCOPED_TRACE(language);
-        for (QAction *a : f.languageMenu)
+        for (QAction *a : f.languageMenu())
             if (a->data().toInt() == language)
                 a->trigger();
         // Every caption of the menu bar and of the File menu has a letter of its own.
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)
     }
 
     // English: Alt+F opens the File menu, F10 the first menu, Escape closes.
-    for (QAction *a : f.languageMenu)
+    for (QAction *a : f.languageMenu())
         if (a->data().toInt() == 0x09)
             a->trigger();
     QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, LanguageIsChosenFromTheKeyboard)
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(f.translatedTexts.languageColumnKey, w.chosen);
         QStringList checked;
-        for (QAction *a : f.languageMenu)
+        for (QAction *a : f.languageMenu())
             if (a->isChecked())
                 checked << LanguageTable::columnKeyOf(a->data().toInt());
         EXPECT_EQ(checked, QStringList{w.chosen});

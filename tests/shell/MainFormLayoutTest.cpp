@@ -310,23 +310,23 @@ TEST_F(MainWindowTest, RecentFilesMenu)
         ini.writeString("MRU", "2", dir.filePath("gone.tdf"));
     }
     TMainForm &f = mainForm();
-    ASSERT_EQ(f.mruItems.size(), 4);
+    ASSERT_EQ(f.mruItems().size(), 4);
     const QList<QAction *> actions = f.Fichier1()->actions();
-    EXPECT_EQ(actions.mid(actions.size() - 4), f.mruItems);
+    EXPECT_EQ(actions.mid(actions.size() - 4), f.mruItems());
     EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
     EXPECT_EQ(actions[actions.size() - 6], f.Exit1());
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + existing);
-    EXPECT_EQ(f.mruItems[1]->text(), "&2: ");
-    EXPECT_EQ(f.mruItems[2]->text(), "&3: ");
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: " + existing);
+    EXPECT_EQ(f.mruItems()[1]->text(), "&2: ");
+    EXPECT_EQ(f.mruItems()[2]->text(), "&3: ");
 
     f.AddMRUmenu(dir.filePath("gone.tdf"));
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
-    EXPECT_EQ(f.mruItems[1]->text(), "&2: " + existing);
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: ");
+    EXPECT_EQ(f.mruItems()[1]->text(), "&2: " + existing);
     f.AddMRUmenu(QString());
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // A click on a missing file does nothing: no question, no change.
-    f.mruItems[0]->trigger();
+    f.mruItems()[0]->trigger();
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // Quitting with a current file puts it first.
@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, RecentFilesKeepEveryPathWhole)
     for (int k = 0; k < 4; ++k) {
         const QString &path = paths[3 - k];
         EXPECT_EQ(ProgramIni(iniPath()).mruEntry(k + 1), path);
-        QAction *item = again.mruItems[k];
+        QAction *item = again.mruItems()[k];
         EXPECT_GT(item->text().size(), 4) << k;
         EXPECT_EQ(item->toolTip(), path);
         EXPECT_LE(QFontMetrics(again.Fichier1()->font()).horizontalAdvance(item->text()), screenWidth / 2 + 40) << k;
@@ -397,8 +397,8 @@ TEST_F(MainWindowTest, OlderIniOfARussianSystemStartsWithItsTextsAndRecentFiles)
     }
     TMainForm &f = mainForm();
     EXPECT_EQ(f.settingsWindow()->providerNameText(), QString::fromUtf8("Клиника сна"));
-    EXPECT_EQ(f.mruItems[0]->toolTip(), recent);
-    EXPECT_GT(f.mruItems[0]->text().size(), 4);
+    EXPECT_EQ(f.mruItems()[0]->toolTip(), recent);
+    EXPECT_GT(f.mruItems()[0]->text().size(), 4);
     // Start-up stored its folder: the older file was kept beside the new one.
     QFile backup(iniPath() + ".bak");
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, RecentFilesThatCannotBeWrittenSaySo)
     ASSERT_EQ(script.seen(), 1);
     EXPECT_TRUE(script.texts().first().contains("Could not save file"));
     EXPECT_TRUE(script.texts().first().contains(iniPath()));
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: ");
 }
 
 TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)

@@ -236,7 +236,7 @@ TEST_F(StartupTest, InstalledProgramKeepsItsSettingsInTheUserFolders)
         EXPECT_EQ(form.configState.iniPath, ini);
         EXPECT_EQ(form.patientDbPath, home.filePath("data/Pelora/PeloraPatDB.csv"));
         QAction *russian = nullptr;
-        for (QAction *item : form.languageMenu)
+        for (QAction *item : form.languageMenu())
             if (item->data().toInt() == 0x0019)
                 russian = item;
         ASSERT_NE(russian, nullptr);

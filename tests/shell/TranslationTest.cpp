@@ -58,7 +58,7 @@ protected:
 
     static QAction *item(TMainForm &form, int tag)
     {
-        for (QAction *a : form.languageMenu)
+        for (QAction *a : form.languageMenu())
             if (a->data().toInt() == tag)
                 return a;
         return nullptr;
@@ -73,7 +73,7 @@ protected:
     static QStringList checkedTags(TMainForm &form)
     {
         QStringList tags;
-        for (QAction *a : form.languageMenu)
+        for (QAction *a : form.languageMenu())
             if (a->isChecked())
                 tags << LanguageTable::columnKeyOf(a->data().toInt());
         return tags;
@@ -97,20 +97,20 @@ TEST_F(TranslationWindowTest, LanguageMenuHasElevenItemsInTheTablesOrder)
 {
     TMainForm form({});
     startLanguage(form);
-    ASSERT_EQ(form.languageMenu.size(), 11);
+    ASSERT_EQ(form.languageMenu().size(), 11);
     const QList<int> tags = {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B};
     // The items are the menu's own, so the keyboard reaches them as any other item.
-    EXPECT_EQ(form.Chooselanguage1()->actions(), form.languageMenu);
+    EXPECT_EQ(form.Chooselanguage1()->actions(), form.languageMenu());
     for (int i = 0; i < tags.size(); ++i) {
-        QAction *a = form.languageMenu.at(i);
+        QAction *a = form.languageMenu().at(i);
         EXPECT_EQ(a->data().toInt(), tags.at(i));
         EXPECT_TRUE(a->isCheckable()) << i;
     }
     // Each item has a keyboard letter of its own, as every menu item has.
-    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(0)->text()), QString::fromUtf8("French (Français)"));
-    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(8)->text()), QString::fromUtf8("Russian (русский)"));
-    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(9)->text()), QString::fromUtf8("Japanese (日本語)"));
-    EXPECT_FALSE(QKeySequence::mnemonic(form.languageMenu.at(9)->text()).isEmpty());
+    EXPECT_EQ(shell::plainCaption(form.languageMenu().at(0)->text()), QString::fromUtf8("French (Français)"));
+    EXPECT_EQ(shell::plainCaption(form.languageMenu().at(8)->text()), QString::fromUtf8("Russian (русский)"));
+    EXPECT_EQ(shell::plainCaption(form.languageMenu().at(9)->text()), QString::fromUtf8("Japanese (日本語)"));
+    EXPECT_FALSE(QKeySequence::mnemonic(form.languageMenu().at(9)->text()).isEmpty());
     EXPECT_EQ(checkedTags(form), QStringList{"0x0009"});
 }
 
@@ -218,7 +218,7 @@ TEST_F(TranslationWindowTest, TwelfthLanguageColumnAddsALastItemAndTranslates)
 
     TMainForm form({});
     startLanguage(form);
-    ASSERT_EQ(form.languageMenu.size(), 12);
+    ASSERT_EQ(form.languageMenu().size(), 12);
     EXPECT_EQ(form.Chooselanguage1()->actions().last()->objectName(), "Lingo0x0015");
     item(form, 0x15)->trigger();
     EXPECT_EQ(shell::plainCaption(form.Open1()->text()), QString::fromUtf8("Otwórz"));
@@ -348,7 +348,7 @@ TEST_F(TranslationWindowTest, ADamagedLanguageTableLeavesEveryMenuAtEveryStart)
             EXPECT_EQ(shell::plainCaption(form.Fichier1()->title()), shell::plainCaption(carried.text(txt::FileMenu, column)));
             EXPECT_EQ(shell::plainCaption(form.Aide1()->title()), shell::plainCaption(carried.text(txt::Menus_help_4, column)));
             EXPECT_EQ(shell::plainCaption(form.Download1()->text()), shell::plainCaption(carried.text(txt::readFromCPAP, column)));
-            EXPECT_EQ(form.languageMenu.size(), 11);
+            EXPECT_EQ(form.languageMenu().size(), 11);
             item(form, 0x09)->trigger();
             EXPECT_EQ(shell::plainCaption(form.Download1()->text()), "Download data");
             EXPECT_EQ(script.seen(), 1);
