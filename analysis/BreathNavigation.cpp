@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 
 #include "analysis/BreathPage.h"
-#include "analysis/DetailPage.h"
 #include "analysis/PlotSetup.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/LoadedDataSet.h"
@@ -114,7 +113,7 @@ void BreathPage::mouseMove(Tsp_XYPlot *under, int X, int Y)
     in.flowOnLeakPlot = m_leakPlotShowsFlow;
     in.detailData = m_set.detailByteCount > 0;
     // The full-rate flow is the Detail page's series, lent to the leak plot.
-    PlotSeries *fullRate = m_detail.sharedCurves().flow;
+    PlotSeries *fullRate = m_lent.curves.flow;
     in.fullRateFlow = fullRate && fullRate->active();
     in.breathIndexEnabled = BreaPlot->isEnabled();
     in.oximetry = m_set.hasOximetryData();

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "analysis/DetailPage.h"
 #include "analysis/PlotSetup.h"
 #include "analysis/core/PageContexts.h"
 #include "analysis/core/Readouts.h"
@@ -51,9 +50,9 @@ bool isShortMark(int overlay)
 } // namespace
 
 BreathPage::BreathPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, const ThemeColours &theme,
-                       const analysis::PeriodStats &period, graphviews::TickSource ticks, const DetailPage &detail, QWidget *parent)
+                       const analysis::PeriodStats &period, graphviews::TickSource ticks, graphviews::LentSeries &lent, QWidget *parent)
     : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_settings(settings), m_theme(theme),
-      m_period(period), m_ticks(ticks), m_detail(detail)
+      m_period(period), m_ticks(ticks), m_lent(lent)
 {
     setObjectName(QStringLiteral("DetGraphs"));
 }
@@ -134,7 +133,8 @@ void BreathPage::setUpPlots()
     // The SpO2 histogram, lent to the Detail page's oximetry panel.
     auto *bars = makeSeries<Tsp_SpectrLines>(this, "SpO2StatLine", SpO2Stat, kFuchsia, 3);
     bars->setValueLabelsVisible(false);
-    marker(this, "SpO2MeanMarker", SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
+    Tsp_LineMarker *mean = marker(this, "SpO2MeanMarker", SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
+    m_lent.spo2 = {bars, mean};
     setUpAxes();
     addSeries();
     connectNavigation();
@@ -164,7 +164,7 @@ void BreathPage::setUpAxes()
         p->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &) { dragZoom(a, lo, hi); };
     // The flow rates are the Detail page's series, lent to the leak plot.
     LeakPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) {
-        const SharedCurves shared = m_detail.sharedCurves();
+        const SharedCurves &shared = m_lent.curves;
         chooseFlowRate(shared.flow, shared.flowMean, &plot);
     };
     // One tick-label rule for the time axes; the time strip keeps its own place for the right-hand text.
@@ -326,7 +326,7 @@ void BreathPage::retranslate()
 void BreathPage::takeSharedSeries(bool oximetry)
 {
     // The shared series are the Detail page's; the page's own leak curve comes to the front.
-    const SharedCurves shared = m_detail.sharedCurves();
+    const SharedCurves &shared = m_lent.curves;
     lendSeries(shared.flow, LeakPlot);
     lendSeries(shared.flowMean, LeakPlot);
     drawOnTop(series(*this, "Leak"));
@@ -862,7 +862,7 @@ void BreathPage::drawPlotsForReport(double start, double end, std::optional<bool
     if (BreaPlot->isEnabled())
         plots << BreaPlot;
     if (SpO2Plot->isEnabled()) {
-        if (PlotSeries *spo2 = m_detail.sharedCurves().spo2) {
+        if (PlotSeries *spo2 = m_lent.curves.spo2) {
             spo2->setPlot(SpO2Plot);
             spo2->bringToFront();
         }

@@ -28,7 +28,6 @@ struct PeriodStats;
 }
 struct ProgramSettings;
 struct ThemeColours;
-class DetailPage;
 
 class QAction;
 class QColor;
@@ -52,10 +51,11 @@ public:
     // The page itself (object name DetGraphs) over the document's data set; its controls come
     // with buildControls(). It groups and words its sessions by the settings, colours a plot
     // shown enabled with the theme's text colour, draws the statistics of the range on view from
-    // the period's, labels its time axes from the tick source and borrows the Detail page's
-    // curves (flow rates, leak limit, pressure limits, SpO2) for its plots.
+    // the period's, labels its time axes from the tick source, borrows the Detail page's curves
+    // (flow rates, leak limit, pressure limits, SpO2) for its plots and lends its SpO2 histogram,
+    // both through `lent`.
     BreathPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, const ThemeColours &theme,
-               const analysis::PeriodStats &period, graphviews::TickSource ticks, const DetailPage &detail, QWidget *parent);
+               const analysis::PeriodStats &period, graphviews::TickSource ticks, graphviews::LentSeries &lent, QWidget *parent);
 
     // The plots, labels, scroll bar and buttons in the page's scrolled content, and the breath
     // tree on `treeParent` (the tab that holds the tree beside this page's page control).
@@ -213,7 +213,8 @@ private:
     const ThemeColours &m_theme;
     const analysis::PeriodStats &m_period;
     graphviews::TickSource m_ticks;
-    const DetailPage &m_detail;
+    // The Detail page's curves this page borrows and the SpO2 histogram it lends.
+    graphviews::LentSeries &m_lent;
     graphviews::FieldAligner *m_aligner = nullptr;
     // The page's curves and session marks with the decoded series each draws.
     QList<graphviews::BoundSeries> m_bound;

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "analysis/BreathPage.h"
 #include "analysis/PlotSetup.h"
 #include "analysis/core/PageContexts.h"
 #include "analysis/core/Readouts.h"
@@ -37,8 +36,9 @@
 using namespace graphviews;
 
 DetailPage::DetailPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, graphviews::TickSource ticks,
-                       QWidget *parent)
-    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_settings(settings), m_ticks(ticks)
+                       graphviews::LentSeries &lent, QWidget *parent)
+    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_settings(settings), m_ticks(ticks),
+      m_lent(lent)
 {
     setObjectName(QStringLiteral("DetailMEM"));
 }
@@ -46,11 +46,6 @@ DetailPage::DetailPage(data::Document &document, shell::UiServices ui, const Pro
 graphviews::TickContext DetailPage::tickContext() const
 {
     return graphviews::tickContext(m_ticks, *this, m_ui.dateFormat());
-}
-
-DetailPage::Spo2Histogram DetailPage::spo2Histogram() const
-{
-    return m_breath ? Spo2Histogram{m_breath->spo2Bars(), m_breath->spo2Mean()} : Spo2Histogram{};
 }
 
 void DetailPage::buildControls()
@@ -124,7 +119,7 @@ void DetailPage::setUpPlots()
     // A release in a following plot hands its time range to the others.
     for (Tsp_XYPlot *p : {RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
         p->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { copyTimeRange(&plot, plots()); };
-    RealTimeFlowPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(m_shared.flow, m_shared.flowMean, &plot); };
+    RealTimeFlowPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(m_lent.curves.flow, m_lent.curves.flowMean, &plot); };
     // The pressure plot never shows time labels; its default labels stay.
     for (Tsp_XYPlot *p : {RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
         p->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) {
@@ -154,7 +149,7 @@ void DetailPage::alignFields()
 }
 
 // The series drawn once the decoders fill them; the flow, leak limit, pressure limits and SpO2
-// series and the SpO2 histogram are lent to the breath view while it is on view.
+// series are lent to the breath view while it is on view, through the page set's lent series.
 void DetailPage::addSeries()
 {
     Tsp_XYLine *pressure = curve(this, "PressLine", RealTimePresPlot, winColour(31694));
@@ -174,7 +169,7 @@ void DetailPage::addSeries()
     m_bound = {{pressure, &G::PressLine}, {pmin, &G::PMinLine}, {pmax, &G::PMaxLine}, {flow, &G::FlowLine},
                {flowMean, &G::FlowLine2}, {leak, &G::LeakLine}, {leakLimit, &G::LeakLimitLine}, {spo2, &G::SpO2Line},
                {volume, &G::Volume}, {response, &G::Response}};
-    m_shared = {flow, flowMean, leakLimit, pmin, pmax, spo2};
+    m_lent.curves = {flow, flowMean, leakLimit, pmin, pmax, spo2};
     m_volume = volume;
 }
 
@@ -471,7 +466,7 @@ void DetailPage::updateOximetryPanel(bool show)
             p->setEnabled(false);
             p->hide();
         }
-        if (auto *mean = spo2Histogram().mean; mean && mean->plot() == DetailedSpO2Stat)
+        if (auto *mean = m_lent.spo2.mean; mean && mean->plot() == DetailedSpO2Stat)
             mean->setPosition(0);
         for (QLabel *l : oximetryLabels()) {
             l->setEnabled(false);
@@ -489,7 +484,7 @@ void DetailPage::updateOximetryPanel(bool show)
 void DetailPage::drawOximetryStat()
 {
     // The SpO2 histogram and its mean marker are the breath view's, lent to this page.
-    const Spo2Histogram histogram = spo2Histogram();
+    const Spo2Histogram histogram = m_lent.spo2;
     Tsp_SpectrLines *bars = histogram.bars;
     Tsp_LineMarker *mean = histogram.mean;
     if (!bars || !mean)
@@ -625,11 +620,6 @@ void DetailPage::showAxisCaptions(const QString &flow, const QString &third)
     RealTimeSpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
 }
 
-graphviews::SharedCurves DetailPage::sharedCurves() const
-{
-    return m_shared;
-}
-
 int DetailPage::clipLeftCut() const
 {
     return TreeView2->width() + 15;
@@ -653,7 +643,7 @@ graphviews::KeptView DetailPage::keptView() const
 {
     const analysis::TimeWindow shown = shownWindow();
     return graphviews::KeptView({RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot, DetailedSpO2Stat}, shown.lo, shown.hi,
-                                {m_volume, m_shared.spo2});
+                                {m_volume, m_lent.curves.spo2});
 }
 
 void DetailPage::drawPlotsForReport(double start, double end, const std::function<void(const QList<Tsp_XYPlot *> &plots, bool spo2Lowest)> &draw)
@@ -666,7 +656,7 @@ void DetailPage::drawPlotsForReport(double start, double end, const std::functio
     if (RealTimeLeakPlot->isEnabled())
         plots << RealTimeLeakPlot;
     if (RealTimeSpO2Plot->isEnabled()) {
-        if (PlotSeries *spo2 = m_shared.spo2) {
+        if (PlotSeries *spo2 = m_lent.curves.spo2) {
             spo2->setPlot(RealTimeSpO2Plot);
             spo2->bringToFront();
         }

@@ -37,7 +37,6 @@ namespace graphviews {
 class FieldAligner;
 }
 
-class BreathPage;
 struct ProgramSettings;
 
 class DetailPage : public QWidget {
@@ -46,10 +45,9 @@ public:
     // The page itself (object name DetailMEM) over the document's data set; its controls come
     // with buildControls(). It groups and words its sessions by the settings and labels its time
     // axes from the tick source.
+    // It lends its curves to the breath view and borrows its SpO2 histogram through `lent`.
     DetailPage(data::Document &document, shell::UiServices ui, const ProgramSettings &settings, graphviews::TickSource ticks,
-               QWidget *parent);
-    // The breath view whose SpO2 histogram the oximetry panel borrows while it draws; none before.
-    void borrowSpo2Histogram(const BreathPage &breath) { m_breath = &breath; }
+               graphviews::LentSeries &lent, QWidget *parent);
 
     // The tree, the plots, the labels, the scroll bar and the buttons in the page's scrolled
     // content; the oximetry panel hidden.
@@ -114,8 +112,6 @@ public:
     void showTextColour(const QColor &text);
     // The captions of the flow plot and of the third plot for the loaded model; the SpO2 plot's.
     void showAxisCaptions(const QString &flow, const QString &third);
-    // The curves the breath view borrows while it is on view.
-    graphviews::SharedCurves sharedCurves() const;
     // How much of the page's left a picture of it leaves out: the session tree and its margin.
     int clipLeftCut() const;
     // What the time axes' tick labels read now.
@@ -145,11 +141,6 @@ public:
     int freeZoomSeconds() const { return detailWindowSeconds; }
 
 private:
-    // The breath view's SpO2 histogram bars and mean marker.
-    struct Spo2Histogram {
-        Tsp_SpectrLines *bars = nullptr;
-        Tsp_LineMarker *mean = nullptr;
-    };
     QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
     data::TreeSelection detailTreeSelection; // the last selection handed to the page
     int detailWindowSeconds = 0;             // length of the last free zoom; 0 none
@@ -178,21 +169,18 @@ private:
     // The page's control texts in the interface language, for the loaded model.
     analysis::DetailPageTexts pageTexts() const;
 
-    // The breath view's SpO2 histogram; none without the breath view.
-    Spo2Histogram spo2Histogram() const;
-
     const data::Document &m_document;
     data::LoadedDataSet &m_set;
     shell::UiServices m_ui;
     const ProgramSettings &m_settings;
     graphviews::TickSource m_ticks;
-    const BreathPage *m_breath = nullptr;
+    // The curves this page lends and the breath view's SpO2 histogram it borrows.
+    graphviews::LentSeries &m_lent;
     graphviews::FieldAligner *m_aligner = nullptr;
     bool m_treePrepared = false;
     QTimer *m_flowAhead = nullptr;
-    // The page's curves with the decoded series each draws, and those the breath view borrows.
+    // The page's curves with the decoded series each draws.
     QList<graphviews::BoundSeries> m_bound;
-    graphviews::SharedCurves m_shared;
     PlotSeries *m_volume = nullptr;
     int m_pressX = 0;
     int m_pressY = 0;

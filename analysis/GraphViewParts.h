@@ -10,6 +10,7 @@
 #include <utility>
 #include <QScrollBar>
 
+#include "analysis/LentSeries.h"
 #include "analysis/PlotLooks.h"
 #include "analysis/core/GraphNavigation.h"
 #include "analysis/core/TimeAxisLabels.h"
@@ -38,13 +39,6 @@ S *series(const QObject &owner, const char *name)
 {
     return owner.findChild<S *>(QLatin1String(name));
 }
-
-// The Detail page's curves the breath view borrows while it is on view: the flow at full rate and
-// as the mean of each second, the leak limit, the pressure limits and SpO2.
-struct SharedCurves {
-    PlotSeries *flow = nullptr, *flowMean = nullptr, *leakLimit = nullptr;
-    PlotSeries *pressureMin = nullptr, *pressureMax = nullptr, *spo2 = nullptr;
-};
 
 // A series of a page and the decoded series of the data set it draws.
 struct BoundSeries {

@@ -140,7 +140,7 @@ void TAboutForm::GetExeversion()
         {text(txt::file_name, "File name"), QStringLiteral("PeloraK2")},
         {text(txt::FileDescription, "File Description"), QStringLiteral("Pelora PC Software")},
         {text(txt::FileVersion, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
-        {m_main->Tabpat->captionText(PatientPage::Box::Notes), QString()},
+        {m_main->Tabpat()->captionText(PatientPage::Box::Notes), QString()},
     };
     for (const QString &line : versionLines(keys))
         Memo1->appendPlainText(line);

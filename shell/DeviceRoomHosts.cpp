@@ -101,23 +101,23 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.logsErasedThisRun = &f.logsErasedThisRun;
     parts.commandLine = f.commandLine();
     parts.window = &f;
-    parts.downloadCommand = f.Download1;
-    parts.remoteCommand = f.RemoteControl1;
-    parts.portCommand = f.SerPort;
-    parts.cardCommand = f.OpenFlashCard;
-    parts.saveCommand = f.Save1;
-    parts.saveAsCommand = f.SaveAs1;
-    parts.downloadButton = f.DownloadBut;
-    parts.cardSettingsButton = f.BtnSaveCard;
-    parts.patientLabel = f.Labelpat;
-    parts.serialLabel = f.SernbLabel;
-    parts.pages = f.PageControl1;
-    parts.patientPage = f.Tabpat;
-    parts.progressBox = f.downloadProgressBox;
-    parts.hourGlass = f.HourGlass;
-    parts.progressText = f.eraselab;
-    parts.progressCancel = f.CancelDLD;
-    parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1, f.centralWidget()};
+    parts.downloadCommand = f.Download1();
+    parts.remoteCommand = f.RemoteControl1();
+    parts.portCommand = f.SerPort();
+    parts.cardCommand = f.OpenFlashCard();
+    parts.saveCommand = f.Save1();
+    parts.saveAsCommand = f.SaveAs1();
+    parts.downloadButton = f.DownloadBut();
+    parts.cardSettingsButton = f.BtnSaveCard();
+    parts.patientLabel = f.Labelpat();
+    parts.serialLabel = f.SernbLabel();
+    parts.pages = f.PageControl1();
+    parts.patientPage = f.Tabpat();
+    parts.progressBox = f.downloadProgressBox();
+    parts.hourGlass = f.HourGlass();
+    parts.progressText = f.eraselab();
+    parts.progressCancel = f.CancelDLD();
+    parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1(), f.centralWidget()};
     if (f.deviceCommands) {
         parts.deviceLink = &f.deviceCommands->link();
         parts.download = &f.deviceCommands->transfer();
@@ -134,7 +134,7 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
 void TMainForm::buildDeviceCommands()
 {
     deviceCommands = std::make_unique<shell::DeviceCommands>(shell::DeviceCommandParts{
-        .room = shell::deviceRoomParts(*this), .work = exclusiveWork, .linkTable = deviceLinkTable, .remoteButton = SetButton});
+        .room = shell::deviceRoomParts(*this), .work = exclusiveWork, .linkTable = deviceLinkTable, .remoteButton = m_ui.SetButton});
     download = &deviceCommands->transfer();
     deviceCommands->connectCommands();
 }

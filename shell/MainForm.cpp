@@ -125,14 +125,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildMenus();
     buildToolBar();
     // The tool bar names the patient as the document holds the name: a corrected name at once.
-    connect(&document, &data::Document::patientChanged, Labelpat, [this] { Labelpat->setText(document.patient().name); });
+    connect(&document, &data::Document::patientChanged, m_ui.Labelpat, [this] { m_ui.Labelpat->setText(document.patient().name); });
     followMenuEnabling();
     // The calendar's event-log export reads it from the start.
-    eventLogMemo = new QPlainTextEdit(this);
-    eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
-    eventLogMemo->hide();
+    m_ui.eventLogMemo = new QPlainTextEdit(this);
+    m_ui.eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
+    m_ui.eventLogMemo->hide();
     buildPages();
-    ClipList = new Clips(shell::uiServices(*this), themeColours, pageSet.clipPages(), this);
+    m_state.ClipList = new Clips(shell::uiServices(*this), themeColours, pageSet.clipPages(), this);
     buildDownloadProgressBox();
     buildDocumentCommands();
     buildReportCommands();
@@ -150,7 +150,7 @@ TMainForm::~TMainForm()
     platform::setConvertedFileListener({});
     platform::takeConvertedFiles();
     // Its texts are this window's: no button may ask for them once it is gone.
-    delete standardButtonTexts;
+    delete m_state.standardButtonTexts;
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();
@@ -173,61 +173,61 @@ void TMainForm::buildMenus()
         m->menuAction()->setProperty("latinCaption", text);
         return m;
     };
-    Fichier1 = topMenu("Fichier1", QStringLiteral("&File"));
-    Open1 = action(Fichier1, "Open1", QStringLiteral("&Open"));
-    Save1 = action(Fichier1, "Save1", QStringLiteral("&Save"));
-    SaveAs1 = action(Fichier1, "SaveAs1", QStringLiteral("Save &as"));
-    CloseFile = action(Fichier1, "CloseFile", QStringLiteral("&Close"));
-    Fichier1->addSeparator();
-    Download1 = action(Fichier1, "Download1", QStringLiteral("Read from device"));
-    RemoteControl1 = action(Fichier1, "RemoteControl1", QStringLiteral("Control panel"));
-    OpenFlashCard = action(Fichier1, "OpenFlashCard", QStringLiteral("Load data from card"));
-    SavesettingstoCard1 = action(Fichier1, "SavesettingstoCard1", QStringLiteral("Save settings on card"));
-    Fichier1->addSeparator();
-    SendByEmail1 = action(Fichier1, "SendByEmail1", QStringLiteral("E-mail file"));
-    Print1 = action(Fichier1, "Print1", QStringLiteral("View / Print"));
-    mruSeparator = Fichier1->addSeparator();
-    mruSeparator->setObjectName(QStringLiteral("mruSeparator"));
-    Exit1 = action(Fichier1, "Exit1", QStringLiteral("E&xit"));
+    m_ui.Fichier1 = topMenu("Fichier1", QStringLiteral("&File"));
+    m_ui.Open1 = action(m_ui.Fichier1, "Open1", QStringLiteral("&Open"));
+    m_ui.Save1 = action(m_ui.Fichier1, "Save1", QStringLiteral("&Save"));
+    m_ui.SaveAs1 = action(m_ui.Fichier1, "SaveAs1", QStringLiteral("Save &as"));
+    m_ui.CloseFile = action(m_ui.Fichier1, "CloseFile", QStringLiteral("&Close"));
+    m_ui.Fichier1->addSeparator();
+    m_ui.Download1 = action(m_ui.Fichier1, "Download1", QStringLiteral("Read from device"));
+    m_ui.RemoteControl1 = action(m_ui.Fichier1, "RemoteControl1", QStringLiteral("Control panel"));
+    m_ui.OpenFlashCard = action(m_ui.Fichier1, "OpenFlashCard", QStringLiteral("Load data from card"));
+    m_ui.SavesettingstoCard1 = action(m_ui.Fichier1, "SavesettingstoCard1", QStringLiteral("Save settings on card"));
+    m_ui.Fichier1->addSeparator();
+    m_ui.SendByEmail1 = action(m_ui.Fichier1, "SendByEmail1", QStringLiteral("E-mail file"));
+    m_ui.Print1 = action(m_ui.Fichier1, "Print1", QStringLiteral("View / Print"));
+    m_ui.mruSeparator = m_ui.Fichier1->addSeparator();
+    m_ui.mruSeparator->setObjectName(QStringLiteral("mruSeparator"));
+    m_ui.Exit1 = action(m_ui.Fichier1, "Exit1", QStringLiteral("E&xit"));
 
-    Edition1 = topMenu("Edition1", QStringLiteral("&Settings"));
-    Settings1 = action(Edition1, "Settings1", QStringLiteral("&Preferences"));
-    SerPort = action(Edition1, "SerPort", QStringLiteral("Serial port"));
-    Chooselanguage1 = Edition1->addMenu(QStringLiteral("Language"));
-    Chooselanguage1->setObjectName(QStringLiteral("Chooselanguage1"));
+    m_ui.Edition1 = topMenu("Edition1", QStringLiteral("&Settings"));
+    m_ui.Settings1 = action(m_ui.Edition1, "Settings1", QStringLiteral("&Preferences"));
+    m_ui.SerPort = action(m_ui.Edition1, "SerPort", QStringLiteral("Serial port"));
+    m_ui.Chooselanguage1 = m_ui.Edition1->addMenu(QStringLiteral("Language"));
+    m_ui.Chooselanguage1->setObjectName(QStringLiteral("Chooselanguage1"));
 
-    Aide1 = topMenu("Aide1", QStringLiteral("&Help"));
-    Index1 = action(Aide1, "Index1", QStringLiteral("User's guide"));
-    Tutorial1 = action(Aide1, "Tutorial1", QStringLiteral("Tutorial"));
-    Apropos1 = action(Aide1, "Apropos1", QStringLiteral("About..."));
+    m_ui.Aide1 = topMenu("Aide1", QStringLiteral("&Help"));
+    m_ui.Index1 = action(m_ui.Aide1, "Index1", QStringLiteral("User's guide"));
+    m_ui.Tutorial1 = action(m_ui.Aide1, "Tutorial1", QStringLiteral("Tutorial"));
+    m_ui.Apropos1 = action(m_ui.Aide1, "Apropos1", QStringLiteral("About..."));
 
     // The desktop's standard keys where the program names none of its own; Save As and Quit have
     // none on a desktop without a keyboard scheme, so they are named here.
-    Open1->setShortcut(QKeySequence::Open);
-    Save1->setShortcut(QKeySequence::Save);
-    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_ui.Open1->setShortcut(QKeySequence::Open);
+    m_ui.Save1->setShortcut(QKeySequence::Save);
+    m_ui.SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_ui.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     shell::addMenuBarKey(this);
 
-    connect(Exit1, &QAction::triggered, this, [this] { QuitButtonClick(Exit1); });
-    connect(Settings1, &QAction::triggered, this, [this] { CallFormReg(Settings1); });
-    connect(Apropos1, &QAction::triggered, this, [this] { Apropos1Click(Apropos1); });
+    connect(m_ui.Exit1, &QAction::triggered, this, [this] { QuitButtonClick(m_ui.Exit1); });
+    connect(m_ui.Settings1, &QAction::triggered, this, [this] { CallFormReg(m_ui.Settings1); });
+    connect(m_ui.Apropos1, &QAction::triggered, this, [this] { Apropos1Click(m_ui.Apropos1); });
 }
 
 void TMainForm::buildToolBar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_ui.ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    m_ui.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    m_ui.ToolBar1->setMovable(false);
+    m_ui.ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // One strip in the tool bar holds the buttons and labels: a hidden one then takes no room
     // and stays hidden (the tool bar's own layout shows every widget it was given).
-    auto *strip = new QWidget(ToolBar1);
+    auto *strip = new QWidget(m_ui.ToolBar1);
     strip->setObjectName(QStringLiteral("ToolStrip"));
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    ToolBar1->addWidget(strip);
+    m_ui.ToolBar1->addWidget(strip);
     // Glyph buttons of the tool bar's description (shell/ToolBarItems.h), which the user guide
     // reads too: the translated texts arrive as their hints.
     auto button = [this, strip, row](const shell::ToolBarItem &item) {
@@ -239,68 +239,68 @@ void TMainForm::buildToolBar()
         b->setIcon(shell::toolBarIcon(item));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
-        b->setIconSize(ToolBar1->iconSize());
+        b->setIconSize(m_ui.ToolBar1->iconSize());
         row->addWidget(b);
         return b;
     };
     using shell::toolBarItem;
-    OpenButton = button(toolBarItem("OpenButton"));
-    SaveVAD = button(toolBarItem("SaveVAD"));
-    SaveTDF = button(toolBarItem("SaveTDF"));
-    CloseFileButt = button(toolBarItem("CloseFileButt"));
-    DownloadBut = button(toolBarItem("DownloadBut"));
-    CFOpenButton = button(toolBarItem("CFOpenButton"));
-    BtnSaveCard = button(toolBarItem("BtnSaveCard"));
-    SetButton = button(toolBarItem("SetButton"));
-    SendVAD = button(toolBarItem("SendVAD"));
-    SendTDF = button(toolBarItem("SendTDF"));
-    PrintPrevVAD = button(toolBarItem("PrintPrevVAD"));
-    PrintPrevTDF = button(toolBarItem("PrintPrevTDF"));
-    BtnCopyClib = button(toolBarItem("BtnCopyClib"));
-    BtnClip = button(toolBarItem("BtnClip"));
-    DBPatientButt = button(toolBarItem("DBPatientButt"));
-    SetBtn = button(toolBarItem("SetBtn"));
-    QuitButton = button(toolBarItem("QuitButton"));
+    m_ui.OpenButton = button(toolBarItem("OpenButton"));
+    m_ui.SaveVAD = button(toolBarItem("SaveVAD"));
+    m_ui.SaveTDF = button(toolBarItem("SaveTDF"));
+    m_ui.CloseFileButt = button(toolBarItem("CloseFileButt"));
+    m_ui.DownloadBut = button(toolBarItem("DownloadBut"));
+    m_ui.CFOpenButton = button(toolBarItem("CFOpenButton"));
+    m_ui.BtnSaveCard = button(toolBarItem("BtnSaveCard"));
+    m_ui.SetButton = button(toolBarItem("SetButton"));
+    m_ui.SendVAD = button(toolBarItem("SendVAD"));
+    m_ui.SendTDF = button(toolBarItem("SendTDF"));
+    m_ui.PrintPrevVAD = button(toolBarItem("PrintPrevVAD"));
+    m_ui.PrintPrevTDF = button(toolBarItem("PrintPrevTDF"));
+    m_ui.BtnCopyClib = button(toolBarItem("BtnCopyClib"));
+    m_ui.BtnClip = button(toolBarItem("BtnClip"));
+    m_ui.DBPatientButt = button(toolBarItem("DBPatientButt"));
+    m_ui.SetBtn = button(toolBarItem("SetBtn"));
+    m_ui.QuitButton = button(toolBarItem("QuitButton"));
     // The commands of these buttons have their own visible buttons: one button per command.
-    for (QToolButton *twin : {SaveVAD, SendVAD, PrintPrevVAD})
+    for (QToolButton *twin : {m_ui.SaveVAD, m_ui.SendVAD, m_ui.PrintPrevVAD})
         twin->setVisible(false);
 
-    spacer4 = new QWidget(strip);
-    spacer4->setObjectName(QStringLiteral("spacer4"));
-    spacer4->setFixedWidth(10);
-    row->addWidget(spacer4);
+    m_ui.spacer4 = new QWidget(strip);
+    m_ui.spacer4->setObjectName(QStringLiteral("spacer4"));
+    m_ui.spacer4->setFixedWidth(10);
+    row->addWidget(m_ui.spacer4);
     auto label = [strip, row](const char *name) {
         auto *l = new QLabel(strip);
         l->setObjectName(QLatin1String(name));
         row->addWidget(l);
         return l;
     };
-    Image2 = label("Image2");
-    SernbLabel = label("SernbLabel");
-    Image1 = label("Image1");
+    m_ui.Image2 = label("Image2");
+    m_ui.SernbLabel = label("SernbLabel");
+    m_ui.Image1 = label("Image1");
     // The patient's name takes the rest of the strip, ending in "…" where a long one runs out of it;
     // while it is hidden the rest stays empty and the buttons side by side.
-    Labelpat = new ElidedLabel(strip);
-    Labelpat->setObjectName(QStringLiteral("Labelpat"));
-    row->addWidget(Labelpat, 1000);
+    m_ui.Labelpat = new ElidedLabel(strip);
+    m_ui.Labelpat->setObjectName(QStringLiteral("Labelpat"));
+    row->addWidget(m_ui.Labelpat, 1000);
     row->addStretch(1);
     // Tool bar buttons repeat menu commands: the keyboard reaches those through the menus and
     // their keys, and Tab stays among the fields of the page.
     for (QToolButton *b : strip->findChildren<QToolButton *>())
         b->setFocusPolicy(Qt::NoFocus);
 
-    connect(QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(QuitButton); });
-    connect(SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(SetBtn); });
+    connect(m_ui.QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(m_ui.QuitButton); });
+    connect(m_ui.SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(m_ui.SetBtn); });
 }
 
 void TMainForm::followMenuEnabling()
 {
     // A button runs its menu item's command, so it is enabled exactly when the item is.
     const std::pair<QToolButton *, QAction *> pairs[] = {
-        {OpenButton, Open1},       {SaveTDF, Save1},          {CloseFileButt, CloseFile},
-        {DownloadBut, Download1},  {CFOpenButton, OpenFlashCard}, {BtnSaveCard, SavesettingstoCard1},
-        {SetButton, RemoteControl1}, {SendTDF, SendByEmail1},  {PrintPrevTDF, Print1},
-        {SetBtn, Settings1},       {QuitButton, Exit1}};
+        {m_ui.OpenButton, m_ui.Open1},       {m_ui.SaveTDF, m_ui.Save1},          {m_ui.CloseFileButt, m_ui.CloseFile},
+        {m_ui.DownloadBut, m_ui.Download1},  {m_ui.CFOpenButton, m_ui.OpenFlashCard}, {m_ui.BtnSaveCard, m_ui.SavesettingstoCard1},
+        {m_ui.SetButton, m_ui.RemoteControl1}, {m_ui.SendTDF, m_ui.SendByEmail1},  {m_ui.PrintPrevTDF, m_ui.Print1},
+        {m_ui.SetBtn, m_ui.Settings1},       {m_ui.QuitButton, m_ui.Exit1}};
     for (const auto &[button, item] : pairs) {
         button->setEnabled(item->isEnabled());
         connect(item, &QAction::changed, button, [button, item] { button->setEnabled(item->isEnabled()); });
@@ -309,22 +309,22 @@ void TMainForm::followMenuEnabling()
 
 void TMainForm::buildPages()
 {
-    shell::buildPages({shell::pageParts(*this), document, periodAnalysis, translatedTexts, *eventLogMemo, eventLogFiles}, this);
-    PageControl1 = pageSet.pageControl;
-    Tabpat = pageSet.patient;
-    Tabuse = pageSet.calendar;
-    Tabserv = pageSet.usageProfile;
-    DetailMEM = pageSet.detail;
-    Graphs = pageSet.graphs;
-    PageControl2 = pageSet.graphsControl;
-    DetGraphs = pageSet.breath;
-    DataSum = pageSet.dataSummary;
-    setCentralWidget(PageControl1);
+    shell::buildPages({shell::pageParts(*this), document, periodAnalysis, translatedTexts, *m_ui.eventLogMemo, eventLogFiles}, this);
+    m_ui.PageControl1 = pageSet.pageControl;
+    m_ui.Tabpat = pageSet.patient;
+    m_ui.Tabuse = pageSet.calendar;
+    m_ui.Tabserv = pageSet.usageProfile;
+    m_ui.DetailMEM = pageSet.detail;
+    m_ui.Graphs = pageSet.graphs;
+    m_ui.PageControl2 = pageSet.graphsControl;
+    m_ui.DetGraphs = pageSet.breath;
+    m_ui.DataSum = pageSet.dataSummary;
+    setCentralWidget(m_ui.PageControl1);
     // The Copy command copies what the calendar's statistics show.
-    connect(BtnCopyClib, &QToolButton::clicked, Tabuse, &CalendarPage::copySummary);
-    connect(this, &TMainForm::languageChanged, DetailMEM, &DetailPage::alignFields);
-    connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);
-    connect(this, &TMainForm::languageChanged, Tabuse, &CalendarPage::alignPlots);
+    connect(m_ui.BtnCopyClib, &QToolButton::clicked, m_ui.Tabuse, &CalendarPage::copySummary);
+    connect(this, &TMainForm::languageChanged, m_ui.DetailMEM, &DetailPage::alignFields);
+    connect(this, &TMainForm::languageChanged, m_ui.DataSum, &DataSummaryPage::retranslate);
+    connect(this, &TMainForm::languageChanged, m_ui.Tabuse, &CalendarPage::alignPlots);
 }
 
 void TMainForm::buildDocumentCommands()
@@ -340,23 +340,23 @@ void TMainForm::buildDocumentCommands()
         .minUsageLogBytes = minUsageLogBytes,
         .reportPath = reportPath,
         .userCountryName = userCountryName,
-        .clips = ClipList,
+        .clips = m_state.ClipList,
         .eventLogFiles = eventLogFiles,
-        .eventLog = eventLogMemo,
-        .progressBox = downloadProgressBox,
-        .hourGlass = HourGlass,
-        .progressText = eraselab,
-        .progressCancel = CancelDLD,
-        .lockedWhileBusy = {menuBar(), ToolBar1, centralWidget()},
-        .saveCommand = Save1,
-        .saveAsCommand = SaveAs1,
-        .serialLabel = SernbLabel,
-        .patientLabel = Labelpat,
-        .loadedDataCommands = {SaveAs1, Save1, CloseFile, SendByEmail1, Print1},
-        .loadedDataWidgets = {SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF, PrintPrevTDF, BtnClip,
-                              CloseFileButt},
-        .fileMenu = Fichier1,
-        .recentItems = &mruItems,
+        .eventLog = m_ui.eventLogMemo,
+        .progressBox = m_ui.downloadProgressBox,
+        .hourGlass = m_ui.HourGlass,
+        .progressText = m_ui.eraselab,
+        .progressCancel = m_ui.CancelDLD,
+        .lockedWhileBusy = {menuBar(), m_ui.ToolBar1, centralWidget()},
+        .saveCommand = m_ui.Save1,
+        .saveAsCommand = m_ui.SaveAs1,
+        .serialLabel = m_ui.SernbLabel,
+        .patientLabel = m_ui.Labelpat,
+        .loadedDataCommands = {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1},
+        .loadedDataWidgets = {m_ui.SernbLabel, m_ui.Image1, m_ui.Image2, m_ui.Labelpat, m_ui.SaveTDF, m_ui.BtnCopyClib, m_ui.SendTDF, m_ui.PrintPrevTDF, m_ui.BtnClip,
+                              m_ui.CloseFileButt},
+        .fileMenu = m_ui.Fichier1,
+        .recentItems = &m_ui.mruItems,
         .owner = this,
         .work = &exclusiveWork,
         .logsErasedThisRun = &logsErasedThisRun});
@@ -374,24 +374,24 @@ void TMainForm::buildDocumentCommands()
 void TMainForm::buildDownloadProgressBox()
 {
     // An information box without text or buttons; the transfers fill and show it.
-    downloadProgressBox = new platform::ProgressMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
-    downloadProgressBox->setObjectName(QStringLiteral("downloadProgressBox"));
-    downloadProgressBox->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    downloadProgressBox->setFixedSize(300, 130);
-    HourGlass = new QLabel(downloadProgressBox);
-    HourGlass->setObjectName(QStringLiteral("HourGlass"));
-    HourGlass->setGeometry(50, 20, 32, 32);
-    HourGlass->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
-    eraselab = new QLabel(QStringLiteral("70"), downloadProgressBox);
-    eraselab->setObjectName(QStringLiteral("eraselab"));
-    eraselab->move(HourGlass->x() + HourGlass->width() + 10, HourGlass->y());
-    CancelDLD = new QPushButton(QStringLiteral("Cancel"), downloadProgressBox);
-    CancelDLD->setObjectName(QStringLiteral("CancelDLD"));
-    CancelDLD->move(300 / 2 - 35, eraselab->y() + 40);
+    m_ui.downloadProgressBox = new platform::ProgressMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
+    m_ui.downloadProgressBox->setObjectName(QStringLiteral("downloadProgressBox"));
+    m_ui.downloadProgressBox->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_ui.downloadProgressBox->setFixedSize(300, 130);
+    m_ui.HourGlass = new QLabel(m_ui.downloadProgressBox);
+    m_ui.HourGlass->setObjectName(QStringLiteral("HourGlass"));
+    m_ui.HourGlass->setGeometry(50, 20, 32, 32);
+    m_ui.HourGlass->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    m_ui.eraselab = new QLabel(QStringLiteral("70"), m_ui.downloadProgressBox);
+    m_ui.eraselab->setObjectName(QStringLiteral("eraselab"));
+    m_ui.eraselab->move(m_ui.HourGlass->x() + m_ui.HourGlass->width() + 10, m_ui.HourGlass->y());
+    m_ui.CancelDLD = new QPushButton(QStringLiteral("Cancel"), m_ui.downloadProgressBox);
+    m_ui.CancelDLD->setObjectName(QStringLiteral("CancelDLD"));
+    m_ui.CancelDLD->move(300 / 2 - 35, m_ui.eraselab->y() + 40);
     // Shown only by the transfers that can be cancelled.
-    CancelDLD->hide();
+    m_ui.CancelDLD->hide();
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        downloadProgressBox->move(screen->geometry().center() - QPoint(150, 65));
+        m_ui.downloadProgressBox->move(screen->geometry().center() - QPoint(150, 65));
 }
 
 QString TMainForm::recordText(txt::Id record) const
@@ -430,14 +430,14 @@ int readStartIni(TMainForm &f, ProgramIni &ini)
 // pickers show today and tomorrow.
 void hideUntilLoaded(TMainForm &f)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{f.Tabpat, f.Tabserv, f.Tabuse, f.DetailMEM, f.Graphs})
-        f.PageControl1->setTabVisible(f.PageControl1->indexOf(w), false);
-    f.PageControl1->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{f.SaveTDF, f.SendTDF, f.PrintPrevTDF, f.BtnCopyClib, f.BtnClip,
-                                                       f.CloseFileButt, f.SernbLabel, f.Image1, f.Image2, f.Labelpat})
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Tabpat(), f.Tabserv(), f.Tabuse(), f.DetailMEM(), f.Graphs()})
+        f.PageControl1()->setTabVisible(f.PageControl1()->indexOf(w), false);
+    f.PageControl1()->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{f.SaveTDF(), f.SendTDF(), f.PrintPrevTDF(), f.BtnCopyClib(), f.BtnClip(),
+                                                       f.CloseFileButt(), f.SernbLabel(), f.Image1(), f.Image2(), f.Labelpat()})
         w->hide();
 
-    f.Tabuse->showToday(platform::Clock::now().date());
+    f.Tabuse()->showToday(platform::Clock::now().date());
 }
 
 // The patient database in the folder the ini names, or beside the program.
@@ -453,8 +453,8 @@ QString patientDatabasePath(const ProgramIni &ini)
 void connectCommands(TMainForm &f)
 {
     f.InstallSymbolFont();
-    f.Tabpat->showPatient();
-    f.Tabpat->connectFields();
+    f.Tabpat()->showPatient();
+    f.Tabpat()->connectFields();
     f.connectFileCommands();
     f.connectReportCommands();
     f.connectEmailCommand();
@@ -508,9 +508,9 @@ void TMainForm::FormCreate(QObject *)
     reportDrawing = false;
 
     FormResize(this);
-    Tabpat->layOut();
+    m_ui.Tabpat->layOut();
     setWindowTitle(kProgramCaption);
-    Tabserv->showLegend();
+    m_ui.Tabserv->showLegend();
 
     patientDbPath = patientDatabasePath(ini);
     // Saves killed at their rename in an earlier run left their temporaries beside the files.
@@ -519,13 +519,13 @@ void TMainForm::FormCreate(QObject *)
 
     deviceLinkTable.deviceLinkReady = false;
     buildDeviceCommands();
-    previewReportChecked = false;
+    m_state.previewReportChecked = false;
     logsErasedThisRun = false;
 
     connectCommands(*this);
 
     handleCommandLine();
-    documentCommands->buildRecentItems(Exit1);
+    documentCommands->buildRecentItems(m_ui.Exit1);
 }
 
 void TMainForm::handleCommandLine()
@@ -533,7 +533,7 @@ void TMainForm::handleCommandLine()
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (!request.remoteMode)
         return;
-    startedRemoteMode = true;
+    m_state.startedRemoteMode = true;
     setWindowState(windowState() | Qt::WindowMinimized);
     if (request.portGiven)
         serialPortName = request.portName;
@@ -558,14 +558,14 @@ void TMainForm::FormShow(QObject *)
     showSplash(ini.viewSplashScreen());
 
     if (!DocumentState.unsavedDeviceDataFlag)
-        for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
+        for (QAction *a : {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1})
             a->setEnabled(false);
 
     // Start-up's ini writes are told of once the window is there to tell it.
     reportWrite(!startIniUnwritten, configState.iniPath);
     tellUnreadLanguageTable();
     tellConvertedFiles();
-    if (startedRemoteMode)
+    if (m_state.startedRemoteMode)
         return;
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (request.fileKind == CommandLineRequest::TdfFile) {
@@ -620,13 +620,13 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
     CanClose = false;
     try {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(CloseFile->text());
+        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(m_ui.CloseFile->text());
         if (MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNo, 40)) != shell::MessageAnswer::Yes)
             return;
         if (!Clear_Prev_Action())
             return;
-        delete downloadProgressBox;
-        downloadProgressBox = nullptr;
+        delete m_ui.downloadProgressBox;
+        m_ui.downloadProgressBox = nullptr;
         deviceCommands->link().free();
         UnregisterDriveNotify();
         deleteTemporaryViewFiles();

@@ -1,6 +1,6 @@
 #pragma once
-// The main window and hub of the program: every other window reaches the one instance
-// and reads or writes its member groups directly.
+// The main window and hub of the program: every other window reaches the one instance; its
+// controls are its own, read by others through accessors named as the controls.
 #include <QColor>
 #include <QMainWindow>
 #include <QStringList>
@@ -34,7 +34,17 @@
 #include "shell/ThemedMessages.h"
 #include "shell/ThemedPrompts.h"
 
+class BreathPage;
+class CalendarPage;
+class DataSummaryPage;
+class DetailPage;
+class PatientPage;
+class TForm_Splash;
+class TPeloraK2Set;
+class UsageProfilePage;
+class Clips;
 class QAction;
+class QTranslator;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -89,80 +99,83 @@ public:
     ThemeColours themeColours;
     DeviceLinkTable deviceLinkTable;
     // The clips of the pages on view, kept for the report until the data close.
-    class Clips *ClipList = nullptr;
-    QPlainTextEdit *eventLogMemo = nullptr;
-    QMessageBox *downloadProgressBox = nullptr;
-    bool previewReportChecked = false;
+    Clips *ClipList() const { return m_state.ClipList; }
+    // The "View report" tick of the last report question.
+    bool previewReportChecked() const { return m_state.previewReportChecked; }
+    void setPreviewReportChecked(bool checked) { m_state.previewReportChecked = checked; }
     bool logsErasedThisRun = false;
     // A start-up write of the ini failed; said when the window is first shown.
     bool startIniUnwritten = false;
-    // The language table beside the program could not be read, or not whole; said once the window is there.
-    bool languageTableUnread = false;
-    TMlb2Flaw languageTableDamage;
-    bool startedRemoteMode = false;
+    // The command line started the control panel.
+    bool startedRemoteMode() const { return m_state.startedRemoteMode; }
 
     const QStringList &commandLine() const { return m_arguments; }
     platform::DriveWatch *driveWatch() const { return m_driveWatch; }
 
-    // Controls of the stored layout, by their given names (object names too).
-    QMenu *Fichier1 = nullptr;
-    QMenu *Edition1 = nullptr;
-    QMenu *Aide1 = nullptr;
-    QMenu *Chooselanguage1 = nullptr;
-    QAction *SerPort = nullptr;
-    QAction *Open1 = nullptr;
-    QAction *Save1 = nullptr;
-    QAction *SaveAs1 = nullptr;
-    QAction *CloseFile = nullptr;
-    QAction *Download1 = nullptr;
-    QAction *RemoteControl1 = nullptr;
-    QAction *OpenFlashCard = nullptr;
-    QAction *SavesettingstoCard1 = nullptr;
-    QAction *SendByEmail1 = nullptr;
-    QAction *Print1 = nullptr;
-    QAction *Exit1 = nullptr;
-    QAction *Settings1 = nullptr;
-    QAction *Index1 = nullptr;
-    QAction *Tutorial1 = nullptr;
-    QAction *Apropos1 = nullptr;
-    QAction *mruSeparator = nullptr;
-
-    QToolBar *ToolBar1 = nullptr;
-    QToolButton *OpenButton = nullptr;
-    QToolButton *SaveVAD = nullptr;
-    QToolButton *SaveTDF = nullptr;
-    QToolButton *CloseFileButt = nullptr;
-    QToolButton *DownloadBut = nullptr;
-    QToolButton *CFOpenButton = nullptr;
-    QToolButton *BtnSaveCard = nullptr;
-    QToolButton *SetButton = nullptr;
-    QToolButton *SendVAD = nullptr;
-    QToolButton *SendTDF = nullptr;
-    QToolButton *PrintPrevVAD = nullptr;
-    QToolButton *PrintPrevTDF = nullptr;
-    QToolButton *BtnCopyClib = nullptr;
-    QToolButton *BtnClip = nullptr;
-    QToolButton *DBPatientButt = nullptr;
-    QToolButton *SetBtn = nullptr;
-    QToolButton *QuitButton = nullptr;
-    QWidget *spacer4 = nullptr;
-    QLabel *Image1 = nullptr;
-    QLabel *Image2 = nullptr;
-    QLabel *SernbLabel = nullptr;
-    QLabel *Labelpat = nullptr;
-
-    QTabWidget *PageControl1 = nullptr;
-    class PatientPage *Tabpat = nullptr;
-    class CalendarPage *Tabuse = nullptr;
-    class UsageProfilePage *Tabserv = nullptr;
-    class DetailPage *DetailMEM = nullptr;
-    QWidget *Graphs = nullptr;
-    QTabWidget *PageControl2 = nullptr;
-    class BreathPage *DetGraphs = nullptr;
-    class DataSummaryPage *DataSum = nullptr;
-    QLabel *HourGlass = nullptr;
-    QLabel *eraselab = nullptr;
-    QPushButton *CancelDLD = nullptr;
+    // The window's controls and windows, by their given names (object names too).
+    QPlainTextEdit *eventLogMemo() const { return m_ui.eventLogMemo; }
+    QMessageBox *downloadProgressBox() const { return m_ui.downloadProgressBox; }
+    QMenu *Fichier1() const { return m_ui.Fichier1; }
+    QMenu *Edition1() const { return m_ui.Edition1; }
+    QMenu *Aide1() const { return m_ui.Aide1; }
+    QMenu *Chooselanguage1() const { return m_ui.Chooselanguage1; }
+    QAction *SerPort() const { return m_ui.SerPort; }
+    QAction *Open1() const { return m_ui.Open1; }
+    QAction *Save1() const { return m_ui.Save1; }
+    QAction *SaveAs1() const { return m_ui.SaveAs1; }
+    QAction *CloseFile() const { return m_ui.CloseFile; }
+    QAction *Download1() const { return m_ui.Download1; }
+    QAction *RemoteControl1() const { return m_ui.RemoteControl1; }
+    QAction *OpenFlashCard() const { return m_ui.OpenFlashCard; }
+    QAction *SavesettingstoCard1() const { return m_ui.SavesettingstoCard1; }
+    QAction *SendByEmail1() const { return m_ui.SendByEmail1; }
+    QAction *Print1() const { return m_ui.Print1; }
+    QAction *Exit1() const { return m_ui.Exit1; }
+    QAction *Settings1() const { return m_ui.Settings1; }
+    QAction *Index1() const { return m_ui.Index1; }
+    QAction *Tutorial1() const { return m_ui.Tutorial1; }
+    QAction *Apropos1() const { return m_ui.Apropos1; }
+    QAction *mruSeparator() const { return m_ui.mruSeparator; }
+    QToolBar *ToolBar1() const { return m_ui.ToolBar1; }
+    QToolButton *OpenButton() const { return m_ui.OpenButton; }
+    QToolButton *SaveVAD() const { return m_ui.SaveVAD; }
+    QToolButton *SaveTDF() const { return m_ui.SaveTDF; }
+    QToolButton *CloseFileButt() const { return m_ui.CloseFileButt; }
+    QToolButton *DownloadBut() const { return m_ui.DownloadBut; }
+    QToolButton *CFOpenButton() const { return m_ui.CFOpenButton; }
+    QToolButton *BtnSaveCard() const { return m_ui.BtnSaveCard; }
+    QToolButton *SetButton() const { return m_ui.SetButton; }
+    QToolButton *SendVAD() const { return m_ui.SendVAD; }
+    QToolButton *SendTDF() const { return m_ui.SendTDF; }
+    QToolButton *PrintPrevVAD() const { return m_ui.PrintPrevVAD; }
+    QToolButton *PrintPrevTDF() const { return m_ui.PrintPrevTDF; }
+    QToolButton *BtnCopyClib() const { return m_ui.BtnCopyClib; }
+    QToolButton *BtnClip() const { return m_ui.BtnClip; }
+    QToolButton *DBPatientButt() const { return m_ui.DBPatientButt; }
+    QToolButton *SetBtn() const { return m_ui.SetBtn; }
+    QToolButton *QuitButton() const { return m_ui.QuitButton; }
+    QWidget *spacer4() const { return m_ui.spacer4; }
+    QLabel *Image1() const { return m_ui.Image1; }
+    QLabel *Image2() const { return m_ui.Image2; }
+    QLabel *SernbLabel() const { return m_ui.SernbLabel; }
+    QLabel *Labelpat() const { return m_ui.Labelpat; }
+    QTabWidget *PageControl1() const { return m_ui.PageControl1; }
+    PatientPage *Tabpat() const { return m_ui.Tabpat; }
+    CalendarPage *Tabuse() const { return m_ui.Tabuse; }
+    UsageProfilePage *Tabserv() const { return m_ui.Tabserv; }
+    DetailPage *DetailMEM() const { return m_ui.DetailMEM; }
+    QWidget *Graphs() const { return m_ui.Graphs; }
+    QTabWidget *PageControl2() const { return m_ui.PageControl2; }
+    BreathPage *DetGraphs() const { return m_ui.DetGraphs; }
+    DataSummaryPage *DataSum() const { return m_ui.DataSum; }
+    QLabel *HourGlass() const { return m_ui.HourGlass; }
+    QLabel *eraselab() const { return m_ui.eraselab; }
+    QPushButton *CancelDLD() const { return m_ui.CancelDLD; }
+    TPeloraK2Set *settingsWindow() const { return m_ui.settingsWindow; }
+    TForm_Splash *splashWindow() const { return m_ui.splashWindow; }
+    // The settings and splash windows, made beside the window by whoever starts it.
+    void setSettingsWindow(TPeloraK2Set *window) { m_ui.settingsWindow = window; }
+    void setSplashWindow(TForm_Splash *window) { m_ui.splashWindow = window; }
 
     // ---- themed dialogs ----
     // Shows the message in the themed box; the close box answers Cancel.
@@ -173,7 +186,7 @@ public:
     // Tells of the files of the older program converted since the last telling, once each.
     void tellConvertedFiles();
     // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box whose state
-    // lands in previewReportChecked.
+    // lands in previewReportChecked().
     shell::MessageAnswer ReportMessageBox(const shell::Message &message);
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
     // memory, No clears both. The breath box is offered for a model with a breath memory.
@@ -187,7 +200,6 @@ public:
                       int widthChars);
     // The standard buttons of the other message boxes take the captions of the themed ones.
     void installStandardButtonTexts();
-    class QTranslator *standardButtonTexts = nullptr;
 
     // ---- language and fonts ----
     // Start-up steps of FormCreate, in this order: the table file beside the program, the
@@ -209,10 +221,10 @@ public:
     shell::ThemedMessages themedMessages{*this, themeColours, translatedTexts, configState};
     // The name and log prompts of the download and the card import; a patient chosen fills the document.
     shell::ThemedPrompts themedPrompts{*this, themeColours, translatedTexts, configState, patientDbPath, document};
-    ReportFontSet reportFontSet;
-    QString languageTablePath;
-    QList<QAction *> languageMenu;  // one item per language column, Tag in data()
-    QString symbolFontPath;
+    // The report's fonts for the interface language.
+    const ReportFontSet &reportFontSet() const { return m_state.reportFontSet; }
+    // One item per language column, Tag in data().
+    const QList<QAction *> &languageMenu() const { return m_ui.languageMenu; }
     // The symbol font's name, as the configuration holds it for the windows that read it.
     QString &symbolFontName = configState.symbolFontName;
 Q_SIGNALS:
@@ -243,17 +255,14 @@ public:
     // Re-runs the analysis of loaded data after the settings window saved changed values;
     // the statistics are recomputed also when only the minimum treatment per day changed.
     void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    QList<QAction *> mruItems;
-    class TPeloraK2Set *settingsWindow = nullptr;
-    class TForm_Splash *splashWindow = nullptr;
+    // The recent files' items of the File menu.
+    const QList<QAction *> &mruItems() const { return m_ui.mruItems; }
     // Shows the splash for its two seconds when `view`, then frees it.
     void showSplash(bool view);
     // The bound device-link library's version text; empty while it is not bound.
     QString deviceLinkVersionText() const;
 
     // Patient tab: boxes, row panels, labels and fields.
-    // Every control the passes place, by name.
-    QHash<QString, QWidget *> layoutControls;
     void buildLayoutControls();
     void installOwnerDrawnTabs();
 
@@ -396,6 +405,88 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The controls and windows the window builds and places; others reach them through the accessors.
+    struct Controls {
+        QPlainTextEdit *eventLogMemo = nullptr;
+        QMessageBox *downloadProgressBox = nullptr;
+        QMenu *Fichier1 = nullptr;
+        QMenu *Edition1 = nullptr;
+        QMenu *Aide1 = nullptr;
+        QMenu *Chooselanguage1 = nullptr;
+        QAction *SerPort = nullptr;
+        QAction *Open1 = nullptr;
+        QAction *Save1 = nullptr;
+        QAction *SaveAs1 = nullptr;
+        QAction *CloseFile = nullptr;
+        QAction *Download1 = nullptr;
+        QAction *RemoteControl1 = nullptr;
+        QAction *OpenFlashCard = nullptr;
+        QAction *SavesettingstoCard1 = nullptr;
+        QAction *SendByEmail1 = nullptr;
+        QAction *Print1 = nullptr;
+        QAction *Exit1 = nullptr;
+        QAction *Settings1 = nullptr;
+        QAction *Index1 = nullptr;
+        QAction *Tutorial1 = nullptr;
+        QAction *Apropos1 = nullptr;
+        QAction *mruSeparator = nullptr;
+        QToolBar *ToolBar1 = nullptr;
+        QToolButton *OpenButton = nullptr;
+        QToolButton *SaveVAD = nullptr;
+        QToolButton *SaveTDF = nullptr;
+        QToolButton *CloseFileButt = nullptr;
+        QToolButton *DownloadBut = nullptr;
+        QToolButton *CFOpenButton = nullptr;
+        QToolButton *BtnSaveCard = nullptr;
+        QToolButton *SetButton = nullptr;
+        QToolButton *SendVAD = nullptr;
+        QToolButton *SendTDF = nullptr;
+        QToolButton *PrintPrevVAD = nullptr;
+        QToolButton *PrintPrevTDF = nullptr;
+        QToolButton *BtnCopyClib = nullptr;
+        QToolButton *BtnClip = nullptr;
+        QToolButton *DBPatientButt = nullptr;
+        QToolButton *SetBtn = nullptr;
+        QToolButton *QuitButton = nullptr;
+        QWidget *spacer4 = nullptr;
+        QLabel *Image1 = nullptr;
+        QLabel *Image2 = nullptr;
+        QLabel *SernbLabel = nullptr;
+        QLabel *Labelpat = nullptr;
+        QTabWidget *PageControl1 = nullptr;
+        PatientPage *Tabpat = nullptr;
+        CalendarPage *Tabuse = nullptr;
+        UsageProfilePage *Tabserv = nullptr;
+        DetailPage *DetailMEM = nullptr;
+        QWidget *Graphs = nullptr;
+        QTabWidget *PageControl2 = nullptr;
+        BreathPage *DetGraphs = nullptr;
+        DataSummaryPage *DataSum = nullptr;
+        QLabel *HourGlass = nullptr;
+        QLabel *eraselab = nullptr;
+        QPushButton *CancelDLD = nullptr;
+        TPeloraK2Set *settingsWindow = nullptr;
+        TForm_Splash *splashWindow = nullptr;
+        QList<QAction *> languageMenu;
+        QList<QAction *> mruItems;
+    };
+    Controls m_ui;
+    // What the window keeps between its steps.
+    struct State {
+        Clips *ClipList = nullptr;
+        bool previewReportChecked = false;
+        // The language table beside the program could not be read, or not whole; said once the window is there.
+        bool languageTableUnread = false;
+        TMlb2Flaw languageTableDamage;
+        bool startedRemoteMode = false;
+        QTranslator *standardButtonTexts = nullptr;
+        ReportFontSet reportFontSet;
+        QString languageTablePath;
+        QString symbolFontPath;
+        // Every control the passes place, by name.
+        QHash<QString, QWidget *> layoutControls;
+    };
+    State m_state;
     void buildMenus();
     void buildToolBar();
     void followMenuEnabling();

@@ -14,13 +14,13 @@
 void TMainForm::connectFileCommands()
 {
     shell::DocumentCommands *commands = documentCommands.get();
-    connect(Open1, &QAction::triggered, commands, &shell::DocumentCommands::open);
-    connect(OpenButton, &QToolButton::clicked, commands, &shell::DocumentCommands::open);
-    connect(Save1, &QAction::triggered, commands, &shell::DocumentCommands::save);
-    connect(SaveTDF, &QToolButton::clicked, commands, &shell::DocumentCommands::save);
-    connect(SaveAs1, &QAction::triggered, commands, &shell::DocumentCommands::saveAs);
-    connect(CloseFile, &QAction::triggered, commands, &shell::DocumentCommands::close);
-    connect(CloseFileButt, &QToolButton::clicked, commands, &shell::DocumentCommands::close);
+    connect(m_ui.Open1, &QAction::triggered, commands, &shell::DocumentCommands::open);
+    connect(m_ui.OpenButton, &QToolButton::clicked, commands, &shell::DocumentCommands::open);
+    connect(m_ui.Save1, &QAction::triggered, commands, &shell::DocumentCommands::save);
+    connect(m_ui.SaveTDF, &QToolButton::clicked, commands, &shell::DocumentCommands::save);
+    connect(m_ui.SaveAs1, &QAction::triggered, commands, &shell::DocumentCommands::saveAs);
+    connect(m_ui.CloseFile, &QAction::triggered, commands, &shell::DocumentCommands::close);
+    connect(m_ui.CloseFileButt, &QToolButton::clicked, commands, &shell::DocumentCommands::close);
 }
 
 bool TMainForm::Clear_Prev_Action()
@@ -125,8 +125,8 @@ void TMainForm::buildCardCommands()
         .documentCommands = *documentCommands,
         .work = exclusiveWork,
         .cancelDownload = [commands = deviceCommands.get()] { commands->cancelDownload(); },
-        .cardButton = CFOpenButton,
-        .cardSettingsCommand = SavesettingstoCard1});
+        .cardButton = m_ui.CFOpenButton,
+        .cardSettingsCommand = m_ui.SavesettingstoCard1});
     cardCommands->connectCommands();
 }
 

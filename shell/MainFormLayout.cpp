@@ -47,7 +47,7 @@ void TMainForm::buildLayoutControls()
 {
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     pageSet.buildControls();
-    layoutControls.insert(QStringLiteral("PageControl2"), PageControl2);
+    m_state.layoutControls.insert(QStringLiteral("PageControl2"), m_ui.PageControl2);
 }
 
 void TMainForm::FormResize(QObject *)
@@ -57,17 +57,17 @@ void TMainForm::FormResize(QObject *)
 
 void TMainForm::layOutWindow(bool shownPagesOnly)
 {
-    if (layoutControls.isEmpty())
+    if (m_state.layoutControls.isEmpty())
         return;
     // Font sizes first: the sizes below are measured in them.
     const int base = MainLayout::kBaseFontSize;
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.SernbLabel, m_ui.Labelpat})
         platform::setPointSize(w, base + 3);
     // Toolbar identity strip: at least the widths of the stored layout, wider for a longer text.
-    SernbLabel->setMinimumWidth(SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
-    Labelpat->setMinimumWidth(230);
-    SernbLabel->setContentsMargins(5, 0, 0, 0);
-    Labelpat->setContentsMargins(5, 0, 0, 0);
+    m_ui.SernbLabel->setMinimumWidth(m_ui.SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
+    m_ui.Labelpat->setMinimumWidth(230);
+    m_ui.SernbLabel->setContentsMargins(5, 0, 0, 0);
+    m_ui.Labelpat->setContentsMargins(5, 0, 0, 0);
 
     if (shownPagesOnly)
         pageSet.layOutShown();
@@ -81,6 +81,6 @@ void TMainForm::layOutWindow(bool shownPagesOnly)
 void TMainForm::setupGraphViews()
 {
     pageSet.setUpPlots();
-    connect(this, &TMainForm::languageChanged, DetGraphs, &BreathPage::alignFields);
-    connect(BtnClip, &QToolButton::clicked, ClipList, &Clips::take);
+    connect(this, &TMainForm::languageChanged, m_ui.DetGraphs, &BreathPage::alignFields);
+    connect(m_ui.BtnClip, &QToolButton::clicked, m_state.ClipList, &Clips::take);
 }

@@ -116,11 +116,11 @@ void fillTab(const TMainForm &form, QPainter &painter, const QRect &rect, bool a
 
 void TMainForm::installOwnerDrawnTabs()
 {
-    for (QTabWidget *control : {PageControl1, PageControl2}) {
+    for (QTabWidget *control : {m_ui.PageControl1, m_ui.PageControl2}) {
         QTabBar *bar = tabBarOf(control);
         if (!bar || bar->property("ownerDrawn").toBool())
             continue;
-        auto *style = new OwnerDrawnTabStyle(this, control, control == PageControl2);
+        auto *style = new OwnerDrawnTabStyle(this, control, control == m_ui.PageControl2);
         style->setParent(bar);
         bar->setStyle(style);
         bar->setProperty("ownerDrawn", true);
@@ -164,17 +164,17 @@ void TMainForm::UpdateFontBck()
 {
     setBackground(this, themeColours.windowColour);
     pageSet.showBackground(themeColours);
-    setFace(CancelDLD, themeColours.shadeColour);
-    setBackground(downloadProgressBox, themeColours.windowColour);
+    setFace(m_ui.CancelDLD, themeColours.shadeColour);
+    setBackground(m_ui.downloadProgressBox, themeColours.windowColour);
     FontColor();
 }
 
 void TMainForm::FontColor()
 {
     const QColor labels = pageSet.showTextColours(themeColours);
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.SernbLabel, m_ui.Labelpat})
         setTextColour(w, labels);
-    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.CancelDLD, m_ui.downloadProgressBox})
         setTextColour(w, themeColours.textColour);
 }
 

@@ -23,7 +23,7 @@ QString pageCaption(const TMainForm &f, QWidget *page)
 
 GuideParts guideParts(TMainForm &f)
 {
-    return GuideParts{.document = f.document, .ui = uiServices(f), .fonts = f.reportFontSet};
+    return GuideParts{.document = f.document, .ui = uiServices(f), .fonts = f.reportFontSet()};
 }
 
 } // namespace shell
@@ -39,18 +39,18 @@ void TMainForm::buildReportCommands()
         .document = document,
         .ui = shell::uiServices(*this),
         .messages = themedMessages,
-        .report = shell::ReportParts{shell::pageParts(*this), *ClipList, reportFontSet, periodAnalysis, Edition1},
+        .report = shell::ReportParts{shell::pageParts(*this), *m_state.ClipList, m_state.reportFontSet, periodAnalysis, m_ui.Edition1},
         .email = EmailParts{.document = document, .ui = shell::uiServices(*this), .colours = themeColours},
         .patients = PatientsParts{.document = document,
                                   .ui = shell::uiServices(*this),
-                                  .patientPage = *Tabpat,
-                                  .patientLabel = Labelpat,
+                                  .patientPage = *m_ui.Tabpat,
+                                  .patientLabel = m_ui.Labelpat,
                                   .colours = themeColours},
         .documentCommands = *documentCommands,
         .work = exclusiveWork,
         .reportPath = reportPath,
-        .saveCommand = Save1,
-        .sendCommand = SendByEmail1,
+        .saveCommand = m_ui.Save1,
+        .sendCommand = m_ui.SendByEmail1,
         .owner = this});
     // After a report the pages and the tool bar's labels take the theme's colours again.
     connect(reportCommands.get(), &shell::ReportCommands::reportDrawingEnded, this, &TMainForm::FontColor);
@@ -59,24 +59,24 @@ void TMainForm::buildReportCommands()
 void TMainForm::connectReportCommands()
 {
     shell::ReportCommands *commands = reportCommands.get();
-    connect(Print1, &QAction::triggered, commands, &shell::ReportCommands::print);
-    Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    connect(PrintPrevTDF, &QToolButton::clicked, commands, &shell::ReportCommands::print);
+    connect(m_ui.Print1, &QAction::triggered, commands, &shell::ReportCommands::print);
+    m_ui.Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(m_ui.PrintPrevTDF, &QToolButton::clicked, commands, &shell::ReportCommands::print);
     // The guide's parts are read once; what they point to is read when the guide is written.
     const shell::GuideParts guide = shell::guideParts(*this);
-    connect(Index1, &QAction::triggered, this, [guide] { shell::openUserGuide(guide); });
-    Index1->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(Tutorial1, &QAction::triggered, this, [guide] { shell::openTutorial(guide); });
-    connect(DBPatientButt, &QToolButton::clicked, commands, &shell::ReportCommands::openPatientDatabase);
+    connect(m_ui.Index1, &QAction::triggered, this, [guide] { shell::openUserGuide(guide); });
+    m_ui.Index1->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(m_ui.Tutorial1, &QAction::triggered, this, [guide] { shell::openTutorial(guide); });
+    connect(m_ui.DBPatientButt, &QToolButton::clicked, commands, &shell::ReportCommands::openPatientDatabase);
 }
 
 void TMainForm::connectEmailCommand()
 {
-    SendByEmail1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text()));
-    connect(SendByEmail1, &QAction::changed, this, [this] { SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text())); });
-    connect(SendByEmail1, &QAction::triggered, reportCommands.get(), &shell::ReportCommands::sendByEmail);
-    connect(SendTDF, &QToolButton::clicked, reportCommands.get(), &shell::ReportCommands::sendByEmail);
+    m_ui.SendByEmail1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    m_ui.SendTDF->setToolTip(shell::plainCaption(m_ui.SendByEmail1->text()));
+    connect(m_ui.SendByEmail1, &QAction::changed, this, [this] { m_ui.SendTDF->setToolTip(shell::plainCaption(m_ui.SendByEmail1->text())); });
+    connect(m_ui.SendByEmail1, &QAction::triggered, reportCommands.get(), &shell::ReportCommands::sendByEmail);
+    connect(m_ui.SendTDF, &QToolButton::clicked, reportCommands.get(), &shell::ReportCommands::sendByEmail);
 }
 
 int TMainForm::CreateReport()

@@ -321,16 +321,14 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
     set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));
     const graphviews::TickSource ticks{parts.page.countryName, set.reportDrawing};
-    set.detail = new DetailPage(document, ui, settings, ticks, set.pageControl);
+    set.detail = new DetailPage(document, ui, settings, ticks, set.lentSeries, set.pageControl);
     set.pageControl->addTab(set.detail, QStringLiteral(" Detail"));
     set.graphs = new QWidget(set.pageControl);
     set.graphs->setObjectName(QStringLiteral("Graphs"));
     set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
     set.graphsControl = new QTabWidget(set.graphs);
     set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
-    set.breath = new BreathPage(document, ui, settings, theme, parts.period.stats,
-                                ticks, *set.detail, set.graphsControl);
-    set.detail->borrowSpo2Histogram(*set.breath);
+    set.breath = new BreathPage(document, ui, settings, theme, parts.period.stats, ticks, set.lentSeries, set.graphsControl);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
     set.dataSummary = new DataSummaryPage(document, ui, parts.period, settings, *set.patient, theme, set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));

@@ -2,7 +2,7 @@
 // The window's pages as one set: the page control with the patient, calendar, usage profile,
 // Detail and Graphs pages, and on the Graphs page the inner control with the breath view and the
 // Data Summary. The set owns what the pages share beyond their own controls: the series the
-// Detail page lends to the breath plots (every view's series are found under the page control),
+// Detail and breath pages lend each other (every view's series are found under the page control),
 // the statistics of a window of the breath log with their histograms, the layout of the pages for
 // their room, and whether the plots draw for the report. The Detail page's host and the report's
 // host are built from the set and the named parts they read, never from
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "analysis/Clips.h"
+#include "analysis/LentSeries.h"
 #include "analysis/core/WindowStats.h"
 #include "reports/ReportParts.h"
 #include "shell/core/UiServices.h"
@@ -65,6 +66,8 @@ public:
     QTabWidget *graphsControl = nullptr;
     BreathPage *breath = nullptr;
     DataSummaryPage *dataSummary = nullptr;
+    // The series the Detail and breath pages lend each other, filled as each page makes them.
+    graphviews::LentSeries lentSeries;
 
     // The plots draw for the report (black texts, the report's time labels) from when a report
     // page turns it on until the command that ran the report ends.

@@ -236,7 +236,7 @@ void TPeloraK2Set::readStoredValues()
 void TPeloraK2Set::FormCreate(QObject *)
 {
     m_chosenColour = fromValue(theme::kDefaultWindowColour);
-    setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
+    setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn()->toolTip());
     keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
     keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
     m_logoPath.clear();
@@ -269,7 +269,7 @@ void TPeloraK2Set::FormCreate(QObject *)
 
 void TPeloraK2Set::TransSett()
 {
-    setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
+    setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn()->toolTip());
     ReportOptions->setTitle(record(txt::header, "Report header"));
     logoChoice->setToolTip(record(txt::insert_image, "Insert an image from a file"));
     const QString deleteLogo = record(txt::deleteLogo, "Delete logo");
@@ -279,7 +279,7 @@ void TPeloraK2Set::TransSett()
     providerLabelPrefix = record(txt::company, "Company") + QLatin1Char('\\') + record(txt::department, "Department") + QLatin1Char('\\');
     ProviderName->setToolTip(record(txt::enter_email_address, "").trimmed());
     Other->setTitle(record(txt::SettingsOptions, "Options"));
-    SettClose->setText(shell::plainCaption(m_main->CloseFile->text()));
+    SettClose->setText(shell::plainCaption(m_main->CloseFile()->text()));
     SettClose->setToolTip(record(txt::CancelSettHint, ""));
     SessFilt->setTitle(record(txt::Filtering, "Sessions"));
     MinDuration->setText(record(txt::MinDurSess, "Minimum session duration (min)"));
@@ -300,9 +300,9 @@ void TPeloraK2Set::TransSett()
     const QString reset = record(txt::Reset, "Reset") + QLatin1Char(' ') + backgroundColourWord;
     DefaultColor->setText(reset);
     DefaultColor->setToolTip(reset);
-    ApplySess->setText(shell::plainCaption(m_main->Save1->text()));
+    ApplySess->setText(shell::plainCaption(m_main->Save1()->text()));
     ApplySess->setToolTip(record(txt::ApplySettHint, ""));
-    ProviderNameLabel->setText(providerLabelPrefix + m_main->Tabpat->captionText(PatientPage::Field::Hospital));
+    ProviderNameLabel->setText(providerLabelPrefix + m_main->Tabpat()->captionText(PatientPage::Field::Hospital));
     GroupBox1->setTitle(record(txt::report_logo, "Report logo"));
     keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
     keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
@@ -517,14 +517,14 @@ void TPeloraK2Set::FormCloseQuery(QObject *, bool &CanClose)
 
 void TMainForm::CallFormReg(QObject *)
 {
-    if (!settingsWindow)
+    if (!m_ui.settingsWindow)
         return;
-    settingsWindow->setWindowColour(themeColours.windowColour);
-    ApplyLanguageFont(settingsWindow, configState.uiLanguageId);
-    settingsWindow->FormShow(settingsWindow);
-    platform::execModal(*settingsWindow);
+    m_ui.settingsWindow->setWindowColour(themeColours.windowColour);
+    ApplyLanguageFont(m_ui.settingsWindow, configState.uiLanguageId);
+    m_ui.settingsWindow->FormShow(m_ui.settingsWindow);
+    platform::execModal(*m_ui.settingsWindow);
     bool canClose = true;
-    settingsWindow->FormCloseQuery(settingsWindow, canClose);
+    m_ui.settingsWindow->FormCloseQuery(m_ui.settingsWindow, canClose);
 }
 
 void TMainForm::rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)

@@ -97,8 +97,8 @@ void TForm_Splash::placeTexts()
 
 void TMainForm::showSplash(bool view)
 {
-    if (splashWindow && view) {
-        TForm_Splash *splash = splashWindow;
+    if (m_ui.splashWindow && view) {
+        TForm_Splash *splash = m_ui.splashWindow;
         // The main window stays busy while the splash shows: the splash paints, but clicks, keys
         // and drive notifications wait until the start-up has ended.
         holdDriveNotifications(true);
@@ -110,6 +110,6 @@ void TMainForm::showSplash(bool view)
         waitPainting(TForm_Splash::stepMilliseconds);
         holdDriveNotifications(false);
     }
-    delete splashWindow;
-    splashWindow = nullptr;
+    delete m_ui.splashWindow;
+    m_ui.splashWindow = nullptr;
 }

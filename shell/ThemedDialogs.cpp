@@ -615,8 +615,8 @@ shell::Message shownAsRead(const shell::Message &told)
 void TMainForm::installStandardButtonTexts()
 {
     // Asked each time a button is made, so a change of language holds for the next dialog.
-    standardButtonTexts = new StandardButtonTexts(*this);
-    QCoreApplication::installTranslator(standardButtonTexts);
+    m_state.standardButtonTexts = new StandardButtonTexts(*this);
+    QCoreApplication::installTranslator(m_state.standardButtonTexts);
 }
 
 void TMainForm::tellConvertedFiles()
@@ -755,7 +755,7 @@ UiServices ThemedMessages::services() const
 
 shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
 {
-    return themedMessages.askWithReportView(m, previewReportChecked);
+    return themedMessages.askWithReportView(m, m_state.previewReportChecked);
 }
 
 shell::MessageAnswer TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText,

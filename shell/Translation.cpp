@@ -125,29 +125,29 @@ void TMainForm::WriteLanguageTable()
     // English until the first translation, so no message of the start-up shows an empty text.
     if (translatedTexts.text(txt::readFromCPAP).isEmpty())
         InitMainTexts(translatedTexts);
-    languageTablePath = LanguageTable::programTablePath();
+    m_state.languageTablePath = LanguageTable::programTablePath();
     // A folder that cannot take the file leaves the carried table to be read directly.
-    LanguageTable::writeBuiltInIfMissing(languageTablePath);
+    LanguageTable::writeBuiltInIfMissing(m_state.languageTablePath);
 }
 
 void TMainForm::BuildLanguageMenu()
 {
-    if (!Chooselanguage1)
+    if (!m_ui.Chooselanguage1)
         return;
     LanguageTable table;
     // A damaged file gives the carried table's languages; the translation that follows says so.
-    table.load(languageTablePath);
+    table.load(m_state.languageTablePath);
 
-    qDeleteAll(languageMenu);
-    languageMenu.clear();
-    qDeleteAll(Chooselanguage1->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
-    Chooselanguage1->clear();
+    qDeleteAll(m_ui.languageMenu);
+    m_ui.languageMenu.clear();
+    qDeleteAll(m_ui.Chooselanguage1->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+    m_ui.Chooselanguage1->clear();
     // Plain menu items, at most one checked (none for a language the table lacks): arrows,
     // letters, Space and Return reach them as any other item.
-    auto *choice = new QActionGroup(Chooselanguage1);
+    auto *choice = new QActionGroup(m_ui.Chooselanguage1);
     choice->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int id : table.languageIds()) {
-        auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), Chooselanguage1);
+        auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), m_ui.Chooselanguage1);
         item->setObjectName(QStringLiteral("Lingo") + LanguageTable::columnKeyOf(id));
         item->setData(id);
         // The list of languages reads alike in every interface: each name in the plain face, the
@@ -163,8 +163,8 @@ void TMainForm::BuildLanguageMenu()
         item->setCheckable(true);
         item->setActionGroup(choice);
         connect(item, &QAction::triggered, this, [this, item] { LingoClick(item); });
-        Chooselanguage1->addAction(item);
-        languageMenu << item;
+        m_ui.Chooselanguage1->addAction(item);
+        m_ui.languageMenu << item;
     }
 }
 
@@ -178,14 +178,14 @@ void TMainForm::XlateStrings()
     const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
     applyLanguageDateFormat();
 
-    checkLanguageItems(languageMenu, keyId);
+    checkLanguageItems(m_ui.languageMenu, keyId);
     Translation(translatedTexts.languageColumnKey);
 
     // The sex selector keeps its own face (the symbol font once it is set).
-    const std::optional<QFont> sexFont = Tabpat->sexChoiceFont();
+    const std::optional<QFont> sexFont = m_ui.Tabpat->sexChoiceFont();
     ApplyLanguageFont(this, configState.uiLanguageId);
     if (sexFont)
-        Tabpat->setSexChoiceFamilies(sexFont->families());
+        m_ui.Tabpat->setSexChoiceFamilies(sexFont->families());
 }
 
 void shell::takeInterfaceLanguage(TranslatedTexts &texts)
@@ -199,9 +199,9 @@ void shell::takeInterfaceLanguage(TranslatedTexts &texts)
 void TMainForm::applyLanguageDateFormat()
 {
     shell::takeInterfaceLanguage(translatedTexts);
-    Tabuse->showDateFormat(translatedTexts.languageDateFormat);
+    m_ui.Tabuse->showDateFormat(translatedTexts.languageDateFormat);
     // The birth date and the body mass index shown again in the language's forms.
-    Tabpat->showPatient();
+    m_ui.Tabpat->showPatient();
 }
 
 void TMainForm::LingoClick(QObject *Sender)
@@ -217,13 +217,13 @@ void TMainForm::LingoClick(QObject *Sender)
     const QString iniPath = configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath;
     const bool stored = ProgramIni(iniPath).setLanguageId(tag);
 
-    checkLanguageItems(languageMenu, tag);
+    checkLanguageItems(m_ui.languageMenu, tag);
     configState.uiLanguageId = tag;
 
-    const std::optional<QFont> sexFont = Tabpat->sexChoiceFont();
+    const std::optional<QFont> sexFont = m_ui.Tabpat->sexChoiceFont();
     ApplyLanguageFont(this, tag);
     if (sexFont)
-        Tabpat->setSexChoiceFamilies(sexFont->families());
+        m_ui.Tabpat->setSexChoiceFamilies(sexFont->families());
 
     Translation(translatedTexts.languageColumnKey);
     // The settings window and the Data Summary grid re-label themselves from here.
@@ -231,29 +231,29 @@ void TMainForm::LingoClick(QObject *Sender)
     // Dates, grids, trees and figures as a fresh start in this language shows them.
     documentCommands->reshowLoaded();
     FormResize(this);
-    Tabpat->layOut();
+    m_ui.Tabpat->layOut();
     // Told in the language just chosen.
     reportWrite(stored, iniPath);
 }
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    return analysis::translationContext(document, DetGraphs->leakPlotShowsFlow());
+    return analysis::translationContext(document, m_ui.DetGraphs->leakPlotShowsFlow());
 }
 
 void TMainForm::Translation(const QString &columnKey)
 {
     const int codePage = CodePageOfLocale(configState.uiLanguageId);
-    reportFontSet = reportFontSetFor(codePage);
+    m_state.reportFontSet = reportFontSetFor(codePage);
     installQtTranslations(configState.uiLanguageId);
     // The language table's captions of the standard buttons come before Qt's own.
-    if (standardButtonTexts) {
-        QCoreApplication::removeTranslator(standardButtonTexts);
-        QCoreApplication::installTranslator(standardButtonTexts);
+    if (m_state.standardButtonTexts) {
+        QCoreApplication::removeTranslator(m_state.standardButtonTexts);
+        QCoreApplication::installTranslator(m_state.standardButtonTexts);
     }
 
     LanguageTable table;
-    table.load(languageTablePath);
+    table.load(m_state.languageTablePath);
     TranslationInput input;
     input.columnKey = columnKey;
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
@@ -266,9 +266,9 @@ void TMainForm::Translation(const QString &columnKey)
         document.state(), data::unsavedDataName(patient.name, patient.serialNumber, translatedTexts.text(txt::notSavedYet))));
     // A table beside the program that could not be read (a pipe in its place, no permission) or not
     // whole: the carried texts speak, and the user is told which file and why.
-    languageTableDamage = table.damage();
-    languageTableUnread = languageTableDamage.whole() && table.source() != LanguageTable::Source::File
-        && QFileInfo::exists(languageTablePath);
+    m_state.languageTableDamage = table.damage();
+    m_state.languageTableUnread = m_state.languageTableDamage.whole() && table.source() != LanguageTable::Source::File
+        && QFileInfo::exists(m_state.languageTablePath);
     if (isVisible())
         tellUnreadLanguageTable();
 
@@ -281,11 +281,11 @@ void TMainForm::Translation(const QString &columnKey)
 
 void TMainForm::tellUnreadLanguageTable()
 {
-    if (std::exchange(languageTableUnread, false))
-        MyMessageBox(shell::openFailedMessage(configState.messagePrefix, languageTablePath, translatedTexts,
-                                              themedMessages.failureText(languageTablePath)));
+    if (std::exchange(m_state.languageTableUnread, false))
+        MyMessageBox(shell::openFailedMessage(configState.messagePrefix, m_state.languageTablePath, translatedTexts,
+                                              themedMessages.failureText(m_state.languageTablePath)));
     // Once a run: every start reads the damaged file again and says so again.
-    shell::uiServices(*this).reportDamagedTable(languageTablePath, std::exchange(languageTableDamage, {}),
+    shell::uiServices(*this).reportDamagedTable(m_state.languageTablePath, std::exchange(m_state.languageTableDamage, {}),
                                                 translatedTexts.text(txt::languageTableCarried));
 }
 
@@ -297,10 +297,10 @@ QByteArray TMainForm::GetFontName(const QString &path) const
 void TMainForm::InstallSymbolFont()
 {
     // Carried as a resource and registered for this process only: no system folder is written.
-    symbolFontPath = symbolFontResource();
+    m_state.symbolFontPath = symbolFontResource();
     static int registered = -1;
     if (registered < 0)
-        registered = QFontDatabase::addApplicationFont(symbolFontPath);
-    symbolFontName = QString::fromLatin1(GetFontName(symbolFontPath));
-    Tabpat->setSexChoiceFamilies({symbolFontName});
+        registered = QFontDatabase::addApplicationFont(m_state.symbolFontPath);
+    symbolFontName = QString::fromLatin1(GetFontName(m_state.symbolFontPath));
+    m_ui.Tabpat->setSexChoiceFamilies({symbolFontName});
 }

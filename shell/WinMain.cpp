@@ -32,13 +32,13 @@ int WinMain(int argc, char **argv)
         // The arguments Qt left, each path with its own bytes.
         const QStringList arguments = CommandLineRequest::arguments(argc, argv);
         TMainForm mainForm(arguments);
-        mainForm.splashWindow = splash;
+        mainForm.setSplashWindow(splash);
         // Reads the main window's captions, so it comes second.
-        mainForm.settingsWindow = new TPeloraK2Set(&mainForm);
+        mainForm.setSettingsWindow(new TPeloraK2Set(&mainForm));
         // A screen smaller than the window's design (1024x740 with a panel, say) gets a window
         // that fits its work area instead of one whose bottom is cut.
         shell::WorkAreaFit::watch(&mainForm);
-        if (!mainForm.startedRemoteMode)
+        if (!mainForm.startedRemoteMode())
             mainForm.show();
         else
             mainForm.showSplash(false); // a "/Remote" run shows no splash; free it

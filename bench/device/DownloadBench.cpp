@@ -177,7 +177,7 @@ std::unique_ptr<devsim::DeviceSimulator> pacedSimulator(const Sizes &sizes)
 std::unique_ptr<TMainForm> downloadWindow(const devsim::DeviceSimulator &sim)
 {
     auto form = std::make_unique<TMainForm>(QStringList{});
-    form->settingsWindow = new TPeloraK2Set(form.get());
+    form->setSettingsWindow(new TPeloraK2Set(form.get()));
     form->serialPortName = QString::fromStdString(sim.portPath());
     return form;
 }

@@ -60,7 +60,7 @@ double threadCpuMs()
 // A plot of the Detail page by its object name, as the window shows it.
 Tsp_XYPlot *detailPlot(const TMainForm &f, const char *name)
 {
-    Tsp_XYPlot *plot = f.DetailMEM->findChild<Tsp_XYPlot *>(QLatin1String(name));
+    Tsp_XYPlot *plot = f.DetailMEM()->findChild<Tsp_XYPlot *>(QLatin1String(name));
     if (!plot)
         qFatal("the Detail page has no plot %s", name);
     return plot;
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     file.close();
 
     TMainForm f(QStringList{});
-    f.settingsWindow = new TPeloraK2Set(&f);
+    f.setSettingsWindow(new TPeloraK2Set(&f));
     f.resize(1600, 1000);
     f.show();
     app.processEvents();
@@ -124,15 +124,15 @@ int main(int argc, char **argv)
     open.start();
     if (f.ReadTdf(path) != 0)
         qFatal("cannot read the recording");
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    f.PageControl1()->setCurrentWidget(f.DetailMEM());
     app.processEvents();
     f.repaint();
     std::printf("first open of the night, detail page painted (fresh process): %.2f ms\n", double(open.nsecsElapsed()) / 1e6);
     // The night's session, as a click on it chooses it.
     int sessionLine = 0;
-    while (sessionLine < f.DetailMEM->treeLines().size() && f.DetailMEM->treeLines()[sessionLine].level != 2)
+    while (sessionLine < f.DetailMEM()->treeLines().size() && f.DetailMEM()->treeLines()[sessionLine].level != 2)
         ++sessionLine;
-    f.DetailMEM->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.DetailMEM->treeLines(), sessionLine, sessionLine));
+    f.DetailMEM()->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.DetailMEM()->treeLines(), sessionLine, sessionLine));
     app.processEvents();
     const double start = f.loadedDataSet.recordingStart, end = f.loadedDataSet.recordingEnd;
     // A person looks at the night before choosing a shorter window: the window's event loop runs

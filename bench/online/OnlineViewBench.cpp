@@ -155,7 +155,7 @@ int main(int argc, char **argv)
         return 1;
     }
     TMainForm form({});
-    form.settingsWindow = new TPeloraK2Set(&form);
+    form.setSettingsWindow(new TPeloraK2Set(&form));
     form.serialPortName = QString::fromStdString(sim.portPath());
 
     Measured m;

@@ -159,17 +159,17 @@ void paintEveryPage(TMainForm &f, const QString &shots = {})
         if (!shots.isEmpty())
             f.grab().save(QStringLiteral("%1/page-%2.png").arg(shots).arg(++shot));
     };
-    for (int i = 0; i < f.PageControl1->count(); ++i) {
-        if (!f.PageControl1->isTabVisible(i))
+    for (int i = 0; i < f.PageControl1()->count(); ++i) {
+        if (!f.PageControl1()->isTabVisible(i))
             continue;
-        f.PageControl1->setCurrentIndex(i);
-        if (f.PageControl1->widget(i) != f.Graphs) {
-            paint(f.PageControl1->widget(i));
+        f.PageControl1()->setCurrentIndex(i);
+        if (f.PageControl1()->widget(i) != f.Graphs()) {
+            paint(f.PageControl1()->widget(i));
             continue;
         }
-        for (int j = 0; j < f.PageControl2->count(); ++j) {
-            f.PageControl2->setCurrentIndex(j);
-            paint(f.PageControl2->widget(j));
+        for (int j = 0; j < f.PageControl2()->count(); ++j) {
+            f.PageControl2()->setCurrentIndex(j);
+            paint(f.PageControl2()->widget(j));
         }
     }
     qApp->removeEventFilter(&paints);
@@ -187,7 +187,7 @@ int openInWindow(int argc, char **argv)
     platform::AppPaths::setProgramFolder(dir.path());
     {
         TMainForm f(QStringList{});
-        f.settingsWindow = new TPeloraK2Set(&f);
+        f.setSettingsWindow(new TPeloraK2Set(&f));
         f.resize(1024, 740);
         f.show();
         QApplication::processEvents();

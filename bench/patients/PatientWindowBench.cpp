@@ -92,7 +92,7 @@ void BM_OpenWindow(benchmark::State &state)
     long faults = 0;
     for (auto _ : state) {
         const long before = minorFaults();
-        TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat, f.main->themeColours, f.main.get());
+        TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat(), f.main->themeColours, f.main.get());
         window.show();
         // Laid out and painted once, as a person would first see it.
         QCoreApplication::processEvents();
@@ -110,7 +110,7 @@ void BM_OpenWindow(benchmark::State &state)
 void BM_FourPatternSearch(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat, f.main->themeColours, f.main.get());
+    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat(), f.main->themeColours, f.main.get());
     window.show();
     platform::setModalHandler([](QDialog &d) {
         d.findChild<QLineEdit *>("searchSerialEdit")->setText("A1#####");
@@ -224,7 +224,7 @@ bool saveShots(const QString &folder)
     QDir().mkpath(folder + QStringLiteral("/work"));
     g_shotsFolder = QDir(folder + QStringLiteral("/work")).absolutePath();
     Fixture &f = fixture();
-    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat, f.main->themeColours, f.main.get());
+    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat(), f.main->themeColours, f.main.get());
     window.show();
     int step = 0;
     bool saved = true;

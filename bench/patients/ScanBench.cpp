@@ -61,7 +61,7 @@ struct Fixture {
         QFile f(db);
         f.open(QIODevice::ReadOnly);
         original = f.readAll();
-        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, *main->Tabpat,
+        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, *main->Tabpat(),
                                                     main->themeColours, main.get());
         window->show();
         QCoreApplication::processEvents();

@@ -90,7 +90,7 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
             return 2;
     }
     auto form = std::make_unique<TMainForm>(QStringList{});
-    form->settingsWindow = new TPeloraK2Set(form.get());
+    form->setSettingsWindow(new TPeloraK2Set(form.get()));
     TMainForm &f = *form;
     f.resize(1280, 860);
     f.show();
@@ -107,7 +107,7 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
         clip.fill(QColor(30 * (c % 8), 120, 200));
         const QString path = dir.filePath(QStringLiteral("clip%1.jpg").arg(c));
         clip.save(path, "JPG", 85);
-        f.ClipList->add(path);
+        f.ClipList()->add(path);
     }
     auto tickDays = [&f] {
         for (int d = 0; d < 10; ++d) {

@@ -118,7 +118,7 @@ TEST_F(ClipsPagesTest, ClipsOfTheDetailAndGraphsPages)
 TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
 {
     TMainForm &f = loaded(&TMainForm::Tabuse);
-    browse(*f.ClipList, [](TClipForm &b) {
+    browse(*f.ClipList(), [](TClipForm &b) {
         EXPECT_EQ(b.NoBtn->text(), "0/0");
         for (QPushButton *button : {b.BtnFirst, b.BtnBack, b.BtnNext, b.BtnLast, b.BtnDel})
             press(button);
@@ -127,10 +127,10 @@ TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
     });
 
     for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(f.BtnClip, Qt::LeftButton);
-    ASSERT_EQ(f.ClipList->files().size(), 3);
-    const QString last = f.ClipList->files()[2];
-    browse(*f.ClipList, [&](TClipForm &b) {
+        QTest::mouseClick(f.BtnClip(), Qt::LeftButton);
+    ASSERT_EQ(f.ClipList()->files().size(), 3);
+    const QString last = f.ClipList()->files()[2];
+    browse(*f.ClipList(), [&](TClipForm &b) {
         EXPECT_EQ(b.NoBtn->text(), "1/3");
         EXPECT_FALSE(b.Image1->pixmap().isNull());
         struct Step {
@@ -144,12 +144,12 @@ TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
         }
     });
     // The removed clip left the list and its file is gone.
-    EXPECT_EQ(f.ClipList->files().size(), 2);
-    EXPECT_FALSE(f.ClipList->files().contains(last));
+    EXPECT_EQ(f.ClipList()->files().size(), 2);
+    EXPECT_FALSE(f.ClipList()->files().contains(last));
     EXPECT_FALSE(QFileInfo::exists(last));
 
     // The program's end deletes the remaining clips.
-    const QStringList remaining = f.ClipList->files();
+    const QStringList remaining = f.ClipList()->files();
     form.reset();
     for (const QString &clip : remaining)
         EXPECT_FALSE(QFileInfo::exists(clip));
@@ -188,9 +188,9 @@ TEST_F(ClipsTest, AClipThatCannotBeWrittenIsToldAndNotKept)
     {
         testing_support::ModalScript script;
         script.thenReturn(1);
-        QTest::mouseClick(f.BtnClip, Qt::LeftButton);
+        QTest::mouseClick(f.BtnClip(), Qt::LeftButton);
         EXPECT_TRUE(script.texts().value(0).contains("Could not save file"));
     }
     qputenv("TMPDIR", tmp);
-    EXPECT_TRUE(f.ClipList->files().isEmpty());
+    EXPECT_TRUE(f.ClipList()->files().isEmpty());
 }

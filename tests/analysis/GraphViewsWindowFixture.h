@@ -22,11 +22,11 @@ protected:
     }
     // The same on a page (a page member of the window, of whatever page class).
     template <typename Page>
-    TMainForm &loaded(Page *TMainForm::*page, QSize size = QSize(1280, 860),
+    TMainForm &loaded(Page *(TMainForm::*page)() const, QSize size = QSize(1280, 860),
                       const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
     {
         TMainForm &f = loaded(nullptr, size, nights);
-        f.PageControl1->setCurrentWidget(f.*page);
+        f.PageControl1()->setCurrentWidget((f.*page)());
         settle();
         return f;
     }

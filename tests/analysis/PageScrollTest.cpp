@@ -51,7 +51,7 @@ struct Pages {
 
 Pages pagesOf(const TMainForm &f)
 {
-    return {f.PageControl1, f.Tabpat, f.Tabuse, f.Tabserv, f.DetailMEM, f.Graphs, f.PageControl2, f.DetGraphs, f.DataSum};
+    return {f.PageControl1(), f.Tabpat(), f.Tabuse(), f.Tabserv(), f.DetailMEM(), f.Graphs(), f.PageControl2(), f.DetGraphs(), f.DataSum()};
 }
 
 Pages pagesOf(const shell::PageSet &set)

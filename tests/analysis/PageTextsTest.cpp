@@ -58,38 +58,38 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
         ASSERT_NE(started, nullptr);
         TMainForm &f = *started;
         // The first night in each view, whose oximetry brings every read-out on view.
-        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        f.PageControl1()->setCurrentWidget(f.DetailMEM());
         settle();
-        clickLine(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2"), lineOf(f.DetailMEM->treeLines(), 2, 0));
-        f.PageControl1->setCurrentWidget(f.Graphs);
+        clickLine(namedChild<QTreeWidget>(*f.DetailMEM(), "TreeView2"), lineOf(f.DetailMEM()->treeLines(), 2, 0));
+        f.PageControl1()->setCurrentWidget(f.Graphs());
         settle();
-        clickLine(namedChild<QTreeWidget>(*f.Graphs, "TreeView1"), lineOf(f.DetGraphs->treeLines(), 1, 0));
+        clickLine(namedChild<QTreeWidget>(*f.Graphs(), "TreeView1"), lineOf(f.DetGraphs()->treeLines(), 1, 0));
         for (const QSize size : testing_support::kLooks) {
             f.resize(size);
             settle();
             QStringList cut;
             // Every page, and every page of the pages' own page controls (the Data Summary).
             const auto look = [&] {
-                for (QTreeWidget *tree : f.PageControl1->currentWidget()->findChildren<QTreeWidget *>())
+                for (QTreeWidget *tree : f.PageControl1()->currentWidget()->findChildren<QTreeWidget *>())
                     tree->expandAll();
                 settle();
                 for (const QString &text : testing_support::cutTexts(&f))
                     if (!cut.contains(text))
                         cut << text;
             };
-            for (int page = 0; page < f.PageControl1->count(); ++page) {
-                if (!f.PageControl1->isTabVisible(page) || !f.PageControl1->isTabEnabled(page))
+            for (int page = 0; page < f.PageControl1()->count(); ++page) {
+                if (!f.PageControl1()->isTabVisible(page) || !f.PageControl1()->isTabEnabled(page))
                     continue;
-                f.PageControl1->setCurrentIndex(page);
+                f.PageControl1()->setCurrentIndex(page);
                 settle();
                 look();
-                if (f.PageControl1->currentWidget() == f.Graphs) {
-                    for (int inner = 1; inner < f.PageControl2->count(); ++inner) {
-                        f.PageControl2->setCurrentIndex(inner);
+                if (f.PageControl1()->currentWidget() == f.Graphs()) {
+                    for (int inner = 1; inner < f.PageControl2()->count(); ++inner) {
+                        f.PageControl2()->setCurrentIndex(inner);
                         settle();
                         look();
                     }
-                    f.PageControl2->setCurrentIndex(0);
+                    f.PageControl2()->setCurrentIndex(0);
                 }
             }
             EXPECT_TRUE(cut.isEmpty()) << testing_support::lookName(f).toStdString() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
@@ -126,16 +126,16 @@ TEST_F(PageTextsTest, BreathReadOutsAreWholeInAWindowStartedSmall)
         ASSERT_EQ(f.ReadTdf(path), 0);
         settle();
         ASSERT_EQ(f.size(), QSize(800, 600));
-        f.PageControl1->setCurrentWidget(f.Graphs);
+        f.PageControl1()->setCurrentWidget(f.Graphs());
         settle();
-        clickLine(namedChild<QTreeWidget>(*f.Graphs, "TreeView1"), lineOf(f.DetGraphs->treeLines(), 1, 0));
+        clickLine(namedChild<QTreeWidget>(*f.Graphs(), "TreeView1"), lineOf(f.DetGraphs()->treeLines(), 1, 0));
         for (const char *name : {"PmeanLabel", "P95Label", "Lmean", "SpO2MeanLabel", "DurIndex_Label", "AHI_Label", "Oximetry_Label",
                                  "ODI_Label", "DesatDur_Label", "SpO2Min_Label"}) {
-            auto *label = namedChild<QLabel>(*f.DetGraphs, QLatin1String(name));
+            auto *label = namedChild<QLabel>(*f.DetGraphs(), QLatin1String(name));
             ASSERT_NE(label, nullptr) << name;
             EXPECT_TRUE(label->isVisible() && !label->text().isEmpty()) << name << " shows nothing";
         }
-        const QStringList cut = testing_support::cutTexts(f.DetGraphs);
+        const QStringList cut = testing_support::cutTexts(f.DetGraphs());
         EXPECT_TRUE(cut.isEmpty()) << testing_support::lookName(f).toStdString() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -71,11 +71,11 @@ TEST_F(ReloadStateTest, ToolbarNamesNoPatientOfTheDataBefore)
 {
     TMainForm &f = mainForm();
     ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("bert.tdf"), namedK5(QStringLiteral("Bert")))), 0);
-    EXPECT_EQ(f.Labelpat->text(), "Bert");
+    EXPECT_EQ(f.Labelpat()->text(), "Bert");
     ASSERT_TRUE(f.Clear_Prev_Action());
-    EXPECT_TRUE(f.Labelpat->text().isEmpty());
+    EXPECT_TRUE(f.Labelpat()->text().isEmpty());
     ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("nameless.tdf"), namedK5(QString()))), 0);
-    EXPECT_TRUE(f.Labelpat->text().isEmpty());
+    EXPECT_TRUE(f.Labelpat()->text().isEmpty());
 }
 
 // A K3 read out while running: its one detail session has no end record yet.
@@ -222,7 +222,7 @@ TEST_F(ReloadStateTest, ScreenshotsOfTheQuestions)
             return 7;
         });
         script.thenReturn(QDialog::Rejected);
-        f.SaveAs1Click(f.SaveAs1);
+        f.SaveAs1Click(f.SaveAs1());
         // The question names the file and says what it holds beyond the data saved over it.
         EXPECT_TRUE(question.contains(richer)) << question.toStdString();
         EXPECT_GE(question.count(QLatin1Char('\n')), 2) << question.toStdString();
@@ -237,7 +237,7 @@ TEST_F(ReloadStateTest, ScreenshotsOfTheQuestions)
             EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("port-chooser_%1.png").arg(QLatin1String(lan)))));
             return int(QDialog::Rejected);
         });
-        f.SerPort->trigger();
+        f.SerPort()->trigger();
         EXPECT_TRUE(script.allUsed());
         // The configured port is offered though the system lists it no more.
         EXPECT_EQ(chosen, "/dev/ttyUSB7");

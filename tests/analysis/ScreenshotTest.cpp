@@ -112,7 +112,7 @@ TEST_F(GraphViewsWindowTest, PagesInEnglishAndJapanese)
     // Each page of the window size, drawn, and drawn otherwise in the other language.
     QMap<QString, QImage> english;
     for (const auto &language : languages) {
-        for (QAction *item : f.languageMenu)
+        for (QAction *item : f.languageMenu())
             if (item->data().toInt() == language.tag)
                 item->trigger();
         settle();
@@ -120,12 +120,12 @@ TEST_F(GraphViewsWindowTest, PagesInEnglishAndJapanese)
             QWidget *page;
             QWidget *inner;
             const char *name;
-        } pages[] = {{f.Tabpat, nullptr, "patient"},   {f.Tabuse, nullptr, "calendar"},     {f.Tabserv, nullptr, "profile"},
-                     {f.DetailMEM, nullptr, "detail"}, {f.Graphs, f.DetGraphs, "breath"}, {f.Graphs, f.DataSum, "summary"}};
+        } pages[] = {{f.Tabpat(), nullptr, "patient"},   {f.Tabuse(), nullptr, "calendar"},     {f.Tabserv(), nullptr, "profile"},
+                     {f.DetailMEM(), nullptr, "detail"}, {f.Graphs(), f.DetGraphs(), "breath"}, {f.Graphs(), f.DataSum(), "summary"}};
         for (const auto &p : pages) {
-            f.PageControl1->setCurrentWidget(p.page);
+            f.PageControl1()->setCurrentWidget(p.page);
             if (p.inner)
-                f.PageControl2->setCurrentWidget(p.inner);
+                f.PageControl2()->setCurrentWidget(p.inner);
             settle();
             const QImage picture = f.grab().toImage();
             EXPECT_EQ(picture.size(), QSize(1024, 740)) << p.name;

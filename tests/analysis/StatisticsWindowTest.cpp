@@ -80,7 +80,7 @@ protected:
         TdfWindowTest::TearDown();
         QLocale::setDefault(QLocale::system());
     }
-    TMainForm &loaded(const QByteArray &file, QWidget *TMainForm::*page = nullptr)
+    TMainForm &loaded(const QByteArray &file, QWidget *(TMainForm::*page)() const = nullptr)
     {
         return readIntoWindow(QStringLiteral("data.tdf"), file, page);
     }
@@ -156,10 +156,10 @@ TEST_F(StatisticsPagesTest, WeekFillsTheLabelsAndTheProfile)
 TEST_F(StatisticsWindowTest, TheCopyButtonCopiesTheWeek)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
-    f.BtnCopyClib->click();
+    EXPECT_EQ(namedChild<QLabel>(*f.Tabuse(), "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
+    f.BtnCopyClib()->click();
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_EQ(copied, analysis::clipboardSummaryText(f.Tabuse->clipboardSummaryInput(), f.periodStats, f.translatedTexts));
+    EXPECT_EQ(copied, analysis::clipboardSummaryText(f.Tabuse()->clipboardSummaryInput(), f.periodStats, f.translatedTexts));
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Name:\tBert\nFirst name:\tAnne\n"))) << qPrintable(copied);
     EXPECT_TRUE(copied.contains(QStringLiteral("\tFemale\n")));
     const QString format = f.translatedTexts.languageDateFormat;
@@ -175,10 +175,10 @@ TEST_F(StatisticsWindowTest, TheCopyButtonCopiesTheWeek)
 TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    const QString shownInEnglish = namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text() + namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text();
+    const QString shownInEnglish = namedChild<QLabel>(*f.Tabuse(), "Label3Stat")->text() + namedChild<QLabel>(*f.Tabuse(), "Label4Stat")->text();
     EXPECT_TRUE(shownInEnglish.contains(QStringLiteral("9.5"))) << shownInEnglish.toStdString();
     auto allTexts = [&f] {
-        QStringList texts{namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text(), namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text()};
+        QStringList texts{namedChild<QLabel>(*f.Tabuse(), "Label3Stat")->text(), namedChild<QLabel>(*f.Tabuse(), "Label4Stat")->text()};
         for (const QTableWidget *grid : f.findChildren<QTableWidget *>())
             for (int r = 0; r < grid->rowCount(); ++r)
                 texts += rowOf(grid, r);
@@ -193,8 +193,8 @@ TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
         QAction item;
         item.setData(language);
         f.LingoClick(&item);
-        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9,5\n12\n4"));
-        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0,00 %\n5,0\n57 %\n"));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse(), "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9,5\n12\n4"));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse(), "Label4Stat")->text(), QStringLiteral("1\n06:51\n08:00\n0,00 %\n5,0\n57 %\n"));
         // No figure keeps a point; dates and times keep theirs where the language writes them so.
         const QRegularExpression pointFigure(QStringLiteral("(^|[ /:(])\\d+\\.\\d+( |$|/| %| cm| l| s)"));
         for (const QString &text : allTexts())
@@ -228,7 +228,7 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
         platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Sessions", "TreatMinDur", QLatin1String(c.treatMinDur));
         writeFile(QStringLiteral("data.tdf"), c.file);
         TMainForm &f = mainForm();
-        f.settingsWindow = new TPeloraK2Set(&f);
+        f.setSettingsWindow(new TPeloraK2Set(&f));
         ModalScript script;
         if (c.told)
             script.thenReturn(1);
@@ -236,7 +236,7 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
         if (c.told) {
             EXPECT_TRUE(script.texts().value(0).contains(QLatin1String(c.told))) << script.texts().value(0).toStdString();
         }
-        f.BtnCopyClib->click();
+        f.BtnCopyClib()->click();
         EXPECT_EQ(inspect(QStringLiteral("summary"), true), QApplication::clipboard()->text());
         form.reset();
     }

@@ -47,7 +47,7 @@ protected:
     {
         if (!form) {
             TMainForm &f = mainForm(args);
-            f.settingsWindow = new TPeloraK2Set(&f);
+            f.setSettingsWindow(new TPeloraK2Set(&f));
         }
         return *form;
     }
@@ -63,7 +63,7 @@ protected:
     // A language chosen through the window's language menu, by its tag, as a user chooses it.
     static void chooseLanguage(TMainForm &f, int tag)
     {
-        for (QAction *item : f.languageMenu)
+        for (QAction *item : f.languageMenu())
             if (item->data().toInt() == tag)
                 item->trigger();
     }

@@ -104,7 +104,7 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     {
         ModalScript script;
         script.then(noteAndAnswer(notice, kOk)).then(typeName(QString(""))).then(typeName("Carla")).then(noteAndAnswer(written, kOk));
-        f.OpenFlashCardClick(f.OpenFlashCard);
+        f.OpenFlashCardClick(f.OpenFlashCard());
     }
     EXPECT_TRUE(notice.contains("This action downloads the data from the memory card onto your computer .")) << notice.toStdString();
     const QString file = deviceDataFile("K5-0042");
@@ -115,22 +115,22 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Carla");
-    EXPECT_EQ(f.Labelpat->text(), "Carla");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Carla");
+    EXPECT_EQ(f.Labelpat()->text(), "Carla");
     // The title names the card's data as a download's: by their patient and device, not saved.
     EXPECT_EQ(f.windowTitle(), kProgramCaption + QStringLiteral(": Carla K5-0042 (not saved)"));
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
-    EXPECT_EQ(f.SernbLabel->text(), "K5-0042");
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->isReadOnly());
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirmwareEdit")->text(), "PK5 1.20");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), "K5-0042");
+    EXPECT_EQ(f.SernbLabel()->text(), "K5-0042");
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->isReadOnly());
     EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
     EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
     EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
     EXPECT_EQ(f.loadedDataSet.detailBytes, QByteArray(64, '\x21'));
     EXPECT_EQ(f.loadedDataSet.breathBytes, QByteArray(32, '\x42'));
-    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
-    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)));
-    EXPECT_TRUE(f.Save1->isEnabled());
+    EXPECT_TRUE(f.PageControl1()->isTabVisible(f.PageControl1()->indexOf(f.DetailMEM())));
+    EXPECT_TRUE(f.PageControl1()->isTabVisible(f.PageControl1()->indexOf(f.Graphs())));
+    EXPECT_TRUE(f.Save1()->isEnabled());
     f.resize(1024, 740);
     f.grab().save(QDir::temp().filePath("pelora-card-import.png"));
 
@@ -152,7 +152,7 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(g.loadedDataSet.detailBytes, fromCard.detailBytes);
     EXPECT_EQ(g.loadedDataSet.breathBytes, fromCard.breathBytes);
     EXPECT_EQ(g.loadedDataSet.sessionCount, fromCard.sessionCount);
-    EXPECT_EQ(namedChild<QLineEdit>(*g.Tabpat, "NameEdit")->text(), "Carla");
+    EXPECT_EQ(namedChild<QLineEdit>(*g.Tabpat(), "NameEdit")->text(), "Carla");
 }
 
 // The card import stands on the window's parts alone, no main window: what the card names reaches
@@ -171,7 +171,7 @@ TEST_F(DocumentRoadTest, CardImportAsksForANameOnlyAfterAnEmptyOk)
             .then(testing_support::notePromptAndEnterName(prompts, QString()))
             .then(testing_support::notePromptAndEnterName(prompts, QString()))
             .thenReturn(int(QDialog::Rejected));
-        f.OpenFlashCardClick(f.OpenFlashCard);
+        f.OpenFlashCardClick(f.OpenFlashCard());
         EXPECT_TRUE(script.allUsed());
     }
     ASSERT_EQ(prompts.size(), 2);
@@ -248,10 +248,10 @@ TEST_F(DocumentRoadTest, CardImportNameWithQuotesIsTheSameEverywhere)
     {
         ModalScript script;
         script.thenReturn(kOk).then(typeName(typed)).thenReturn(kOk);
-        f.OpenFlashCardClick(f.OpenFlashCard);
+        f.OpenFlashCardClick(f.OpenFlashCard());
     }
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), kept);
-    EXPECT_EQ(f.Labelpat->text(), kept);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), kept);
+    EXPECT_EQ(f.Labelpat()->text(), kept);
     const QString file = deviceDataFile("K5-0042");
     EXPECT_EQ(data::readTdfHeaderFile(file).header.patientName, kept);
 
@@ -306,7 +306,7 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
             ModalScript script;
             for (const auto &a : s.answers)
                 script.then(a);
-            f.OpenFlashCardClick(f.OpenFlashCard);
+            f.OpenFlashCardClick(f.OpenFlashCard());
             EXPECT_TRUE(script.allUsed()) << s.name;
         }
         if (s.lastMessage) {
@@ -326,7 +326,7 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     {
         ModalScript script;
         script.then(note).then(typeName(QString()));
-        f.OpenFlashCardClick(f.OpenFlashCard);
+        f.OpenFlashCardClick(f.OpenFlashCard());
         EXPECT_EQ(f.configState.cardFolder, card + "/");
     }
 
@@ -337,7 +337,7 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     QString failure;
     ModalScript script;
     script.then(note).then(noteAndAnswer(failure, 1)).then(typeName(QString()));
-    f.OpenFlashCardClick(f.OpenFlashCard);
+    f.OpenFlashCardClick(f.OpenFlashCard());
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
     EXPECT_TRUE(failure.contains(ini)) << failure.toStdString();
@@ -357,26 +357,26 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
         ModalScript script;
         script.thenReturn(kOk).then([&](QDialog &d) {
             QTimer::singleShot(0, &f, [&] {
-                boxShown = f.downloadProgressBox->isVisible() && f.CancelDLD->isVisible();
+                boxShown = f.downloadProgressBox()->isVisible() && f.CancelDLD()->isVisible();
                 windowEnabled = f.isEnabled();
-                commandsLocked = !f.menuBar()->isEnabled() && !f.ToolBar1->isEnabled();
-                boxText = f.eraselab->text();
-                f.CancelDLD->click();
+                commandsLocked = !f.menuBar()->isEnabled() && !f.ToolBar1()->isEnabled();
+                boxText = f.eraselab()->text();
+                f.CancelDLD()->click();
             });
             return typeName("Eve")(d);
         });
-        f.OpenFlashCardClick(f.OpenFlashCard);
+        f.OpenFlashCardClick(f.OpenFlashCard());
     }
     EXPECT_TRUE(boxShown);
     EXPECT_TRUE(windowEnabled);
     EXPECT_TRUE(commandsLocked);
     EXPECT_EQ(boxText, "Load data from memory card:\nDownload Time:max: ~6 s");
-    EXPECT_FALSE(f.downloadProgressBox->isVisible());
+    EXPECT_FALSE(f.downloadProgressBox()->isVisible());
     EXPECT_TRUE(f.isEnabled());
     EXPECT_FALSE(f.loadRunning());
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
-    EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text().isEmpty());
+    EXPECT_FALSE(f.PageControl1()->isVisibleTo(&f));
     EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
     EXPECT_FALSE(QFile::exists(deviceDataFile("K5-0042")));
@@ -406,18 +406,18 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
         } atShow, atLoad;
         bool clicked = false;
         const auto look = [&f] {
-            return Seen{f.downloadProgressBox->isVisible() && f.downloadProgressBox->isEnabled(), f.isEnabled(),
-                        f.menuBar()->isEnabled(), f.ToolBar1->isEnabled(), f.centralWidget()->isEnabled(),
-                        f.CancelDLD->isVisible() && f.CancelDLD->isEnabled()};
+            return Seen{f.downloadProgressBox()->isVisible() && f.downloadProgressBox()->isEnabled(), f.isEnabled(),
+                        f.menuBar()->isEnabled(), f.ToolBar1()->isEnabled(), f.centralWidget()->isEnabled(),
+                        f.CancelDLD()->isVisible() && f.CancelDLD()->isEnabled()};
         };
-        auto *watch = new EventWatch(f.downloadProgressBox, QEvent::Show, [&] { atShow = look(); });
+        auto *watch = new EventWatch(f.downloadProgressBox(), QEvent::Show, [&] { atShow = look(); });
         QObject::connect(f.documentCommands.get(), &shell::DocumentCommands::loadHolds, watch, [&](bool held) {
             if (held)
                 atLoad = look();
             if (!held || end != End::Cancelled)
                 return;
-            EXPECT_TRUE(f.CancelDLD->isEnabled());
-            QTest::mouseClick(f.CancelDLD, Qt::LeftButton);
+            EXPECT_TRUE(f.CancelDLD()->isEnabled());
+            QTest::mouseClick(f.CancelDLD(), Qt::LeftButton);
             clicked = true;
         });
         if (end == End::WriteFails) {
@@ -429,7 +429,7 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
             script.thenReturn(kOk).then(typeName("Eve"));
             if (end != End::Cancelled)
                 script.then(noteAndAnswer(written, kOk));
-            f.OpenFlashCardClick(f.OpenFlashCard);
+            f.OpenFlashCardClick(f.OpenFlashCard());
             EXPECT_TRUE(script.allUsed());
         }
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -444,12 +444,12 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
             EXPECT_TRUE(seen.cancel);
         }
         EXPECT_EQ(clicked, end == End::Cancelled);
-        EXPECT_FALSE(f.downloadProgressBox->isVisible());
+        EXPECT_FALSE(f.downloadProgressBox()->isVisible());
         EXPECT_TRUE(f.isEnabled());
         EXPECT_TRUE(f.menuBar()->isEnabled());
-        EXPECT_TRUE(f.ToolBar1->isEnabled());
+        EXPECT_TRUE(f.ToolBar1()->isEnabled());
         EXPECT_TRUE(f.centralWidget()->isEnabled());
-        EXPECT_TRUE(f.OpenFlashCard->isEnabled());
+        EXPECT_TRUE(f.OpenFlashCard()->isEnabled());
         if (end != End::Cancelled) {
             EXPECT_TRUE(written.contains(deviceDataFile("K5-0042"))) << written.toStdString();
         }
@@ -476,7 +476,7 @@ TEST_F(DocumentRoadTest, CloseDuringAnImportIsRefused)
     });
     QString saved;
     script.then(noteAndAnswer(saved, kOk));
-    f.OpenFlashCardClick(f.OpenFlashCard);
+    f.OpenFlashCardClick(f.OpenFlashCard());
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(saved.contains(deviceDataFile("K5-0042"))) << saved.toStdString();
     EXPECT_FALSE(closed);
@@ -528,7 +528,7 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
         f.WndProc(platform::DriveWatch::MediaInserted, card);
         EXPECT_TRUE(script.allUsed());
     }
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Fred");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Fred");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
     folderKept("card imported from the drive");
     QCoreApplication::processEvents();
@@ -558,7 +558,7 @@ TEST_F(DocumentRoadTest, ANewMountNeverReplacesTheChosenCardFolder)
     {
         ModalScript script;
         script.thenReturn(kOk).then(noteAndAnswer(told, kOk)).then(chooseFolder(card)).then(typeName(QString()));
-        f.OpenFlashCard->trigger();
+        f.OpenFlashCard()->trigger();
         EXPECT_TRUE(script.allUsed());
     }
     EXPECT_TRUE(told.contains("Connect the memory card driver to the PC")) << told.toStdString();
@@ -581,7 +581,7 @@ TEST_F(DocumentRoadTest, ANewMountNeverReplacesTheChosenCardFolder)
     EXPECT_EQ(g.configState.cardFolder, chosen);
     ModalScript script;
     script.thenReturn(kOk).then(noteAndAnswer(told, kOk)).then(chooseFolder(QString()));
-    g.OpenFlashCard->trigger();
+    g.OpenFlashCard()->trigger();
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(told.contains("Please, check that the card is correctly inserted")) << told.toStdString();
     EXPECT_EQ(ProgramIni(g.configState.iniPath).flashCard(), chosen);
@@ -625,14 +625,14 @@ TEST_F(DocumentRoadTest, ACardInAFolderWhoseNameIsNotTextIsListedAndImported)
         return d.result();
     });
     script.then(noteAndAnswer(keptNot, kOk)).then(typeName(QStringLiteral("Carla"))).then(noteAndAnswer(saved, kOk));
-    f.OpenFlashCard->trigger();
+    f.OpenFlashCard()->trigger();
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(listed.contains(QStringLiteral("caf\\xE9"))) << listed.join(", ").toStdString();
     EXPECT_TRUE(keptNot.contains("A name holds bytes that are not text")) << keptNot.toStdString();
     EXPECT_EQ(f.configState.cardFolder, card);
     EXPECT_NE(ProgramIni(f.configState.iniPath).flashCard(), card + "/");
     EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), "K5-0042");
     EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile)) << saved.toStdString();
 }
 
@@ -702,15 +702,15 @@ TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
         return typeName("Gina")(d);
     });
     script.thenReturn(kOk).then(noteAndAnswer(offer, QMessageBox::No));
-    f.OpenFlashCard->trigger();
+    f.OpenFlashCard()->trigger();
     EXPECT_TRUE(heldDuringPrompt);
     EXPECT_TRUE(offer.isEmpty()) << "offered inside the import: " << offer.toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(script.allUsed(), 20000);
     EXPECT_TRUE(offer.contains("(" + stick + ")\n\tK3-0007: PK3 1.23")) << offer.toStdString();
     // The import kept its own card only.
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Gina");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirmwareEdit")->text(), "PK5 1.20");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Gina");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), "K5-0042");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirmwareEdit")->text(), "PK5 1.20");
     const data::TdfReadResult r = data::readTdfFile(deviceDataFile("K5-0042"), true);
     ASSERT_EQ(r.status, data::TdfStatus::Ok);
     EXPECT_EQ(r.header.serialNumber, "K5-0042");
@@ -735,13 +735,13 @@ TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
     script.thenReturn(kOk);
     script.then(choosePatient("Schroeder"));
     script.thenReturn(kOk); // the temporary file's message
-    f.OpenFlashCardClick(f.OpenFlashCard);
+    f.OpenFlashCardClick(f.OpenFlashCard());
     EXPECT_TRUE(script.allUsed());
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Schroeder");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "HeightEdit")->text(), "178");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text(), QLocale().toString(29.0, 'f', 1));
-    f.BtnCopyClib->click();
-    EXPECT_TRUE(QApplication::clipboard()->text().contains(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text())) << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Schroeder");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "HeightEdit")->text(), "178");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "IMCEdit")->text(), QLocale().toString(29.0, 'f', 1));
+    f.BtnCopyClib()->click();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(namedChild<QLineEdit>(*f.Tabpat(), "IMCEdit")->text())) << QApplication::clipboard()->text().toStdString();
 }
 
 // The card import's notice is headed by the card command's caption as the File menu shows it, and
@@ -755,10 +755,10 @@ TEST_F(DocumentRoadTest, CardImportIsHeadedByTheMenusCaptionInEachLanguage)
     for (const int tag : {0x09, 0x11, 0x0C, 0x19}) {
         SCOPED_TRACE(tag);
         chooseLanguage(f, tag);
-        const QString menuCaption = shell::plainCaption(f.OpenFlashCard->text());
+        const QString menuCaption = shell::plainCaption(f.OpenFlashCard()->text());
         ASSERT_FALSE(menuCaption.isEmpty());
         if (tag == 0x11) {
-            EXPECT_TRUE(f.OpenFlashCard->text().endsWith(QLatin1Char(')'))) << f.OpenFlashCard->text().toStdString();
+            EXPECT_TRUE(f.OpenFlashCard()->text().endsWith(QLatin1Char(')'))) << f.OpenFlashCard()->text().toStdString();
         }
         QString noticeTitle, prompt;
         {
@@ -771,7 +771,7 @@ TEST_F(DocumentRoadTest, CardImportIsHeadedByTheMenusCaptionInEachLanguage)
                 prompt = d.windowTitle();
                 return int(QDialog::Rejected);
             });
-            f.OpenFlashCardClick(f.OpenFlashCard);
+            f.OpenFlashCardClick(f.OpenFlashCard());
         }
         EXPECT_EQ(noticeTitle, menuCaption);
         EXPECT_TRUE(prompt.endsWith(QStringLiteral(": ") + menuCaption)) << prompt.toStdString();

@@ -93,7 +93,7 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
         script.then(saveAs(proposed, "Carla_K50042x.TDF")).thenReturn(kOk);
         if (c.removed)
             script.then(noteAndAnswer(removed, kOk));
-        f.SaveAs1Click(f.SaveAs1);
+        f.SaveAs1Click(f.SaveAs1());
         EXPECT_TRUE(script.allUsed()) << c.name;
         if (c.removed) {
             EXPECT_TRUE(removed.contains(QString::fromLatin1(c.file) + " removed.")) << removed.toStdString();
@@ -148,7 +148,7 @@ TEST_F(DocumentRoadTest, AnotherInstanceIsToldOfASaveOnlyOnceTheRowIsThere)
             other.waitForFinished(kEarlyFlagWaitMs);
             return kOk;
         });
-        f.SaveAs1Click(f.SaveAs1);
+        f.SaveAs1Click(f.SaveAs1());
         other.waitForFinished(10000);
         ASSERT_EQ(other.state(), QProcess::NotRunning) << c.name;
         EXPECT_EQ(other.readAll().trimmed(), QByteArray(c.heard)) << c.name;

@@ -100,7 +100,7 @@ protected:
     {
         f.resize(1024, 740);
         f.show();
-        f.PageControl1->setCurrentWidget(f.Tabpat);
+        f.PageControl1()->setCurrentWidget(f.Tabpat());
         f.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         QCoreApplication::processEvents();
@@ -206,7 +206,7 @@ protected:
         f.configState.cardFolder = folder;
         testing_support::ModalScript script;
         script.thenReturn(1).then(typeName(patientName)).thenReturn(1);
-        f.OpenFlashCardClick(f.OpenFlashCard);
+        f.OpenFlashCardClick(f.OpenFlashCard());
         return f;
     }
 

@@ -62,7 +62,7 @@ TEST_F(TdfWindowTest, StaleSaveTemporariesAreRemovedAtTheNextSaveAndStart)
     ASSERT_EQ(f.ReadTdf(path), 0);
     ModalScript script;
     script.thenReturn(1); // W2
-    f.Save1Click(f.Save1);
+    f.Save1Click(f.Save1());
     EXPECT_TRUE(f.DocumentState.savedFlag);
     EXPECT_FALSE(QFile::exists(staleTdf));
     for (const QString &kept : {underWay, usersOwn, otherFile})
@@ -100,7 +100,7 @@ TEST_F(TdfWindowTest, ReplacingARicherFileAsksInTheUsersLanguageWithNoTheDefault
             return d.result();
         });
         script.thenReturn(QDialog::Rejected); // the dialog again: cancelled
-        f.SaveAs1Click(f.SaveAs1);
+        f.SaveAs1Click(f.SaveAs1());
         EXPECT_TRUE(script.allUsed());
     }
     EXPECT_TRUE(question.contains("ist bereits vorhanden")) << question.toStdString();
@@ -115,7 +115,7 @@ TEST_F(TdfWindowTest, ReplacingARicherFileAsksInTheUsersLanguageWithNoTheDefault
     // Yes replaces it, as the user chose.
     ModalScript script;
     script.then(chooseFile(target)).thenReturn(kYes).thenReturn(1); // dialog, question, W2
-    f.SaveAs1Click(f.SaveAs1);
+    f.SaveAs1Click(f.SaveAs1());
     EXPECT_TRUE(f.DocumentState.savedFlag);
     EXPECT_NE(readAll(target), rich);
 }

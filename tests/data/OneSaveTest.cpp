@@ -259,7 +259,7 @@ TEST_F(DocumentRoadTest, TheFirstSavedFileOfAFreshInstallationIsInTheDatabase)
     {
         ModalScript script;
         script.thenReturn(kOk).then(typeName("Nova")).thenReturn(kOk);
-        f.OpenFlashCardClick(f.OpenFlashCard);
+        f.OpenFlashCardClick(f.OpenFlashCard());
         EXPECT_TRUE(script.allUsed());
     }
     ASSERT_FALSE(QFile::exists(f.patientDbPath));
@@ -267,7 +267,7 @@ TEST_F(DocumentRoadTest, TheFirstSavedFileOfAFreshInstallationIsInTheDatabase)
     {
         ModalScript script;
         script.then(chooseFile(saved)).thenReturn(kOk);
-        f.SaveAs1Click(f.SaveAs1);
+        f.SaveAs1Click(f.SaveAs1());
         EXPECT_TRUE(script.allUsed());
     }
     ASSERT_TRUE(QFile::exists(saved));

@@ -84,7 +84,7 @@ TEST_F(DocumentRoadTest, ABirthDateTypedWholeIsThatDate)
             QTest::keyClick(picker, Qt::Key_Tab);
             ModalScript script;
             script.thenReturn(kOk); // the file's message
-            f.Save1Click(f.Save1);
+            f.Save1Click(f.Save1());
             EXPECT_TRUE(script.allUsed());
             EXPECT_EQ(savedBirthDate(path).toString(Qt::ISODate).toStdString(), c.date.toString(Qt::ISODate).toStdString());
             form.reset();
@@ -126,7 +126,7 @@ TEST_F(DocumentRoadTest, ADecimalWeightIsRefusedAndAFullFieldIsRetyped)
         {
             ModalScript saveRefused;
             saveRefused.thenReturn(kOk);
-            f.Save1Click(f.Save1);
+            f.Save1Click(f.Save1());
             ASSERT_EQ(saveRefused.texts().size(), 1);
             EXPECT_TRUE(saveRefused.texts().first().contains(QLatin1String(c.weightCaption)));
         }
@@ -135,7 +135,7 @@ TEST_F(DocumentRoadTest, ADecimalWeightIsRefusedAndAFullFieldIsRetyped)
         {
             ModalScript printRefused;
             printRefused.thenReturn(kOk);
-            f.Print1Click(f.Print1);
+            f.Print1Click(f.Print1());
             ASSERT_EQ(printRefused.texts().size(), 1);
             EXPECT_TRUE(printRefused.texts().first().contains(QLatin1String(c.weightCaption)));
         }
@@ -148,7 +148,7 @@ TEST_F(DocumentRoadTest, ADecimalWeightIsRefusedAndAFullFieldIsRetyped)
         QTest::keyClick(weight, Qt::Key_Tab);
         ModalScript saved;
         saved.thenReturn(kOk);
-        f.Save1Click(f.Save1);
+        f.Save1Click(f.Save1());
         EXPECT_TRUE(saved.allUsed());
         EXPECT_EQ(savedHeader(path).weight.toStdString(), "75");
         form.reset();
@@ -218,7 +218,7 @@ TEST_F(DocumentRoadTest, ARefusedOrClearedAgeLeavesTheBirthDateAsItWas)
         EXPECT_EQ(age->text().toStdString(), c.age);
         ModalScript saved;
         saved.thenReturn(kOk); // the file's message
-        f.Save1Click(f.Save1);
+        f.Save1Click(f.Save1());
         EXPECT_TRUE(saved.allUsed());
         EXPECT_EQ(savedBirthDate(path).toString(Qt::ISODate).toStdString(), c.birth.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(savedHeader(path).age.toStdString(), c.age);
@@ -335,7 +335,7 @@ TEST_F(DocumentRoadTest, ThePatientChosenInTheNamePromptHasAnAge)
     script.thenReturn(kOk); // the temporary file's message
     int loaded = 0;
     QObject::connect(&f.document, &data::Document::loaded, [&loaded] { ++loaded; });
-    f.OpenFlashCardClick(f.OpenFlashCard);
+    f.OpenFlashCardClick(f.OpenFlashCard());
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(loaded, 1); // the card's data are the document's
     // Born 14 March 1956, on 13 December 2026: 70.

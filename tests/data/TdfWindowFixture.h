@@ -29,7 +29,7 @@ public:
 protected:
     // The main window with a file written and read, shown 1280 x 860 on a page when given.
     template <typename Page = QWidget>
-    TMainForm &readIntoWindow(const QString &name, const QByteArray &bytes, Page *TMainForm::*page = nullptr)
+    TMainForm &readIntoWindow(const QString &name, const QByteArray &bytes, Page *(TMainForm::*page)() const = nullptr)
     {
         const QString path = writeFile(name, bytes);
         TMainForm &f = mainForm();
@@ -37,7 +37,7 @@ protected:
         if (page) {
             f.resize(1280, 860);
             f.show();
-            f.PageControl1->setCurrentWidget(f.*page);
+            f.PageControl1()->setCurrentWidget((f.*page)());
             QApplication::processEvents();
         }
         return f;

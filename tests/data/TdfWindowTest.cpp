@@ -33,22 +33,22 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_EQ(f.DocumentState.currentFile, path);
     EXPECT_FALSE(f.DocumentState.modifiedFlag);
     EXPECT_TRUE(f.windowTitle().endsWith(": " + path));
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
-    EXPECT_EQ(f.Labelpat->text(), "Anna");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Maria");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "IMCEdit")->text(), "22.9");
-    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 2);
-    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "line one\nline two");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), ""); // "Prototype" shows empty
-    EXPECT_FALSE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->isReadOnly());
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
+    EXPECT_EQ(f.Labelpat()->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirstNameEdit")->text(), "Maria");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "IMCEdit")->text(), "22.9");
+    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat(), "SexEdit")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat(), "NotesMemo")->toPlainText(), "line one\nline two");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), ""); // "Prototype" shows empty
+    EXPECT_FALSE(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->isReadOnly());
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.loadedDataSet.hardwareNumber, 50);
     EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
     EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
     EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
-    EXPECT_FALSE(f.eventLogMemo->toPlainText().isEmpty());
-    EXPECT_TRUE(f.PageControl1->isVisibleTo(&f));
-    EXPECT_TRUE(f.Save1->isEnabled());
+    EXPECT_FALSE(f.eventLogMemo()->toPlainText().isEmpty());
+    EXPECT_TRUE(f.PageControl1()->isVisibleTo(&f));
+    EXPECT_TRUE(f.Save1()->isEnabled());
     // A picture of the loaded patient tab, for a person to look at.
     f.resize(1024, 740);
     f.grab().save(QDir::temp().filePath("pelora-loaded-patient.png"));
@@ -80,18 +80,18 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     const QString bert = writeFile("bert.tdf", k5File());
     platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("MRU", "1", bert);
     TMainForm &f = mainForm();
-    ASSERT_FALSE(f.mruItems.isEmpty());
-    QMetaObject::invokeMethod(f.mruItems.first(), &QAction::trigger, Qt::QueuedConnection);
+    ASSERT_FALSE(f.mruItems().isEmpty());
+    QMetaObject::invokeMethod(f.mruItems().first(), &QAction::trigger, Qt::QueuedConnection);
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
     EXPECT_EQ(f.DocumentState.currentFile, anna);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Bert");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Bert");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK5);
     EXPECT_EQ(script.seen(), 0);
 }
@@ -171,7 +171,7 @@ TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
     TMainForm &f = mainForm();
     const auto shown = [&f] {
         QStringList texts;
-        for (QAction *item : f.mruItems)
+        for (QAction *item : f.mruItems())
             if (item->isVisible())
                 texts << item->text();
         return texts;
@@ -180,7 +180,7 @@ TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
     EXPECT_EQ(shown(), (QStringList{"&1: " + annaItem, "&2: " + bertItem}));
 
     ModalScript script; // the file brings no message
-    f.mruItems[1]->trigger();
+    f.mruItems()[1]->trigger();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
     ASSERT_TRUE(f.Clear_Prev_Action());
     platform::IniFile ini(dir.filePath("PeloraK2.ini"));
@@ -201,27 +201,27 @@ TEST_F(TdfWindowTest, RecentFilesListEveryClosedFileByItsCleanPath)
     const QString bertViaProg = dir.path() + "/prog/../bert.tdf";
     platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("MRU", "1", bertViaProg);
     TMainForm &f = mainForm();
-    ASSERT_EQ(f.mruItems.size(), 4);
-    EXPECT_TRUE(f.mruItems[0]->isVisible());
-    EXPECT_FALSE(f.mruItems[0]->text().contains("..")) << f.mruItems[0]->text().toStdString();
+    ASSERT_EQ(f.mruItems().size(), 4);
+    EXPECT_TRUE(f.mruItems()[0]->isVisible());
+    EXPECT_FALSE(f.mruItems()[0]->text().contains("..")) << f.mruItems()[0]->text().toStdString();
     for (int k = 1; k < 4; ++k)
-        EXPECT_FALSE(f.mruItems[k]->isVisible()) << "place " << k + 1 << ": " << f.mruItems[k]->text().toStdString();
+        EXPECT_FALSE(f.mruItems()[k]->isVisible()) << "place " << k + 1 << ": " << f.mruItems()[k]->text().toStdString();
 
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
-    f.mruItems[0]->trigger();
+    f.mruItems()[0]->trigger();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
     platform::IniFile ini(dir.filePath("PeloraK2.ini"));
     EXPECT_EQ(ini.readString("MRU", "1", ""), anna);
     EXPECT_EQ(ini.readString("MRU", "2", ""), bertViaProg);
-    EXPECT_TRUE(f.mruItems[1]->isVisible());
+    EXPECT_TRUE(f.mruItems()[1]->isVisible());
 
     // Closed by the next command: it enters the list once, as the file it is.
     ASSERT_TRUE(f.Clear_Prev_Action());
     EXPECT_EQ(ini.readString("MRU", "1", ""), bert);
     EXPECT_EQ(ini.readString("MRU", "2", ""), anna);
     EXPECT_EQ(ini.readString("MRU", "3", ""), "");
-    EXPECT_FALSE(f.mruItems[2]->isVisible());
+    EXPECT_FALSE(f.mruItems()[2]->isVisible());
 }
 
 // One file is one file however it is reached: opened from its folder, then through a link to it
@@ -253,7 +253,7 @@ TEST_F(TdfWindowTest, AFileReachedThroughLinksIsOneFileEverywhere)
         ASSERT_EQ(f.ReadTdf(path), 0);
         f.document.editPatient(f.document.patient());
         script.thenReturn(1); // the written file's notice
-        f.Save1Click(f.Save1);
+        f.Save1Click(f.Save1());
         EXPECT_TRUE(QFileInfo(linked).isSymLink());
         EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1);
         ASSERT_TRUE(f.Clear_Prev_Action());
@@ -262,8 +262,8 @@ TEST_F(TdfWindowTest, AFileReachedThroughLinksIsOneFileEverywhere)
     const platform::IniFile ini(dir.filePath("PeloraK2.ini"));
     EXPECT_EQ(ini.readString("MRU", "1", ""), own);
     EXPECT_EQ(ini.readString("MRU", "2", ""), "");
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + own);
-    EXPECT_FALSE(f.mruItems[1]->isVisible());
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: " + own);
+    EXPECT_FALSE(f.mruItems()[1]->isVisible());
 }
 
 TEST_F(TdfOnStubTest, WrittenFileReadsBackByteForByte)

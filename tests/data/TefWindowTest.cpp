@@ -32,7 +32,7 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
     TMainForm &direct = mainForm();
     ASSERT_EQ(direct.ReadTdf(tdf), 0);
     const data::LoadedDataSet expected = direct.loadedDataSet;
-    const QString expectedLog = direct.eventLogMemo->toPlainText();
+    const QString expectedLog = direct.eventLogMemo()->toPlainText();
     form.reset();
 
     const QString password = QStringLiteral("Grüße");
@@ -45,7 +45,7 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
          [this](const QString &tef) {
              ModalScript script;
              script.then(chooseFile(tef)).then(typePassword(QStringLiteral("Grüße"), QStringLiteral("pelora-password-query.png")));
-             mainForm().Open1Click(mainForm().Open1);
+             mainForm().Open1Click(mainForm().Open1());
          }},
         {"command line",
          [this](const QString &tef) {
@@ -71,13 +71,13 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
                                                            | QFileDevice::ReadUser | QFileDevice::WriteUser),
                   0)
             << r.road;
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Bert") << r.road;
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Bert") << r.road;
         EXPECT_TRUE(f.machineModelFlags.isPeloraK5) << r.road;
         EXPECT_EQ(f.loadedDataSet.complianceWords, expected.complianceWords) << r.road;
         EXPECT_EQ(f.loadedDataSet.eventIndexValues, expected.eventIndexValues) << r.road;
         EXPECT_EQ(f.loadedDataSet.detailBytes, expected.detailBytes) << r.road;
         EXPECT_EQ(f.loadedDataSet.alarmCount, expected.alarmCount) << r.road;
-        EXPECT_EQ(f.eventLogMemo->toPlainText(), expectedLog) << r.road;
+        EXPECT_EQ(f.eventLogMemo()->toPlainText(), expectedLog) << r.road;
         form.reset();
     }
 }

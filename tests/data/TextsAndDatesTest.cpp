@@ -261,8 +261,8 @@ TEST_F(DocumentRoadTest, TypedTextsAndPathsSurviveARestart)
         QString defaultTown;
         {
             TMainForm &f = mainForm();
-            f.settingsWindow = new TPeloraK2Set(&f);
-            defaultTown = f.settingsWindow->providerTownText();
+            f.setSettingsWindow(new TPeloraK2Set(&f));
+            defaultTown = f.settingsWindow()->providerTownText();
             ModalScript script;
             script.then([&](QDialog &d) {
                 auto &s = static_cast<TPeloraK2Set &>(d);
@@ -270,18 +270,18 @@ TEST_F(DocumentRoadTest, TypedTextsAndPathsSurviveARestart)
                 s.ApplySess->click();
                 return int(QDialog::Rejected);
             });
-            f.CallFormReg(f.SetBtn);
+            f.CallFormReg(f.SetBtn());
             f.AddMRUmenu(recent);
             form.reset();
         }
         // The next start reads what was stored.
         TMainForm &f = mainForm();
-        f.settingsWindow = new TPeloraK2Set(&f);
-        EXPECT_EQ(f.settingsWindow->providerNameText(), russianName) << c.lan;
-        EXPECT_EQ(f.settingsWindow->providerTownText(), defaultTown) << c.lan;
+        f.setSettingsWindow(new TPeloraK2Set(&f));
+        EXPECT_EQ(f.settingsWindow()->providerNameText(), russianName) << c.lan;
+        EXPECT_EQ(f.settingsWindow()->providerTownText(), defaultTown) << c.lan;
         EXPECT_FALSE(defaultTown.contains(QLatin1Char('?'))) << c.lan;
-        ASSERT_FALSE(f.mruItems.isEmpty());
-        EXPECT_TRUE(f.mruItems.first()->text().endsWith(QString::fromUtf8("山田_K2.TDF"))) << f.mruItems.first()->text().toStdString();
+        ASSERT_FALSE(f.mruItems().isEmpty());
+        EXPECT_TRUE(f.mruItems().first()->text().endsWith(QString::fromUtf8("山田_K2.TDF"))) << f.mruItems().first()->text().toStdString();
         ModalScript script;
         script.then([&](QDialog &d) {
             d.resize(1024, 740);
@@ -291,7 +291,7 @@ TEST_F(DocumentRoadTest, TypedTextsAndPathsSurviveARestart)
             d.hide();
             return int(QDialog::Rejected);
         });
-        f.CallFormReg(f.SetBtn);
+        f.CallFormReg(f.SetBtn());
         form.reset();
     }
 }

@@ -111,7 +111,7 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseNoKeepsTheFileAndSaysWhere)
         told = testing_support::dialogText(d);
         return kOk;
     });
-    f.CloseFileButt->click();
+    f.CloseFileButt()->click();
     EXPECT_TRUE(script.allUsed());
     ASSERT_TRUE(QFile::exists(file));
     QFile kept(file);

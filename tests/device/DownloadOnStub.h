@@ -97,17 +97,17 @@ struct DownloadOnStub {
 
     data::LoadedDataSet &loadedDataSet = on.document.dataSet();
     const data::DocumentState &DocumentState = on.document.state();
-    PatientPage *const Tabpat = on.set.patient;
-    QTabWidget *const PageControl1 = on.set.pageControl;
-    QLabel *const Labelpat = on.patientLabel;
-    QLabel *const SernbLabel = on.serialLabel;
-    QMessageBox *const downloadProgressBox = on.progressBox;
-    QLabel *const eraselab = on.progressText;
-    QPushButton *const CancelDLD = on.progressCancel;
+    PatientPage *Tabpat() const { return on.set.patient; }
+    QTabWidget *PageControl1() const { return on.set.pageControl; }
+    QLabel *Labelpat() const { return on.patientLabel; }
+    QLabel *SernbLabel() const { return on.serialLabel; }
+    QMessageBox *downloadProgressBox() const { return on.progressBox; }
+    QLabel *eraselab() const { return on.progressText; }
+    QPushButton *CancelDLD() const { return on.progressCancel; }
     ProgramSettings &programSettings = on.settings;
     ConfigState &configState = on.stub.state;
     const QString &patientDbPath = on.patientDbPath;
-    QAction *const OpenFlashCard = nullptr;
+    QAction *OpenFlashCard() const { return nullptr; }
     DeviceDownload *download = nullptr;
 };
 

@@ -119,10 +119,10 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
         EXPECT_EQ(set.breathBytes, model == Model::K5 ? simLog(1) : QByteArray());
         EXPECT_GT(set.sessionCount, 0);
         EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
         const QString serial = QString::fromStdString(sim->stringValue(0));
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), serial);
-        EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->isReadOnly());
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), serial);
+        EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->isReadOnly());
 
         const QString path = downloadedFile();
         ASSERT_FALSE(path.isEmpty());
@@ -215,7 +215,7 @@ TEST_F(DownloadTest, DevicesThatCannotBeDownloadedAreRefused)
         f.DownloadButClick(&f);
         EXPECT_TRUE(script.allUsed());
         expectNothingKept(f);
-        EXPECT_EQ(f.PageControl1->currentWidget(), f.Tabpat);
+        EXPECT_EQ(f.PageControl1()->currentWidget(), f.Tabpat());
         resetRoom();
     }
 }
@@ -386,7 +386,7 @@ TEST_F(DownloadTest, ABlockThatFailsFiveTimesEndsWithTheCommunicationError)
     f.DownloadButClick(&f); // no file message and no erase offer follow
     expectNothingKept(f);
     EXPECT_TRUE(f.download->downloadAbortFlag);
-    EXPECT_FALSE(f.downloadProgressBox->isVisible());
+    EXPECT_FALSE(f.downloadProgressBox()->isVisible());
     EXPECT_TRUE(f.menuBar()->isEnabled());
 }
 
@@ -433,8 +433,8 @@ TEST_F(DownloadTest, ADownloadThatLoadsNothingLeavesNoNameOrSerialInTheToolbar)
         f.DownloadButClick(&f);
         EXPECT_TRUE(script.allUsed());
         EXPECT_TRUE(f.loadedDataSet.complianceWords.isEmpty());
-        EXPECT_EQ(f.Labelpat->text(), "");
-        EXPECT_EQ(f.SernbLabel->text(), "");
+        EXPECT_EQ(f.Labelpat()->text(), "");
+        EXPECT_EQ(f.SernbLabel()->text(), "");
     }
 }
 
@@ -447,7 +447,7 @@ TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
     script.then(expectMessage(dir.path()));
     f.DownloadButClick(&f); // no erase offer: the detail log stays on the device unsaved
     EXPECT_TRUE(script.allUsed());
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
     EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
@@ -473,24 +473,24 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
     int blocksAtClick = -1;
     QImage progress;
     QObject::connect(&clicker, &QTimer::timeout, [&] {
-        if (blocksAtClick >= 0 || !f.CancelDLD->isVisible() || detailBlocks() < 4)
+        if (blocksAtClick >= 0 || !f.CancelDLD()->isVisible() || detailBlocks() < 4)
             return;
         // The progress box and the status window under it, as the user sees them.
-        const QRect both = f.downloadProgressBox->frameGeometry().united(f.download->statusWindow->frameGeometry());
+        const QRect both = f.downloadProgressBox()->frameGeometry().united(f.download->statusWindow->frameGeometry());
         progress = QImage(both.size(), QImage::Format_RGB32);
         progress.fill(Qt::darkGray);
         QPainter p(&progress);
-        p.drawPixmap(f.downloadProgressBox->geometry().topLeft() - both.topLeft(), f.downloadProgressBox->grab());
+        p.drawPixmap(f.downloadProgressBox()->geometry().topLeft() - both.topLeft(), f.downloadProgressBox()->grab());
         p.drawPixmap(f.download->statusWindow->geometry().topLeft() - both.topLeft(), f.download->statusWindow->grab());
         blocksAtClick = detailBlocks();
-        f.CancelDLD->click();
-        EXPECT_FALSE(f.CancelDLD->isEnabled()); // the button answers at once
+        f.CancelDLD()->click();
+        EXPECT_FALSE(f.CancelDLD()->isEnabled()); // the button answers at once
     });
     clicker.start(5);
     // The cancel is said, with nothing kept behind it: no file, no erase offer.
     QString toolbarName = QStringLiteral("unread");
     script.then([&](QDialog &d) {
-        toolbarName = f.Labelpat->text();
+        toolbarName = f.Labelpat()->text();
         return expectMessage("PeloraK4: Download cancelled: no data were kept. The device still holds its logs.")(d);
     });
     f.DownloadButClick(&f);
@@ -502,10 +502,10 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(script.texts().last().section(QLatin1Char('\n'), 0, 0), " Pelora Soft K2 Compliance - 2008: Download data");
     EXPECT_TRUE(toolbarName.isEmpty()) << toolbarName.toStdString();
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
-    EXPECT_TRUE(f.SernbLabel->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text().isEmpty());
+    EXPECT_TRUE(f.SernbLabel()->text().isEmpty());
     expectNothingKept(f);
-    EXPECT_FALSE(f.downloadProgressBox->isVisible());
+    EXPECT_FALSE(f.downloadProgressBox()->isVisible());
     EXPECT_TRUE(f.menuBar()->isEnabled());
     keepPicture(progress, QStringLiteral("download-progress"));
     // The program goes on: the next download runs to its end.
@@ -533,12 +533,12 @@ TEST_F(DownloadTest, TheProgressBoxsTimeFollowsTheLine)
     QList<Shown> shown;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!f.eraselab->isVisible())
+        if (!f.eraselab()->isVisible())
             return;
-        if (shown.isEmpty() || shown.last().text != f.eraselab->text())
-            shown << Shown{f.eraselab->text(), qint64(sim->bytesSent())};
-        if (shown.size() == 4 && f.CancelDLD->isEnabled())
-            f.CancelDLD->click();
+        if (shown.isEmpty() || shown.last().text != f.eraselab()->text())
+            shown << Shown{f.eraselab()->text(), qint64(sim->bytesSent())};
+        if (shown.size() == 4 && f.CancelDLD()->isEnabled())
+            f.CancelDLD()->click();
     });
     watch.start(10);
     ModalScript script;
@@ -587,16 +587,16 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     EXPECT_TRUE(f.deviceSessionBusy());
     EXPECT_FALSE(f.menuBar()->isEnabled());
     // The wait says what it waits for, whole, under its own caption and nothing appended to it.
-    QMessageBox *box = f.downloadProgressBox;
+    QMessageBox *box = f.downloadProgressBox();
     EXPECT_EQ(box->windowTitle(), "PeloraK5: Memory");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
     EXPECT_EQ(applicationTitle(), kProgramCaption);
-    EXPECT_EQ(f.eraselab->text(), "PeloraK5: Clear logs\n70 s");
-    EXPECT_TRUE(f.eraselab->isVisible());
-    EXPECT_TRUE(box->rect().contains(f.eraselab->geometry())) << box->width();
-    EXPECT_GE(f.eraselab->width(), f.eraselab->sizeHint().width());
+    EXPECT_EQ(f.eraselab()->text(), "PeloraK5: Clear logs\n70 s");
+    EXPECT_TRUE(f.eraselab()->isVisible());
+    EXPECT_TRUE(box->rect().contains(f.eraselab()->geometry())) << box->width();
+    EXPECT_GE(f.eraselab()->width(), f.eraselab()->sizeHint().width());
     keepPicture(box->grab().toImage(), QStringLiteral("erase-wait"));
-    const auto left = [&f] { return f.eraselab->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt(); };
+    const auto left = [&f] { return f.eraselab()->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt(); };
     QTRY_VERIFY_WITH_TIMEOUT(left() < 70, testing_support::testTimeoutMs(20000));
     EXPECT_GT(left(), 0);
     EXPECT_TRUE(f.download->Timer1->isActive());
@@ -784,7 +784,7 @@ TEST_F(DownloadTest, ALaterSessionsPortThatDoesNotOpenIsNamedWithItsCause)
         if (c.at == At::SecondDetailBlock) {
             expectNothingKept(f);
             EXPECT_TRUE(f.download->downloadAbortFlag);
-            EXPECT_FALSE(f.downloadProgressBox->isVisible());
+            EXPECT_FALSE(f.downloadProgressBox()->isVisible());
         } else {
             EXPECT_FALSE(downloadedFile().isEmpty());
             EXPECT_FALSE(f.download->Timer1->isActive());
@@ -842,7 +842,7 @@ TEST_F(DownloadTest, TheHospitalFieldTakesTheProviderOnlyWhenTheSavedSettingsSay
         form.reset();
         TMainForm &f = mainForm();
         startDevice(Model::K3);
-        TPeloraK2Set &s = *f.settingsWindow;
+        TPeloraK2Set &s = *f.settingsWindow();
         s.ProviderName->setText(QStringLiteral("Sleep Lab"));
         s.keepHospitalNameChk->setChecked(true);
         if (c.saved)
@@ -854,7 +854,7 @@ TEST_F(DownloadTest, TheHospitalFieldTakesTheProviderOnlyWhenTheSavedSettingsSay
         script.thenReturn(kNo);
         f.DownloadButClick(&f);
         EXPECT_TRUE(script.allUsed());
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "HosEdit")->text(), QString::fromLatin1(c.hospital));
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "HosEdit")->text(), QString::fromLatin1(c.hospital));
         for (const QString &file : filesBesideProgram(QStringLiteral("~*.TDF")))
             QFile::remove(dir.filePath(file));
     }

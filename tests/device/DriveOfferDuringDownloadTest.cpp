@@ -103,5 +103,5 @@ TEST_F(DriveOfferDuringDownloadTest, AStickInsertedDuringADownloadIsOfferedAfter
     EXPECT_EQ(r.header.serialNumber, QString::fromStdString(sim->stringValue(0)));
     EXPECT_EQ(r.header.firmware, QString::fromStdString(sim->withProfile([](auto &p) { return p.idText; })));
     EXPECT_EQ(r.header.patientName, "Anna");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
 }

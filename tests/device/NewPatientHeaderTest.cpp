@@ -132,7 +132,7 @@ protected:
         const QString path = writeFile(QStringLiteral("Lefebvre.TDF"), usage_log_file::file(h, words));
         ModalScript script;
         EXPECT_EQ(f.ReadTdf(path), 0);
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Hélène");
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirstNameEdit")->text(), "Hélène");
     }
 
     // The road out on the window, with Lefebvre in its patient database and a K3 on its port,
@@ -167,7 +167,7 @@ protected:
             }
             f.DownloadButClick(&f);
             EXPECT_TRUE(script.allUsed());
-            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
+            EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirstNameEdit")->text(), "");
             startDevice(Model::K3, 4000);
         }
 
@@ -185,12 +185,12 @@ protected:
         } else {
             f.configState.cardFolder = writeCard();
             script.thenReturn(kOk).then(typeName("Testperson")).then(expectMessage(dir.path()));
-            f.OpenFlashCardClick(f.OpenFlashCard);
+            f.OpenFlashCardClick(f.OpenFlashCard());
         }
         EXPECT_TRUE(script.allUsed());
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "");
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AdressEdit")->text(), "");
-        EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat, "NotesMemo")->toPlainText(), "");
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirstNameEdit")->text(), "");
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "AdressEdit")->text(), "");
+        EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat(), "NotesMemo")->toPlainText(), "");
         const QStringList files = filesBesideProgram("~*.TDF");
         ASSERT_EQ(files.size(), 1);
         const data::TdfReadResult r = data::readTdfFile(dir.filePath(files.first()), true);

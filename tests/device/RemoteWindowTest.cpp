@@ -572,7 +572,7 @@ TEST_F(RemoteTest, ThePortChooserListsThePortsThatOpen)
     f.serialPortName = QStringLiteral("COM4");
     ModalScript script;
     script.then([](QDialog &d) { return press(d, "CancelButton"); });
-    f.SerPort->trigger();
+    f.SerPort()->trigger();
     EXPECT_EQ(f.serialPortName, "COM4");
     EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), "COM4");
 }

@@ -202,9 +202,9 @@ protected:
 
     TPeloraPatDBForm &openWindow()
     {
-        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, *main->Tabpat,
+        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, *main->Tabpat(),
                                                     main->themeColours, main.get());
-        followChosenPatient(main->document, main->Labelpat, *window);
+        followChosenPatient(main->document, main->Labelpat(), *window);
         window->setWindowTitle(QStringLiteral("Patients"));
         window->show();
         return *window;
@@ -760,7 +760,7 @@ TEST_F(PatientWindowTest, NewPatientLeftWithoutDeviceIsStoredEmpty)
     QTest::mouseClick(w.EditFields, Qt::LeftButton);
     ASSERT_TRUE(w.editMode());
     // Drawn as the main window draws its patient fields, as every other field here.
-    const QFont pageField = namedChild<QLineEdit>(*main->Tabpat, "FirmwareEdit")->font();
+    const QFont pageField = namedChild<QLineEdit>(*main->Tabpat(), "FirmwareEdit")->font();
     for (QLineEdit *e : {w.Firmware, w.SerialNb, w.MaskField, w.NameBox}) {
         SCOPED_TRACE(e->objectName().toStdString());
         EXPECT_EQ(e->font().pointSizeF(), pageField.pointSizeF());
@@ -1063,7 +1063,7 @@ TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)
     };
     // The counter and the result say what each number counts: files found on the drive, then
     // those of them new to the database.
-    const QString database = main->DBPatientButt->toolTip() + ": +";
+    const QString database = main->DBPatientButt()->toolTip() + ": +";
     {
         ModalScript script;
         script.then(waitForScan).thenReturn(1);
@@ -1183,7 +1183,7 @@ TEST_F(PatientWindowTest, DriveScanOnALargeDatabaseStaysLiveAndStopsAtOnce)
     const auto [bytesAfter, fileAfter] = bytesAndFile();
     EXPECT_EQ(fileAfter, file) << "the database was written anew";
     EXPECT_TRUE(bytesAfter.startsWith(before)) << "the rows before the scan moved";
-    EXPECT_TRUE(script.texts().value(1).contains(main->DBPatientButt->toolTip() + ": +" + QString::number(added)))
+    EXPECT_TRUE(script.texts().value(1).contains(main->DBPatientButt()->toolTip() + ": +" + QString::number(added)))
         << script.texts().value(1).toStdString();
 
     // Nothing goes on adding rows after the window closed.
@@ -1204,18 +1204,18 @@ TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
     script.thenReturn(1);
     w.SelectPatClick(w.SelectPat);
     EXPECT_TRUE(script.texts().value(0).contains("Copy administrative and patient information"));
-    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "NameEdit")->text(), "Smith");
-    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "FirstNameEdit")->text(), "Anna");
-    EXPECT_EQ(namedChild<QComboBox>(*main->Tabpat, "SexEdit")->currentIndex(), 2);
-    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "HeightEdit")->text(), "175");
-    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "IMCEdit")->text(), "22.9");
-    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "CityEdit")->text(), "Lyon");
-    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat, "MaskEdit")->text(), "Nasal");
-    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*main->Tabpat, "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
-    EXPECT_EQ(main->Labelpat->text(), "Smith");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "NameEdit")->text(), "Smith");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "FirstNameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QComboBox>(*main->Tabpat(), "SexEdit")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "HeightEdit")->text(), "175");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "IMCEdit")->text(), "22.9");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "CityEdit")->text(), "Lyon");
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "MaskEdit")->text(), "Nasal");
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*main->Tabpat(), "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
+    EXPECT_EQ(main->Labelpat()->text(), "Smith");
     EXPECT_TRUE(main->DocumentState.modifiedFlag);
     // The device fields stay the main window's own.
-    EXPECT_TRUE(namedChild<QLineEdit>(*main->Tabpat, "FirmwareEdit")->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*main->Tabpat(), "FirmwareEdit")->text().isEmpty());
 }
 
 TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
@@ -1272,7 +1272,7 @@ TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
         EXPECT_TRUE(w->grab().save(QDir::temp().filePath("patdb-edit.png")));
         return 0;
     });
-    main->CallPatientSet(main->DBPatientButt);
+    main->CallPatientSet(main->DBPatientButt());
     EXPECT_EQ(PeloraPatDBForm, nullptr);
 }
 
@@ -1828,9 +1828,9 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
 
         // The main window's field, the same way.
         main->show();
-        main->PageControl1->show();
-        platform::TypedDateEdit *mainPicker = namedChild<platform::TypedDateEdit>(*main->Tabpat, "DateTimePickerBirthDate");
-        main->PageControl1->setCurrentWidget(main->Tabpat);
+        main->PageControl1()->show();
+        platform::TypedDateEdit *mainPicker = namedChild<platform::TypedDateEdit>(*main->Tabpat(), "DateTimePickerBirthDate");
+        main->PageControl1()->setCurrentWidget(main->Tabpat());
         main->activateWindow();
         QTest::mouseClick(mainPicker, Qt::LeftButton, {}, QPoint(5, mainPicker->height() / 2));
         QCoreApplication::processEvents();

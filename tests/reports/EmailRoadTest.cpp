@@ -61,14 +61,14 @@ TEST_F(EmailWindowTest, YesAttachesTheReportAfterTheDataFile)
     script.then(expectMessage("Do you want to attach the report to the email?", kYes))
         .then(expectMessage("Choose the contents of the report:", 1))
         .then(noteWindow(seen));
-    f.SendByEmail1->trigger();
+    f.SendByEmail1()->trigger();
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.attachments, (QStringList{path, f.reportPath}));
     EXPECT_TRUE(QFile::exists(f.reportPath));
     EXPECT_EQ(seen.caption, kProgramCaption + ".Send by e-mail:Meyer_S1234.TDF");
     EXPECT_TRUE(f.findChildren<TPeloraSMTPForm *>().isEmpty()) << "the window lives only inside the command";
-    EXPECT_EQ(f.SendByEmail1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    EXPECT_EQ(f.SendTDF->toolTip(), shell::plainCaption(f.SendByEmail1->text()));
+    EXPECT_EQ(f.SendByEmail1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_EQ(f.SendTDF()->toolTip(), shell::plainCaption(f.SendByEmail1()->text()));
 }
 
 TEST_F(EmailWindowTest, TheReportAnswerDecidesWhatIsMadeShownAndAttached)

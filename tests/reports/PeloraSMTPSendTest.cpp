@@ -462,7 +462,7 @@ TEST_F(EmailSendWindowTest, CopiesTravelUnderThePatientsFileAsTheBodyNamesThem)
             d.findChild<QLineEdit *>("PasswordEdit")->setText("s3cret");
             return 1;
         });
-        f.SendByEmail1->trigger();
+        f.SendByEmail1()->trigger();
         EXPECT_TRUE(script.allUsed());
         ASSERT_TRUE(server.waitForMessages(1));
         const QJsonObject got = server.messages().first();

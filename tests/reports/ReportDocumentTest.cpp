@@ -280,7 +280,7 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
         script.thenReturn(1);
         if (*c.message)
             script.thenReturn(1);
-        f.Print1Click(f.Print1);
+        f.Print1Click(f.Print1());
         EXPECT_TRUE(script.allUsed());
         if (*c.message) {
             ASSERT_EQ(script.texts().size(), 2);
@@ -309,10 +309,10 @@ TEST_F(ReportWindowTest, ACommandQueuedBehindTheOptionsWaitsForTheReport)
     TMainForm &f = mainForm();
     testing_support::ModalScript script;
     script.then([&f](QDialog &) {
-        QMetaObject::invokeMethod(static_cast<QAbstractButton *>(f.CloseFileButt), &QAbstractButton::click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(static_cast<QAbstractButton *>(f.CloseFileButt()), &QAbstractButton::click, Qt::QueuedConnection);
         return 1;
     });
-    f.Print1Click(f.Print1);
+    f.Print1Click(f.Print1());
     EXPECT_TRUE(script.allUsed());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened.first()).fileName(), "Anna_SN42.pdf");

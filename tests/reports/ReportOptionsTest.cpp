@@ -296,7 +296,7 @@ TEST_F(ReportWindowTest, TheLetterheadPrintsOnlyWhatTheUserTyped)
     ini().writeString("Config", "LAN", "0x000B");
     loadK2();
     TMainForm &f = mainForm();
-    TPeloraK2Set &s = *f.settingsWindow;
+    TPeloraK2Set &s = *f.settingsWindow();
     {
         testing_support::ModalScript script;
         script.then([&](QDialog &) {
@@ -310,7 +310,7 @@ TEST_F(ReportWindowTest, TheLetterheadPrintsOnlyWhatTheUserTyped)
             QTest::mouseClick(s.ApplySess, Qt::LeftButton);
             return int(QDialog::Rejected);
         });
-        f.CallFormReg(f.SetBtn);
+        f.CallFormReg(f.SetBtn());
         EXPECT_TRUE(script.allUsed());
     }
     platform::IniFile stored(ini().path());

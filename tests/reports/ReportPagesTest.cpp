@@ -686,5 +686,5 @@ TEST_F(ReportWindowTest, TheInspectorsPageRoomIsTheWindows)
     f.show();
     QApplication::processEvents();
     EXPECT_EQ(f.size(), inspect::kReportWindowSize);
-    EXPECT_EQ(f.PageControl1->geometry(), inspect::kReportPageRoom);
+    EXPECT_EQ(f.PageControl1()->geometry(), inspect::kReportPageRoom);
 }

@@ -154,9 +154,9 @@ TEST_F(ReportWindowTest, HelpCommandWritesBesideTheProgramAndOpensIt)
     openResult = platform::ShellOpenResult::NoAssociation;
     testing_support::ModalScript script;
     script.thenReturn(1);
-    f.Index1->trigger();
+    f.Index1()->trigger();
     ASSERT_EQ(script.texts().size(), 1);
-    EXPECT_TRUE(script.texts().first().contains(shell::plainCaption(f.Aide1->title())));
+    EXPECT_TRUE(script.texts().first().contains(shell::plainCaption(f.Aide1()->title())));
     // Where the guide is and that no viewer is set, nothing of another system's settings.
     EXPECT_TRUE(QString(script.texts().first()).remove('\n').contains(QDir::toNativeSeparators(dir.filePath("Help.pdf"))))
         << script.texts().first().toStdString();
@@ -172,7 +172,7 @@ TEST_F(ReportWindowTest, HelpCommandWritesBesideTheProgramAndOpensIt)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html></html>");
     page.close();
-    f.Tutorial1->trigger();
+    f.Tutorial1()->trigger();
     EXPECT_EQ(opened, QStringList{page.fileName()});
 }
 
@@ -198,7 +198,7 @@ TEST_F(ReportWindowTest, GuideReadsTheToolBarAndMenusAsTheWindowShowsThem)
     TMainForm &f = mainForm();
     const auto check = [&f] {
         const TranslatedTexts &t = f.translatedTexts;
-        const QWidget *strip = f.ToolBar1->findChild<QWidget *>(QStringLiteral("ToolStrip"));
+        const QWidget *strip = f.ToolBar1()->findChild<QWidget *>(QStringLiteral("ToolStrip"));
         ASSERT_TRUE(strip);
         const QList<QToolButton *> buttons = strip->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
         ASSERT_EQ(buttons.size(), qsizetype(shell::kToolBarItems.size()));
@@ -214,9 +214,9 @@ TEST_F(ReportWindowTest, GuideReadsTheToolBarAndMenusAsTheWindowShowsThem)
             EXPECT_EQ(b->toolTip(), hint);
             EXPECT_EQ(b->icon().pixmap(20, 20).toImage(), shell::toolBarIcon(item).pixmap(20, 20).toImage());
         }
-        for (QLabel *picture : {f.Image1, f.Image2})
+        for (QLabel *picture : {f.Image1(), f.Image2()})
             EXPECT_EQ(picture->toolTip(), controlText(TranslatedWindow::Main, picture->objectName(), ControlTextKind::Hint, t));
-        for (QAction *command : {f.Aide1->menuAction(), f.Index1, f.Chooselanguage1->menuAction(), f.CloseFile}) {
+        for (QAction *command : {f.Aide1()->menuAction(), f.Index1(), f.Chooselanguage1()->menuAction(), f.CloseFile()}) {
             const QString name = command->menu() ? command->menu()->objectName() : command->objectName();
             EXPECT_EQ(shell::plainCaption(command->text()),
                       shell::plainMenuCaption(controlText(TranslatedWindow::Main, name, ControlTextKind::Caption, t)))
@@ -226,7 +226,7 @@ TEST_F(ReportWindowTest, GuideReadsTheToolBarAndMenusAsTheWindowShowsThem)
     // Japanese captions carry a borrowed letter "(&X)"; English ones mark a letter of their own.
     ASSERT_EQ(f.configState.uiLanguageId, 0x11);
     check();
-    for (QAction *a : f.languageMenu)
+    for (QAction *a : f.languageMenu())
         if (a->data().toInt() == 0x09)
             f.LingoClick(a);
     ASSERT_EQ(f.configState.uiLanguageId, 0x09);

@@ -574,7 +574,7 @@ protected:
     Views views() override
     {
         TMainForm &f = mainForm();
-        return {f.pageSet, f.loadedDataSet, f.periodAnalysis, f.translatedTexts, f, [&f] { f.BtnCopyClib->click(); }};
+        return {f.pageSet, f.loadedDataSet, f.periodAnalysis, f.translatedTexts, f, [&f] { f.BtnCopyClib()->click(); }};
     }
 
     void sweep(const ModelFile &m, int language)
@@ -641,7 +641,7 @@ protected:
             s.hide();
             return int(QDialog::Rejected);
         });
-        f.Settings1->trigger();
+        f.Settings1()->trigger();
         EXPECT_EQ(script.seen(), 1);
         QApplication::processEvents();
     }

@@ -58,10 +58,10 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
 
-        for (const QLabel *l : {f.SernbLabel, f.Labelpat})
+        for (const QLabel *l : {f.SernbLabel(), f.Labelpat()})
             EXPECT_LE(textWidth(l), l->contentsRect().width()) << l->objectName().toStdString() << " " << l->text().toStdString();
 
-        for (const QLineEdit *e : namedChild<QWidget>(*f.Tabpat, "PatientPanel")->findChildren<QLineEdit *>()) {
+        for (const QLineEdit *e : namedChild<QWidget>(*f.Tabpat(), "PatientPanel")->findChildren<QLineEdit *>()) {
             if (!e->isVisible() || e->objectName().isEmpty())
                 continue;
             SCOPED_TRACE(e->objectName().toStdString());
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
             const bool fits = e->fontMetrics().horizontalAdvance(e->text()) <= e->contentsRect().width() - 8;
             EXPECT_TRUE(fits || e->cursorPosition() == 0) << e->text().toStdString();
         }
-        const QLineEdit *address = namedChild<QLineEdit>(*f.Tabpat, "AdressEdit");
+        const QLineEdit *address = namedChild<QLineEdit>(*f.Tabpat(), "AdressEdit");
         EXPECT_TRUE(address->fontMetrics().horizontalAdvance(address->text()) <= address->contentsRect().width() - 8);
     }
 }
@@ -87,28 +87,28 @@ TEST_F(MainWindowTest, ToolbarNameFollowsTheNameAndEndsInAnEllipsis)
     f.show();
     QApplication::processEvents();
     QList<QToolButton *> buttons;
-    for (QToolButton *b : f.ToolBar1->findChildren<QToolButton *>())
+    for (QToolButton *b : f.ToolBar1()->findChildren<QToolButton *>())
         if (b->isVisible() && b->parentWidget()->objectName() == QLatin1String("ToolStrip"))
             buttons << b;
     std::sort(buttons.begin(), buttons.end(), [](QToolButton *a, QToolButton *b) { return a->x() < b->x(); });
     for (int i = 1; i < buttons.size(); ++i)
         EXPECT_LE(buttons[i]->x() - buttons[i - 1]->geometry().right(), 12) << buttons[i]->objectName().toStdString();
     ASSERT_EQ(showWithFile(f, path), 0);
-    auto *name = namedChild<QLineEdit>(*f.Tabpat, "NameEdit");
+    auto *name = namedChild<QLineEdit>(*f.Tabpat(), "NameEdit");
     for (const QString &typed : {QStringLiteral("Dupont"), QString(120, QLatin1Char('W'))}) {
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, typed);
         QApplication::processEvents();
-        EXPECT_EQ(f.Labelpat->text(), typed);
-        const QString shown = static_cast<ElidedLabel *>(f.Labelpat)->shownText();
-        const QRect onBar(f.Labelpat->mapTo(f.ToolBar1, QPoint(0, 0)), f.Labelpat->size());
-        EXPECT_LE(onBar.right(), f.ToolBar1->width());
-        EXPECT_LE(f.Labelpat->fontMetrics().horizontalAdvance(shown), f.Labelpat->contentsRect().width());
+        EXPECT_EQ(f.Labelpat()->text(), typed);
+        const QString shown = static_cast<ElidedLabel *>(f.Labelpat())->shownText();
+        const QRect onBar(f.Labelpat()->mapTo(f.ToolBar1(), QPoint(0, 0)), f.Labelpat()->size());
+        EXPECT_LE(onBar.right(), f.ToolBar1()->width());
+        EXPECT_LE(f.Labelpat()->fontMetrics().horizontalAdvance(shown), f.Labelpat()->contentsRect().width());
         if (typed.size() > 100) {
             EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-            f.Labelpat->grab();
-            EXPECT_EQ(f.Labelpat->toolTip(), typed);
+            f.Labelpat()->grab();
+            EXPECT_EQ(f.Labelpat()->toolTip(), typed);
         } else {
             EXPECT_EQ(shown, typed);
         }

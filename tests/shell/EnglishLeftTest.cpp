@@ -62,12 +62,12 @@ protected:
     {
         setStartLanguage(lan);
         TMainForm f({});
-        f.settingsWindow = new TPeloraK2Set(&f);
+        f.setSettingsWindow(new TPeloraK2Set(&f));
         EXPECT_EQ(f.ReadTdf(dir.filePath("bert.tdf")), 0);
         for (int tag : switches)
             chooseLanguage(f, tag);
         Texts t = shownTexts(f);
-        t.insert(shownTexts(*f.settingsWindow));
+        t.insert(shownTexts(*f.settingsWindow()));
         return t;
     }
 };
@@ -125,15 +125,15 @@ TEST_F(EnglishLeftTest, ALanguageChangeShowsWhatAStartInThatLanguageShows)
 TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
 {
     auto expectWhole = [](TMainForm &f) {
-        for (QLabel *l : {namedChild<QLabel>(*f.Tabuse, "Labelx5"), namedChild<QLabel>(*f.Tabuse, "Labelx4"), namedChild<QLabel>(*f.Tabuse, "dateLabelAHIPlot"), namedChild<QLabel>(*f.Tabuse, "Labely5"), namedChild<QLabel>(*f.Tabuse, "Labely4")}) {
+        for (QLabel *l : {namedChild<QLabel>(*f.Tabuse(), "Labelx5"), namedChild<QLabel>(*f.Tabuse(), "Labelx4"), namedChild<QLabel>(*f.Tabuse(), "dateLabelAHIPlot"), namedChild<QLabel>(*f.Tabuse(), "Labely5"), namedChild<QLabel>(*f.Tabuse(), "Labely4")}) {
             SCOPED_TRACE(l->text().toStdString());
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
             EXPECT_GE(l->x(), 0) << l->objectName().toStdString();
-            EXPECT_LE(l->geometry().right(), f.Tabuse->width() - 1) << l->objectName().toStdString();
+            EXPECT_LE(l->geometry().right(), f.Tabuse()->width() - 1) << l->objectName().toStdString();
         }
         // A time axis caption stands beside the end of its axis: off the field, inside the plot's frame.
-        for (auto [plot, l] : {std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse, "sp_XYPlot5"), namedChild<QLabel>(*f.Tabuse, "Labelx5")}, std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse, "sp_XYPlot4"), namedChild<QLabel>(*f.Tabuse, "Labelx4")},
-                               std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse, "AHIPlot"), namedChild<QLabel>(*f.Tabuse, "dateLabelAHIPlot")}}) {
+        for (auto [plot, l] : {std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse(), "sp_XYPlot5"), namedChild<QLabel>(*f.Tabuse(), "Labelx5")}, std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse(), "sp_XYPlot4"), namedChild<QLabel>(*f.Tabuse(), "Labelx4")},
+                               std::pair{namedChild<Tsp_XYPlot>(*f.Tabuse(), "AHIPlot"), namedChild<QLabel>(*f.Tabuse(), "dateLabelAHIPlot")}}) {
             SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
             const QRect field = plot->fieldRect().translated(plot->pos());
             EXPECT_FALSE(l->geometry().intersects(field)) << "on the field " << field.right() << " " << l->x();
@@ -145,7 +145,7 @@ TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
         setStartLanguage(LanguageTable::columnKeyOf(lan));
         auto f = std::make_unique<TMainForm>(QStringList{});
         EXPECT_EQ(showWithFile(*f, dir.filePath("bert.tdf")), 0);
-        f->PageControl1->setCurrentWidget(f->Tabuse);
+        f->PageControl1()->setCurrentWidget(f->Tabuse());
         QApplication::processEvents();
         return f;
     };

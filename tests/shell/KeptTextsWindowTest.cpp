@@ -36,16 +36,16 @@ protected:
             QApplication::processEvents();
             pictures << f.grab().toImage();
         };
-        for (int i = 0; i < f.PageControl1->count(); ++i) {
-            if (!f.PageControl1->isTabVisible(i))
+        for (int i = 0; i < f.PageControl1()->count(); ++i) {
+            if (!f.PageControl1()->isTabVisible(i))
                 continue;
-            f.PageControl1->setCurrentIndex(i);
-            if (f.PageControl1->widget(i) != f.Graphs) {
+            f.PageControl1()->setCurrentIndex(i);
+            if (f.PageControl1()->widget(i) != f.Graphs()) {
                 shoot();
                 continue;
             }
-            for (int j = 0; j < f.PageControl2->count(); ++j) {
-                f.PageControl2->setCurrentIndex(j);
+            for (int j = 0; j < f.PageControl2()->count(); ++j) {
+                f.PageControl2()->setCurrentIndex(j);
                 shoot();
             }
         }

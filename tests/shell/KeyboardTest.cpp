@@ -141,19 +141,19 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
     ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File())), 0);
     f.show();
     QApplication::setActiveWindow(&f);
-    f.PageControl1->setCurrentWidget(f.Tabpat);
-    namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(f.focusWidget(), namedChild<QLineEdit>(*f.Tabpat, "NameEdit"));
+    f.PageControl1()->setCurrentWidget(f.Tabpat());
+    namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f.focusWidget(), namedChild<QLineEdit>(*f.Tabpat(), "NameEdit"));
 
     for (const auto &[key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
         SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
-        namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->setFocus(Qt::TabFocusReason);
+        namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->setFocus(Qt::TabFocusReason);
         QList<QWidget *> visited;
         int held = 0; // presses one field kept the focus (a date field steps through its parts)
         for (int i = 0; i < 300; ++i) {
             QTest::keyClick(f.focusWidget(), key, modifiers);
             QWidget *now = f.focusWidget();
-            if (now == namedChild<QLineEdit>(*f.Tabpat, "NameEdit"))
+            if (now == namedChild<QLineEdit>(*f.Tabpat(), "NameEdit"))
                 break;
             if (!visited.isEmpty() && now == visited.last()) {
                 ASSERT_LT(++held, 4) << "Tab trapped in " << qPrintable(now->objectName());
@@ -166,18 +166,18 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
         QStringList walked;
         for (QWidget *w : visited)
             walked << w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className());
-        EXPECT_EQ(f.focusWidget(), namedChild<QLineEdit>(*f.Tabpat, "NameEdit")) << "the walk never came round: " << qPrintable(walked.join(' '));
+        EXPECT_EQ(f.focusWidget(), namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")) << "the walk never came round: " << qPrintable(walked.join(' '));
         for (const char *name : {"FirstNameEdit", "AgeEdit", "HeightEdit", "WeightEdit"})
-            EXPECT_TRUE(visited.contains(namedChild(*f.Tabpat, QLatin1String(name)))) << name;
+            EXPECT_TRUE(visited.contains(namedChild(*f.Tabpat(), QLatin1String(name)))) << name;
     }
     // What is typed stays as typed: an age with a letter is refused with a word as Tab leaves it.
-    namedChild<QLineEdit>(*f.Tabpat, "AgeEdit")->clear();
-    namedChild<QLineEdit>(*f.Tabpat, "AgeEdit")->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(namedChild<QLineEdit>(*f.Tabpat, "AgeEdit"), "4x2");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AgeEdit")->text(), "4x2");
+    namedChild<QLineEdit>(*f.Tabpat(), "AgeEdit")->clear();
+    namedChild<QLineEdit>(*f.Tabpat(), "AgeEdit")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(namedChild<QLineEdit>(*f.Tabpat(), "AgeEdit"), "4x2");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "AgeEdit")->text(), "4x2");
     testing_support::ModalScript script;
     script.thenReturn(1);
-    QTest::keyClick(namedChild<QLineEdit>(*f.Tabpat, "AgeEdit"), Qt::Key_Tab);
+    QTest::keyClick(namedChild<QLineEdit>(*f.Tabpat(), "AgeEdit"), Qt::Key_Tab);
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(script.texts().value(0).contains("Invalid data\nAge\nWhole numbers from 0 to 130")) << qPrintable(script.texts().value(0));
 }
@@ -193,11 +193,11 @@ TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)
 
     for (int language : {0x09, 0x19, 0x11, 0x07}) {
         SCOPED_TRACE(language);
-        for (QAction *a : f.languageMenu)
+        for (QAction *a : f.languageMenu())
             if (a->data().toInt() == language)
                 a->trigger();
         // Every caption of the menu bar and of the File menu has a letter of its own.
-        for (const QList<QAction *> &level : {f.menuBar()->actions(), f.Fichier1->actions()}) {
+        for (const QList<QAction *> &level : {f.menuBar()->actions(), f.Fichier1()->actions()}) {
             QList<QKeySequence> letters;
             for (QAction *a : level) {
                 if (a->isSeparator() || a->text().isEmpty())
@@ -211,28 +211,28 @@ TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)
     }
 
     // English: Alt+F opens the File menu, F10 the first menu, Escape closes.
-    for (QAction *a : f.languageMenu)
+    for (QAction *a : f.languageMenu())
         if (a->data().toInt() == 0x09)
             a->trigger();
     QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
-    EXPECT_EQ(QApplication::activePopupWidget(), f.Fichier1);
+    EXPECT_EQ(QApplication::activePopupWidget(), f.Fichier1());
     if (QWidget *popup = QApplication::activePopupWidget())
         QTest::keyClick(popup, Qt::Key_Escape);
     f.menuBar()->setActiveAction(nullptr);
 
     QTest::keyClick(&f, Qt::Key_F10);
-    EXPECT_EQ(f.menuBar()->activeAction(), f.Fichier1->menuAction());
+    EXPECT_EQ(f.menuBar()->activeAction(), f.Fichier1()->menuAction());
     if (QWidget *popup = QApplication::activePopupWidget())
         QTest::keyClick(popup, Qt::Key_Escape);
     f.menuBar()->setActiveAction(nullptr);
 
     // The desktop's standard keys run the File commands.
-    EXPECT_EQ(f.Open1->shortcut(), QKeySequence(QKeySequence::Open));
-    EXPECT_EQ(f.Save1->shortcut(), QKeySequence(QKeySequence::Save));
-    EXPECT_EQ(f.Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(f.Open1()->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(f.Save1()->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(f.Print1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     testing_support::ModalScript script;
     script.thenReturn(QDialog::Rejected); // the file dialog Ctrl+O opens
-    QSignalSpy opened(f.Open1, &QAction::triggered);
+    QSignalSpy opened(f.Open1(), &QAction::triggered);
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(opened.size(), 1);
     EXPECT_TRUE(script.allUsed());
@@ -278,22 +278,22 @@ TEST_F(MainWindowTest, SaveAsAndQuitAnswerTheirKeysOnAnyDesktop)
     TMainForm &f = mainForm();
     ASSERT_EQ(showWithFile(f, writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File())), 0);
     QApplication::setActiveWindow(&f);
-    EXPECT_EQ(f.SaveAs1->shortcut().toString(QKeySequence::PortableText), "Ctrl+Shift+S");
-    EXPECT_EQ(f.Exit1->shortcut().toString(QKeySequence::PortableText), "Ctrl+Q");
+    EXPECT_EQ(f.SaveAs1()->shortcut().toString(QKeySequence::PortableText), "Ctrl+Shift+S");
+    EXPECT_EQ(f.Exit1()->shortcut().toString(QKeySequence::PortableText), "Ctrl+Q");
 
     testing_support::ModalScript script;
     script.then([](QDialog &d) {
         EXPECT_EQ(d.objectName(), "SaveDialog");
         return int(QDialog::Rejected);
     });
-    QSignalSpy savedAs(f.SaveAs1, &QAction::triggered);
+    QSignalSpy savedAs(f.SaveAs1(), &QAction::triggered);
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(savedAs.size(), 1);
     EXPECT_TRUE(script.allUsed());
 
     // Ctrl+Q asks before the window closes; No keeps it open.
     script.then([](QDialog &) { return int(shell::MessageAnswer::No); });
-    QSignalSpy quit(f.Exit1, &QAction::triggered);
+    QSignalSpy quit(f.Exit1(), &QAction::triggered);
     QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quit.size(), 1);
     EXPECT_TRUE(script.allUsed());
@@ -317,17 +317,17 @@ TEST_F(MainWindowTest, LanguageIsChosenFromTheKeyboard)
     for (const auto &w : walks) {
         SCOPED_TRACE(w.chosen);
         ASSERT_EQ(f.translatedTexts.languageColumnKey, LanguageTable::columnKeyOf(w.from));
-        QTest::keyClick(&f, letter(f.Edition1), Qt::AltModifier);
-        ASSERT_EQ(QApplication::activePopupWidget(), f.Edition1);
-        QTest::keyClick(f.Edition1, letter(f.Chooselanguage1));
-        ASSERT_EQ(QApplication::activePopupWidget(), f.Chooselanguage1);
+        QTest::keyClick(&f, letter(f.Edition1()), Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), f.Edition1());
+        QTest::keyClick(f.Edition1(), letter(f.Chooselanguage1()));
+        ASSERT_EQ(QApplication::activePopupWidget(), f.Chooselanguage1());
         for (int i = 0; i < w.steps; ++i)
-            QTest::keyClick(f.Chooselanguage1, Qt::Key_Down);
-        QTest::keyClick(f.Chooselanguage1, w.choose);
+            QTest::keyClick(f.Chooselanguage1(), Qt::Key_Down);
+        QTest::keyClick(f.Chooselanguage1(), w.choose);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(f.translatedTexts.languageColumnKey, w.chosen);
         QStringList checked;
-        for (QAction *a : f.languageMenu)
+        for (QAction *a : f.languageMenu())
             if (a->isChecked())
                 checked << LanguageTable::columnKeyOf(a->data().toInt());
         EXPECT_EQ(checked, QStringList{w.chosen});
@@ -361,7 +361,7 @@ TEST_F(MainWindowTest, ReportContentsTabGoesDownTheBoxesThenToOkAndCancel)
         focusShown = (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
     });
     look.start();
-    typeIntoModal([&] { f.Print1Click(f.Print1); return 0; }, keys, &focus);
+    typeIntoModal([&] { f.Print1Click(f.Print1()); return 0; }, keys, &focus);
     EXPECT_TRUE(focusShown);
     EXPECT_EQ(focus, QStringList({"UsageGraphs", "DetailedDataGraphs", "Breath", "BrGraphs", "ReportOK", "ReportCancel", "UsageGraphs",
                                   "ReportCancel"}));

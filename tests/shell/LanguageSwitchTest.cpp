@@ -107,7 +107,7 @@ protected:
     {
         setStartLanguage(lan);
         TMainForm f({});
-        f.settingsWindow = new TPeloraK2Set(&f);
+        f.setSettingsWindow(new TPeloraK2Set(&f));
         // Shown as a user sees it: the layout places the plots' fields.
         EXPECT_EQ(showWithFile(f, dir.filePath("bert.tdf")), 0);
         QApplication::processEvents();
@@ -184,31 +184,31 @@ TEST_F(LanguageSwitchTest, TheChosenPeriodStaysThroughASwitch)
 {
     setStartLanguage("0x0009");
     TMainForm f({});
-    f.settingsWindow = new TPeloraK2Set(&f);
+    f.setSettingsWindow(new TPeloraK2Set(&f));
     ASSERT_EQ(showWithFile(f, dir.filePath("bert.tdf")), 0);
-    platform::TypedDateEdit *start = namedChild<platform::TypedDateEdit>(*f.Tabuse, "CompDateStart"),
-                            *end = namedChild<platform::TypedDateEdit>(*f.Tabuse, "CompDateEnd");
+    platform::TypedDateEdit *start = namedChild<platform::TypedDateEdit>(*f.Tabuse(), "CompDateStart"),
+                            *end = namedChild<platform::TypedDateEdit>(*f.Tabuse(), "CompDateEnd");
     const QDate whole0 = *start->date(), whole1 = *end->date();
     ASSERT_GE(whole0.daysTo(whole1), 3);
-    const double reset0 = f.Tabuse->lastResetStart(), reset1 = f.Tabuse->lastResetEnd();
+    const double reset0 = f.Tabuse()->lastResetStart(), reset1 = f.Tabuse()->lastResetEnd();
     // The user narrows the period, one picker after the other.
     end->enterDate(whole1.addDays(-1));
     start->enterDate(whole0.addDays(1));
     const QDate chosen0 = *start->date(), chosen1 = *end->date();
     ASSERT_NE(chosen0, whole0);
-    const QString usage = f.Tabuse->findChild<QLabel *>("daysOfUsageLabel")->text();
+    const QString usage = f.Tabuse()->findChild<QLabel *>("daysOfUsageLabel")->text();
 
     for (int tag : {0x13, 0x0B, 0x09}) {
         SCOPED_TRACE(tag);
         chooseLanguage(f, tag);
         EXPECT_EQ(start->date(), chosen0);
         EXPECT_EQ(end->date(), chosen1);
-        EXPECT_EQ(f.Tabuse->periodOutcome().startDate, chosen0);
-        EXPECT_DOUBLE_EQ(f.Tabuse->lastResetStart(), reset0);
-        EXPECT_DOUBLE_EQ(f.Tabuse->lastResetEnd(), reset1);
+        EXPECT_EQ(f.Tabuse()->periodOutcome().startDate, chosen0);
+        EXPECT_DOUBLE_EQ(f.Tabuse()->lastResetStart(), reset0);
+        EXPECT_DOUBLE_EQ(f.Tabuse()->lastResetEnd(), reset1);
     }
     // Back in English, the statistics read as they did for the chosen period.
-    EXPECT_EQ(f.Tabuse->findChild<QLabel *>("daysOfUsageLabel")->text(), usage);
+    EXPECT_EQ(f.Tabuse()->findChild<QLabel *>("daysOfUsageLabel")->text(), usage);
 }
 
 } // namespace

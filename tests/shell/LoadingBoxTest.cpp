@@ -53,20 +53,20 @@ TEST_F(MainWindowTest, LoadingBoxOfALargeFileShowsItsTextWhole)
     QTimer look;
     look.setInterval(0);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (seen.shown || !f.downloadProgressBox->isVisible())
+        if (seen.shown || !f.downloadProgressBox()->isVisible())
             return;
         seen.shown = true;
-        seen.size = f.downloadProgressBox->size();
-        seen.text = f.eraselab->text();
-        seen.label = f.eraselab->geometry();
-        seen.labelNeeds = f.eraselab->sizeHint();
-        seen.labelEnabled = f.eraselab->isEnabled();
-        for (QAbstractButton *b : f.downloadProgressBox->findChildren<QAbstractButton *>())
+        seen.size = f.downloadProgressBox()->size();
+        seen.text = f.eraselab()->text();
+        seen.label = f.eraselab()->geometry();
+        seen.labelNeeds = f.eraselab()->sizeHint();
+        seen.labelEnabled = f.eraselab()->isEnabled();
+        for (QAbstractButton *b : f.downloadProgressBox()->findChildren<QAbstractButton *>())
             if (b->isVisible())
                 seen.buttons << b->text();
         // A picture for a person to look at when PELORA_SCREENSHOTS names a folder.
         if (const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS"); !folder.isEmpty())
-            f.downloadProgressBox->grab().save(QDir(folder).filePath(QStringLiteral("loadingbox.png")));
+            f.downloadProgressBox()->grab().save(QDir(folder).filePath(QStringLiteral("loadingbox.png")));
     });
     look.start();
     ASSERT_EQ(f.ReadTdf(path), 0);
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, LoadingBoxOfALargeFileShowsItsTextWhole)
     EXPECT_GE(seen.label.height(), seen.labelNeeds.height());
     EXPECT_TRUE(seen.labelEnabled);
     EXPECT_TRUE(seen.buttons.isEmpty()) << "buttons: " << seen.buttons.join(',').toStdString();
-    EXPECT_FALSE(f.downloadProgressBox->isVisible());
+    EXPECT_FALSE(f.downloadProgressBox()->isVisible());
     EXPECT_TRUE(f.isEnabled());
 }
 
@@ -126,14 +126,14 @@ TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
                 return;
             seen = {true,
                     f.isEnabled(),
-                    f.downloadProgressBox->isVisible() && f.downloadProgressBox->isEnabled(),
+                    f.downloadProgressBox()->isVisible() && f.downloadProgressBox()->isEnabled(),
                     f.menuBar()->isEnabled(),
-                    f.ToolBar1->isEnabled(),
+                    f.ToolBar1()->isEnabled(),
                     f.centralWidget()->isEnabled(),
-                    f.CancelDLD->isVisible()};
+                    f.CancelDLD()->isVisible()};
             // A picture for a person to look at when PELORA_SCREENSHOTS names a folder.
             if (const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS"); !folder.isEmpty())
-                f.downloadProgressBox->grab().save(QDir(folder).filePath(QStringLiteral("loadingbox-78-nights.png")));
+                f.downloadProgressBox()->grab().save(QDir(folder).filePath(QStringLiteral("loadingbox-78-nights.png")));
             seen.closed = f.windowHandle()->close();
             seen.visibleAfterClose = f.isVisible();
         });
@@ -156,11 +156,11 @@ TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
             EXPECT_FALSE(seen.closed);
             EXPECT_TRUE(seen.visibleAfterClose);
         }
-        EXPECT_FALSE(f.downloadProgressBox->isVisible());
+        EXPECT_FALSE(f.downloadProgressBox()->isVisible());
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(f.isEnabled());
         EXPECT_TRUE(f.menuBar()->isEnabled());
-        EXPECT_TRUE(f.ToolBar1->isEnabled());
+        EXPECT_TRUE(f.ToolBar1()->isEnabled());
         EXPECT_TRUE(f.centralWidget()->isEnabled());
         if (c.read == 0) {
             EXPECT_GT(f.loadedDataSet.detailByteCount, 0);
@@ -193,14 +193,14 @@ TEST_F(MainWindowTest, TheDataSummaryBoxesAreInTheIniWhenTheLoadOrTheClickReturn
     const QString week = writeFile(QStringLiteral("week.tdf"), recording_fixture::k5File());
     const platform::IniFile ini(iniPath());
     const auto stored = [&ini](const char *box) { return ini.readString(QStringLiteral("DataSummary"), QLatin1String(box), QStringLiteral("?")); };
-    const auto grid = [](TMainForm &f) { return namedChild<QTableWidget>(*f.DataSum, "StringGrid1"); };
+    const auto grid = [](TMainForm &f) { return namedChild<QTableWidget>(*f.DataSum(), "StringGrid1"); };
     {
         TMainForm &f = mainForm();
         ASSERT_EQ(showWithFile(f, large), 0);
         EXPECT_EQ(stored("RChk"), "0");
         EXPECT_EQ(stored("P95Chk"), "1");
         EXPECT_EQ(stored("AHIChk"), "1");
-        QCheckBox *p95 = namedChild<QCheckBox>(*f.DataSum, "P95Chk");
+        QCheckBox *p95 = namedChild<QCheckBox>(*f.DataSum(), "P95Chk");
         ASSERT_TRUE(p95->isChecked());
         p95->click();
         EXPECT_EQ(stored("P95Chk"), "0");
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, TheDataSummaryBoxesAreInTheIniWhenTheLoadOrTheClickReturn
         EXPECT_FALSE(p95->isChecked());
         EXPECT_EQ(grid(f)->columnWidth(10), 0);
         EXPECT_EQ(stored("P95Chk"), "0");
-        QCheckBox *r = namedChild<QCheckBox>(*f.DataSum, "RChk");
+        QCheckBox *r = namedChild<QCheckBox>(*f.DataSum(), "RChk");
         EXPECT_FALSE(r->isChecked());
         r->click();
         EXPECT_GT(grid(f)->columnWidth(8), 0);
@@ -226,8 +226,8 @@ TEST_F(MainWindowTest, TheDataSummaryBoxesAreInTheIniWhenTheLoadOrTheClickReturn
         ASSERT_EQ(showWithFile(f, large), 0);
         EXPECT_EQ(stored("RChk"), "0");
         EXPECT_EQ(stored("P95Chk"), "0");
-        EXPECT_FALSE(namedChild<QCheckBox>(*f.DataSum, "RChk")->isChecked());
-        EXPECT_FALSE(namedChild<QCheckBox>(*f.DataSum, "P95Chk")->isChecked());
+        EXPECT_FALSE(namedChild<QCheckBox>(*f.DataSum(), "RChk")->isChecked());
+        EXPECT_FALSE(namedChild<QCheckBox>(*f.DataSum(), "P95Chk")->isChecked());
         EXPECT_EQ(grid(f)->columnWidth(8), 0);
         EXPECT_EQ(grid(f)->columnWidth(10), 0);
     }
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, TheEventLogIsTheLastOpenedFiles)
     const auto alone = [this](const QString &path) {
         TMainForm &f = mainForm();
         EXPECT_EQ(showWithFile(f, path), 0);
-        const QString log = f.eventLogMemo->toPlainText();
+        const QString log = f.eventLogMemo()->toPlainText();
         form.reset();
         return log;
     };
@@ -255,12 +255,12 @@ TEST_F(MainWindowTest, TheEventLogIsTheLastOpenedFiles)
 
     TMainForm &f = mainForm();
     ASSERT_EQ(showWithFile(f, large), 0);
-    EXPECT_EQ(f.eventLogMemo->toPlainText(), largeLog);
+    EXPECT_EQ(f.eventLogMemo()->toPlainText(), largeLog);
     ASSERT_EQ(f.ReadTdf(week), 0);
-    EXPECT_EQ(f.eventLogMemo->toPlainText(), weekLog);
+    EXPECT_EQ(f.eventLogMemo()->toPlainText(), weekLog);
     ASSERT_EQ(f.ReadTdf(large), 0);
-    EXPECT_EQ(f.eventLogMemo->toPlainText(), largeLog);
-    EXPECT_EQ(f.eventLogMemo->blockCount(), largeLog.count(QLatin1Char('\n')) + 1);
+    EXPECT_EQ(f.eventLogMemo()->toPlainText(), largeLog);
+    EXPECT_EQ(f.eventLogMemo()->blockCount(), largeLog.count(QLatin1Char('\n')) + 1);
 }
 
 // The Data Summary's columns fit their texts as the grid's font of the moment measures them: a
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, TheDataSummaryColumnsFitTheLastFileInTheLanguageShown)
     const QString large = writeFile(QStringLiteral("k5-78.tdf"), k5LargestFile());
     const QString week = writeFile(QStringLiteral("week.tdf"), recording_fixture::k5File());
     const auto widths = [](TMainForm &f) {
-        const QTableWidget *grid = namedChild<QTableWidget>(*f.DataSum, "StringGrid1");
+        const QTableWidget *grid = namedChild<QTableWidget>(*f.DataSum(), "StringGrid1");
         QList<int> columns;
         for (int c = 0; c < grid->columnCount(); ++c)
             columns << grid->columnWidth(c);

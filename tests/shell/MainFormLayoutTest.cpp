@@ -56,7 +56,7 @@ void showAllPages(QTabWidget &pages)
 
 void showAllPages(TMainForm &f)
 {
-    showAllPages(*f.PageControl1);
+    showAllPages(*f.PageControl1());
 }
 
 // Every page of the set on its tab, as loaded data with every log show them.
@@ -114,40 +114,40 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
     for (const QSize &size : sizes) {
         SCOPED_TRACE(size.width());
         f.resize(size);
-        for (QWidget *page : std::initializer_list<QWidget *>{f.Tabuse, f.Tabserv, f.DetailMEM, f.Graphs, f.Tabpat}) {
-            f.PageControl1->setCurrentWidget(page);
+        for (QWidget *page : std::initializer_list<QWidget *>{f.Tabuse(), f.Tabserv(), f.DetailMEM(), f.Graphs(), f.Tabpat()}) {
+            f.PageControl1()->setCurrentWidget(page);
             QCoreApplication::processEvents();
         }
-        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        f.PageControl1()->setCurrentWidget(f.DetailMEM());
         QCoreApplication::processEvents();
         f.FormResize(&f);
 
-        const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
-        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->geometry(), detail.pressure);
-        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->height(), detail.leak.height());
-        EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->geometry(), detail.tree);
-        EXPECT_EQ(namedChild<QScrollBar>(*f.DetailMEM, "ScrollBar2")->y(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->y() + namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->height());
-        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->leftAxis().margin(), 22);
+        const auto detail = MainLayout::detailPage(f.DetailMEM()->size(), 5, {}, {}, {});
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM(), "RealTimePresPlot")->geometry(), detail.pressure);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM(), "RealTimeLeakPlot")->height(), detail.leak.height());
+        EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM(), "TreeView2")->geometry(), detail.tree);
+        EXPECT_EQ(namedChild<QScrollBar>(*f.DetailMEM(), "ScrollBar2")->y(), namedChild<Tsp_XYPlot>(*f.DetailMEM(), "RealTimeLeakPlot")->y() + namedChild<Tsp_XYPlot>(*f.DetailMEM(), "RealTimeLeakPlot")->height());
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM(), "RealTimeLeakPlot")->leftAxis().margin(), 22);
 
-        const auto graphs = MainLayout::graphsPage(f.Graphs->size());
-        EXPECT_EQ(f.PageControl2->geometry(), graphs.pageControl);
-        const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs->size(), {}, false, {});
-        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->geometry(), detailed.pressure);
-        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "TimePlot")->geometry(), detailed.timePlot);
+        const auto graphs = MainLayout::graphsPage(f.Graphs()->size());
+        EXPECT_EQ(f.PageControl2()->geometry(), graphs.pageControl);
+        const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs()->size(), {}, false, {});
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs(), "PresPlot")->geometry(), detailed.pressure);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs(), "TimePlot")->geometry(), detailed.timePlot);
 
-        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
-        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->columnWidth(0), namedChild<QTableWidget>(*f.Tabserv, "CompGrid")->viewport()->width() / 8 - 20);
+        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv(), "CompGrid")->geometry(), MainLayout::usageProfileGrid(f.Tabserv()->size()));
+        EXPECT_EQ(namedChild<QTableWidget>(*f.Tabserv(), "CompGrid")->columnWidth(0), namedChild<QTableWidget>(*f.Tabserv(), "CompGrid")->viewport()->width() / 8 - 20);
 
-        const auto patient = MainLayout::patientPanel(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->size());
-        EXPECT_EQ(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->geometry(), f.Tabpat->rect());
-        EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, "GBoxDevice")->geometry(), patient.deviceBox);
-        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->geometry(), patient.nameEdit);
-        EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->font().pointSize(), MainLayout::kBaseFontSize + 6);
-        EXPECT_EQ(namedChild<QLabel>(*f.Tabpat, "NameLabel")->font().pointSize(), MainLayout::kBaseFontSize);
+        const auto patient = MainLayout::patientPanel(namedChild<QWidget>(*f.Tabpat(), "PatientPanel")->size());
+        EXPECT_EQ(namedChild<QWidget>(*f.Tabpat(), "PatientPanel")->geometry(), f.Tabpat()->rect());
+        EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat(), "GBoxDevice")->geometry(), patient.deviceBox);
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->geometry(), patient.nameEdit);
+        EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat(), "SexEdit")->font().pointSize(), MainLayout::kBaseFontSize + 6);
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabpat(), "NameLabel")->font().pointSize(), MainLayout::kBaseFontSize);
 
         // Without AHI values the AHI plot is greyed.
-        EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.Tabuse, "AHIPlot")->isEnabled());
-        EXPECT_FALSE(namedChild<QLabel>(*f.Tabuse, "AHIPlotLabel")->isEnabled());
+        EXPECT_FALSE(namedChild<Tsp_XYPlot>(*f.Tabuse(), "AHIPlot")->isEnabled());
+        EXPECT_FALSE(namedChild<QLabel>(*f.Tabuse(), "AHIPlotLabel")->isEnabled());
     }
 }
 
@@ -159,42 +159,42 @@ TEST_F(MainWindowTest, APageShownAfterTheWindowChangedSizeIsLaidOutForIt)
     showAllPages(f);
     f.show();
     f.resize(1024, 740);
-    f.PageControl1->setCurrentWidget(f.Tabpat);
+    f.PageControl1()->setCurrentWidget(f.Tabpat());
     QCoreApplication::processEvents();
     f.FormResize(&f);
     const QSize sizes[] = {{800, 600}, {1280, 860}, {1024, 740}};
     for (const QSize &size : sizes) {
         SCOPED_TRACE(size.width());
-        f.PageControl1->setCurrentWidget(f.Tabpat);
+        f.PageControl1()->setCurrentWidget(f.Tabpat());
         QCoreApplication::processEvents();
         f.resize(size);
         QCoreApplication::processEvents();
         const struct {
             QWidget *page;
             QWidget *inner;
-        } pages[] = {{f.Tabuse, nullptr}, {f.Tabserv, nullptr}, {f.DetailMEM, nullptr},
-                     {f.Graphs, f.DataSum}, {f.Graphs, f.DetGraphs}, {f.Tabpat, nullptr}};
+        } pages[] = {{f.Tabuse(), nullptr}, {f.Tabserv(), nullptr}, {f.DetailMEM(), nullptr},
+                     {f.Graphs(), f.DataSum()}, {f.Graphs(), f.DetGraphs()}, {f.Tabpat(), nullptr}};
         for (const auto &[page, inner] : pages) {
             SCOPED_TRACE(qPrintable(page->objectName() + (inner ? QLatin1Char('/') + inner->objectName() : QString())));
-            f.PageControl1->setCurrentWidget(page);
+            f.PageControl1()->setCurrentWidget(page);
             if (inner)
-                f.PageControl2->setCurrentWidget(inner);
+                f.PageControl2()->setCurrentWidget(inner);
             QCoreApplication::processEvents();
             const QHash<const QWidget *, QRect> shown = placesOn(page);
-            EXPECT_EQ(page->size(), f.PageControl1->currentWidget()->size());
+            EXPECT_EQ(page->size(), f.PageControl1()->currentWidget()->size());
             f.FormResize(&f);
             QCoreApplication::processEvents();
             EXPECT_EQ(movedControls(shown, placesOn(page)).join(QLatin1String(", ")).toStdString(), "");
         }
     }
     // The Detail page on view follows the window at once.
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    f.PageControl1()->setCurrentWidget(f.DetailMEM());
     QCoreApplication::processEvents();
     f.resize(900, 700);
     QCoreApplication::processEvents();
-    const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
-    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->geometry(), detail.pressure);
-    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->geometry(), detail.tree);
+    const auto detail = MainLayout::detailPage(f.DetailMEM()->size(), 5, {}, {}, {});
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM(), "RealTimePresPlot")->geometry(), detail.pressure);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM(), "TreeView2")->geometry(), detail.tree);
 }
 
 TEST_F(MainWindowTest, APageHiddenAtALoadIsLaidOutForItsRoomWhenShown)
@@ -207,28 +207,28 @@ TEST_F(MainWindowTest, APageHiddenAtALoadIsLaidOutForItsRoomWhenShown)
     for (const QSize &after : sizes) {
         SCOPED_TRACE(after.width());
         TMainForm f(QStringList{});
-        f.settingsWindow = new TPeloraK2Set(&f);
+        f.setSettingsWindow(new TPeloraK2Set(&f));
         const QString file = writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File());
         ASSERT_EQ(showWithFile(f, file), 0);
         const struct {
             QWidget *page;
             QWidget *inner;
             QWidget *placed;
-        } pages[] = {{f.Tabuse, nullptr, namedChild(*f.Tabuse, QStringLiteral("AHIPlot"))},
-                     {f.Tabserv, nullptr, namedChild(*f.Tabserv, QStringLiteral("CompGrid"))},
-                     {f.DetailMEM, nullptr, namedChild(*f.DetailMEM, QStringLiteral("RealTimePresPlot"))},
-                     {f.Graphs, f.DetGraphs, f.PageControl2},
-                     {f.Graphs, f.DetGraphs, namedChild(*f.DetGraphs, QStringLiteral("PresPlot"))},
-                     {f.Graphs, f.DataSum, namedChild(*f.DataSum, QStringLiteral("StringGrid1"))}};
+        } pages[] = {{f.Tabuse(), nullptr, namedChild(*f.Tabuse(), QStringLiteral("AHIPlot"))},
+                     {f.Tabserv(), nullptr, namedChild(*f.Tabserv(), QStringLiteral("CompGrid"))},
+                     {f.DetailMEM(), nullptr, namedChild(*f.DetailMEM(), QStringLiteral("RealTimePresPlot"))},
+                     {f.Graphs(), f.DetGraphs(), f.PageControl2()},
+                     {f.Graphs(), f.DetGraphs(), namedChild(*f.DetGraphs(), QStringLiteral("PresPlot"))},
+                     {f.Graphs(), f.DataSum(), namedChild(*f.DataSum(), QStringLiteral("StringGrid1"))}};
         const auto turnTo = [&f](QWidget *page, QWidget *inner) {
-            f.PageControl1->setCurrentWidget(page);
+            f.PageControl1()->setCurrentWidget(page);
             if (inner)
-                f.PageControl2->setCurrentWidget(inner);
+                f.PageControl2()->setCurrentWidget(inner);
             QCoreApplication::processEvents();
         };
         for (const auto &p : pages)
             turnTo(p.page, p.inner);
-        turnTo(f.Tabpat, nullptr);
+        turnTo(f.Tabpat(), nullptr);
         const QRect outOfPlace(1, 1, 10, 10);
         for (const auto &p : pages)
             p.placed->setGeometry(outOfPlace);
@@ -267,15 +267,15 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         EXPECT_EQ(f.themeColours.shadeColour, c.shade);
         EXPECT_EQ(f.themeColours.textColour, c.text);
         // Every caption of the patient fields in the label colour, the boxes' captions in the text colour.
-        for (const QLabel *caption : namedChild(*f.Tabpat, "PatientPanel")->findChildren<QLabel *>())
+        for (const QLabel *caption : namedChild(*f.Tabpat(), "PatientPanel")->findChildren<QLabel *>())
             EXPECT_EQ(caption->palette().color(QPalette::WindowText), c.label) << caption->objectName().toStdString();
         for (const char *box : {"GBoxPatientId", "GBoxAdminInfo", "GBoxDevice", "GroupBoxNotes"})
-            EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, box)->palette().color(QPalette::WindowText), c.text) << box;
-        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "DataLabel")->palette().color(QPalette::WindowText), c.text);
-        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->color(), c.window);
-        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.Tabuse, "sp_XYPlot4")->fontColor(), c.text);
-        EXPECT_EQ(namedChild<QLabel>(*f.Tabserv, "LabelRed")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse, "legendmask")->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
+            EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat(), box)->palette().color(QPalette::WindowText), c.text) << box;
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse(), "DataLabel")->palette().color(QPalette::WindowText), c.text);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs(), "PresPlot")->color(), c.window);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.Tabuse(), "sp_XYPlot4")->fontColor(), c.text);
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabserv(), "LabelRed")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabuse(), "legendmask")->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
     }
 }
 
@@ -284,18 +284,18 @@ TEST_F(MainWindowTest, TabsAreOwnerDrawnWithLeftTabsOnTheGraphsPage)
     TMainForm &f = mainForm();
     showAllPages(f);
     f.show();
-    EXPECT_EQ(f.PageControl2->tabPosition(), QTabWidget::West);
-    QTabBar *left = f.PageControl2->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(f.PageControl2()->tabPosition(), QTabWidget::West);
+    QTabBar *left = f.PageControl2()->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->tabRect(0).height(), 180);
     // With the Detail tab hidden the fourth visible tab is Graphs.
-    f.PageControl1->setTabVisible(f.PageControl1->indexOf(f.DetailMEM), false);
-    QTabBar *top = f.PageControl1->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    f.PageControl1()->setTabVisible(f.PageControl1()->indexOf(f.DetailMEM()), false);
+    QTabBar *top = f.PageControl1()->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(top, nullptr);
-    EXPECT_FALSE(top->tabRect(f.PageControl1->indexOf(f.Graphs)).isEmpty());
+    EXPECT_FALSE(top->tabRect(f.PageControl1()->indexOf(f.Graphs())).isEmpty());
     // The active tab is painted with the shade.
-    f.PageControl1->setCurrentWidget(f.Tabuse);
-    const QRect tab = top->tabRect(f.PageControl1->currentIndex());
+    f.PageControl1()->setCurrentWidget(f.Tabuse());
+    const QRect tab = top->tabRect(f.PageControl1()->currentIndex());
     const QImage image = top->grab().toImage();
     EXPECT_EQ(QColor(image.pixel(tab.left() + 2, tab.top() + 2)), f.themeColours.shadeColour);
 }
@@ -310,23 +310,23 @@ TEST_F(MainWindowTest, RecentFilesMenu)
         ini.writeString("MRU", "2", dir.filePath("gone.tdf"));
     }
     TMainForm &f = mainForm();
-    ASSERT_EQ(f.mruItems.size(), 4);
-    const QList<QAction *> actions = f.Fichier1->actions();
-    EXPECT_EQ(actions.mid(actions.size() - 4), f.mruItems);
+    ASSERT_EQ(f.mruItems().size(), 4);
+    const QList<QAction *> actions = f.Fichier1()->actions();
+    EXPECT_EQ(actions.mid(actions.size() - 4), f.mruItems());
     EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
-    EXPECT_EQ(actions[actions.size() - 6], f.Exit1);
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + existing);
-    EXPECT_EQ(f.mruItems[1]->text(), "&2: ");
-    EXPECT_EQ(f.mruItems[2]->text(), "&3: ");
+    EXPECT_EQ(actions[actions.size() - 6], f.Exit1());
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: " + existing);
+    EXPECT_EQ(f.mruItems()[1]->text(), "&2: ");
+    EXPECT_EQ(f.mruItems()[2]->text(), "&3: ");
 
     f.AddMRUmenu(dir.filePath("gone.tdf"));
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
-    EXPECT_EQ(f.mruItems[1]->text(), "&2: " + existing);
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: ");
+    EXPECT_EQ(f.mruItems()[1]->text(), "&2: " + existing);
     f.AddMRUmenu(QString());
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // A click on a missing file does nothing: no question, no change.
-    f.mruItems[0]->trigger();
+    f.mruItems()[0]->trigger();
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // Quitting with a current file puts it first.
@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     f.show();
     ModalScript script;
     script.thenReturn(7);
-    f.QuitButtonClick(f.QuitButton);
+    f.QuitButtonClick(f.QuitButton());
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), existing);
 }
 
@@ -367,12 +367,12 @@ TEST_F(MainWindowTest, RecentFilesKeepEveryPathWhole)
     for (int k = 0; k < 4; ++k) {
         const QString &path = paths[3 - k];
         EXPECT_EQ(ProgramIni(iniPath()).mruEntry(k + 1), path);
-        QAction *item = again.mruItems[k];
+        QAction *item = again.mruItems()[k];
         EXPECT_GT(item->text().size(), 4) << k;
         EXPECT_EQ(item->toolTip(), path);
-        EXPECT_LE(QFontMetrics(again.Fichier1->font()).horizontalAdvance(item->text()), screenWidth / 2 + 40) << k;
+        EXPECT_LE(QFontMetrics(again.Fichier1()->font()).horizontalAdvance(item->text()), screenWidth / 2 + 40) << k;
     }
-    EXPECT_LT(again.Fichier1->sizeHint().width(), screenWidth);
+    EXPECT_LT(again.Fichier1()->sizeHint().width(), screenWidth);
     // Putting a listed long path first leaves every path whole.
     again.AddMRUmenu(paths[0]);
     EXPECT_EQ(ProgramIni(iniPath()).mruEntry(1), paths[0]);
@@ -396,9 +396,9 @@ TEST_F(MainWindowTest, OlderIniOfARussianSystemStartsWithItsTextsAndRecentFiles)
         ini.write(content);
     }
     TMainForm &f = mainForm();
-    EXPECT_EQ(f.settingsWindow->providerNameText(), QString::fromUtf8("Клиника сна"));
-    EXPECT_EQ(f.mruItems[0]->toolTip(), recent);
-    EXPECT_GT(f.mruItems[0]->text().size(), 4);
+    EXPECT_EQ(f.settingsWindow()->providerNameText(), QString::fromUtf8("Клиника сна"));
+    EXPECT_EQ(f.mruItems()[0]->toolTip(), recent);
+    EXPECT_GT(f.mruItems()[0]->text().size(), 4);
     // Start-up stored its folder: the older file was kept beside the new one.
     QFile backup(iniPath() + ".bak");
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, RecentFilesThatCannotBeWrittenSaySo)
     ASSERT_EQ(script.seen(), 1);
     EXPECT_TRUE(script.texts().first().contains("Could not save file"));
     EXPECT_TRUE(script.texts().first().contains(iniPath()));
-    EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
+    EXPECT_EQ(f.mruItems()[0]->text(), "&1: ");
 }
 
 TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)
@@ -436,12 +436,12 @@ TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)
         platform::IniFile(iniPath()).writeBool("SplashScreen", "ViewSplashScreen", c.view);
         form.reset();
         TMainForm &f = mainForm();
-        f.splashWindow = new TForm_Splash(nullptr);
-        QPointer<TForm_Splash> splash = f.splashWindow;
+        f.setSplashWindow(new TForm_Splash(nullptr));
+        QPointer<TForm_Splash> splash = f.splashWindow();
         EXPECT_EQ(splash->Label_SplashText->y(), splash->height() - splash->Label_SplashText->height() - 10);
         f.show();
         EXPECT_TRUE(splash.isNull());
-        EXPECT_EQ(f.splashWindow, nullptr);
+        EXPECT_EQ(f.splashWindow(), nullptr);
     }
     TForm_Splash::stepMilliseconds = 1000;
 }
@@ -466,7 +466,7 @@ TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
         closedByItself = !about.AboutFormCloseTimer->isActive();
         return about.result();
     });
-    f.Apropos1Click(f.Apropos1);
+    f.Apropos1Click(f.Apropos1());
     TAboutForm::closeAfterMilliseconds = 30000;
     EXPECT_TRUE(closedByItself);
     EXPECT_TRUE(title.endsWith(": Smith.tdf"));
@@ -505,7 +505,7 @@ TEST_F(MainWindowTest, AboutSpeaksTheInterfaceLanguage)
             memo = static_cast<TAboutForm &>(d).Memo1->toPlainText();
             return int(QDialog::Rejected);
         });
-        f.Apropos1->trigger();
+        f.Apropos1()->trigger();
         ASSERT_EQ(script.seen(), 1);
         EXPECT_TRUE(memo.contains(QString::fromUtf8(c.userLabel) + ": ")) << memo.toStdString();
         EXPECT_FALSE(memo.contains(QString::fromUtf8(c.surname) + ": ")) << memo.toStdString();
@@ -544,7 +544,7 @@ TEST_F(MainWindowTest, AboutTextWrapsInsideItsMemo)
             about.hide();
             return int(QDialog::Rejected);
         });
-        f.Apropos1Click(f.Apropos1);
+        f.Apropos1Click(f.Apropos1());
         EXPECT_EQ(overflow, 0);
         EXPECT_TRUE(longestLineShown);
     }
@@ -562,21 +562,21 @@ TEST_F(MainWindowTest, Screenshots)
         QSize size;
         QWidget *page;
         const char *name;
-    } shots[] = {{{1024, 740}, f.Tabuse, "mainwin-main-calendar-1024.png"},
-                 {{1024, 740}, f.Tabpat, "mainwin-main-patient-1024.png"},
-                 {{1024, 740}, f.DetailMEM, "mainwin-main-detail-1024.png"},
-                 {{800, 600}, f.Graphs, "mainwin-main-graphs-800.png"},
-                 {{800, 600}, f.Tabserv, "mainwin-main-usage-800.png"}};
+    } shots[] = {{{1024, 740}, f.Tabuse(), "mainwin-main-calendar-1024.png"},
+                 {{1024, 740}, f.Tabpat(), "mainwin-main-patient-1024.png"},
+                 {{1024, 740}, f.DetailMEM(), "mainwin-main-detail-1024.png"},
+                 {{800, 600}, f.Graphs(), "mainwin-main-graphs-800.png"},
+                 {{800, 600}, f.Tabserv(), "mainwin-main-usage-800.png"}};
     for (const auto &s : shots) {
         f.resize(s.size);
-        f.PageControl1->setCurrentWidget(s.page);
+        f.PageControl1()->setCurrentWidget(s.page);
         QCoreApplication::processEvents();
         f.FormResize(&f);
         QCoreApplication::processEvents();
         saveShot(f, s.name);
     }
 
-    TPeloraK2Set &settings = *f.settingsWindow;
+    TPeloraK2Set &settings = *f.settingsWindow();
     ModalScript script;
     script.then([&](QDialog &d) {
         d.show();
@@ -585,7 +585,7 @@ TEST_F(MainWindowTest, Screenshots)
         d.hide();
         return 0;
     });
-    f.CallFormReg(f.SetBtn);
+    f.CallFormReg(f.SetBtn());
     EXPECT_FALSE(settings.isVisible());
 
     script.then([&](QDialog &d) {

@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, EveryTranslatedTextNamesOneControlOfItsWindow)
         const char *name;
         TranslatedWindow window;
         const QWidget *widget;
-    } windows[] = {{"main window", TranslatedWindow::Main, &f}, {"patient page", TranslatedWindow::PatientPage, f.Tabpat}};
+    } windows[] = {{"main window", TranslatedWindow::Main, &f}, {"patient page", TranslatedWindow::PatientPage, f.Tabpat()}};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.name);
         const QStringList names = rowNames(w.window, f.translatedTexts);

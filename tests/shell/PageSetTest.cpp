@@ -49,14 +49,12 @@ struct StandalonePages {
     {
         stub.texts.languageDateFormat = QStringLiteral("dd.MM.yyyy");
         set.pageControl = new QTabWidget(&top);
-        set.detail = new DetailPage(document, parts.ui, settings, ticks, set.pageControl);
+        set.detail = new DetailPage(document, parts.ui, settings, ticks, set.lentSeries, set.pageControl);
         set.pageControl->addTab(set.detail, QStringLiteral("Detail"));
         set.graphs = new QWidget(set.pageControl);
         set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
         set.graphsControl = new QTabWidget(set.graphs);
-        set.breath = new BreathPage(document, parts.ui, settings, theme, period.stats, ticks, *set.detail,
-                                    set.graphsControl);
-        set.detail->borrowSpo2Histogram(*set.breath);
+        set.breath = new BreathPage(document, parts.ui, settings, theme, period.stats, ticks, set.lentSeries, set.graphsControl);
         set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
         set.detail->buildControls();
         set.breath->buildControls(set.graphs);

@@ -77,8 +77,8 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
     TMainForm &f = mainForm();
     f.show();
     QApplication::setActiveWindow(&f);
-    f.PageControl1->setCurrentWidget(f.Tabuse);
-    platform::TypedDateEdit *start = namedChild<platform::TypedDateEdit>(*f.Tabuse, "CompDateStart");
+    f.PageControl1()->setCurrentWidget(f.Tabuse());
+    platform::TypedDateEdit *start = namedChild<platform::TypedDateEdit>(*f.Tabuse(), "CompDateStart");
 
     const struct {
         int tag;
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
         EXPECT_EQ(poppedUpMonth(start, &firstDay), QString::fromUtf8(look.month));
         EXPECT_EQ(firstDay, QLocale().firstDayOfWeek());
         // The settings window was made before the switch.
-        EXPECT_EQ(f.settingsWindow->DayFiltMin->locale().language(), look.language);
+        EXPECT_EQ(f.settingsWindow()->DayFiltMin->locale().language(), look.language);
 
         testing_support::ModalScript script;
         script.then([&](QDialog &d) {
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
             }
             return int(QDialog::Rejected);
         });
-        f.Open1->trigger();
+        f.Open1()->trigger();
         EXPECT_TRUE(script.allUsed());
     }
 }
@@ -131,11 +131,11 @@ TEST_F(MainWindowTest, DateHintAndDurationUnitsSpeakTheLanguage)
     for (const auto &look : looks) {
         SCOPED_TRACE(look.tag);
         chooseLanguage(f, look.tag);
-        EXPECT_EQ(namedChild<QLabel>(*f.Tabpat, "BirthDateLabel")->toolTip(), QString::fromUtf8(look.dateHint));
-        EXPECT_EQ(f.settingsWindow->DayFiltMin->text(), QString::fromUtf8(look.minutes));
-        EXPECT_EQ(f.settingsWindow->DayFiltTreat->text(), QString::fromUtf8(look.hours));
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabpat(), "BirthDateLabel")->toolTip(), QString::fromUtf8(look.dateHint));
+        EXPECT_EQ(f.settingsWindow()->DayFiltMin->text(), QString::fromUtf8(look.minutes));
+        EXPECT_EQ(f.settingsWindow()->DayFiltTreat->text(), QString::fromUtf8(look.hours));
         if (look.sessionHint) {
-            EXPECT_EQ(f.settingsWindow->DayFiltMin->toolTip(), QString::fromUtf8(look.sessionHint));
+            EXPECT_EQ(f.settingsWindow()->DayFiltMin->toolTip(), QString::fromUtf8(look.sessionHint));
         }
     }
 }
@@ -168,13 +168,13 @@ TEST_F(MainWindowTest, FileDialogsCarryTheWordsTheCatalogueLacks)
             EXPECT_EQ(dialogColumn(static_cast<QFileDialog &>(d), QStringLiteral("Nights"), 2), QString::fromUtf8(look.folder));
             return int(QDialog::Rejected);
         });
-        f.Open1->trigger();
+        f.Open1()->trigger();
         script.then([&](QDialog &d) {
             const auto *box = d.findChild<QDialogButtonBox *>();
             EXPECT_EQ(box ? box->button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')) : QString(), QString::fromUtf8(look.choose));
             return int(QDialog::Rejected);
         });
-        f.settingsWindow->Path->click();
+        f.settingsWindow()->Path->click();
         EXPECT_TRUE(script.allUsed());
     }
 }

@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, SerialPortChooserTakesATypedDevicePath)
         told = testing_support::dialogText(d);
         return 1;
     });
-    f.SerPort->trigger();
+    f.SerPort()->trigger();
     EXPECT_TRUE(listed);
     EXPECT_TRUE(told.contains("/dev/no-such-port")) << told.toStdString();
     // Captioned with the command, not with the port the chooser was opened on.
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, SerialPortChooserShowsItsTextWhole)
             EXPECT_LE(label->geometry().right(), d.width());
             return int(QDialog::Rejected);
         });
-        f.SerPort->trigger();
+        f.SerPort()->trigger();
         EXPECT_TRUE(script.allUsed());
     }
 }
@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, SerialPortChooserKeepsAMissingConfiguredPort)
         d.hide();
         return d.result();
     });
-    f.SerPort->trigger();
+    f.SerPort()->trigger();
     EXPECT_TRUE(script.allUsed());
     EXPECT_FALSE(found.contains(missing));
     EXPECT_EQ(f.serialPortName, missing);

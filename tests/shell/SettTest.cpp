@@ -33,7 +33,7 @@ void openSettings(TMainForm &f, std::function<void(TPeloraK2Set &)> edit)
         edit(s);
         return int(QDialog::Rejected);
     });
-    f.CallFormReg(f.SetBtn);
+    f.CallFormReg(f.SetBtn());
 }
 
 } // namespace
@@ -41,7 +41,7 @@ void openSettings(TMainForm &f, std::function<void(TPeloraK2Set &)> edit)
 TEST_F(MainWindowTest, SettingsDefaultsWithoutIni)
 {
     TMainForm &f = mainForm();
-    TPeloraK2Set &s = *f.settingsWindow;
+    TPeloraK2Set &s = *f.settingsWindow();
     EXPECT_EQ(TPeloraK2Set::instance(), &s);
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(s.minSessionMinutes(), 30);
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, SettingsEachKeyReadOnItsOwn)
         ini.writeString("SplashScreen", "ViewSplashScreen", "0");
     }
     TMainForm &f = mainForm();
-    TPeloraK2Set &s = *f.settingsWindow;
+    TPeloraK2Set &s = *f.settingsWindow();
     EXPECT_EQ(s.minTreatmentHours(), 3);
     EXPECT_EQ(s.minSessionMinutes(), 45);
     EXPECT_EQ(s.dayStartTime(), QTime(12, 0, 0));
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, SettingsSaveAndCancelRoundTrips)
     EXPECT_EQ(ini.readString("Sessions", "StartDayTime", ""), "14:30:00");
     EXPECT_EQ(ini.readString("Provider", "ProviderName", ""), "Sleep Lab");
     EXPECT_EQ(ini.readString("Provider", "KeepHospitalName", ""), "1");
-    TPeloraK2Set &s = *f.settingsWindow;
+    TPeloraK2Set &s = *f.settingsWindow();
     EXPECT_EQ(s.minSessionMinutes(), 60);
     EXPECT_EQ(s.dayStartTime(), QTime(14, 30, 0));
 
@@ -123,8 +123,8 @@ TEST_F(MainWindowTest, SettingsSaveAndCancelRoundTrips)
 
     // A new main window and settings window read the stored values back.
     form.reset();
-    EXPECT_EQ(mainForm().settingsWindow->minTreatmentHours(), 4);
-    EXPECT_EQ(mainForm().settingsWindow->providerNameText(), "Sleep Lab");
+    EXPECT_EQ(mainForm().settingsWindow()->minTreatmentHours(), 4);
+    EXPECT_EQ(mainForm().settingsWindow()->providerNameText(), "Sleep Lab");
 }
 
 TEST_F(MainWindowTest, SettingsColourIsStoredAtOnceAndReachesTheMainWindowOnClose)
@@ -193,13 +193,13 @@ TEST_F(MainWindowTest, SettingsUnreadableStoredLogoIsReported)
     });
     mainForm();
     EXPECT_TRUE(text.contains("Cannot open the image"));
-    EXPECT_TRUE(form->settingsWindow->ImageLogo->pixmap().isNull());
+    EXPECT_TRUE(form->settingsWindow()->ImageLogo->pixmap().isNull());
 }
 
 TEST_F(MainWindowTest, SettingsFontSizeFollowsTheWindowSize)
 {
     TMainForm &f = mainForm();
-    TPeloraK2Set &s = *f.settingsWindow;
+    TPeloraK2Set &s = *f.settingsWindow();
     const struct {
         QSize size;
         int points;
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, SettingsProviderTextsComeBackAsTyped)
         EXPECT_FALSE(s.ApplySess->isEnabled());
     });
     form.reset();
-    TPeloraK2Set &s = *mainForm().settingsWindow;
+    TPeloraK2Set &s = *mainForm().settingsWindow();
     EXPECT_EQ(s.providerNameText(), typed[0]);
     EXPECT_EQ(s.providerAdressText(), typed[1]);
     EXPECT_EQ(s.providerTownText(), typed[2]);
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, SettingsProviderTextsComeBackAsTyped)
         w.ApplySess->click();
     });
     form.reset();
-    EXPECT_EQ(mainForm().settingsWindow->providerNameText(), longest);
+    EXPECT_EQ(mainForm().settingsWindow()->providerNameText(), longest);
 }
 
 // An ini that the older program wrote in code page 1251 with an English interface, on a system

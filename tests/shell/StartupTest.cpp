@@ -67,8 +67,8 @@ TEST_F(StartupTest, NoIniFileCreatesItWithDefaults)
     EXPECT_EQ(form.patientDbPath, dir.path() + "/PeloraPatDB.csv");
     EXPECT_FALSE(form.deviceLinkTable.deviceLinkReady);
     // Data pages and file buttons wait for data.
-    EXPECT_FALSE(form.PageControl1->isVisibleTo(&form));
-    EXPECT_FALSE(form.SaveTDF->isVisibleTo(&form));
+    EXPECT_FALSE(form.PageControl1()->isVisibleTo(&form));
+    EXPECT_FALSE(form.SaveTDF()->isVisibleTo(&form));
     EXPECT_NE(form.findChild<QWidget *>("DetailMEM"), nullptr);
     EXPECT_NE(form.findChild<QWidget *>("eventLogMemo"), nullptr);
 }
@@ -232,11 +232,11 @@ TEST_F(StartupTest, InstalledProgramKeepsItsSettingsInTheUserFolders)
     const QString ini = home.filePath("config/Pelora/PeloraK2.ini");
     {
         TMainForm form({});
-        form.settingsWindow = new TPeloraK2Set(&form);
+        form.setSettingsWindow(new TPeloraK2Set(&form));
         EXPECT_EQ(form.configState.iniPath, ini);
         EXPECT_EQ(form.patientDbPath, home.filePath("data/Pelora/PeloraPatDB.csv"));
         QAction *russian = nullptr;
-        for (QAction *item : form.languageMenu)
+        for (QAction *item : form.languageMenu())
             if (item->data().toInt() == 0x0019)
                 russian = item;
         ASSERT_NE(russian, nullptr);
@@ -261,7 +261,7 @@ TEST_F(StartupTest, RemoteCommandLine)
         return 1;
     });
     TMainForm form({"/Remote", "/PORT:COM3"});
-    EXPECT_TRUE(form.startedRemoteMode);
+    EXPECT_TRUE(form.startedRemoteMode());
     EXPECT_EQ(form.serialPortName, "COM3");
     EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
 }
@@ -284,7 +284,7 @@ TEST_F(StartupTest, QuitQuestion)
         const bool closed = form.close();
         EXPECT_EQ(closed, c.closes) << c.button;
         EXPECT_TRUE(seen.contains("Pelora: Do you really want to quit?"));
-        EXPECT_EQ(form.downloadProgressBox == nullptr, c.closes);
+        EXPECT_EQ(form.downloadProgressBox() == nullptr, c.closes);
     }
 }
 
@@ -294,7 +294,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     form.show();
     form.document.deviceDataTaken();
     form.loadedDataSet.complianceByteCount = 40; // more than an empty usage log
-    form.ClipList->add("/tmp/clip1");
+    form.ClipList()->add("/tmp/clip1");
     ModalScript script;
     QString saveQuestion;
     script.thenReturn(6).then([&](QDialog &d) {
@@ -303,7 +303,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     });
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(saveQuestion.contains("Do you want to save the data?")) << saveQuestion.toStdString();
-    EXPECT_EQ(form.ClipList->files().size(), 1);
+    EXPECT_EQ(form.ClipList()->files().size(), 1);
     EXPECT_NE(form.driveWatch(), nullptr);
 }
 

@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, MessageBoxWidthStopsShortOfTheScreen)
 TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
 {
     TMainForm &f = mainForm();
-    f.previewReportChecked = false;
+    f.setPreviewReportChecked(false);
     ModalScript script;
     script.then([&](QDialog &d) {
         auto *tick = d.findChild<QCheckBox *>("ViewReportBox");
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
     EXPECT_EQ(f.ReportMessageBox({"Attach the report?", "Mail", shell::MessageIcon::Question, shell::MessageButtons::YesNoCancel,
                                   shell::DefaultButton::First, 20, 30}),
               shell::MessageAnswer::Yes);
-    EXPECT_TRUE(f.previewReportChecked);
+    EXPECT_TRUE(f.previewReportChecked());
 }
 
 TEST_F(MainWindowTest, AskForConfirmation)
@@ -346,14 +346,14 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
     EXPECT_EQ(items, (QStringList{"Eva7", "Max 9", "Not Given", "Smith Anna 12", "smith Bob"}));
     EXPECT_EQ(pathShown, "/data/a.tdf");
     EXPECT_EQ(name, "Smith");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Smith");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "FirstNameEdit")->text(), "Anna");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SSNBEdit")->text(), "12");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "AdressEdit")->text(), "Main Street 1");
-    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->currentIndex(), 2);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "HeightEdit")->text(), "170");
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "MaskEdit")->text(), "Nasal");
-    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date(), QDate(1970, 1, 1));
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Smith");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "FirstNameEdit")->text(), "Anna");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SSNBEdit")->text(), "12");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "AdressEdit")->text(), "Main Street 1");
+    EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat(), "SexEdit")->currentIndex(), 2);
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "HeightEdit")->text(), "170");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "MaskEdit")->text(), "Nasal");
+    EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.Tabpat(), "DateTimePickerBirthDate")->date(), QDate(1970, 1, 1));
 }
 
 // A name prompt opened while another is open keeps to its own list, table and path label:
@@ -441,11 +441,11 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     EXPECT_TRUE(prompts[1].contains("You must type a name")) << prompts[1].toStdString();
     EXPECT_TRUE(name.isEmpty()) << name.toStdString();
     EXPECT_TRUE(f.document.patient().name.isEmpty()) << f.document.patient().name.toStdString();
-    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text().isEmpty());
     // An unreadable stored birth date leaves no date and the later fields still fill.
-    EXPECT_FALSE(namedChild<platform::TypedDateEdit>(*f.Tabpat, "DateTimePickerBirthDate")->date());
+    EXPECT_FALSE(namedChild<platform::TypedDateEdit>(*f.Tabpat(), "DateTimePickerBirthDate")->date());
     EXPECT_FALSE(f.document.patient().birthDate);
-    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "CityEdit")->text(), "Town");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "CityEdit")->text(), "Town");
 }
 
 // A modal window that closes after the window it was opened over went away (a progress window

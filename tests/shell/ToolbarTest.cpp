@@ -23,7 +23,7 @@ namespace {
 QString visibleButtons(TMainForm &f)
 {
     QStringList names;
-    for (QToolButton *b : f.ToolBar1->findChildren<QToolButton *>())
+    for (QToolButton *b : f.ToolBar1()->findChildren<QToolButton *>())
         if (b->isVisible())
             names << b->objectName();
     names.sort();
@@ -65,13 +65,13 @@ TEST_F(MainWindowTest, ToolbarShowsOneButtonPerCommandEnabledAsItsMenuItem)
     // No command shows twice.
     QSet<QString> hints;
     for (const QString &name : loaded)
-        hints.insert(f.ToolBar1->findChild<QToolButton *>(name)->toolTip());
+        hints.insert(f.ToolBar1()->findChild<QToolButton *>(name)->toolTip());
     EXPECT_EQ(hints.size(), loaded.size());
 
     const std::pair<QToolButton *, QAction *> pairs[] = {
-        {f.OpenButton, f.Open1},       {f.SaveTDF, f.Save1},     {f.CloseFileButt, f.CloseFile}, {f.DownloadBut, f.Download1},
-        {f.CFOpenButton, f.OpenFlashCard}, {f.BtnSaveCard, f.SavesettingstoCard1}, {f.SetButton, f.RemoteControl1},
-        {f.SendTDF, f.SendByEmail1},   {f.PrintPrevTDF, f.Print1}, {f.SetBtn, f.Settings1},    {f.QuitButton, f.Exit1}};
+        {f.OpenButton(), f.Open1()},       {f.SaveTDF(), f.Save1()},     {f.CloseFileButt(), f.CloseFile()}, {f.DownloadBut(), f.Download1()},
+        {f.CFOpenButton(), f.OpenFlashCard()}, {f.BtnSaveCard(), f.SavesettingstoCard1()}, {f.SetButton(), f.RemoteControl1()},
+        {f.SendTDF(), f.SendByEmail1()},   {f.PrintPrevTDF(), f.Print1()}, {f.SetBtn(), f.Settings1()},    {f.QuitButton(), f.Exit1()}};
     for (const auto &[button, item] : pairs) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_EQ(button->isEnabled(), item->isEnabled());
@@ -83,17 +83,17 @@ TEST_F(MainWindowTest, ToolbarShowsOneButtonPerCommandEnabledAsItsMenuItem)
 
     // A click on the button runs the menu item's command, and nothing while the item is disabled.
     testing_support::ModalScript script;
-    f.Print1->setEnabled(false);
-    QTest::mouseClick(f.PrintPrevTDF, Qt::LeftButton);
+    f.Print1()->setEnabled(false);
+    QTest::mouseClick(f.PrintPrevTDF(), Qt::LeftButton);
     EXPECT_EQ(script.seen(), 0);
-    f.Print1->setEnabled(true);
+    f.Print1()->setEnabled(true);
     script.thenReturn(QDialog::Rejected);
-    QTest::mouseClick(f.PrintPrevTDF, Qt::LeftButton);
+    QTest::mouseClick(f.PrintPrevTDF(), Qt::LeftButton);
     EXPECT_EQ(script.seen(), 1);
     EXPECT_TRUE(script.allUsed());
 
     // Closing the data hides the data buttons again.
-    f.CloseFileClick(f.CloseFile);
+    f.CloseFileClick(f.CloseFile());
     settle();
     EXPECT_EQ(visibleButtons(f), always.join(' '));
 }
@@ -108,14 +108,14 @@ TEST_F(MainWindowTest, ToolbarHintsAndTheResetButtonFollowTheLanguage)
         const struct {
             QToolButton *button;
             QAction *item;
-        } twins[] = {{f.SaveTDF, f.Save1}, {f.PrintPrevTDF, f.Print1}, {f.SendTDF, f.SendByEmail1}};
+        } twins[] = {{f.SaveTDF(), f.Save1()}, {f.PrintPrevTDF(), f.Print1()}, {f.SendTDF(), f.SendByEmail1()}};
         for (const auto &t : twins) {
             SCOPED_TRACE(t.button->objectName().toStdString());
             EXPECT_EQ(t.button->toolTip(), shell::plainCaption(t.item->text()));
         }
-        EXPECT_NE(f.SaveTDF->toolTip(), "Save");
-        EXPECT_NE(f.PrintPrevTDF->toolTip(), "View / Print");
-        EXPECT_EQ(namedChild<QPushButton>(*f.Tabuse, "ResetButton")->text(), f.recordText(txt::Reset));
-        EXPECT_NE(namedChild<QPushButton>(*f.Tabuse, "ResetButton")->text(), "Reset");
+        EXPECT_NE(f.SaveTDF()->toolTip(), "Save");
+        EXPECT_NE(f.PrintPrevTDF()->toolTip(), "View / Print");
+        EXPECT_EQ(namedChild<QPushButton>(*f.Tabuse(), "ResetButton")->text(), f.recordText(txt::Reset));
+        EXPECT_NE(namedChild<QPushButton>(*f.Tabuse(), "ResetButton")->text(), "Reset");
     }
 }

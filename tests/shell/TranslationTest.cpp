@@ -58,7 +58,7 @@ protected:
 
     static QAction *item(TMainForm &form, int tag)
     {
-        for (QAction *a : form.languageMenu)
+        for (QAction *a : form.languageMenu())
             if (a->data().toInt() == tag)
                 return a;
         return nullptr;
@@ -73,7 +73,7 @@ protected:
     static QStringList checkedTags(TMainForm &form)
     {
         QStringList tags;
-        for (QAction *a : form.languageMenu)
+        for (QAction *a : form.languageMenu())
             if (a->isChecked())
                 tags << LanguageTable::columnKeyOf(a->data().toInt());
         return tags;
@@ -97,20 +97,20 @@ TEST_F(TranslationWindowTest, LanguageMenuHasElevenItemsInTheTablesOrder)
 {
     TMainForm form({});
     startLanguage(form);
-    ASSERT_EQ(form.languageMenu.size(), 11);
+    ASSERT_EQ(form.languageMenu().size(), 11);
     const QList<int> tags = {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B};
     // The items are the menu's own, so the keyboard reaches them as any other item.
-    EXPECT_EQ(form.Chooselanguage1->actions(), form.languageMenu);
+    EXPECT_EQ(form.Chooselanguage1()->actions(), form.languageMenu());
     for (int i = 0; i < tags.size(); ++i) {
-        QAction *a = form.languageMenu.at(i);
+        QAction *a = form.languageMenu().at(i);
         EXPECT_EQ(a->data().toInt(), tags.at(i));
         EXPECT_TRUE(a->isCheckable()) << i;
     }
     // Each item has a keyboard letter of its own, as every menu item has.
-    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(0)->text()), QString::fromUtf8("French (Français)"));
-    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(8)->text()), QString::fromUtf8("Russian (русский)"));
-    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(9)->text()), QString::fromUtf8("Japanese (日本語)"));
-    EXPECT_FALSE(QKeySequence::mnemonic(form.languageMenu.at(9)->text()).isEmpty());
+    EXPECT_EQ(shell::plainCaption(form.languageMenu().at(0)->text()), QString::fromUtf8("French (Français)"));
+    EXPECT_EQ(shell::plainCaption(form.languageMenu().at(8)->text()), QString::fromUtf8("Russian (русский)"));
+    EXPECT_EQ(shell::plainCaption(form.languageMenu().at(9)->text()), QString::fromUtf8("Japanese (日本語)"));
+    EXPECT_FALSE(QKeySequence::mnemonic(form.languageMenu().at(9)->text()).isEmpty());
     EXPECT_EQ(checkedTags(form), QStringList{"0x0009"});
 }
 
@@ -118,10 +118,10 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
 {
     TMainForm form({});
     startLanguage(form);
-    EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Open");
-    EXPECT_EQ(shell::plainCaption(form.Print1->text()), "Print report");
-    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->text(), "Name:");
-    EXPECT_EQ(tabText(form.Tabpat), "Patient information");
+    EXPECT_EQ(shell::plainCaption(form.Open1()->text()), "Open");
+    EXPECT_EQ(shell::plainCaption(form.Print1()->text()), "Print report");
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat(), "NameLabel")->text(), "Name:");
+    EXPECT_EQ(tabText(form.Tabpat()), "Patient information");
 
     int changed = 0;
     QObject::connect(&form, &TMainForm::languageChanged, [&changed] { ++changed; });
@@ -131,16 +131,16 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     EXPECT_EQ(form.configState.uiLanguageId, 0x0C);
     EXPECT_EQ(form.translatedTexts.languageColumnKey, "0x000C");
     EXPECT_EQ(checkedTags(form), QStringList{"0x000C"});
-    EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Ouvrir");
-    EXPECT_EQ(shell::plainCaption(form.Fichier1->title()), "Fichier");
-    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->text(), "Nom:");
-    EXPECT_EQ(form.OpenButton->toolTip(), "Ouvrir");
-    EXPECT_EQ(tabText(form.Tabpat), "Informations patient");
+    EXPECT_EQ(shell::plainCaption(form.Open1()->text()), "Ouvrir");
+    EXPECT_EQ(shell::plainCaption(form.Fichier1()->title()), "Fichier");
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat(), "NameLabel")->text(), "Nom:");
+    EXPECT_EQ(form.OpenButton()->toolTip(), "Ouvrir");
+    EXPECT_EQ(tabText(form.Tabpat()), "Informations patient");
     EXPECT_EQ(form.translatedTexts.text(txt::quit_question), "Voulez-vous vraiment quitter ?");
 
     item(form, 0x07)->trigger();
     EXPECT_EQ(form.translatedTexts.text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
-    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Öffnen"));
+    EXPECT_EQ(shell::plainCaption(form.Open1()->text()), QString::fromUtf8("Öffnen"));
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x0007");
 }
 
@@ -165,10 +165,10 @@ TEST_F(TranslationWindowTest, LanguageMenuWordsThePagesTabsAndThePatientPage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
         item(form, c.tag)->trigger();
-        EXPECT_EQ(tabText(form.Tabpat), QString::fromUtf8(c.patientTab));
-        EXPECT_EQ(tabText(form.DataSum), QString::fromUtf8(c.dataSummaryTab));
-        EXPECT_EQ(namedChild<QGroupBox>(*form.Tabpat, "GBoxPatientId")->title(), QString::fromUtf8(c.patientIdBox));
-        EXPECT_EQ(namedChild<QLineEdit>(*form.Tabpat, "AgeEdit")->toolTip(), QString::fromUtf8(c.ageHint));
+        EXPECT_EQ(tabText(form.Tabpat()), QString::fromUtf8(c.patientTab));
+        EXPECT_EQ(tabText(form.DataSum()), QString::fromUtf8(c.dataSummaryTab));
+        EXPECT_EQ(namedChild<QGroupBox>(*form.Tabpat(), "GBoxPatientId")->title(), QString::fromUtf8(c.patientIdBox));
+        EXPECT_EQ(namedChild<QLineEdit>(*form.Tabpat(), "AgeEdit")->toolTip(), QString::fromUtf8(c.ageHint));
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(TranslationWindowTest, StartLanguageComesFromLan)
         TMainForm form({});
         startLanguage(form);
         EXPECT_EQ(checkedTags(form).join(","), c.checked);
-        EXPECT_EQ(shell::plainCaption(form.Open1->text()), c.open);
+        EXPECT_EQ(shell::plainCaption(form.Open1()->text()), c.open);
         EXPECT_EQ(form.translatedTexts.languageColumnKey, c.lan);
     }
 }
@@ -218,10 +218,10 @@ TEST_F(TranslationWindowTest, TwelfthLanguageColumnAddsALastItemAndTranslates)
 
     TMainForm form({});
     startLanguage(form);
-    ASSERT_EQ(form.languageMenu.size(), 12);
-    EXPECT_EQ(form.Chooselanguage1->actions().last()->objectName(), "Lingo0x0015");
+    ASSERT_EQ(form.languageMenu().size(), 12);
+    EXPECT_EQ(form.Chooselanguage1()->actions().last()->objectName(), "Lingo0x0015");
     item(form, 0x15)->trigger();
-    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Otwórz"));
+    EXPECT_EQ(shell::plainCaption(form.Open1()->text()), QString::fromUtf8("Otwórz"));
 }
 
 TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSymbols)
@@ -229,28 +229,28 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     TMainForm form({});
     startLanguage(form);
     EXPECT_EQ(form.symbolFontName, "Female-Male");
-    ASSERT_NE(namedChild<QComboBox>(*form.Tabpat, "SexEdit"), nullptr);
-    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat, "SexEdit")->font().family(), "Female-Male");
+    ASSERT_NE(namedChild<QComboBox>(*form.Tabpat(), "SexEdit"), nullptr);
+    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat(), "SexEdit")->font().family(), "Female-Male");
 
     item(form, 0x19)->trigger();
-    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->font().family(), languageFontFamily(1251));
-    EXPECT_EQ(namedChild<QGroupBox>(*form.Tabpat, "GBoxPatientId")->font().family(), languageFontFamily(1251));
-    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat, "SexEdit")->font().family(), "Female-Male");
-    EXPECT_EQ(form.reportFontSet.regular, "times8");
-    EXPECT_FLOAT_EQ(form.reportFontSet.size, 6.0f);
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat(), "NameLabel")->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(namedChild<QGroupBox>(*form.Tabpat(), "GBoxPatientId")->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat(), "SexEdit")->font().family(), "Female-Male");
+    EXPECT_EQ(form.reportFontSet().regular, "times8");
+    EXPECT_FLOAT_EQ(form.reportFontSet().size, 6.0f);
     // The report draws Cyrillic with the system's faces: no font file is written beside the program.
     for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf", "times8.pfb", "times8.pfm"})
         EXPECT_FALSE(QFile::exists(dir.filePath(file))) << file;
-    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Открыть"));
+    EXPECT_EQ(shell::plainCaption(form.Open1()->text()), QString::fromUtf8("Открыть"));
 
     item(form, 0x11)->trigger();
-    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat, "NameLabel")->font().family(), languageFontFamily(932));
-    EXPECT_EQ(form.reportFontSet.encoding, "90ms-RKSJ-H");
-    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat, "SexEdit")->font().family(), "Female-Male");
-    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("開く"));
+    EXPECT_EQ(namedChild<QLabel>(*form.Tabpat(), "NameLabel")->font().family(), languageFontFamily(932));
+    EXPECT_EQ(form.reportFontSet().encoding, "90ms-RKSJ-H");
+    EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat(), "SexEdit")->font().family(), "Female-Male");
+    EXPECT_EQ(shell::plainCaption(form.Open1()->text()), QString::fromUtf8("開く"));
     // The language menu reads alike in every interface: Russian is not drawn in the Japanese
     // face's wide Cyrillic, Japanese is drawn in its own face.
-    const QFont menuFace = form.Chooselanguage1->font();
+    const QFont menuFace = form.Chooselanguage1()->font();
     const QFont russian = item(form, 0x19)->font().resolve(menuFace);
     EXPECT_TRUE(QRawFont::fromFont(russian).supportsCharacter(QChar(0x0440))); // р
     EXPECT_NE(QFontInfo(russian).family(), QFontInfo(menuFace).family());
@@ -258,17 +258,17 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_EQ(item(form, 0x11)->font().families(), QStringList{languageFontFamily(932)});
 
     item(form, 0x0C)->trigger();
-    EXPECT_EQ(form.reportFontSet.regular, "Times-Roman");
+    EXPECT_EQ(form.reportFontSet().regular, "Times-Roman");
 }
 
 TEST_F(TranslationWindowTest, ScreenshotsInEnglishRussianAndJapanese)
 {
     TMainForm form({});
     startLanguage(form);
-    form.PageControl1->show();
-    for (QWidget *page : std::initializer_list<QWidget *>{form.Tabpat, form.Tabuse, form.Tabserv})
-        form.PageControl1->setTabVisible(form.PageControl1->indexOf(page), true);
-    form.PageControl1->setCurrentWidget(form.Tabpat);
+    form.PageControl1()->show();
+    for (QWidget *page : std::initializer_list<QWidget *>{form.Tabpat(), form.Tabuse(), form.Tabserv()})
+        form.PageControl1()->setTabVisible(form.PageControl1()->indexOf(page), true);
+    form.PageControl1()->setCurrentWidget(form.Tabpat());
     form.show();
     const struct {
         int tag;
@@ -282,12 +282,12 @@ TEST_F(TranslationWindowTest, ScreenshotsInEnglishRussianAndJapanese)
         const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("pelora-main-%1.png").arg(s.file));
         EXPECT_TRUE(image.save(path)) << path.toStdString();
     }
-    form.Chooselanguage1->popup(QPoint(10, 10));
+    form.Chooselanguage1()->popup(QPoint(10, 10));
     QApplication::processEvents();
-    const QImage menu = form.Chooselanguage1->grab().toImage();
+    const QImage menu = form.Chooselanguage1()->grab().toImage();
     EXPECT_GT(menu.width(), 0);
     menu.save(QDir(QDir::tempPath()).filePath(QStringLiteral("pelora-language-menu.png")));
-    form.Chooselanguage1->close();
+    form.Chooselanguage1()->close();
 }
 
 // A language table damaged as an editor or a spreadsheet damages it (its first line garbled, commas
@@ -345,12 +345,12 @@ TEST_F(TranslationWindowTest, ADamagedLanguageTableLeavesEveryMenuAtEveryStart)
             ASSERT_EQ(menus.size(), 3);
             for (QAction *menu : menus)
                 EXPECT_FALSE(menu->text().isEmpty());
-            EXPECT_EQ(shell::plainCaption(form.Fichier1->title()), shell::plainCaption(carried.text(txt::FileMenu, column)));
-            EXPECT_EQ(shell::plainCaption(form.Aide1->title()), shell::plainCaption(carried.text(txt::Menus_help_4, column)));
-            EXPECT_EQ(shell::plainCaption(form.Download1->text()), shell::plainCaption(carried.text(txt::readFromCPAP, column)));
-            EXPECT_EQ(form.languageMenu.size(), 11);
+            EXPECT_EQ(shell::plainCaption(form.Fichier1()->title()), shell::plainCaption(carried.text(txt::FileMenu, column)));
+            EXPECT_EQ(shell::plainCaption(form.Aide1()->title()), shell::plainCaption(carried.text(txt::Menus_help_4, column)));
+            EXPECT_EQ(shell::plainCaption(form.Download1()->text()), shell::plainCaption(carried.text(txt::readFromCPAP, column)));
+            EXPECT_EQ(form.languageMenu().size(), 11);
             item(form, 0x09)->trigger();
-            EXPECT_EQ(shell::plainCaption(form.Download1->text()), "Download data");
+            EXPECT_EQ(shell::plainCaption(form.Download1()->text()), "Download data");
             EXPECT_EQ(script.seen(), 1);
             QFile unchanged(path);
             ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));

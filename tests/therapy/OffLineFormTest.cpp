@@ -417,11 +417,11 @@ TEST_F(OffLineFormWindowTest, MainWindowCommandRunsTheWindowModally)
     ModalScript script;
     script.then([&](QDialog &d) {
         EXPECT_TRUE(qobject_cast<TOffLineForm *>(&d));
-        EXPECT_EQ(d.windowTitle(), main->BtnSaveCard->toolTip());
+        EXPECT_EQ(d.windowTitle(), main->BtnSaveCard()->toolTip());
         return int(QDialog::Rejected);
     });
     // The command's own button.
-    main->BtnSaveCard->click();
+    main->BtnSaveCard()->click();
     EXPECT_TRUE(script.allUsed());
 }
 

@@ -1231,11 +1231,11 @@ TEST_F(RemoteSettingsTest, TheMainWindowsSaveToCardButtonOpensTheOfflineWindow)
     ModalScript script;
     script.then([&](QDialog &d) {
         EXPECT_TRUE(qobject_cast<TOffLineForm *>(&d)) << d.objectName().toStdString();
-        EXPECT_EQ(d.windowTitle(), f.BtnSaveCard->toolTip());
+        EXPECT_EQ(d.windowTitle(), f.BtnSaveCard()->toolTip());
         keepPicture(d.grab().toImage(), QStringLiteral("offline-opened"));
         return int(QDialog::Rejected);
     });
-    f.BtnSaveCard->click();
+    f.BtnSaveCard()->click();
     EXPECT_TRUE(script.allUsed());
 }
 
