@@ -490,21 +490,21 @@ protected:
             break;
         case Road::Open:
             answers.chosenFile = target;
-            f.Open1->trigger();
+            f.Open1()->trigger();
             break;
         case Road::CardImport:
-            f.OpenFlashCard->trigger();
+            f.OpenFlashCard()->trigger();
             break;
         case Road::DbWindow:
-            f.DBPatientButt->click();
+            f.DBPatientButt()->click();
             break;
         case Road::SaveAs:
             answers.chosenFile = QDir(patients()).filePath(QStringLiteral("Anna_A12345.TDF"));
             ASSERT_EQ(f.ReadTdf(anna()), 0);
-            f.SaveAs1->trigger();
+            f.SaveAs1()->trigger();
             break;
         case Road::Settings:
-            f.Settings1->trigger();
+            f.Settings1()->trigger();
             break;
         case Road::LanguageSwitch:
             chooseLanguage(f, 0x07);
@@ -516,7 +516,7 @@ protected:
             const QByteArray path = qgetenv("PATH");
             qputenv("PATH", QByteArray());
             ASSERT_EQ(f.ReadTdf(anna()), 0);
-            f.SendByEmail1->trigger();
+            f.SendByEmail1()->trigger();
             qputenv("PATH", path);
             break;
         }
