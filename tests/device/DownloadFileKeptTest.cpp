@@ -315,9 +315,9 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseTheNextStartDeletesTheDownloadOnlyWhenA
         int byName;           // the answer to the question that names the file alone
     } cases[] = {
         {"K5 with detail and breath, killed during the erase wait", Model::K5, {}, End::KilledInTheWait, nullptr, kNo},
-        {"K5 erased, then No to saving", Model::K5, {}, End::NoToSaving, "PeloraK5: Memory Operation successful", kYes},
+        {"K5 erased, then No to saving", Model::K5, {}, End::NoToSaving, "PeloraK5: The device's logs were erased.", kYes},
         {"K2 whose clear was refused after it carried it out, then No to saving", Model::K2, kClearRefusedCarriedOut,
-         End::NoToSaving, "PeloraK2: Memory Operation successful", kNo},
+         End::NoToSaving, "PeloraK2: The device's logs were erased.", kNo},
 
     };
     const int shortWait = device::DeviceTimings::eraseWaitMs;
@@ -347,8 +347,9 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseTheNextStartDeletesTheDownloadOnlyWhenA
             form.reset();
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!f.deviceSessionBusy(), testing_support::testTimeoutMs(30000));
-            // The window names the file by its new name.
-            EXPECT_TRUE(f.windowTitle().endsWith("_DEVICE-ERASED.TDF")) << f.windowTitle().toStdString();
+            // The file carries the erase in its name; the window names the data as not saved.
+            EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*_DEVICE-ERASED.TDF")}, QDir::Files).size(), 1);
+            EXPECT_TRUE(f.windowTitle().endsWith("(not saved)")) << f.windowTitle().toStdString();
             // Quit, Yes, No to saving: the file is kept, and the message names it.
             const QString told = quitWithoutSaving(f, script, true);
             EXPECT_TRUE(told.contains("_DEVICE-ERASED.TDF")) << told.toStdString();

@@ -119,10 +119,11 @@ QString hoursMinutesCut(qint64 seconds)
     return QStringLiteral("%1:%2").arg(seconds / 3600, 2, 10, QLatin1Char('0')).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
 }
 
-QString treeDayText(const QString &date, qint64 seconds)
+QString treeDayText(const QString &date, qint64 seconds, const QString &hourWord)
 {
     const QString hm = hoursMinutesRounded(seconds);
-    return date + QStringLiteral("<< ") + hm.section(QLatin1Char(':'), 0, 0) + QStringLiteral(" h:") + hm.section(QLatin1Char(':'), 1)
+    return date + QStringLiteral("<< ") + hm.section(QLatin1Char(':'), 0, 0) + QLatin1Char(' ') + hourWord + QLatin1Char(':')
+        + hm.section(QLatin1Char(':'), 1)
         + QStringLiteral(" >>");
 }
 

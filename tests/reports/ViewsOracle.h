@@ -116,7 +116,8 @@ Expected expected(const Logs &logs, const Settings &settings, const Dates &chose
 QString hoursMinutesRounded(qint64 seconds);
 // "hh:mm", minutes cut.
 QString hoursMinutesCut(qint64 seconds);
-// A tree's day node: the date, "<< ", the hours, " h:", the minutes (rounded) and " >>".
-QString treeDayText(const QString &date, qint64 seconds);
+// A tree's day node: the date, "<< ", the hours, a space and the language's hour word ("h"), ":",
+// the minutes (rounded) and " >>".
+QString treeDayText(const QString &date, qint64 seconds, const QString &hourWord);
 
 } // namespace views_oracle

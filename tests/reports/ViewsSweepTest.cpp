@@ -337,7 +337,7 @@ protected:
         for (int i = 0; root && i < root->childCount(); ++i)
             tree << root->child(i)->text(0);
         for (const views_oracle::TreeDay &d : days)
-            expectedTree << views_oracle::treeDayText(date(d.date), d.seconds);
+            expectedTree << views_oracle::treeDayText(date(d.date), d.seconds, views().texts.text(txt::Main_hour_325));
         EXPECT_EQ(joined(tree), joined(expectedTree)) << name;
     }
 
