@@ -100,7 +100,8 @@ TEST(DevsimProgram, HelpSaysItEndsWhenItsInputCloses)
     const std::string help = sim.read(false);
     EXPECT_NE(help.find("standard input closes"), std::string::npos) << help;
     for (const char *option :
-         {"--refuse-read", "--refuse-write", "--drop-write", "--delay-read", "--stop-after", "--repeat-read", "--repeat-every"})
+         {"--refuse-read", "--refuse-write", "--drop-write", "--delay-read", "--stop-after", "--repeat-read", "--repeat-every",
+          "--record", "--replay"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
 }
@@ -168,4 +169,46 @@ TEST(DevsimProgram, RepeatOptionsRepeatRepliesAndEachReadKeepsItsOwnValue)
     QLXClose();
     sim.closeInput();
     EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
+}
+
+// A session the simulator recorded is answered alike by its replay; a request the recording does
+// not hold is refused at once and named when the replay ends.
+TEST(DevsimProgram, ARecordedSessionReplaysAndARequestItDoesNotHoldIsNamed)
+{
+    char file[] = "/tmp/devsim-recording-XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    {
+        SimulatorProcess sim({"--model", "K3", "--record", file});
+        const std::string port = sim.read(true);
+        ASSERT_EQ(QLXInit(port.c_str()), 1);
+        int32_t value = 0;
+        EXPECT_EQ(QLXGetMeasurePointValue(21, &value), 1);
+        EXPECT_EQ(QLXSetMeasurePointValue(10, 95), 1);
+        QLXClose();
+        sim.closeInput();
+        EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
+    }
+    SimulatorProcess replay({"--replay", file});
+    const std::string port = replay.read(true);
+    ASSERT_EQ(port.rfind("/dev/", 0), 0u) << port;
+    ASSERT_EQ(QLXInit(port.c_str()), 1);
+    int32_t value = 0;
+    EXPECT_EQ(QLXGetMeasurePointValue(21, &value), 1);
+    EXPECT_EQ(value, 15);
+    EXPECT_EQ(QLXSetMeasurePointValue(10, 95), 1);
+    EXPECT_EQ(QLXGetMeasurePointValue(39, &value), 0);
+    QLXClose();
+    replay.closeInput();
+    // The link numbers its requests on from this process's earlier sessions: any sequence number.
+    const std::string told = replay.read(false);
+    EXPECT_EQ(told.rfind("not as recorded: the program asked for a read of measure point 39 (0xA0 seq ", 0), 0u) << told;
+    EXPECT_NE(told.find(": 28 00), past the recording's end (its 2 requests were all answered)\n"), std::string::npos) << told;
+    EXPECT_EQ(replay.waitEnd(seconds(5)), 0);
+    unlink(file);
+    // A recording that is not there starts no device.
+    SimulatorProcess missing({"--replay", file});
+    EXPECT_EQ(missing.read(false), "");
+    EXPECT_EQ(missing.waitEnd(seconds(5)), 2);
 }

@@ -88,6 +88,11 @@ DeviceSimulator::DeviceSimulator(DeviceProfile profile)
         ram_[i] = uint8_t(i * 7 + (i >> 8));
 }
 
+DeviceSimulator::DeviceSimulator(SessionRecording recording) : DeviceSimulator(DeviceProfile{})
+{
+    replay_ = std::move(recording);
+}
+
 DeviceSimulator::~DeviceSimulator()
 {
     stop();
@@ -320,6 +325,128 @@ void DeviceSimulator::noteRead(const QlxPacket &packet, const Response &r, bool 
 
 void DeviceSimulator::setPacing(bool on) { pacing_.store(on); }
 
+void DeviceSimulator::setRecording(bool on)
+{
+    std::lock_guard lock(mutex_);
+    recording_ = on;
+}
+
+std::string DeviceSimulator::recordedLocked(const QlxPacket &packet, const std::vector<uint8_t> &reply) const
+{
+    return recording_ ? recordedBytes(packet, reply) : std::string();
+}
+
+namespace {
+
+// The first packet of a recorded reply as the device's answer: data, an acknowledgement or a refusal.
+std::optional<QlxPacket> firstPacket(const std::vector<uint8_t> &wire)
+{
+    std::optional<QlxPacket> first;
+    qlx::PacketParser parser([&first](const QlxPacket &p) {
+        if (!first)
+            first = p;
+    });
+    parser.UnstuffBytes(wire.data(), wire.size());
+    return first;
+}
+
+} // namespace
+
+void DeviceSimulator::journalReplayed(const QlxPacket &packet, const std::vector<uint8_t> &reply)
+{
+    const std::optional<QlxPacket> answer = firstPacket(reply);
+    const bool refused = !answer || answer->code == qlx::kNack || answer->code == qlx::kNackChecksum;
+    if (packet.code == qlx::kGetMeasurePointInfo)
+        exchanges_.push_back({PointExchange::Kind::Identify, 0, 0, !refused});
+    if (packet.code == qlx::kSetMeasurePointValue) {
+        if (!refused && packet.length == 6)
+            written_.push_back({int(qlx::getLe16(packet.data)) - 1, int32_t(qlx::getLe32(packet.data + 2))});
+        noteExchange(packet, !refused);
+    } else if (packet.code == qlx::kGetMeasurePointValue) {
+        Response r = refused ? Response::nack() : Response::bytes(std::vector<uint8_t>(answer->data, answer->data + answer->length));
+        noteRead(packet, r, !refused);
+    }
+}
+
+// A recorded reply numbered for a request whose sequence number lies shift on from the recorded
+// one's. (Framed anew: what the recording held besides whole packets is left out.)
+std::vector<uint8_t> DeviceSimulator::resequenced(const std::vector<uint8_t> &wire, unsigned shift) const
+{
+    std::vector<uint8_t> out;
+    qlx::PacketParser parser([&](const QlxPacket &p) {
+        std::vector<uint8_t> f;
+        if (qlx::isLongCode(p.code))
+            f = frame(p.code, uint8_t((p.sequence + shift) & 7), p.data, p.length, false);
+        else
+            f = frame(qlx::isAck(p.code) ? uint8_t(qlx::kAck + ((p.code - qlx::kAck + shift) & 7)) : p.code, 0, nullptr, 0, false);
+        out.insert(out.end(), f.begin(), f.end());
+    });
+    parser.UnstuffBytes(wire.data(), wire.size());
+    return out;
+}
+
+// A request the replay does not hold, named with what the recording holds in its place.
+std::string DeviceSimulator::missingLocked(const QlxPacket &packet) const
+{
+    const std::vector<RecordedExchange> &recorded = replay_->exchanges;
+    const std::string asked = "the program asked for " + describeRequest(packet);
+    if (!replayMissing_.empty())
+        return asked + ", after the replay had gone out of step";
+    if (replayNext_ >= recorded.size())
+        return asked + ", past the recording's end (its " + std::to_string(recorded.size()) + " requests were all answered)";
+    const RecordedExchange &e = recorded[replayNext_];
+    return asked + " where the recording holds " + describeRequest(e.request) + ", its request " + std::to_string(replayNext_ + 1)
+        + " of " + std::to_string(recorded.size()) + " (line " + std::to_string(e.line) + ")";
+}
+
+// A replay answers each request with the bytes the recording holds for it, in order; a request it
+// does not hold is refused at once (a silent device would hold the test up for the link's
+// time-outs), and so is every later one: the replay is out of step.
+void DeviceSimulator::answerFromRecording(const QlxPacket &packet, steady_clock::time_point readyAt)
+{
+    std::vector<uint8_t> out;
+    {
+        std::lock_guard lock(mutex_);
+        if (logging_.load())
+            received_.push_back({packet, steady_clock::now()});
+        commands_.push_back({commandKind(packet.code), packet.code});
+        const std::vector<RecordedExchange> &recorded = replay_->exchanges;
+        if (replayMissing_.empty() && replayNext_ < recorded.size() && sameRequest(recorded[replayNext_].request, packet)) {
+            const RecordedExchange &e = recorded[replayNext_++];
+            out = e.request.sequence == packet.sequence ? e.reply
+                                                         : resequenced(e.reply, unsigned(packet.sequence - e.request.sequence) & 7);
+            journalReplayed(packet, out);
+            traceLocked("rx code 0x%02X seq %u, %u bytes: reply %zu bytes, replayed from line %d%s", packet.code,
+                        unsigned(packet.sequence), unsigned(packet.length), out.size(), e.line, recordedLocked(packet, out).c_str());
+        } else {
+            if (replayMissing_.size() < kMissingNamed)
+                replayMissing_.push_back(missingLocked(packet));
+            else
+                ++replayMoreMissing_;
+            out = frame(qlx::kNack, 0, nullptr, 0, false);
+            traceLocked("rx code 0x%02X seq %u, %u bytes: not in the recording, refused%s", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length), recordedLocked(packet, out).c_str());
+        }
+    }
+    emit(out, readyAt);
+}
+
+std::vector<std::string> DeviceSimulator::replayDifferences() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out = replayMissing_;
+    if (replayMoreMissing_)
+        out.push_back("and " + std::to_string(replayMoreMissing_) + " more requests the recording does not hold");
+    if (replay_ && replayMissing_.empty() && replayNext_ < replay_->exchanges.size()) {
+        const std::size_t size = replay_->exchanges.size();
+        const RecordedExchange &e = replay_->exchanges[replayNext_];
+        out.push_back("the program never asked for the recording's request " + std::to_string(replayNext_ + 1) + " of "
+                      + std::to_string(size) + " (line " + std::to_string(e.line) + "), " + describeRequest(e.request)
+                      + (replayNext_ + 1 < size ? ", nor the " + std::to_string(size - replayNext_ - 1) + " after it" : ""));
+    }
+    return out;
+}
+
 void DeviceSimulator::setRamCrcError(bool on)
 {
     std::lock_guard lock(mutex_);
@@ -335,7 +462,7 @@ void DeviceSimulator::setBootAnnounceAfter(int startBytes)
 
 void DeviceSimulator::traceLocked(const char *format, ...)
 {
-    char line[256];
+    char line[1024]; // a recording's line carries a request's and a reply's bytes
     const int head = std::snprintf(line, sizeof line, "%10.1f ms  ",
                                    duration<double, std::milli>(steady_clock::now() - started_).count());
     va_list args;
@@ -343,7 +470,7 @@ void DeviceSimulator::traceLocked(const char *format, ...)
     std::vsnprintf(line + head, sizeof line - std::size_t(head), format, args);
     va_end(args);
     trace_.emplace_back(line);
-    if (trace_.size() > kTraceLines) {
+    if (trace_.size() > kTraceLines && !recording_) {
         trace_.pop_front();
         ++traceDropped_;
     }
@@ -704,9 +831,12 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
 void DeviceSimulator::take(const QlxPacket &packet, steady_clock::time_point readyAt)
 {
     std::vector<uint8_t> out;
+    if (replay_) {
+        answerFromRecording(packet, readyAt);
+        return;
+    }
     Scheduled item;
     item.due = steady_clock::now();
-    bool progOk = false;
     {
         std::lock_guard lock(mutex_);
         if (logging_.load())
@@ -714,13 +844,14 @@ void DeviceSimulator::take(const QlxPacket &packet, steady_clock::time_point rea
         commands_.push_back({commandKind(packet.code), packet.code});
         const auto now = steady_clock::now();
         if (now < silentUntil_) {
-            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, silent %lld ms more", packet.code, unsigned(packet.sequence),
-                        unsigned(packet.length), static_cast<long long>(duration_cast<milliseconds>(silentUntil_ - now).count()));
+            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, silent %lld ms more%s", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length), static_cast<long long>(duration_cast<milliseconds>(silentUntil_ - now).count()),
+                        recordedLocked(packet, {}).c_str());
             return;
         }
         if (answerLimit_ == 0) {
-            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, the device is lost", packet.code, unsigned(packet.sequence),
-                        unsigned(packet.length));
+            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, the device is lost%s", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length), recordedLocked(packet, {}).c_str());
             return; // the device is lost
         }
         if (answerLimit_ > 0)
@@ -735,13 +866,14 @@ void DeviceSimulator::take(const QlxPacket &packet, steady_clock::time_point rea
         if (faulty && fault.kind == FaultKind::Drop) {
             if (pointExchange)
                 noteExchange(packet, false);
-            traceLocked("rx code 0x%02X seq %u, %u bytes: dropped (fault)", packet.code, unsigned(packet.sequence), unsigned(packet.length));
+            traceLocked("rx code 0x%02X seq %u, %u bytes: dropped (fault)%s", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length), recordedLocked(packet, {}).c_str());
             return;
         }
         if (faulty && fault.kind == FaultKind::Silence) {
             silentUntil_ = steady_clock::now() + milliseconds(fault.delayMs);
-            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, silent for %d ms (fault)", packet.code, unsigned(packet.sequence),
-                        unsigned(packet.length), fault.delayMs);
+            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, silent for %d ms (fault)%s", packet.code,
+                        unsigned(packet.sequence), unsigned(packet.length), fault.delayMs, recordedLocked(packet, {}).c_str());
             return;
         }
         const bool refused = faulty && (fault.kind == FaultKind::Refuse || fault.kind == FaultKind::RefuseChecksum);
@@ -758,25 +890,25 @@ void DeviceSimulator::take(const QlxPacket &packet, steady_clock::time_point rea
                 noteRead(packet, r, answeredAsAsked);
         }
         if (faulty && fault.kind == FaultKind::LoseReply) {
-            traceLocked("rx code 0x%02X seq %u, %u bytes: carried out, reply lost (fault)", packet.code,
-                        unsigned(packet.sequence), unsigned(packet.length));
+            traceLocked("rx code 0x%02X seq %u, %u bytes: carried out, reply lost (fault)%s", packet.code,
+                        unsigned(packet.sequence), unsigned(packet.length), recordedLocked(packet, {}).c_str());
             return;
         }
         assembleReply(packet, r, faulty ? &fault : nullptr, out, item);
         item.newBaud = r.newBaud;
         if (r.progOk) {
             Fault lost;
-            progOk = !takeFault(qlx::kProgOk, lost);
+            if (!takeFault(qlx::kProgOk, lost)) {
+                const auto ok = frame(qlx::kProgOk, 0, nullptr, 0, false);
+                out.insert(out.end(), ok.begin(), ok.end());
+            }
         }
-        if (logging_.load() || faulty)
-            traceLocked("rx code 0x%02X seq %u, %u bytes: reply %zu bytes%s%s, due in %lld ms", packet.code, unsigned(packet.sequence),
+        if (logging_.load() || faulty || recording_)
+            traceLocked("rx code 0x%02X seq %u, %u bytes: reply %zu bytes%s%s, due in %lld ms%s", packet.code, unsigned(packet.sequence),
                     unsigned(packet.length), out.size(), faulty ? ", fault kind " : "",
                     faulty ? std::to_string(int(fault.kind)).c_str() : "",
-                    static_cast<long long>(duration_cast<milliseconds>(item.due - steady_clock::now()).count()));
-    }
-    if (progOk) {
-        const auto ok = frame(qlx::kProgOk, 0, nullptr, 0, false);
-        out.insert(out.end(), ok.begin(), ok.end());
+                    static_cast<long long>(duration_cast<milliseconds>(item.due - steady_clock::now()).count()),
+                    recordedLocked(packet, out).c_str());
     }
     item.bytes = std::move(out);
     if (item.due > steady_clock::now()) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DeviceProfile.h"
+#include "SessionRecording.h"
 #include "devicelink/PacketParser.h"
 
 namespace devsim {
@@ -83,6 +84,9 @@ class DeviceSimulator {
 public:
     explicit DeviceSimulator(Model model);
     explicit DeviceSimulator(DeviceProfile profile);
+    // A replay of a recorded session: each request is answered with the bytes the recording holds
+    // for it, in the recording's order; the device has no profile of its own.
+    explicit DeviceSimulator(SessionRecording recording);
     ~DeviceSimulator();
     DeviceSimulator(const DeviceSimulator &) = delete;
     DeviceSimulator &operator=(const DeviceSimulator &) = delete;
@@ -140,6 +144,12 @@ public:
     void clearCommands();
 
     void setPacing(bool on);
+    // The trace keeps every line from now on, each request's line with the request's data and the
+    // bytes answered: a recording that a replay takes (parseRecording).
+    void setRecording(bool on);
+    // After a replay: each request the program asked for that the recording does not hold, and the
+    // first recorded request it never asked for, named; empty when it asked for the recording exactly.
+    std::vector<std::string> replayDifferences() const;
     int baudRate() const { return baud_.load(); }
     void setBaudRate(int baud) { baud_.store(baud); }
     void setRamCrcError(bool on);
@@ -238,6 +248,13 @@ private:
     void keysBeforeExchange();
     void noteExchange(const qlx::QlxPacket &packet, bool taken);
     void noteRead(const qlx::QlxPacket &packet, const Response &r, bool answered);
+    // The replay's side of take(), and its journal; the caller of the last two holds mutex_.
+    void answerFromRecording(const qlx::QlxPacket &packet, std::chrono::steady_clock::time_point readyAt);
+    void journalReplayed(const qlx::QlxPacket &packet, const std::vector<uint8_t> &reply);
+    std::string missingLocked(const qlx::QlxPacket &packet) const;
+    std::vector<uint8_t> resequenced(const std::vector<uint8_t> &wire, unsigned shift) const;
+    // A request line's bytes while recording, else nothing; the caller holds mutex_.
+    std::string recordedLocked(const qlx::QlxPacket &packet, const std::vector<uint8_t> &reply) const;
     std::vector<uint8_t> frame(uint8_t code, uint8_t sequence, const uint8_t *data, std::size_t length,
                                bool corrupt) const;
     void emit(const std::vector<uint8_t> &bytes, std::chrono::steady_clock::time_point readyAt, bool changesRate = false);
@@ -271,6 +288,12 @@ private:
     };
     std::vector<KeysChange> keysChanges_;
     int exchangesSeen_ = 0; // measure-point exchanges since the last keys change was set
+    bool recording_ = false;
+    std::optional<SessionRecording> replay_;
+    std::size_t replayNext_ = 0;               // the recorded exchange the next request must match
+    std::vector<std::string> replayMissing_;   // the requests it did not hold, named
+    static constexpr std::size_t kMissingNamed = 8;
+    std::size_t replayMoreMissing_ = 0;
     int answerLimit_ = -1;                              // requests still answered; < 0: no limit
     int repeatEvery_ = 0;                               // every kth reply comes twice; 0: none
     uint64_t repliesMade_ = 0;

@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <string>
 #include <unistd.h>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +35,10 @@ const char kUsage[] =
     "  --no-breathing        a running device keeps its online values fixed\n"
     "  --journal             print each measure point the device takes, as \"written 10:=105\"\n"
     "  --point N=V           the device starts with measure point N holding V (19=1: a K7 in bi-level)\n"
+    "  --record FILE         when it ends, write its trace with every request's and reply's bytes to FILE\n"
+    "  --replay FILE         answer as the recording FILE (such a trace) answered, request by request,\n"
+    "                        and when it ends print each request the recording did not hold\n"
+    "                        (a replay has no model, points or faults of its own)\n"
     "\n"
     "A line \"N=V\" on standard input sets point N to V, as the device's own keys would.\n"
     "\n"
@@ -120,6 +126,46 @@ struct Option {
     int ms;
 };
 
+// The fault a command-line option and its value name; nothing for another option or a bad value.
+std::optional<Option> faultOf(const std::string &arg, const char *value)
+{
+    if (arg == "--refuse-read" || arg == "--refuse-write" || arg == "--drop-write" || arg == "--lose-reply"
+        || arg == "--corrupt-reply" || arg == "--stop-after") {
+        const int n = positive(value);
+        if (n == 0 && arg != "--stop-after")
+            return std::nullopt;
+        const Option::Kind kind = arg == "--refuse-read"    ? Option::RefuseRead
+            : arg == "--refuse-write"                       ? Option::RefuseWrite
+            : arg == "--drop-write"                         ? Option::DropWrite
+            : arg == "--lose-reply"                         ? Option::LoseReply
+            : arg == "--corrupt-reply"                      ? Option::CorruptReply
+                                                            : Option::StopAfter;
+        return Option{kind, kind == Option::StopAfter ? std::max(0, std::atoi(value)) : n, 0};
+    }
+    if (arg == "--repeat-read" || arg == "--repeat-every") {
+        const int n = positive(value);
+        if (n == 0)
+            return std::nullopt;
+        return Option{arg == "--repeat-read" ? Option::RepeatRead : Option::RepeatEvery, n, 0};
+    }
+    if (arg == "--slow-logs") {
+        const int ms = positive(value);
+        if (ms == 0)
+            return std::nullopt;
+        return Option{Option::SlowLogs, 0, ms};
+    }
+    if (arg == "--delay-read") {
+        const std::string text = value;
+        const std::size_t colon = text.find(':');
+        const int n = colon == std::string::npos ? 0 : positive(text.substr(0, colon).c_str());
+        const int ms = colon == std::string::npos ? 0 : positive(text.substr(colon + 1).c_str());
+        if (n == 0 || ms == 0)
+            return std::nullopt;
+        return Option{Option::DelayRead, n, ms};
+    }
+    return std::nullopt;
+}
+
 void applyFault(devsim::DeviceSimulator &sim, const Option &o)
 {
     switch (o.kind) {
@@ -136,6 +182,32 @@ void applyFault(devsim::DeviceSimulator &sim, const Option &o)
     }
 }
 
+// The device that answers as the recording in path did; nothing, and the cause told, when it cannot be read.
+std::unique_ptr<devsim::DeviceSimulator> replayOf(const std::string &path)
+{
+    std::string error;
+    std::optional<devsim::SessionRecording> recording = devsim::readRecording(path, error);
+    if (!recording) {
+        std::fprintf(stderr, "devsim: %s\n", error.c_str());
+        return nullptr;
+    }
+    return std::make_unique<devsim::DeviceSimulator>(std::move(*recording));
+}
+
+// The session's trace written to path under a line naming the command that recorded it.
+bool keepRecording(const devsim::DeviceSimulator &sim, const std::string &path, int argc, char **argv)
+{
+    std::ofstream file(path, std::ios::trunc);
+    file << "# recorded by devsim";
+    for (int i = 1; i < argc; ++i)
+        file << ' ' << argv[i];
+    file << '\n' << sim.trace();
+    if (file.flush())
+        return true;
+    std::fprintf(stderr, "devsim: %s: the recording could not be written\n", path.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,6 +216,7 @@ int main(int argc, char **argv)
     bool pace = false;
     bool breathing = true;
     bool journal = false;
+    std::string recordFile, replayFile;
     std::size_t detailBytes = 20000;
     std::size_t breathBytes = 6000;
     std::vector<Option> faults;
@@ -168,55 +241,40 @@ int main(int argc, char **argv)
             detailBytes = std::strtoul(argv[++i], nullptr, 10);
         } else if (arg == "--breath-bytes" && hasValue) {
             breathBytes = std::strtoul(argv[++i], nullptr, 10);
+        } else if (arg == "--record" && hasValue) {
+            recordFile = argv[++i];
+        } else if (arg == "--replay" && hasValue) {
+            replayFile = argv[++i];
         } else if (arg == "--point" && hasValue) {
             const auto set = pointSetting(argv[++i]);
             if (!set)
                 return usage(stderr, 2);
             points.push_back(*set);
-        } else if ((arg == "--refuse-read" || arg == "--refuse-write" || arg == "--drop-write" || arg == "--lose-reply"
-                    || arg == "--corrupt-reply" || arg == "--stop-after")
-                   && hasValue) {
-            const int n = positive(argv[++i]);
-            if (n == 0 && arg != "--stop-after")
-                return usage(stderr, 2);
-            const Option::Kind kind = arg == "--refuse-read"    ? Option::RefuseRead
-                : arg == "--refuse-write"                       ? Option::RefuseWrite
-                : arg == "--drop-write"                         ? Option::DropWrite
-                : arg == "--lose-reply"                         ? Option::LoseReply
-                : arg == "--corrupt-reply"                      ? Option::CorruptReply
-                                                                : Option::StopAfter;
-            faults.push_back({kind, kind == Option::StopAfter ? std::max(0, std::atoi(argv[i])) : n, 0});
-        } else if ((arg == "--repeat-read" || arg == "--repeat-every") && hasValue) {
-            const int n = positive(argv[++i]);
-            if (n == 0)
-                return usage(stderr, 2);
-            faults.push_back({arg == "--repeat-read" ? Option::RepeatRead : Option::RepeatEvery, n, 0});
-        } else if (arg == "--slow-logs" && hasValue) {
-            const int ms = positive(argv[++i]);
-            if (ms == 0)
-                return usage(stderr, 2);
-            faults.push_back({Option::SlowLogs, 0, ms});
-        } else if (arg == "--delay-read" && hasValue) {
-            const std::string value = argv[++i];
-            const std::size_t colon = value.find(':');
-            const int n = colon == std::string::npos ? 0 : positive(value.substr(0, colon).c_str());
-            const int ms = colon == std::string::npos ? 0 : positive(value.substr(colon + 1).c_str());
-            if (n == 0 || ms == 0)
-                return usage(stderr, 2);
-            faults.push_back({Option::DelayRead, n, ms});
+        } else if (const std::optional<Option> fault = hasValue ? faultOf(arg, argv[i + 1]) : std::nullopt) {
+            faults.push_back(*fault);
+            ++i;
         } else {
             return usage(stderr, 2);
         }
     }
-    devsim::DeviceProfile profile = devsim::makeProfile(model, detailBytes, breathBytes);
-    profile.breathing = breathing;
-    for (const auto &[n, v] : points)
-        profile.points[n] = v;
-    devsim::DeviceSimulator sim(std::move(profile));
+    std::unique_ptr<devsim::DeviceSimulator> device;
+    if (!replayFile.empty()) {
+        device = replayOf(replayFile);
+        if (!device)
+            return 2;
+    } else {
+        devsim::DeviceProfile profile = devsim::makeProfile(model, detailBytes, breathBytes);
+        profile.breathing = breathing;
+        for (const auto &[n, v] : points)
+            profile.points[n] = v;
+        device = std::make_unique<devsim::DeviceSimulator>(std::move(profile));
+        for (const Option &o : faults)
+            applyFault(*device, o);
+    }
+    devsim::DeviceSimulator &sim = *device;
     sim.setPacing(pace);
     sim.setPacketLogging(false);
-    for (const Option &o : faults)
-        applyFault(sim, o);
+    sim.setRecording(!recordFile.empty());
     if (!sim.start()) {
         std::perror("devsim: openpty");
         return 1;
@@ -226,5 +284,7 @@ int main(int argc, char **argv)
     std::printf("%s\n", sim.portPath().c_str());
     std::fflush(stdout);
     answerUntilInputCloses(sim, journal);
-    return 0;
+    for (const std::string &difference : sim.replayDifferences())
+        std::printf("not as recorded: %s\n", difference.c_str());
+    return recordFile.empty() || keepRecording(sim, recordFile, argc, argv) ? 0 : 1;
 }
