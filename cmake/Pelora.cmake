@@ -143,6 +143,8 @@ function(pelora_check_core_links)
   set_tests_properties(CoreLinksDeclared PROPERTIES LABELS core)
   add_test(NAME AreaWindowsReachNoMainWindow COMMAND ${Python3_EXECUTABLE} ${script} windows ${CMAKE_SOURCE_DIR})
   set_tests_properties(AreaWindowsReachNoMainWindow PROPERTIES LABELS core)
+  add_test(NAME PanelWindowsInTherapyUseDevice COMMAND ${Python3_EXECUTABLE} ${script} panel ${CMAKE_SOURCE_DIR})
+  set_tests_properties(PanelWindowsInTherapyUseDevice PROPERTIES LABELS core)
 endfunction()
 
 function(pelora_version_header)

@@ -29,7 +29,7 @@
 #include "data/core/PatientRules.h"
 #include "device/DeviceLinkWindow.h"
 #include "device/LinkCallRunner.h"
-#include "device/RemoteC.h"
+#include "device/RemoteDialogs.h"
 #include "device/StatusWindow.h"
 #include "device/DeviceRoomState.h"
 #include "device/core/DeviceLinkBinding.h"
@@ -561,7 +561,7 @@ void DeviceDownload::Command::offerErase()
     const QString caption = prefix() + QLatin1Char(' ') + memory;
     int width = 0;
     const QString tick = eraseTickText(text, width);
-    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != shell::MessageAnswer::Yes)
+    if (RemoteDialogs::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != shell::MessageAnswer::Yes)
         return;
 
     if (!session.open(parts.serialPort)) {
@@ -713,7 +713,7 @@ void DeviceDownload::lockWindow(bool locked)
 bool DeviceDownload::choosePort()
 {
     QString chosen = m_parts.serialPort;
-    if (TRemote::SerPortClick(chosen, shell::MessageIcon::Question, qobject_cast<QWidget *>(parent())) != 1)
+    if (RemoteDialogs::SerPortClick(chosen, shell::MessageIcon::Question, qobject_cast<QWidget *>(parent())) != 1)
         return false;
     device::keepSerialPort(m_parts.serialPort, m_parts.config, m_ui, chosen);
     return true;

@@ -1,7 +1,6 @@
 // The confirmation whose Yes works only once the box naming what will be lost is ticked.
-#include "device/RemoteC.h"
-#include "TextRecords.h"
 #include "device/RemoteDialogs.h"
+#include "TextRecords.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -30,7 +29,7 @@ void setPointSize(QWidget *w)
 
 } // namespace
 
-shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+shell::MessageAnswer RemoteDialogs::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
                                                  shell::MessageIcon icon, int widthChars)
 {
     const RemoteDialogParts &parts = remoteDialogParts();

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 
@@ -45,3 +46,13 @@ void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, shel
 // A button in the theme's button colour that ends the dialog with result.
 platform::ColorButton *addRemoteDialogButton(QDialog &dialog, const QString &text, int result, const QRect &geometry,
                                              const char *name);
+
+// The port chooser and the tick-box confirmation, which the control panel and the download ask.
+struct RemoteDialogs {
+    static QStringList GetComPorts(const QStringList &list);
+    // 1 when a port was chosen (written into port), -1 otherwise.
+    static int SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner);
+    // Yes when Yes was chosen with the box ticked, No otherwise; needs no open control panel.
+    static shell::MessageAnswer AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                                   shell::MessageIcon icon, int widthChars);
+};

@@ -39,7 +39,7 @@ constexpr qint32 kEmptyUsageBytes = 8;
 // The date and time the clock question names, always with the time, as the PC's clock shows them.
 QString RemoteReadoutPanel::clockQuestionText(const QDateTime &moment) const
 {
-    return moment.date().toString(m_context.shortDateFormat()) + QLatin1Char(' ')
+    return moment.date().toString(m_panel.shortDateFormat()) + QLatin1Char(' ')
         + moment.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
 }
 
@@ -48,24 +48,24 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
                                                                         const QString &refusal,
                                                                         device::RunningState *running)
 {
-    if (!m_context.openCommandSession(paintWindowColour))
+    if (!m_panel.openCommandSession(paintWindowColour))
         return FrameEnd::Done;
-    const device::ModelDescriptor &row = m_context.connectedDescriptor();
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
     if (row.model == device::DeviceModel::Unknown || (needs && !(row.*needs))) {
         paintWindowColour();
-        m_context.notAnPeloraMessage();
+        m_panel.notAnPeloraMessage();
         return FrameEnd::Done;
     }
-    *running = m_context.session().readRunningState();
+    *running = m_panel.session().readRunningState();
     if (*running == device::RunningState::Unread) {
         // Nothing is written to a device whose state did not come back.
-        m_context.message(device::communicationErrorMessage(texts()));
+        m_panel.message(device::communicationErrorMessage(texts()));
         return FrameEnd::Done;
     }
     if (*running == device::RunningState::Running) {
-        const QString title = m_context.panelTitle();
-        const QString text = refusal + m_context.connectionCaption() + QLatin1Char('.');
-        m_context.message(shell::notice(text, title, shell::MessageIcon::Warning, longer(title, refusal), 50));
+        const QString title = m_panel.panelTitle();
+        const QString text = refusal + m_panel.connectionCaption() + QLatin1Char('.');
+        m_panel.message(shell::notice(text, title, shell::MessageIcon::Warning, longer(title, refusal), 50));
         return FrameEnd::Done;
     }
     return FrameEnd::Proceed;
@@ -73,14 +73,14 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
 
 void RemoteReadoutPanel::endMaintenanceSession()
 {
-    m_context.endCommandSession();
+    m_panel.endCommandSession();
 }
 
 // ---- the clock ----
 
 void RemoteReadoutPanel::SetDateTimeClick(QObject *)
 {
-    if (m_context.sessionBusy())
+    if (m_panel.sessionBusy())
         return;
     // The device's clock takes the date as typed or nothing.
     ADatePick->enterTypedDate();
@@ -100,8 +100,8 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
         Timer1->start();
         return;
     }
-    const device::ModelDescriptor &row = m_context.connectedDescriptor();
-    const std::optional<qint32> usage = m_context.session().readLogSize(row.usageLogKind);
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
+    const std::optional<qint32> usage = m_panel.session().readLogSize(row.usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
     // Pickers that follow the PC clock stand for its time now, not the second they last showed.
@@ -115,7 +115,7 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
         const QString text = T(txt::modifydates) + QLatin1Char('\n') + named;
         shell::Message ask = shell::question(text, SetDateTime->text(), shell::MessageButtons::YesNo, 40);
         ask.widthChars = std::max(longer(SetDateTime->text(), T(txt::modifydates)), int(named.size()));
-        confirmed = m_context.message(ask) == shell::MessageAnswer::Yes;
+        confirmed = m_panel.message(ask) == shell::MessageAnswer::Yes;
     }
     // The clock runs on while the question stands open: Yes sets the time named as it stands then.
     if (confirmed)
@@ -127,11 +127,11 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
 
 void RemoteReadoutPanel::refuseTypedDate()
 {
-    const QString format = m_context.shortDateFormat();
+    const QString format = m_panel.shortDateFormat();
     const QString days = ADatePick->firstDate().toString(format) + QStringLiteral(" - ") + ADatePick->lastDate().toString(format);
     const QString text = T(txt::invalid_data) + QLatin1Char('\n') + PCDate->text() + QLatin1Char('\n') + days;
-    const QString title = m_context.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
-    m_context.message(shell::notice(text, title, shell::MessageIcon::Warning, longer(days, title), 40));
+    const QString title = m_panel.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
+    m_panel.message(shell::notice(text, title, shell::MessageIcon::Warning, longer(days, title), 40));
 }
 
 bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
@@ -139,16 +139,16 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
     std::optional<QDateTime> shown = m_deviceClock ? std::optional<QDateTime>(m_deviceClock->addSecs(1)) : std::nullopt;
     if (!shown) {
         // The window shows no device time: the device is asked for it.
-        if (const std::optional<QDateTime> clock = m_context.session().readClock())
+        if (const std::optional<QDateTime> clock = m_panel.session().readClock())
             shown = clock->addSecs(1);
     }
     if (!shown || picked >= *shown)
         return false;
     Timer1->start();
-    const QString caption = m_context.modelCaption();
+    const QString caption = m_panel.modelCaption();
     const QString text = caption + QLatin1Char(' ') + T(txt::timeprogram);
-    const QString title = m_context.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
-    m_context.message(
+    const QString title = m_panel.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
+    m_panel.message(
         shell::notice(text, title, shell::MessageIcon::Warning, longer(caption + T(txt::timeprogram), title), 40));
     return true;
 }
@@ -156,8 +156,8 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
 // The picked time goes to the device unless it already keeps it; the device's answer is shown.
 void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 {
-    const device::ModelDescriptor &row = m_context.connectedDescriptor();
-    const device::ClockWrite w = m_context.session().writeClock(picked, platform::Clock::now());
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
+    const device::ClockWrite w = m_panel.session().writeClock(picked, platform::Clock::now());
     if (deviceLostAtQuestion())
         return;
     if (!w.before)
@@ -165,15 +165,15 @@ void RemoteReadoutPanel::writeClock(const QDateTime &picked)
     if (w.status == device::StepStatus::Invalid || w.status == device::StepStatus::Unchanged)
         return;
     if (!row.hasK2UsageLog())
-        m_context.startDownloadLockOut();
+        m_panel.startDownloadLockOut();
     m_deviceClock = w.readBack;
-    Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_context.shortDateFormat())
+    Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_panel.shortDateFormat())
                                : T(txt::RemoteInvalidDate));
 }
 
 bool RemoteReadoutPanel::deviceLostAtQuestion()
 {
-    const device::DeviceIdentification &id = m_context.session().identification();
+    const device::DeviceIdentification &id = m_panel.session().identification();
     return id.otherDevice || !id.answered();
 }
 
@@ -181,7 +181,7 @@ bool RemoteReadoutPanel::deviceLostAtQuestion()
 
 void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
 {
-    if (m_context.sessionBusy())
+    if (m_panel.sessionBusy())
         return;
     device::RunningState running = device::RunningState::Unread;
     if (openMaintenanceSession([this] { setWindowColorOnOperatingTime(); }, nullptr,
@@ -190,9 +190,9 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
         endMaintenanceSession();
         return;
     }
-    device::DeviceSession &session = m_context.session();
-    const device::ModelDescriptor &row = m_context.connectedDescriptor();
-    const QString caption = m_context.modelCaption();
+    device::DeviceSession &session = m_panel.session();
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
+    const QString caption = m_panel.modelCaption();
     const QString shownHours =
         device::counterHoursText(row, session.readPoint(MeasurePoint::PatientHours), T(txt::Main_hour_325))
             .value_or(QStringLiteral("-- ") + T(txt::Main_hour_325));
@@ -200,7 +200,7 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours;
     const int width =
         int((caption + QLatin1Char(' ') + patientLabel->text() + QLatin1Char(':') + EraseMembt->toolTip()).size());
-    if (m_context.confirm(text, tick, HourMeter->title(), shell::MessageIcon::Question, width) == shell::MessageAnswer::Yes) {
+    if (m_panel.confirm(text, tick, HourMeter->title(), shell::MessageIcon::Question, width) == shell::MessageAnswer::Yes) {
         setWindowColorOnOperatingTime();
         // Both counters show as read back, whether the device took the clear or not.
         const device::CounterClear c = session.clearPatientCounter();
@@ -215,7 +215,7 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
 
 void RemoteReadoutPanel::EraseMemClick(QObject *)
 {
-    if (m_context.sessionBusy())
+    if (m_panel.sessionBusy())
         return;
     QApplication::setOverrideCursor(QApplication::overrideCursor() ? *QApplication::overrideCursor() : QCursor());
     device::RunningState running = device::RunningState::Unread;
@@ -223,7 +223,7 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
                                               device::remoteUnitStatics().eraseLogsRefusal, &running)
             == FrameEnd::Proceed
         && eraseOffered();
-    const bool k2 = m_context.connectedDescriptor().hasK2UsageLog();
+    const bool k2 = m_panel.connectedDescriptor().hasK2UsageLog();
     if (erase && !k2 && startEraseWait()) {
         // The link stays open for the wait.
         QApplication::restoreOverrideCursor();
@@ -237,15 +237,15 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
     QApplication::restoreOverrideCursor();
     // The erase wrote the K2's settings: the window shows what the device now holds.
     if (written)
-        m_context.showSettingsAgain();
+        m_panel.showSettingsAgain();
 }
 
 // Logs that hold data and the user's tick and Yes to erase them.
 bool RemoteReadoutPanel::eraseOffered()
 {
-    device::DeviceSession &session = m_context.session();
-    const device::ModelDescriptor &row = m_context.connectedDescriptor();
-    const QString caption = m_context.modelCaption();
+    device::DeviceSession &session = m_panel.session();
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
+    const QString caption = m_panel.modelCaption();
     if (!row.hasK2UsageLog()) {
         session.readLogSize(device::kGenericDetailLog);
         if (row.hasBreathLog)
@@ -253,11 +253,11 @@ bool RemoteReadoutPanel::eraseOffered()
     }
     const std::optional<qint32> usage = session.readLogSize(row.usageLogKind);
     if (!usage) {
-        m_context.message(device::communicationErrorMessage(texts()));
+        m_panel.message(device::communicationErrorMessage(texts()));
         return false;
     }
     if (*usage <= kEmptyUsageBytes) {
-        m_context.message(device::logsEmptyMessage(caption, Label4->text(), texts()));
+        m_panel.message(device::logsEmptyMessage(caption, Label4->text(), texts()));
         setMoneyColorOnLogsEdit();
         return false;
     }
@@ -274,7 +274,7 @@ bool RemoteReadoutPanel::eraseOffered()
     }
     const QString tick = device::eraseTickText(logs);
     const QString text = caption + QLatin1Char(' ') + hint + QLatin1Char('?');
-    if (m_context.confirm(text, tick, Label4->text(), shell::MessageIcon::Question, int(widthText.size()))
+    if (m_panel.confirm(text, tick, Label4->text(), shell::MessageIcon::Question, int(widthText.size()))
         != shell::MessageAnswer::Yes) {
         setMoneyColorOnLogsEdit();
         return false;
@@ -288,7 +288,7 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
 {
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    device::DeviceSession &session = m_context.session();
+    device::DeviceSession &session = m_panel.session();
     // The session tells the document of the erase before and after its command.
     const device::EraseOutcome outcome = session.eraseK2Logs();
     const std::optional<qint32> usageAfter = session.readLogSize(device::kGenericUsageLogK2);
@@ -297,14 +297,14 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
     QApplication::restoreOverrideCursor();
     if (outcome == device::EraseOutcome::SettingsNotGivenBack) {
         // The log is clear; what the device did not take is said, and the settings are read again.
-        const QString caption = m_context.modelCaption();
+        const QString caption = m_panel.modelCaption();
         const QString text = caption + QLatin1Char(' ') + T(txt::commError) + QStringLiteral(". ")
             + T(txt::NotWrittenList).replace(QStringLiteral("%s"), T(txt::SettingsMenu));
-        m_context.message(shell::notice(text, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,
+        m_panel.message(shell::notice(text, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,
                                         int(text.size()), 40));
     } else if (outcome == device::EraseOutcome::Unconfirmed) {
         // An answer was lost and the log could not be read: the erase is not known, not failed.
-        m_context.message(device::communicationErrorMessage(texts()));
+        m_panel.message(device::communicationErrorMessage(texts()));
     } else if (outcome != device::EraseOutcome::Erased && outcome != device::EraseOutcome::NotSent) {
         // One held back before it went out was told why.
         eraseFailedMessage();
@@ -316,11 +316,11 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
 bool RemoteReadoutPanel::startEraseWait()
 {
     setWindowColorOnLogsEdit();
-    m_context.setPanelEnabled(false);
-    m_erase = m_context.session().startLogErase();
+    m_panel.setPanelEnabled(false);
+    m_erase = m_panel.session().startLogErase();
     // A command whose answer was lost waits too: the logs read after the wait tell.
     if (m_erase.command != device::StepStatus::Done && m_erase.command != device::StepStatus::Unconfirmed) {
-        m_context.setPanelEnabled(true);
+        m_panel.setPanelEnabled(true);
         if (!m_erase.notSent) // one held back before it went out was told why
             eraseFailedMessage();
         return false;
@@ -342,15 +342,15 @@ void RemoteReadoutPanel::eraseFailedMessage()
     // Nothing was sent to a device lost at the question: the session's end names what is on the port.
     if (deviceLostAtQuestion())
         return;
-    const QString caption = m_context.modelCaption();
+    const QString caption = m_panel.modelCaption();
     const QString failed = device::eraseFailedText(texts(), caption);
-    m_context.message(shell::notice(failed, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,
+    m_panel.message(shell::notice(failed, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,
                                     int(failed.size()), 40));
 }
 
 void RemoteReadoutPanel::Timer5Timer(QObject *)
 {
-    device::DeviceSession &session = m_context.session();
+    device::DeviceSession &session = m_panel.session();
     // The logs are asked for in the session that erased them, before it is closed.
     const device::StepStatus erased = session.finishLogErase(m_erase);
     // Another device found at the wait's end is named by the read-out that follows, which closes the window.
@@ -358,28 +358,28 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
     const QString erasedDevice = session.identification().name();
     session.close();
     Timer6->stop();
-    m_context.setPanelEnabled(true);
+    m_panel.setPanelEnabled(true);
     eraseWaitDialog->hide();
     Timer5->stop();
     // The erase is told of the device that took it, before the read-out tells of the port as it is now.
     if (!otherDevice)
         eraseResultMessage(erased, erasedDevice);
-    m_context.readAgainAfterErase();
+    m_panel.readAgainAfterErase();
 }
 
 void RemoteReadoutPanel::eraseResultMessage(device::StepStatus erased, const QString &erasedDevice)
 {
-    const QString modelCaption = m_context.modelCaption();
+    const QString modelCaption = m_panel.modelCaption();
     const QString caption = modelCaption + QLatin1Char(' ') + T(txt::memory);
     if (erased == device::StepStatus::Done) {
         // One sentence of its own: "Memory" before "Operation successful" read as a save.
         const QString text = erasedDevice + QStringLiteral(": ") + T(txt::logsErased);
-        m_context.message(shell::notice(text, caption, shell::MessageIcon::Information, int(text.size()), 40));
+        m_panel.message(shell::notice(text, caption, shell::MessageIcon::Information, int(text.size()), 40));
     } else if (erased == device::StepStatus::Unconfirmed) {
-        m_context.message(device::communicationErrorMessage(texts()));
+        m_panel.message(device::communicationErrorMessage(texts()));
     } else {
         const QString failed = device::eraseFailedText(texts(), modelCaption);
-        m_context.message(shell::notice(failed, caption, shell::MessageIcon::Error, int(failed.size()), 40));
+        m_panel.message(shell::notice(failed, caption, shell::MessageIcon::Error, int(failed.size()), 40));
     }
 }
 

@@ -1,8 +1,6 @@
-// Choosing the serial port, and the message boxes of the control panel's frame.
-#include "device/RemoteC.h"
-#include "shell/core/MenuAccelerators.h"
-#include "TextRecords.h"
+// Choosing the serial port, and the dress of the remote unit's own small windows.
 #include "device/RemoteDialogs.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -99,12 +97,12 @@ platform::ColorButton *addRemoteDialogButton(QDialog &dialog, const QString &tex
     return b;
 }
 
-QStringList TRemote::GetComPorts(const QStringList &list)
+QStringList RemoteDialogs::GetComPorts(const QStringList &list)
 {
     return device::GetComPorts(list, QString());
 }
 
-int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner)
+int RemoteDialogs::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner)
 {
     const RemoteDialogParts &parts = dialogParts();
     QDialog dialog(owner);
@@ -169,56 +167,4 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
         return -1;
     port = chosen();
     return 1;
-}
-
-void TRemote::COMButtonClick(QObject *)
-{
-    Timer2->stop();
-    if (SerPortClick(remotePortName, shell::MessageIcon::Question, this) == 1) {
-        COM1bt->setText(remotePortName);
-        ConnexionBtClick(this);
-        storePort(remotePortName);
-    }
-    if (!m_closing)
-        Timer2->start();
-}
-
-void TRemote::unitNotConnectedMessage()
-{
-    const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
-    const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(COM1bt->text()) + QStringLiteral(". ");
-    m_ui.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
-}
-
-void TRemote::notAnPeloraMessage(const QString &identification)
-{
-    const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(txt::not_Zento7n);
-    m_ui.message(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
-}
-
-void TRemote::otherDeviceMessage(const QString &found, const QString &work)
-{
-    m_ui.message(device::otherDeviceMessage(COM1bt->text(), found, work, windowTitle(), [this](txt::Id r) { return T(r); }));
-}
-
-void TRemote::communicationErrorMessage()
-{
-    const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
-    const QString caption = windowTitle() + QStringLiteral(" - COM");
-    // The cause the system gave for the port that would not open.
-    const QString cause = device::portFailureText(session().openError(), [this](txt::Id r) { return T(r); }, m_ui.languageId());
-    const QString text = device::portOpenFailedText(head, COM1bt->text(), cause);
-    m_ui.message(shell::notice(text, caption, shell::MessageIcon::Error, device::portOpenFailedWidth(text, caption), 50));
-}
-
-void TRemote::dateTimeErrorMessage(const QString &caption)
-{
-    const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::wrongdates);
-    m_ui.message(
-        shell::notice(text, caption, shell::MessageIcon::Error, int(std::max(text.size() - 1, caption.size())), 50));
-}
-
-void TRemote::PCSWUpgradeMessage()
-{
-    m_ui.message(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
 }

@@ -32,14 +32,14 @@ QLineEdit *edit(QWidget *parent, const char *name, const QRect &r)
 
 } // namespace
 
-RemoteReadoutPanel::RemoteReadoutPanel(RemotePanelContext &context)
-    : QObject(&context.host()), m_context(context), m_host(context.host())
+RemoteReadoutPanel::RemoteReadoutPanel(RemotePanelState &panel)
+    : QObject(&panel.host()), m_panel(panel), m_host(panel.host())
 {
 }
 
 QString RemoteReadoutPanel::T(txt::Id record) const
 {
-    return m_context.T(record);
+    return m_panel.T(record);
 }
 
 void RemoteReadoutPanel::build()
@@ -97,7 +97,7 @@ void RemoteReadoutPanel::buildDateTime()
     ADatePick->setCalendarPopup(true);
     // The days the device's clock can hold.
     ADatePick->setDateRange(QDate(device::kFirstEncodableYear, 1, 1), QDate(device::kLastEncodableYear, 12, 31));
-    ADatePick->setDateFormat(m_context.shortDateFormat());
+    ADatePick->setDateFormat(m_panel.shortDateFormat());
     ATimePick = named(new QTimeEdit(DateTimeBox), "ATimePick");
     ATimePick->setGeometry(190, 62, 100, 22);
     ATimePick->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -278,7 +278,7 @@ void RemoteReadoutPanel::showClock(const device::ReadoutView &view)
     case device::ClockState::Invalid: Label3->setText(T(txt::RemoteInvalidDate)); break;
     case device::ClockState::Read:
         m_deviceClock = *view.clock;
-        Label3->setText(device::deviceClockText(view.clock->addSecs(1), m_context.shortDateFormat()));
+        Label3->setText(device::deviceClockText(view.clock->addSecs(1), m_panel.shortDateFormat()));
         break;
     }
 }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "device/RemotePanelContext.h"
+#include "device/RemotePanelState.h"
 #include "device/core/DeviceSession.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/MachineModelFlags.h"
@@ -30,7 +30,7 @@ class TypedDateEdit;
 class RemoteReadoutPanel : public QObject {
     Q_OBJECT
 public:
-    explicit RemoteReadoutPanel(RemotePanelContext &context);
+    explicit RemoteReadoutPanel(RemotePanelState &panel);
 
     // The operating time, logs and date groups, in the window's order of controls.
     void build();
@@ -150,7 +150,7 @@ private:
         return [this](txt::Id r) { return T(r); };
     }
 
-    RemotePanelContext &m_context;
+    RemotePanelState &m_panel;
     QWidget &m_host;
     // The device clock of the last read-out, as decoded.
     std::optional<QDateTime> m_deviceClock;

@@ -7,7 +7,7 @@
 
 #include "device/DeviceLinkWindow.h"
 #include "device/Download.h"
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteDialogs.h"
 #include "platform/ExecModal.h"
 #include "shell/DeviceRoomHosts.h"

@@ -25,7 +25,7 @@
 #include "device/DeviceRoomState.h"
 #include "device/Download.h"
 #include "device/LinkCallRunner.h"
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteDialogs.h"
 #include "device/core/ModelIdentification.h"
 #include "platform/ExecModal.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The device room's hosts, each built from the parts it needs of the program window.
 #include "device/Download.h"
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteDialogs.h"
 #include "shell/DeviceRoomParts.h"
 

@@ -74,7 +74,13 @@ void DocumentCommands::openEnciphered(const QString &tefPath)
         // The box names the file being opened, not the one opened before it.
         const QString kept = applicationTitle();
         setApplicationTitle(tefPath);
-        ui.reportError(data::cipherFailureText(result, tefPath, output));
+        data::CipherResult told = result;
+        // A cause the system has no words for (a name whose bytes are not text) in the language's.
+        const platform::FileFailure noted =
+            platform::takeFileFailure(result.status == data::CipherStatus::CannotOpen ? tefPath : output);
+        if (told.systemError.isEmpty() && noted)
+            told.systemError = shell::fileFailureText(noted, ui.records(), ui.languageId());
+        ui.reportError(data::cipherFailureText(told, tefPath, output));
         setApplicationTitle(kept);
         return;
     }

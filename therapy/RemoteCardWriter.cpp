@@ -7,21 +7,19 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "device/RemoteFrameContext.h"
-#include "device/RemotePanelContext.h"
+#include "device/RemotePanelState.h"
 #include "platform/ColorButton.h"
 #include "therapy/CardFolderDialog.h"
-#include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/CardSettingsRecord.h"
 
 void RemoteSettingsEditor::saveSettingsOnCardClick(QObject *)
 {
     if (settingsBusy())
         return;
-    if (m_card.cardFolder().isEmpty())
-        m_card.findCardFolder();
-    if (m_card.cardFolder().isEmpty()) {
-        const QString caption = m_card.cardMenuCaption();
+    if (m_panel.cardFolder().isEmpty())
+        m_panel.findCardFolder();
+    if (m_panel.cardFolder().isEmpty()) {
+        const QString caption = m_panel.cardMenuCaption();
         const QString text = T(txt::nocard);
         m_panel.message(shell::notice(text, caption, shell::MessageIcon::Question, 40));
         return;
@@ -39,29 +37,29 @@ void RemoteSettingsEditor::createSettingsCRDFile()
 {
     if (settingsBusy())
         return;
-    m_frame.stopRefresh();
+    m_panel.stopRefresh();
     std::optional<therapy::CardSettingsRecord> record;
-    runSettings([&](therapy::SettingsView &v) { return m_settings->readCardRecord(v, m_card.serialNumber(), record); });
-    if (m_frame.closing())
+    runSettings([&](therapy::SettingsView &v) { return m_settings->readCardRecord(v, m_panel.serialNumber(), record); });
+    if (m_panel.closing())
         return;
-    const QString cardFolder = m_card.cardFolder();
+    const QString cardFolder = m_panel.cardFolder();
     if (record) {
         if (writeCardFile(cardFolder, *record)) {
             settingsSavedOnCardMessage();
         } else if (!cardRetryOffered) {
             // The first failure of the run asks to check the card; later ones offer a folder.
-            const QString caption = m_card.cardMenuCaption();
+            const QString caption = m_panel.cardMenuCaption();
             const QString text = T(txt::cardriver);
             m_panel.message(shell::notice(text, caption, shell::MessageIcon::Question, 40));
             cardRetryOffered = true;
         } else if (const std::optional<QString> chosen = chooseCardFolder(&m_panel.host(), T(txt::MemoryCardDrive), cardFolder)) {
             // The chosen folder is used for this run even when the ini cannot keep it.
-            m_card.keepCardFolder(*chosen);
+            m_panel.keepCardFolder(*chosen);
             if (writeCardFile(*chosen, *record))
                 settingsSavedOnCardMessage();
             else
                 couldNotCreateCRDFileMessage();
         }
     }
-    m_frame.startRefresh();
+    m_panel.startRefresh();
 }

@@ -22,9 +22,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "device/RemoteFrameContext.h"
-#include "device/RemotePanelContext.h"
-#include "therapy/RemoteOnlineContext.h"
+#include "device/RemotePanelState.h"
 
 using device::DeviceModel;
 using namespace remote_panel;
@@ -58,8 +56,8 @@ void centreVertically(QWidget &window)
 
 } // namespace
 
-RemoteOnlineView::RemoteOnlineView(RemotePanelContext &panel, RemoteFrameContext &frame, RemoteOnlineContext &online)
-    : QObject(&panel.host()), m_panel(panel), m_frame(frame), m_online(online)
+RemoteOnlineView::RemoteOnlineView(RemotePanelState &panel)
+    : QObject(&panel.host()), m_panel(panel)
 {
 }
 
@@ -312,7 +310,7 @@ void RemoteOnlineView::showValueEditsAndPauseBtn(bool visible)
 void RemoteOnlineView::enableShowOnlineBtn(bool on)
 {
     OnlineBtn->setEnabled(on);
-    OnlineBtn->setVisible(on && !m_frame.remoteOnlyMode());
+    OnlineBtn->setVisible(on && !m_panel.remoteOnlyMode());
 }
 
 void RemoteOnlineView::showRadioButtons(bool visible)
@@ -324,10 +322,10 @@ void RemoteOnlineView::showRadioButtons(bool visible)
 
 void RemoteOnlineView::leaveAfterFailedReadout()
 {
-    if (!m_frame.onlineHeld())
+    if (!m_panel.onlineHeld())
         return;
     closeOnlineView();
-    showValueEditsAndPauseBtn(m_frame.onlineHeld());
+    showValueEditsAndPauseBtn(m_panel.onlineHeld());
 }
 
 void RemoteOnlineView::endForStoppedDevice()
@@ -336,7 +334,7 @@ void RemoteOnlineView::endForStoppedDevice()
     showOnlinePlots(false);
     showRadioButtons(false);
     m_panel.host().setMinimumHeight(kSettingsMinHeight);
-    m_frame.setRefreshInterval(device::DeviceTimings::remoteRefreshMs);
+    m_panel.setRefreshInterval(device::DeviceTimings::remoteRefreshMs);
     showValueEditsAndPauseBtn(false);
 }
 
@@ -357,14 +355,14 @@ therapy::TimeRange RemoteOnlineView::onlineTimeAxis() const
 
 void RemoteOnlineView::OnlineBtnClick(QObject *)
 {
-    if (m_frame.onlineHeld()) {
-        m_frame.forgetIdentifiedModel();
-        m_frame.setOnlineHeld(false);
+    if (m_panel.onlineHeld()) {
+        m_panel.forgetIdentifiedModel();
+        m_panel.setOnlineHeld(false);
         centreVertically(m_panel.host());
         leaveOnlineView();
         return;
     }
-    if (m_online.settingsBusy())
+    if (m_panel.settingsBusy())
         return;
     prepareEntry();
     if (openEntrySession())
@@ -373,20 +371,20 @@ void RemoteOnlineView::OnlineBtnClick(QObject *)
 
 void RemoteOnlineView::prepareEntry()
 {
-    m_frame.forgetIdentifiedModel();
-    m_frame.setOnlineHeld(true);
+    m_panel.forgetIdentifiedModel();
+    m_panel.setOnlineHeld(true);
     centreVertically(m_panel.host());
-    m_frame.enableConnectionButtons(false);
+    m_panel.enableConnectionButtons(false);
     PlayPause->show();
 
     onlineCurvesRunning = true;
     PlayPause->setIcon(ImageListPlayPause.at(0));
-    m_frame.stopRefresh();
+    m_panel.stopRefresh();
     OnlineBtn->setToolTip(T(txt::StopOnline));
     showOnlinePlots(true);
     showRadioButtons(true);
     Radio30sec->setChecked(true);
-    m_panel.host().setMinimumHeight(std::min(kOnlineMinHeight, m_frame.screenClientHeight()));
+    m_panel.host().setMinimumHeight(std::min(kOnlineMinHeight, m_panel.screenClientHeight()));
 
     const double now = platform::DateTime::now();
     setOnlineTimeAxes(therapy::windowWhileRunning(now, kDefaultWindowSeconds));
@@ -401,25 +399,25 @@ bool RemoteOnlineView::openEntrySession()
 {
     device::DeviceSession &session = m_panel.session();
     auto failedEntry = [&](const std::function<void()> &message) {
-        m_frame.setOnlineHeld(false);
+        m_panel.setOnlineHeld(false);
         session.close();
         message();
         leaveOnlineView();
         return false;
     };
-    if (!m_online.openLink())
+    if (!m_panel.openLink())
         return failedEntry([this] { m_panel.communicationErrorMessage(); });
-    if (!m_online.identifyOnOpenLink())
-        return failedEntry([this] { m_online.noAnswerMessage(); });
+    if (!m_panel.identifyOnOpenLink())
+        return failedEntry([this] { m_panel.noAnswerMessage(); });
     if (!therapy::hasOnlineView(m_panel.connectedDescriptor()))
         return failedEntry([this] { m_panel.notAnPeloraMessage(); });
     const device::RunningState running = session.readRunningState();
     // A running state that could not be read says nothing about the device: no view on it.
     if (running == device::RunningState::Unread)
-        return failedEntry([this] { m_online.settingsMessage(therapy::MessageKind::LinkFailed); });
+        return failedEntry([this] { emit settingsMessageAsked(therapy::MessageKind::LinkFailed); });
     if (running == device::RunningState::Stopped)
         return failedEntry(
-            [this] { m_online.settingsMessage(therapy::MessageKind::StartDeviceForOnline); });
+            [this] { emit settingsMessageAsked(therapy::MessageKind::StartDeviceForOnline); });
     return true;
 }
 
@@ -443,8 +441,8 @@ void RemoteOnlineView::startCurves()
         OnlineFlowPlot->leftAxis().setCaption(T(txt::Flow));
         OnlineLeakPlot->leftAxis().setCaption(T(txt::leakage));
     }
-    m_frame.setRefreshInterval(kOnlineRefreshMs);
-    m_frame.startRefresh();
+    m_panel.setRefreshInterval(kOnlineRefreshMs);
+    m_panel.startRefresh();
     clearCurves();
     onlineCommonEnd();
 }
@@ -458,27 +456,27 @@ void RemoteOnlineView::clearCurves()
 
 void RemoteOnlineView::leaveOnlineView()
 {
-    m_frame.enableConnectionButtons(true);
+    m_panel.enableConnectionButtons(true);
     onlineCurvesRunning = false;
-    m_frame.stopRefresh();
+    m_panel.stopRefresh();
     OnlineBtn->setToolTip(T(txt::StartOnline));
     clearCurves();
     showOnlinePlots(false);
     showRadioButtons(false);
     m_panel.host().setMinimumHeight(kSettingsMinHeight);
     m_panel.session().close();
-    if (!m_frame.readAgain()) {
-        m_frame.closePanel();
+    if (!m_panel.readAgain()) {
+        m_panel.closePanel();
         return;
     }
-    m_frame.setRefreshInterval(device::DeviceTimings::remoteRefreshMs);
-    m_frame.startRefresh();
+    m_panel.setRefreshInterval(device::DeviceTimings::remoteRefreshMs);
+    m_panel.startRefresh();
     onlineCommonEnd();
 }
 
 void RemoteOnlineView::onlineCommonEnd()
 {
-    const bool active = m_frame.onlineHeld();
+    const bool active = m_panel.onlineHeld();
     if (active)
         OnlineGetValueTimerpelora->start();
     else
@@ -486,11 +484,11 @@ void RemoteOnlineView::onlineCommonEnd()
     // The value boxes first: the layout leaves room for the captions of those shown.
     showValueEditsAndPauseBtn(active);
     if (active) {
-        const int clientHeight = m_frame.buttonsBottom() + OnlinePresPlot->height()
+        const int clientHeight = m_panel.buttonsBottom() + OnlinePresPlot->height()
             + OnlineFlowPlot->height() + OnlineLeakPlot->height() + Radio15sec->height() + 20;
         // The plots share what the screen leaves: the window never runs off it.
-        m_panel.host().resize(m_panel.host().width(), std::min(clientHeight, m_frame.screenClientHeight()));
-        m_frame.layOut();
+        m_panel.host().resize(m_panel.host().width(), std::min(clientHeight, m_panel.screenClientHeight()));
+        m_panel.layOut();
     } else {
         fitSettingsHeight();
     }
@@ -503,19 +501,19 @@ void RemoteOnlineView::fitSettingsHeight()
     // height of a window that was never online, so the tall online window does not keep itself.
     m_panel.host().setMinimumHeight(kSettingsMinHeight);
     m_panel.host().resize(m_panel.host().width(), kSettingsClientHeight);
-    m_frame.layOut();
-    const int clientHeight = std::max(m_frame.buttonsBottom() + 5, kSettingsClientHeight);
-    m_panel.host().resize(m_panel.host().width(), std::min(clientHeight, m_frame.screenClientHeight()));
-    m_frame.layOut();
+    m_panel.layOut();
+    const int clientHeight = std::max(m_panel.buttonsBottom() + 5, kSettingsClientHeight);
+    m_panel.host().resize(m_panel.host().width(), std::min(clientHeight, m_panel.screenClientHeight()));
+    m_panel.layOut();
 }
 
 void RemoteOnlineView::closeOnlineView()
 {
-    m_frame.setOnlineHeld(false);
+    m_panel.setOnlineHeld(false);
     onlineCurvesRunning = false;
     OnlineGetValueTimerpelora->stop();
     centreVertically(m_panel.host());
-    m_frame.enableConnectionButtons(true);
+    m_panel.enableConnectionButtons(true);
     OnlineBtn->setToolTip(T(txt::StartOnline));
     clearCurves();
     fitSettingsHeight();
@@ -556,14 +554,14 @@ void RemoteOnlineView::showSampleValues(const therapy::OnlineSample &sample, boo
 void RemoteOnlineView::OnlineGetValueTimerpeloraTimer(QObject *)
 {
     // A sample never runs inside another device call; the next tick takes it.
-    if (!m_frame.onlineHeld() || m_online.settingsBusy())
+    if (!m_panel.onlineHeld() || m_panel.settingsBusy())
         return;
     const double now = platform::DateTime::now();
     const device::ModelDescriptor &row = m_panel.connectedDescriptor();
     const std::optional<therapy::OnlineSample> sample =
         therapy::hasOnlineView(row) ? therapy::readOnlineSample(*m_link, row) : std::nullopt;
     // The view may have ended while the device was read.
-    if (!m_frame.onlineHeld())
+    if (!m_panel.onlineHeld())
         return;
     // The axes move to end at the sample's time together with the new points, so the plots
     // are drawn once per sample, not once while the device is read and again after.

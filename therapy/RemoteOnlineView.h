@@ -16,15 +16,14 @@
 #include "therapy/core/OnlineAxes.h"
 #include "therapy/core/OnlineHistory.h"
 #include "therapy/core/OnlineSample.h"
+#include "therapy/core/SettingsMessages.h"
 
 class QAction;
 class QMenu;
 class QRadioButton;
 class QTimer;
 class LabeledEdit;
-class RemoteFrameContext;
-class RemoteOnlineContext;
-class RemotePanelContext;
+class RemotePanelState;
 class Tsp_Axis;
 class Tsp_XYLine;
 class Tsp_XYPlot;
@@ -35,7 +34,7 @@ class ColorButton;
 class RemoteOnlineView : public QObject {
     Q_OBJECT
 public:
-    RemoteOnlineView(RemotePanelContext &panel, RemoteFrameContext &frame, RemoteOnlineContext &online);
+    explicit RemoteOnlineView(RemotePanelState &panel);
     ~RemoteOnlineView() override;
 
     // The Online button in the window's row of buttons, then the view's plots and controls.
@@ -119,6 +118,9 @@ public:
     QMenu *ZoomPopUpOnline = nullptr;
     QTimer *OnlineGetValueTimerpelora = nullptr;
 
+signals:
+    // A message of the settings half's kind.
+    void settingsMessageAsked(therapy::MessageKind kind);
 private:
     void buildPlots();
     void buildValueEdits();
@@ -146,9 +148,7 @@ private:
     void drawEndLabel(Tsp_XYPlot &plot, Tsp_Axis &axis, int index, double value, QString &label, int y);
     QString T(txt::Id record) const;
 
-    RemotePanelContext &m_panel;
-    RemoteFrameContext &m_frame;
-    RemoteOnlineContext &m_online;
+    RemotePanelState &m_panel;
     std::unique_ptr<therapy::DeviceSessionSettingsLink> m_link;
     std::unique_ptr<therapy::OnlineHistory> m_onlineHistory;
 };

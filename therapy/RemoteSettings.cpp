@@ -13,14 +13,13 @@
 
 #include <limits>
 
-#include "device/RemoteFrameContext.h"
-#include "device/RemotePanelContext.h"
+#include "device/RemotePanelState.h"
+#include "therapy/core/SettingsTexts.h"
 #include "device/RemoteControls.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
-#include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsMessages.h"
 
@@ -36,8 +35,8 @@ void RemoteSettingsEditor::setUpController()
     m_settingsLink = std::make_unique<therapy::DeviceSessionSettingsLink>(m_panel.session());
     m_settings = std::make_unique<therapy::SettingsController>(*m_settingsLink, therapy::remoteUnitState(),
                                                                therapy::qmodeRestoreState(),
-                                                               m_context.settingsTexts());
-    m_settings->setRemoteOnlyMode(m_frame.remoteOnlyMode());
+                                                               therapy::SettingsTexts::from(m_panel.ui().translated()));
+    m_settings->setRemoteOnlyMode(m_panel.remoteOnlyMode());
     m_repeat = std::make_unique<therapy::HoldToRepeat>(*m_settings, therapy::remoteUnitState());
 }
 
@@ -92,8 +91,8 @@ bool RemoteSettingsEditor::eventFilter(QObject *watched, QEvent *event)
         if (!press && Timer3->isActive() && controlOf(watched) == m_activeControl) {
             Timer3->stop();
             GetProgram();
-            if (!m_frame.closing())
-                m_frame.startRefresh();
+            if (!m_panel.closing())
+                m_panel.startRefresh();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -150,7 +149,7 @@ LabeledEdit *const RemoteSettingsEditor::*const kEditMembers[] = {
 
 bool RemoteSettingsEditor::editConfirmed(int edit) const
 {
-    return therapy::editConfirmed(therapy::SettingEdit(edit), m_settings->settingsModel(), m_context.shownMode(),
+    return therapy::editConfirmed(therapy::SettingEdit(edit), m_settings->settingsModel(), m_panel.shownMode(),
                                   m_editValues[std::size_t(edit)]);
 }
 
@@ -167,8 +166,8 @@ therapy::SettingsView RemoteSettingsEditor::settingsView()
     for (int i = 0; i < therapy::kSettingEditCount; ++i)
         v.edits.edits[std::size_t(i)] = {(this->*kEditMembers[i])->text(), editConfirmed(i), m_editValues[std::size_t(i)]};
     v.lockTicked = lockbox->checkState() == Qt::Checked;
-    v.connected = m_context.connectedShown();
-    const std::optional<bool> running = m_context.runningShown();
+    v.connected = m_panel.connectedShown();
+    const std::optional<bool> running = m_panel.runningShown();
     v.shownRunning = running.value_or(false);
     v.runningKnown = running.has_value();
     v.selectedChoice = CPAPMODE->isChecked()       ? ModeChoice::Cpap
@@ -213,32 +212,32 @@ void RemoteSettingsEditor::showSettingsView(const therapy::SettingsView &v)
 bool RemoteSettingsEditor::settingsBusy() const
 {
     // A closing window changes nothing on the device.
-    return m_frame.closing() || m_settingsRunning || m_panel.sessionBusy();
+    return m_panel.settingsBusy();
 }
 
 void RemoteSettingsEditor::runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
 {
     if (settingsBusy())
         return;
-    m_frame.stopRefresh();
+    m_panel.stopRefresh();
     runSettings(operation);
-    if (!m_frame.closing())
-        m_frame.startRefresh();
+    if (!m_panel.closing())
+        m_panel.startRefresh();
 }
 
 void RemoteSettingsEditor::runSettings(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
 {
-    m_settingsRunning = true;
-    m_settings->setPortCaption(m_context.portCaption());
+    m_panel.setSettingsRunning(true);
+    m_settings->setPortCaption(m_panel.portCaption());
     therapy::SettingsView view = settingsView();
     const therapy::Effects effects = operation(view);
     // The identification the operation made is the window's, as the read-out's is.
-    m_context.noteIdentification(therapy::remoteUnitState().measurePointCount);
+    m_panel.noteIdentification(therapy::remoteUnitState().measurePointCount);
     showSettingsView(view);
     applySettingsEffects(effects);
-    if (!m_frame.closing())
+    if (!m_panel.closing())
         drawFromModel();
-    m_settingsRunning = false;
+    m_panel.setSettingsRunning(false);
 }
 
 void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view, std::optional<bool> runningBefore)
@@ -258,7 +257,7 @@ void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view, std::o
         read.setSerial(work->serial);
     m_settings->takeReadout(read);
     // The read-out's values stand behind the edits it filled.
-    const int mode = m_context.shownMode();
+    const int mode = m_panel.shownMode();
     for (int i = 0; i < therapy::kSettingEditCount; ++i)
         m_editValues[std::size_t(i)] = therapy::heldValue(therapy::SettingEdit(i), m_settings->settingsModel(), mode);
     drawFromModel();
@@ -299,14 +298,14 @@ bool RemoteSettingsEditor::refusedForFoundChange(const QString &what)
 
 QString RemoteSettingsEditor::stepSettingName(ActiveControl button) const
 {
-    return therapy::settingName(therapy::editOf(button), m_panel.connectedDescriptor(), m_context.shownMode(),
+    return therapy::settingName(therapy::editOf(button), m_panel.connectedDescriptor(), m_panel.shownMode(),
                                 m_settings->texts());
 }
 
 void RemoteSettingsEditor::drawFromModel()
 {
     const therapy::SettingsModel &model = m_settings->settingsModel();
-    const int mode = m_context.shownMode();
+    const int mode = m_panel.shownMode();
     // Green is a value the device holds; the rest take the window colour, their text kept.
     paintFromModel();
     const therapy::UnheldControls unheld = therapy::unheldControls(model, mode);
@@ -340,9 +339,9 @@ void RemoteSettingsEditor::drawFromModel()
     allowControl(ONOFFbutton, !unheld.onOff);
     // A running state no longer held is shown as neither running nor stopped.
     if (unheld.onOff && settingsView().runningKnown) {
-        ONOFFbutton->setTextColour(m_context.textColour());
-        ONOFFbutton->setFaceColour(m_context.buttonFaceColour());
-        m_context.showRunning(std::nullopt);
+        ONOFFbutton->setTextColour(m_panel.textColour());
+        ONOFFbutton->setFaceColour(m_panel.buttonFaceColour());
+        m_panel.showRunning(std::nullopt);
     }
 }
 
@@ -372,7 +371,7 @@ void RemoteSettingsEditor::applySettingsEffects(const therapy::Effects &effects)
     // The messages name the window as it stood when the operation ended.
     const therapy::MessageContext context = messageContext();
     for (const therapy::Effect &e : effects)
-        if (m_frame.closing() || !applyEffect(e, context))
+        if (m_panel.closing() || !applyEffect(e, context))
             return;
 }
 
@@ -385,34 +384,34 @@ bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::
 {
     switch (e.kind) {
     case EffectKind::Message: showMessage(e.message, context); break;
-    case EffectKind::SetTitle: m_context.showModelTitle(e.text); break;
+    case EffectKind::SetTitle: m_panel.showModelTitle(e.text); break;
     case EffectKind::ShowDisconnected:
-        m_context.showDisconnected();
+        m_panel.showDisconnected();
         break;
-    case EffectKind::StartClock: m_context.startClock(); break;
+    case EffectKind::StartClock: emit clockStartAsked(); break;
     case EffectKind::Enable: enableGroup(e.group, e.on); break;
     case EffectKind::ApplyModeLayout: applyModeLayout(e.layout); break;
-    case EffectKind::RunningShown: m_context.showRunning(e.on); break;
+    case EffectKind::RunningShown: m_panel.showRunning(e.on); break;
     case EffectKind::OnOffButtonActive:
-        ONOFFbutton->setTextColour(e.on ? kRunningGreen : m_context.textColour());
-        ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_context.buttonFaceColour());
+        ONOFFbutton->setTextColour(e.on ? kRunningGreen : m_panel.textColour());
+        ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_panel.buttonFaceColour());
         enableControls({ONOFFbutton}, true);
         break;
     case EffectKind::RampButtonState:
         setRampButtonAndLabels(e.on);
         // A ramp the device can start again no longer runs: the header says so at once.
         if (e.on)
-            m_context.showRampOn(false);
+            m_panel.showRampOn(false);
         break;
     case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;
     case EffectKind::StartLockOut: startLockOut(); break;
-    case EffectKind::CloseWindow: m_frame.closePanel(); return false;
+    case EffectKind::CloseWindow: m_panel.closePanel(); return false;
     case EffectKind::ReadOut:
-        if (!m_frame.readAgain()) {
-            m_frame.closePanel();
+        if (!m_panel.readAgain()) {
+            m_panel.closePanel();
             return false;
         }
-        m_frame.startRefresh();
+        m_panel.startRefresh();
         break;
     }
     return true;
@@ -422,13 +421,13 @@ void RemoteSettingsEditor::showMessage(const therapy::RemoteMessage &message, co
 {
     switch (message.kind) {
     case MessageKind::CommunicationError: m_panel.communicationErrorMessage(); break;
-    case MessageKind::UnitNotConnected: m_context.unitNotConnectedMessage(); break;
-    case MessageKind::NotAnPelora: m_context.notAnPeloraMessage(message.text); break;
+    case MessageKind::UnitNotConnected: m_panel.unitNotConnectedMessage(); break;
+    case MessageKind::NotAnPelora: m_panel.notAnPeloraMessage(message.text); break;
     case MessageKind::DeviceLocked: deviceLockedMessage(); break;
     case MessageKind::ModeChanged: modeChangedErrorMessage(message.text, message.second); break;
     case MessageKind::NotPossibleSaveSettingsOnCard: notPossibleSaveSettingsOnCardMessage(); break;
     case MessageKind::QmodeNotRestored: qmodeNotRestoredMessage(); break;
-    case MessageKind::OtherDevice: m_context.otherDeviceMessage(message.text, message.second); break;
+    case MessageKind::OtherDevice: m_panel.otherDeviceMessage(message.text, message.second); break;
     default:
         if (const auto box = therapy::settingsMessageBox(message, context, m_settings->texts()))
             m_panel.message(*box);
@@ -480,7 +479,7 @@ void RemoteSettingsEditor::enableGroup(ControlGroup group, bool on)
     case ControlGroup::OperatingTime:
     case ControlGroup::LogsEdit:
     case ControlGroup::OnlineButton:
-    case ControlGroup::RefreshButton: m_context.enablePartGroup(group, on); break;
+    case ControlGroup::RefreshButton: emit partGroupEnabled(group, on); break;
     case ControlGroup::RampButton: enableRampOnOffButton(on); break;
     case ControlGroup::HumidifierButton: enableHumidifierOnOffButton(on); break;
     case ControlGroup::HumidifierLevel: enableHumidifierLevelSettings(on); break;
@@ -495,7 +494,7 @@ void RemoteSettingsEditor::enableGroup(ControlGroup group, bool on)
 
 void RemoteSettingsEditor::startLockOut()
 {
-    m_context.startWriteLockOut();
+    m_panel.startWriteLockOut();
 }
 
 // ---- read-out and writes ----
@@ -514,7 +513,7 @@ void RemoteSettingsEditor::stepButtonDown(ActiveControl button)
     m_pressRefused = refusedForFoundChange(stepSettingName(button));
     if (m_pressRefused)
         return;
-    m_frame.stopRefresh();
+    m_panel.stopRefresh();
     bool repeat = false;
     runSettings([&](therapy::SettingsView &v) {
         therapy::HoldToRepeat::Result r = m_repeat->press(v, button);
@@ -523,8 +522,8 @@ void RemoteSettingsEditor::stepButtonDown(ActiveControl button)
             Timer3->start();
         return r.effects;
     });
-    if (!repeat && !m_frame.closing())
-        m_frame.startRefresh();
+    if (!repeat && !m_panel.closing())
+        m_panel.startRefresh();
 }
 
 void RemoteSettingsEditor::stepButtonUp(ActiveControl button)
@@ -572,8 +571,8 @@ void RemoteSettingsEditor::Timer3Timer(QObject *)
             Timer3->start();
         return r.effects;
     });
-    if (!repeat && !m_frame.closing())
-        m_frame.startRefresh();
+    if (!repeat && !m_panel.closing())
+        m_panel.startRefresh();
 }
 
 namespace {
@@ -623,7 +622,7 @@ void RemoteSettingsEditor::modeChoiceClick(ModeChoice choice)
 {
     if (settingsBusy())
         return;
-    m_frame.stopRefresh();
+    m_panel.stopRefresh();
     runSettings([&](therapy::SettingsView &v) { return m_settings->modeClick(v, choice); });
 }
 
@@ -662,18 +661,18 @@ void RemoteSettingsEditor::ResetDefaultClick(QObject *)
 
 void RemoteSettingsEditor::ONOFFbuttonClick(QObject *)
 {
-    if (settingsBusy() || refusedForFoundChange(T(m_context.runningShown().value_or(false) ? txt::StopOnline : txt::StartOnline)))
+    if (settingsBusy() || refusedForFoundChange(T(m_panel.runningShown().value_or(false) ? txt::StopOnline : txt::StartOnline)))
         return;
-    m_frame.stopRefresh();
+    m_panel.stopRefresh();
     // The online view's link is not this handler's: the view ends first.
-    if (m_frame.onlineHeld())
-        m_context.leaveOnlineView();
-    if (m_frame.closing())
+    if (m_panel.onlineHeld())
+        emit onlineLeaveAsked();
+    if (m_panel.closing())
         return;
     const auto confirmStop = [this] {
         const therapy::SettingsTexts &t = m_settings->texts();
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Aldmark"),
-                        m_context.messagePrefix() + QLatin1Char('\n') + t.confirm + QStringLiteral(" (")
+                        m_panel.messagePrefix() + QLatin1Char('\n') + t.confirm + QStringLiteral(" (")
                             + t.stringOff + QLatin1Char(')'),
                         QMessageBox::Ok | QMessageBox::Cancel);
         box.setObjectName(QStringLiteral("onOffConfirmation"));
@@ -682,8 +681,8 @@ void RemoteSettingsEditor::ONOFFbuttonClick(QObject *)
         return platform::execModal(box) == QMessageBox::Ok;
     };
     runSettings([&](therapy::SettingsView &v) { return m_settings->onOffClick(v, confirmStop); });
-    if (!m_frame.closing())
-        m_frame.startRefresh();
+    if (!m_panel.closing())
+        m_panel.startRefresh();
 }
 
 void RemoteSettingsEditor::rampOnOffButtonClick(QObject *)
@@ -711,10 +710,10 @@ void RemoteSettingsEditor::restoreQmodeBeforeClose()
 {
     if (!therapy::qmodeRestoreState().pending || !m_settings)
         return;
-    m_settingsRunning = true;
-    m_settings->setPortCaption(m_context.portCaption());
+    m_panel.setSettingsRunning(true);
+    m_settings->setPortCaption(m_panel.portCaption());
     const therapy::Effects effects = m_settings->restoreQmodeBeforeClose();
-    m_settingsRunning = false;
+    m_panel.setSettingsRunning(false);
     for (const therapy::Effect &e : effects) {
         if (e.kind == EffectKind::Message && e.message.kind == MessageKind::QmodeNotRestored)
             qmodeNotRestoredMessage();

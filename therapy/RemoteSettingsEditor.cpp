@@ -11,12 +11,10 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "device/RemoteFrameContext.h"
-#include "device/RemotePanelContext.h"
+#include "device/RemotePanelState.h"
 #include "device/RemoteControls.h"
 #include "device/core/RemoteUnitStatics.h"
 #include "platform/ColorButton.h"
-#include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/RemoteShared.h"
 #include "therapy/core/SettingsTexts.h"
 
@@ -29,9 +27,8 @@ constexpr int kLineEditTextRoom = 8;
 
 } // namespace
 
-RemoteSettingsEditor::RemoteSettingsEditor(RemotePanelContext &panel, RemoteFrameContext &frame,
-                                           RemoteSettingsContext &context, RemoteCardContext &card)
-    : QObject(&panel.host()), m_panel(panel), m_frame(frame), m_context(context), m_card(card)
+RemoteSettingsEditor::RemoteSettingsEditor(RemotePanelState &panel)
+    : QObject(&panel.host()), m_panel(panel)
 {
 }
 
@@ -138,7 +135,7 @@ therapy::ActiveControl RemoteSettingsEditor::controlOf(const QObject *object) co
 void RemoteSettingsEditor::localize()
 {
     const device::RemoteUnitStatics &statics = device::remoteUnitStatics();
-    CPAPSet->setTitle(m_context.settingsGroupTitle());
+    CPAPSet->setTitle(T(txt::SettingsMenu));
     pk6Mode->setTitle(T(txt::MODE));
     CPAPMODE->setText(T(txt::CPAP));
     BilevelMode->setText(T(txt::PSV));
@@ -338,8 +335,8 @@ void RemoteSettingsEditor::showRunning(const device::ReadoutView &view)
 {
     // A running state that was not read is shown as neither, and a click could only guess.
     const bool running = view.running && view.runningKnown;
-    ONOFFbutton->setTextColour(running ? kRunningGreen : m_context.textColour());
-    ONOFFbutton->setFaceColour(running ? kMoneyGreen : m_context.buttonFaceColour());
+    ONOFFbutton->setTextColour(running ? kRunningGreen : m_panel.textColour());
+    ONOFFbutton->setFaceColour(running ? kMoneyGreen : m_panel.buttonFaceColour());
     enableControls({ONOFFbutton}, view.runningKnown);
     if (!view.countsRunningWrites)
         return;
@@ -358,7 +355,7 @@ void RemoteSettingsEditor::resetRunningWrites()
 void RemoteSettingsEditor::showModeButtons(const device::ReadoutView &view)
 {
     if (!m_panel.connectedDescriptor().hasVelvi) {
-        const int mode = m_context.shownMode();
+        const int mode = m_panel.shownMode();
         if (mode == 1 || mode == 3) {
             BilevelMode->setChecked(true);
             CPAPMODE->setChecked(false);
@@ -541,7 +538,7 @@ void RemoteSettingsEditor::setVelviLabels()
 void RemoteSettingsEditor::setRampButtonAndLabels(bool canStart)
 {
     rampOnOffButton->setText(canStart ? T(txt::RampOn) : T(txt::RampOff));
-    rampOnOffButton->setFaceColour(canStart ? m_context.buttonFaceColour() : kMoneyGreen);
+    rampOnOffButton->setFaceColour(canStart ? m_panel.buttonFaceColour() : kMoneyGreen);
     showRampTimeLeft(!canStart);
 }
 
@@ -556,12 +553,12 @@ void RemoteSettingsEditor::showRampOnOffButton(bool visible) { rampOnOffButton->
 void RemoteSettingsEditor::setHumidifierButtonText(bool canSwitchOn)
 {
     humidifierOnOffButton->setText(canSwitchOn ? T(txt::HumidifierOn) : T(txt::HumidifierOff));
-    humidifierOnOffButton->setFaceColour(canSwitchOn ? m_context.buttonFaceColour() : kMoneyGreen);
+    humidifierOnOffButton->setFaceColour(canSwitchOn ? m_panel.buttonFaceColour() : kMoneyGreen);
 }
 
 void RemoteSettingsEditor::showHumidifierLevelSettings(bool visible)
 {
-    const bool shown = visible && !m_frame.remoteOnlyMode();
+    const bool shown = visible && !m_panel.remoteOnlyMode();
     humidifier->setShown(shown);
     setVisibleAll({humidifierDown, humidifierUp}, shown);
 }

@@ -24,10 +24,7 @@ class QLabel;
 class QRadioButton;
 class QTimer;
 class LabeledEdit;
-class RemoteFrameContext;
-class RemotePanelContext;
-class RemoteCardContext;
-class RemoteSettingsContext;
+class RemotePanelState;
 namespace platform {
 class ColorButton;
 }
@@ -35,8 +32,7 @@ class ColorButton;
 class RemoteSettingsEditor : public QObject {
     Q_OBJECT
 public:
-    RemoteSettingsEditor(RemotePanelContext &panel, RemoteFrameContext &frame, RemoteSettingsContext &context,
-                         RemoteCardContext &card);
+    explicit RemoteSettingsEditor(RemotePanelState &panel);
     ~RemoteSettingsEditor() override;
 
     // The settings group and the mode box, in the window's order of controls.
@@ -205,6 +201,14 @@ public:
 
     QTimer *Timer3 = nullptr;
 
+signals:
+    // A control of the read-out panel, the online view or the frame (clock, counters, logs,
+    // Online, Refresh) takes input or not.
+    void partGroupEnabled(therapy::ControlGroup group, bool on);
+    // The date and time pickers follow the PC clock again.
+    void clockStartAsked();
+    // The online view ends before a command that needs a link of its own.
+    void onlineLeaveAsked();
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -256,17 +260,13 @@ private:
     bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
     QString T(txt::Id record) const;
 
-    RemotePanelContext &m_panel;
-    RemoteFrameContext &m_frame;
-    RemoteSettingsContext &m_context;
-    RemoteCardContext &m_card;
+    RemotePanelState &m_panel;
     std::unique_ptr<therapy::DeviceSessionSettingsLink> m_settingsLink;
     std::unique_ptr<therapy::SettingsController> m_settings;
     std::unique_ptr<therapy::HoldToRepeat> m_repeat;
     therapy::ActiveControl m_activeControl = therapy::ActiveControl::None;
     // The values the edits show, in the device's units: read, or chosen with the step buttons.
     std::array<std::optional<qint32>, therapy::kSettingEditCount> m_editValues;
-    bool m_settingsRunning = false;
     // A change the device was found in, told and held for until this moment (empty: none).
     QDateTime m_foundChangeHeldUntil;
     QString m_foundModeName;     // the mode found, when it was the mode that changed

@@ -22,7 +22,7 @@
 #include <ctime>
 #include <vector>
 
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/core/PowerTimeouts.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"

@@ -156,6 +156,35 @@ TEST_F(TdfOnStubTest, FailedTefOpenNamesTheFileBeingOpened)
     EXPECT_EQ(on.document.state().currentFile, on.dir.filePath("bert.tdf"));
 }
 
+// A .tef in a folder whose name is not text (Latin-1 "café"): its deciphered copy cannot be made
+// under that name, and the error names the copy as the window shows names and says why; the
+// .tef is kept as it was.
+TEST_F(TdfOnStubTest, ATefWhoseFolderNameIsNotTextSaysWhyItIsNotDeciphered)
+{
+    const QByteArray folder = QFile::encodeName(on.dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray bytes = DocumentRoadTest::tefBytes(tdf_files::annaFile(), "right");
+    const int fd = ::open((folder + "/anna.tef").constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    const QString tef = platform::fileNameFromBytes(folder + "/anna.tef");
+    forgetTold();
+    ModalScript script;
+    script.then(DocumentRoadTest::typePassword(QStringLiteral("right")));
+    on.commands->openEnciphered(tef);
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_EQ(on.stub.errors.size(), 1) << told().toStdString();
+    const QString error = platform::shownFileName(on.stub.errors.first());
+    EXPECT_TRUE(error.contains("Cannot create file")) << error.toStdString();
+    EXPECT_TRUE(error.contains("caf\\xE9/~anna.TDF")) << error.toStdString();
+    EXPECT_TRUE(error.contains("A name holds bytes that are not text")) << error.toStdString();
+    EXPECT_EQ(platform::readFileBytes(tef, 1 << 20).bytes, bytes);
+    EXPECT_FALSE(on.document.isOpen());
+    // Given a text name again, so that the test's folder can be removed.
+    EXPECT_EQ(::rename(folder.constData(), (QFile::encodeName(on.dir.path()) + "/cafe").constData()), 0);
+}
+
 // A wrong password or a damaged file shows its message and leaves nothing: no "~" file,
 // no temporary file, nothing loaded.
 TEST_F(TdfOnStubTest, BadTefFilesLeaveNothingBehind)

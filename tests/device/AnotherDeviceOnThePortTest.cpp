@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "CableSwitch.h"
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/StatusWindow.h"

@@ -10,7 +10,7 @@
 #include <QtEndian>
 
 #include "common/StubDeviceRoom.h"
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "shell/DeviceCommands.h"
 #include "shell/ExclusiveWork.h"
 

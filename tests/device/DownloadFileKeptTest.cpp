@@ -21,7 +21,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/PatientHeader.h"
 #include "data/core/TdfCodec.h"
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteReadoutPanel.h"
 #include "platform/core/FileAccess.h"
 

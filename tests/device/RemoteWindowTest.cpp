@@ -26,7 +26,7 @@
 
 #include "common/ShownPart.h"
 #include "common/StubDeviceRoom.h"
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DevicePackedDateTime.h"

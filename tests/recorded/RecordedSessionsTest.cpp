@@ -13,7 +13,7 @@
 #include <chrono>
 #include <map>
 
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "therapy/RemoteSettingsEditor.h"

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "common/CutTexts.h"
 #include "common/ShownPart.h"

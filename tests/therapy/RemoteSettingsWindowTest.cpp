@@ -21,7 +21,7 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "devicelink/DeviceProtocol.h"

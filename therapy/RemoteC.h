@@ -1,8 +1,9 @@
 #pragma once
-// The control panel: looks at and changes the device on the serial port. The window holds the
-// frame (the model line, the port, Refresh and Close), the connection, the read-out session and
-// the messages, and owns the three parts it wires together: the read-out panel (hour counters,
-// logs, clock and their commands), the settings editor and the online view.
+// The control panel: looks at and changes the device on the serial port; the settings window of
+// the device. The window holds the frame (the model line, the port, Refresh and Close) and the
+// read-out session, and owns the shared state and the three parts it wires together by their
+// signals: the read-out panel (hour counters, logs, clock and their commands), the settings
+// editor and the online view.
 #include "TextRecords.h"
 #include <QColor>
 #include <QDialog>
@@ -14,16 +15,15 @@
 #include <functional>
 #include <optional>
 
-#include "device/RemoteFrameContext.h"
-#include "device/RemotePanelContext.h"
+#include "device/RemoteDialogs.h"
+#include "device/RemotePanelState.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/ModelTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/UiServices.h"
-#include "therapy/RemoteOnlineContext.h"
-#include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/RemoteLayout.h"
+#include "therapy/core/SettingsEffects.h"
 
 class BoundDeviceLink;
 class DeviceDownload;
@@ -43,12 +43,8 @@ class DeviceSession;
 struct ReadoutView;
 }
 
-class TRemote : public QDialog,
-                public RemotePanelContext,
-                public RemoteFrameContext,
-                public RemoteOnlineContext,
-                public RemoteSettingsContext,
-                public RemoteCardContext {
+// The port chooser and the tick-box confirmation are the remote unit's (RemoteDialogs).
+class TRemote : public QDialog, public RemoteDialogs {
     Q_OBJECT
 public:
     // The main window's menu entries whose captions the panel shows.
@@ -96,26 +92,17 @@ public:
     // the window is to close.
     bool GetValuesFromDevice();
 
-    // ---- ports and messages ----
-    static QStringList GetComPorts(const QStringList &list);
-    // 1 when a port was chosen (written into port), -1 otherwise.
-    static int SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner);
+    // ---- ports and messages (the shared state composes the device's) ----
     void COMButtonClick(QObject *sender);
-    void unitNotConnectedMessage() override;
-    void notAnPeloraMessage(const QString &identification) override;
-    void otherDeviceMessage(const QString &found, const QString &work) override;
-    // The session's identification found another device than the window's: named, and true.
-    bool otherDeviceFound();
-    void communicationErrorMessage() override;
+    void unitNotConnectedMessage();
+    void notAnPeloraMessage(const QString &identification);
+    void otherDeviceMessage(const QString &found, const QString &work);
+    void communicationErrorMessage();
     void dateTimeErrorMessage(const QString &caption);
     void PCSWUpgradeMessage();
 
-    // ---- tick-box confirmation (needs no open remote window) ----
-    // Yes when Yes was chosen with the box ticked, No otherwise.
-    static shell::MessageAnswer AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
-                                                   shell::MessageIcon icon, int widthChars);
-
-    // ---- the parts ----
+    // ---- the shared state and the parts ----
+    RemotePanelState *panelState = nullptr;
     RemoteReadoutPanel *readoutPanel = nullptr;
     RemoteSettingsEditor *settingsEditor = nullptr;
     RemoteOnlineView *onlineView = nullptr;
@@ -123,7 +110,6 @@ public:
     // ---- what the parts share ----
     QString remotePortName;
     QString &remoteModelCaption;
-    qint16 measurePointCount = 0;
     int connectResult = 0;
     QMessageBox *connectingDialog = nullptr;
     QColor buttonShade;
@@ -152,96 +138,29 @@ public:
     platform::ColorButton *Closebt = nullptr;
     QTimer *Timer2 = nullptr;
 
-    QString T(txt::Id record) const override;
+    QString T(txt::Id record) const;
     // A menu entry's caption in the interface language, without its keyboard letter.
     QString menuCaption(MenuEntry entry) const;
     // The first program argument is exactly "/Remote".
-    bool remoteOnlyMode() const override;
-    // The port text the link is opened with.
-    QString linkPortText() const;
+    bool remoteOnlyMode() const;
     // The model of deviceModelFlags.
     device::DeviceModel connectedModel() const { return deviceModelFlags.model(); }
-    const device::ModelDescriptor &connectedDescriptor() const override
-    {
-        return device::modelDescriptor(connectedModel());
-    }
-    bool closing() const override { return m_closing; }
+    const device::ModelDescriptor &connectedDescriptor() const { return device::modelDescriptor(connectedModel()); }
+    bool closing() const;
     // The title names the menu entry and the model caption.
-    void showModelTitle(const QString &caption) override;
-    void showSerialNumber();
-    // The device shown running (green) or stopped (grey), its picture beside it.
-    void showRunning(std::optional<bool> running) override;
-    void showRampOn(bool on) override;
+    void showModelTitle(const QString &caption);
     // No value shown stands as read from the device: the device is not reached.
     void setWindowColorOnAllValues();
     // The client height the screen's free area leaves for the window, frame counted.
-    int screenClientHeight() const override;
+    int screenClientHeight() const;
     QSize screenClientSize() const;
+    // Where the row of buttons under the groups ends.
+    int buttonsBottom() const;
     // The least client size at which no control stands on another, as last laid out.
     QSize leastClientSize() const { return m_leastClient; }
 
-    // ---- what the parts ask of the panel ----
-    QWidget &host() override { return *this; }
-    device::DeviceSession &session() override;
-    bool sessionBusy() const override;
-    QString modelCaption() const override { return remoteModelCaption; }
-    bool openCommandSession(const std::function<void()> &unread) override;
-    void endCommandSession() override;
-    QString shortDateFormat() const override;
-    QString panelTitle() const override { return windowTitle(); }
-    QString connectionCaption() const override;
-    shell::MessageAnswer message(const shell::Message &m) override;
-    shell::MessageAnswer confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
-                int widthChars) override;
-    void notAnPeloraMessage() override { notAnPeloraMessage(remoteModelCaption); }
-    void startDownloadLockOut() override;
-    void showSettingsAgain() override;
-    void setPanelEnabled(bool enabled) override { setEnabled(enabled); }
-    void readAgainAfterErase() override;
-
-    // ---- what the frame's parts ask of it ----
-    void stopRefresh() override;
-    void startRefresh() override;
-    void setRefreshInterval(int intervalMs) override;
-    void closePanel() override;
-    bool readAgain() override;
-    bool onlineHeld() const override { return onlineSessionActive; }
-    void setOnlineHeld(bool held) override { onlineSessionActive = held; }
-    void forgetIdentifiedModel() override;
-    int buttonsBottom() const override;
-    void layOut() override;
-    void enableConnectionButtons(bool on) override;
-
-    // ---- what the online view asks of it ----
-    bool openLink() override;
-    bool identifyOnOpenLink() override;
-    void noAnswerMessage() override;
-    bool settingsBusy() const override;
-    void settingsMessage(therapy::MessageKind kind) override;
-
-    // ---- what the settings editor asks of it ----
-    bool connectedShown() const override;
-    std::optional<bool> runningShown() const override;
-    void showDisconnected() override;
-    void noteIdentification(int pointCount) override;
-    int shownMode() const override { return deviceMode; }
-    QString portCaption() const override;
-    void enablePartGroup(therapy::ControlGroup group, bool on) override;
-    void startClock() override;
-    void leaveOnlineView() override;
-    void startWriteLockOut() override;
-    therapy::SettingsTexts settingsTexts() const override;
-    QString settingsGroupTitle() const override;
-    QString messagePrefix() const override;
-    QColor buttonFaceColour() const override { return buttonShade; }
-    QColor textColour() const override { return remoteTextColour; }
-
-    // ---- what Save on card asks of it ----
-    QString serialNumber() const override;
-    QString cardMenuCaption() const override;
-    QString cardFolder() const override;
-    void findCardFolder() override;
-    void keepCardFolder(const QString &folder) override;
+    device::DeviceSession &session();
+    bool sessionBusy() const;
 
     // Runs FormClose once, however the window was closed.
     void finishClose();
@@ -256,6 +175,18 @@ protected:
 private:
     std::optional<bool> m_runningBeforeReadout;
     void buildControls();
+    // The shared state's and the parts' signals answered by the frame.
+    void connectParts();
+    void takeFrameStep(RemotePanelState::FrameStep step);
+    // The header as the shared state shows the device.
+    void showHeader(RemotePanelState::HeaderItem item);
+    void showRunning(std::optional<bool> running, bool withPicture);
+    void showRampOn(bool on);
+    void showSerialNumber(const QString &serial);
+    // A part's control group takes input or not.
+    void enablePartGroup(therapy::ControlGroup group, bool on);
+    void readAgainAfterErase();
+    void closePanel();
     void buildTitleLine();
     void buildButtons();
     void buildTimers();
@@ -287,9 +218,6 @@ private:
     Parts m_parts;
     bool m_placing = false;
     bool m_waitCursor = false;
-    bool m_closing = false;
-    // A command's session found its device: a question of the command may lose it again.
-    bool m_commandIdentified = false;
     QSize m_leastClient;
     bool m_positionTaken = false;
     // What the least size was found for, the window's size aside.

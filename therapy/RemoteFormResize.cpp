@@ -1,7 +1,8 @@
 // The control panel's layout: every control placed for the window's size, model, mode and
 // texts; below the least size at which none stands on another the controls scroll, and the
 // window never grows beyond the screen's free area.
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
+#include "device/RemotePanelState.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -164,16 +165,17 @@ void placeControls(TRemote &window, const therapy::RemoteControls<QWidget *> &co
 
 int TRemote::screenClientHeight() const
 {
-    return screenClientSize().height();
+    return panelState->screenClientHeight();
 }
 
 QSize TRemote::screenClientSize() const
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QRect frame = frameGeometry();
-    return screen->availableGeometry().size() - QSize(frame.width() - width(), frame.height() - height());
+    return panelState->screenClientSize();
+}
+
+int TRemote::buttonsBottom() const
+{
+    return Closebt->y() + Closebt->height();
 }
 
 void TRemote::buildScrollArea()
@@ -289,6 +291,7 @@ void TRemote::FormResize(QObject *)
         if (size() == client)
             break;
     }
+    panelState->setButtonsBottom(buttonsBottom());
     m_placing = false;
 }
 

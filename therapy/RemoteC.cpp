@@ -1,6 +1,6 @@
 // The control panel's frame: its controls and parts, creation, timers, Refresh, the theme, the
 // layout of every control and the remote-only mode of the program.
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "TextRecords.h"
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include "device/DeviceRoomState.h"
 #include "device/Download.h"
 #include "device/RemoteControls.h"
+#include "device/RemotePanelState.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/SerialPortList.h"
@@ -79,12 +80,15 @@ TRemote::TRemote(const shell::UiServices &ui, const Parts &parts, QWidget *paren
         resize(size().boundedTo(free.size()));
         move(place ? *place : free.center() - QPoint(width() / 2, height() / 2));
     }
-    readoutPanel = new RemoteReadoutPanel(*this);
-    settingsEditor = new RemoteSettingsEditor(*this, *this, *this, *this);
-    onlineView = new RemoteOnlineView(*this, *this, *this);
+    panelState = new RemotePanelState(ui, *this, parts.link, parts.download, parts.config, parts.commandLine,
+                                      {remoteModelCaption, deviceModelFlags, onlineSessionActive, deviceMode});
+    readoutPanel = new RemoteReadoutPanel(*panelState);
+    settingsEditor = new RemoteSettingsEditor(*panelState);
+    onlineView = new RemoteOnlineView(*panelState);
     buildControls();
     buildScrollArea();
     connectHandlers();
+    connectParts();
     Remote = this;
     FormCreate(this);
 }
@@ -143,6 +147,7 @@ void TRemote::buildButtons()
     // The Online button stands in the row, where Refresh stands while the device runs.
     onlineView->buildButton();
     Closebt = button("Closebt", QStringLiteral("&Close"), 573);
+    panelState->setButtonsBottom(buttonsBottom());
 }
 
 void TRemote::buildTimers()
@@ -177,13 +182,12 @@ QString TRemote::T(txt::Id record) const
 
 bool TRemote::remoteOnlyMode() const
 {
-    const QStringList args = m_parts.commandLine;
-    return !args.isEmpty() && args.first() == QLatin1String("/Remote");
+    return panelState->remoteOnlyMode();
 }
 
-QString TRemote::linkPortText() const
+bool TRemote::closing() const
 {
-    return device::remoteLinkPortText(COM1bt->text());
+    return panelState->closing();
 }
 
 void TRemote::showModelTitle(const QString &caption)
@@ -196,13 +200,14 @@ void TRemote::showModelTitle(const QString &caption)
     setWindowTitle(model.isEmpty() ? title : title + QStringLiteral(" - ") + model);
 }
 
-void TRemote::showRunning(std::optional<bool> running)
+void TRemote::showRunning(std::optional<bool> running, bool withPicture)
 {
     // Not read: neither the running green nor the stopped grey.
     remote_panel::setTextColour(OnOffRemote, !running ? QColor(0x80, 0, 0)
                                     : *running    ? remote_panel::kRunningGreen
                                                   : remote_panel::kStoppedGray);
-    Zento8Connected->setVisible(!remoteOnlyMode());
+    if (withPicture)
+        Zento8Connected->setVisible(!remoteOnlyMode());
 }
 
 void TRemote::FormCreate(QObject *)
@@ -276,6 +281,7 @@ void TRemote::applyTheme()
     const bool light = isLight(windowColour);
     buttonShade = QColor(shadeChannel(windowColour.red(), light), shadeChannel(windowColour.green(), light),
                          shadeChannel(windowColour.blue(), light));
+    panelState->setColours(buttonShade, remoteTextColour);
     for (platform::ColorButton *b : {Closebt, COM1bt, Connexionbt})
         b->setFaceColour(buttonShade);
     settingsEditor->applyTheme(windowColour, buttonShade);
@@ -287,16 +293,16 @@ void TRemote::applyTheme()
 // The port of the ini, or one chosen first when it names none; then the first read-out.
 void TRemote::openFirstReadout()
 {
-    COM1bt->setText(m_parts.serialPort);
+    panelState->showPort(m_parts.serialPort);
     remotePortName = COM1bt->text();
     if (!device::isUsablePortName(remotePortName))
         connectResult = SerPortClick(remotePortName, shell::MessageIcon::Question, this);
     if (connectResult == -1)
         return;
-    COM1bt->setText(remotePortName);
+    panelState->showPort(remotePortName);
     storePort(remotePortName);
     // The window is for the device its first read-out finds, until it is opened anew.
-    session().beginWork();
+    panelState->session().beginWork();
     if (GetValuesFromDevice()) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
             dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + menuCaption(MenuEntry::RemoteControl));
@@ -358,6 +364,7 @@ void TRemote::applyRemoteOnlyMode()
 void TRemote::FontColor()
 {
     remoteTextColour = isLight(m_parts.windowColour) ? QColor(Qt::black) : QColor(Qt::white);
+    panelState->setColours(buttonShade, remoteTextColour);
     QList<QWidget *> targets{this, Label5, Label1, Closebt, COM1bt, Connexionbt};
     targets << settingsEditor->themedTexts() << readoutPanel->themedTexts() << onlineView->themedTexts();
     if (connectingDialog)
@@ -413,9 +420,9 @@ void TRemote::reject()
 
 void TRemote::finishClose()
 {
-    if (m_closing)
+    if (closing())
         return;
-    m_closing = true;
+    panelState->setClosing();
     FormClose(this);
 }
 
@@ -445,7 +452,7 @@ void TRemote::CloseBtClick(QObject *)
 void TRemote::ConnexionBtClick(QObject *)
 {
     // A window that is closing reads nothing more.
-    if (m_closing)
+    if (closing())
         return;
     setWaitCursor(true);
     if (connectingDialog) {
@@ -469,14 +476,14 @@ void TRemote::ConnexionBtClick(QObject *)
         setWaitCursor(false);
         CloseBtClick(this);
     }
-    if (!m_closing)
+    if (!closing())
         Timer2->start();
 }
 
 void TRemote::Timer2Timer(QObject *)
 {
     // A read-out started by another handler is still talking to the device.
-    if (m_closing || sessionBusy())
+    if (closing() || sessionBusy())
         return;
     if (!GetValuesFromDevice()) {
         Timer2->stop();

@@ -1,9 +1,10 @@
 // The control panel's texts, all from the main window's translated texts.
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "TextRecords.h"
 
 #include <QLabel>
 
+#include "device/RemotePanelState.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/RemoteUnitStatics.h"
 #include "platform/ColorButton.h"
@@ -13,7 +14,7 @@
 void TRemote::LocalizeWindow()
 {
     setWindowTitle(menuCaption(MenuEntry::RemoteControl));
-    OnOffRemote->setText(T(txt::RemoteDisconnected));
+    panelState->showConnected(false);
     // The limit texts and hint prefixes first: the editor's hints take them.
     device::remoteUnitStatics().composeLimitTexts([this](txt::Id r) { return T(r); });
     settingsEditor->localize();

@@ -1,6 +1,6 @@
 // The control panel's read-out: one link session that identifies the device, asks the core what
 // the panel shows of it and hands that to the frame and the parts.
-#include "device/RemoteC.h"
+#include "therapy/RemoteC.h"
 #include "TextRecords.h"
 
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include "device/DeviceLinkWindow.h"
 #include "device/Download.h"
 #include "device/RemoteControls.h"
+#include "device/RemotePanelState.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/FamilyReadout.h"
@@ -21,25 +22,7 @@
 
 void TRemote::GetDeviceType()
 {
-    const device::DeviceIdentification &id = session().identify();
-    // Another device than the window's is named by its message: the window keeps its own.
-    if (id.otherDevice) {
-        if (const std::optional<device::WorkDevice> &work = session().workDevice())
-            deviceModelFlags = device::MachineModelFlags::forModel(work->row->model);
-        return;
-    }
-    remoteModelCaption.clear();
-    measurePointCount = id.pointCount;
-    // A device that does not answer leaves no model to name.
-    if (!id.answered()) {
-        Label1->clear();
-        return;
-    }
-    if (id.status == device::DeviceIdentification::Status::Known)
-        deviceModelFlags = device::MachineModelFlags::forModel(id.model().model);
-    remoteModelCaption = id.caption();
-    Label1->setText(id.text);
-    m_parts.config.messagePrefix = remoteModelCaption;
+    panelState->identify();
 }
 
 QString TRemote::getSerialNoFromDevice()
@@ -47,30 +30,13 @@ QString TRemote::getSerialNoFromDevice()
     return session().identification().serial;
 }
 
-bool TRemote::otherDeviceFound()
-{
-    const device::DeviceSession &s = session();
-    if (!s.identification().otherDevice)
-        return false;
-    otherDeviceMessage(s.identification().name(), s.workDevice() ? s.workDevice()->name : QString());
-    return true;
-}
-
-void TRemote::showSerialNumber()
-{
-    Label5->setText(getSerialNoFromDevice());
-    QFont bold = Label5->font();
-    bold.setBold(true);
-    Label5->setFont(bold);
-}
-
 bool TRemote::GetValuesFromDevice()
 {
     device::DeviceSession &session = m_parts.link.session();
     // Whether the window showed the device running, for a change the read-out finds.
-    m_runningBeforeReadout = runningShown();
+    m_runningBeforeReadout = panelState->runningShown();
     startReadout();
-    if (!onlineSessionActive && !session.open(linkPortText())) {
+    if (!onlineSessionActive && !session.open(panelState->linkPortText())) {
         setWindowColorOnAllValues();
         session.close();
         Timer2->stop();
@@ -80,15 +46,15 @@ bool TRemote::GetValuesFromDevice()
     GetDeviceType();
     // The window shows the device it was opened for; another found on the port closes it.
     if (session.identification().otherDevice)
-        return failReadout([this] { otherDeviceFound(); });
+        return failReadout([this] { panelState->otherDeviceFound(); });
     const bool known = showIdentification(session.readSettingsVersion());
-    if (measurePointCount == 0)
+    if (panelState->measurePointCount() == 0)
         return failReadout([this] {
             Label1->setText(T(txt::RemoteDisconnected));
             unitNotConnectedMessage();
         });
-    OnOffRemote->setText(T(txt::RemoteConnected));
-    showSerialNumber();
+    panelState->showConnected(true);
+    panelState->showSerialNumber();
     if (connectedModel() == device::DeviceModel::Unknown)
         return failReadout([this] { notAnPeloraMessage(remoteModelCaption); });
 
@@ -104,7 +70,7 @@ void TRemote::startReadout()
     deviceModelFlags.clear();
     deviceMode = 0;
     readoutPanel->startReadout();
-    OnOffRemote->setText(T(txt::RemoteDisconnected));
+    panelState->showConnected(false);
 }
 
 // The model's first facts: false when the program is too old for the device's settings.
@@ -116,7 +82,7 @@ bool TRemote::showIdentification(std::optional<qint32> settingsVersion)
     readoutPanel->showIdentification(start);
     settingsEditor->showIdentification(start);
     if (!remoteOnlyMode())
-        showModelTitle(remoteModelCaption);
+        panelState->showModelTitle(remoteModelCaption);
     device::remoteUnitStatics().composeRefusals([this](txt::Id r) { return T(r); },
                                                 readoutPanel->refusalParts(remoteModelCaption));
     return !start.programTooOld;
@@ -136,7 +102,7 @@ bool TRemote::failReadout(const std::function<void()> &message)
 void TRemote::showReadout(const device::ReadoutView &v)
 {
     deviceMode = v.deviceMode;
-    showRampOn(v.rampOn);
+    panelState->showRampOn(v.rampOn);
     settingsEditor->showRampAndHumidifier(v);
     settingsEditor->showModeChoices(v.choices);
     if (v.clockGroupsEnabled)
@@ -158,7 +124,7 @@ void TRemote::showReadout(const device::ReadoutView &v)
     settingsEditor->showSwitches(v);
     readoutPanel->enableLogsEdit(v.logsEnabled);
     Connexionbt->setEnabled(!v.running);
-    showRunning(v.runningKnown ? std::optional<bool>(v.running) : std::nullopt);
+    panelState->showRunning(v.runningKnown ? std::optional<bool>(v.running) : std::nullopt);
     settingsEditor->showRunning(v);
 
     if (!onlineSessionActive)
@@ -179,7 +145,7 @@ bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *v
 void TRemote::setWindowColorOnAllValues()
 {
     // Whether the device runs is not known either: neither the running green nor the stopped grey.
-    remote_panel::setTextColour(OnOffRemote, QColor(0x80, 0, 0));
+    panelState->showRunning(std::nullopt, false);
     settingsEditor->setWindowColorOnAllValues();
     readoutPanel->setWindowColorOnOperatingTime();
     readoutPanel->setWindowColorOnLogsEdit();
@@ -203,86 +169,14 @@ void TRemote::showRemoteOnlyState(bool running)
             setWindowTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
 }
 
-// ---- what the parts ask of the panel ----
-
 device::DeviceSession &TRemote::session()
 {
-    return m_parts.link.session();
+    return panelState->session();
 }
 
 bool TRemote::sessionBusy() const
 {
-    return m_parts.link.callRunning() || m_parts.download.eraseWaiting();
-}
-
-bool TRemote::openCommandSession(const std::function<void()> &unread)
-{
-    m_commandIdentified = false;
-    deviceModelFlags.clear();
-    Timer2->stop();
-    if (!session().open(linkPortText())) {
-        unread();
-        communicationErrorMessage();
-        return false;
-    }
-    GetDeviceType();
-    if (otherDeviceFound()) {
-        unread();
-        return false;
-    }
-    showModelTitle(remoteModelCaption);
-    if (measurePointCount == 0) {
-        unread();
-        Label1->setText(T(txt::RemoteDisconnected));
-        OnOffRemote->setText(T(txt::RemoteDisconnected));
-        unitNotConnectedMessage();
-        return false;
-    }
-    m_commandIdentified = true;
-    return true;
-}
-
-void TRemote::endCommandSession()
-{
-    // The session identified the device again after the command's question; what it found is told.
-    if (std::exchange(m_commandIdentified, false) && !otherDeviceFound() && !session().identification().answered()) {
-        Label1->setText(T(txt::RemoteDisconnected));
-        OnOffRemote->setText(T(txt::RemoteDisconnected));
-        unitNotConnectedMessage();
-    }
-    session().close();
-    Timer2->start();
-}
-
-QString TRemote::shortDateFormat() const
-{
-    return m_ui.dateFormat();
-}
-
-QString TRemote::connectionCaption() const
-{
-    return Connexionbt->text();
-}
-
-shell::MessageAnswer TRemote::message(const shell::Message &m)
-{
-    return m_ui.message(m);
-}
-
-shell::MessageAnswer TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
-                     int widthChars)
-{
-    return AskForConfirmation(text, tickCaption, caption, icon, widthChars);
-}
-
-void TRemote::startDownloadLockOut()
-{
-    m_parts.download.startLockOut();
-}
-
-void TRemote::showSettingsAgain()
-{
-    settingsEditor->GetProgram();
+    return panelState->sessionBusy();
 }
 
 void TRemote::readAgainAfterErase()
