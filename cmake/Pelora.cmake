@@ -354,3 +354,10 @@ function(pelora_regular_target)
     endif()
   endforeach()
 endfunction()
+
+# The map of the code stays readable and names only what the tree holds (scripts/map-check).
+function(pelora_check_map)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME MapNamesTheTree COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/map-check ${CMAKE_SOURCE_DIR})
+  set_tests_properties(MapNamesTheTree PROPERTIES LABELS core)
+endfunction()
