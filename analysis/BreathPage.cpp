@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "analysis/PlotSetup.h"
+#include "analysis/core/DataLoad.h"
 #include "analysis/core/PageContexts.h"
 #include "analysis/core/Readouts.h"
 #include "data/SessionTreeView.h"
@@ -244,6 +245,21 @@ void BreathPage::regroupDays()
     showDays();
 }
 
+void BreathPage::showLoad(const analysis::PageLoad &load)
+{
+    takePeriod(load.period);
+    const analysis::DataLoadResult &result = load.result;
+    if (result.detailRead)
+        showFlowOnLeakPlot(true);
+    if (!result.breathRead)
+        return;
+    m_set.recordingStart = result.breathRecording.start;
+    m_set.recordingEnd = result.breathRecording.end;
+    load.bindSeries();
+    showDays();
+    fillTree();
+}
+
 void BreathPage::showDays()
 {
     const data::LoadedDataSet &set = m_set;
@@ -297,7 +313,7 @@ void BreathPage::showFlowOnLeakPlot(bool shown)
     LeakPlot->leftAxis().setCaption(shown ? leak + QLatin1Char(',') + m_ui.text(txt::Flow) : leak);
 }
 
-void BreathPage::retranslate()
+void BreathPage::retranslate(const TranslatedTexts &, const TranslationContext &)
 {
     if (!ZoomInBreath)
         return;

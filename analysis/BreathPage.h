@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "TextRecords.h"
+#include "analysis/DataPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/WindowStats.h"
 #include "data/core/SessionTree.h"
@@ -45,7 +46,7 @@ namespace graphviews {
 class FieldAligner;
 }
 
-class BreathPage : public QWidget {
+class BreathPage : public QWidget, public analysis::DataPage {
     Q_OBJECT
 public:
     // The page itself (object name DetGraphs) over the document's data set; its controls come
@@ -68,6 +69,10 @@ public:
     // Kept hidden when its page control turns to it while the selection is too short.
     void pageControlChanged();
 
+    // A load: the period it lists the days of, the flow on the leak plot with a detail log; with
+    // a breath log, the recording span its days gave, the set's curves bound to it, its days and
+    // its tree (the Data Summary filled from the same load before).
+    void showLoad(const analysis::PageLoad &load) override;
     // The days grouped again (a new day start or session length), then their span.
     void regroupDays();
     // The pressure plot's time axis on the first session, the scroll bar back at its start.
@@ -78,11 +83,11 @@ public:
     // The period the user chose: the tree lists its days from the next fill on.
     void takePeriod(const analysis::ChosenPeriod &period) { m_chosen = period; }
     // The data closed: the whole recording checked, the scroll bar reset, the flow off the leak plot.
-    void clear();
+    void clear() override;
     // Whether the leak plot also carries the flow curve (detail data loaded); its caption says so.
     void showFlowOnLeakPlot(bool shown);
-    // The captions, hints and axis texts in the interface language.
-    void retranslate();
+    // The captions, hints and axis texts in the interface language (through the page's UiServices).
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context) override;
     // The series the Detail page shares are drawn on this page's plots.
     void takeSharedSeries(bool oximetry);
     // The page's curves and session marks draw the decoded series of the data set (new points
@@ -90,7 +95,7 @@ public:
     void bindSeries();
     void showSeriesStates();
     // The controls placed for the page's room.
-    void layOut();
+    void layOut() override;
 
     // A selection of the tree applied: the chosen sessions, days and span.
     void applyTreeSelection(const data::TreeSelection &selection);

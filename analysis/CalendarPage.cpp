@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryFile>
 
@@ -70,10 +69,10 @@ void setValueRange(Tsp_XYPlot *plot, double min, double max, int ticks = 0)
 } // namespace
 
 CalendarPage::CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, TranslatedTexts &texts,
-                           const ProgramSettings &settings, const PatientPage &patientPage, const QPlainTextEdit &eventLog,
+                           const ProgramSettings &settings, const PatientPage &patientPage, std::function<QString()> eventLogText,
                            QWidget *parent)
     : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_analysis(analysis), m_texts(texts),
-      m_settings(settings), m_patientPage(patientPage), m_eventLog(eventLog)
+      m_settings(settings), m_patientPage(patientPage), m_eventLogText(std::move(eventLogText))
 {
     setObjectName(QStringLiteral("Tabuse"));
 }
@@ -485,8 +484,9 @@ void CalendarPage::showPeriod(const analysis::PeriodDates &dates)
     runStatistics();
 }
 
-void CalendarPage::showLoaded(analysis::DataLoadResult &load)
+void CalendarPage::showLoad(const analysis::PageLoad &shown)
 {
+    analysis::DataLoadResult &load = shown.result;
     if (m_set.model().hasTidalVolume)
         setValueRange(m_pressurePlot, 0, 25, 6);
     else
@@ -564,7 +564,7 @@ void CalendarPage::rerunForSettings(bool sessMinDurChanged, bool startDayTimeCha
         runStatistics();
 }
 
-void CalendarPage::clearStatistics()
+void CalendarPage::clear()
 {
     m_analysis.clear();
     m_outcome = {};
@@ -596,7 +596,7 @@ void CalendarPage::fillStatisticsLabels()
                           + QStringLiteral(" %") + nl);
 }
 
-void CalendarPage::retranslate()
+void CalendarPage::retranslate(const TranslatedTexts &, const TranslationContext &)
 {
     const CalendarTexts t = calendarTexts(m_texts, analysis::translationContext(m_document));
     const std::pair<QLabel *, QString> captions[] = {
@@ -758,7 +758,7 @@ void CalendarPage::exportEventLog()
     // The log holds patient data: a private temporary file, opened only once it is written whole.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/~XXXXXX.TXT"));
     file.setAutoRemove(false);
-    QString lines = m_eventLog.toPlainText();
+    QString lines = m_eventLogText ? m_eventLogText() : QString();
     if (!lines.isEmpty())
         lines += QLatin1Char('\n');
     lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "analysis/DataPage.h"
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataLoad.h"
 #include "analysis/core/StatsService.h"
@@ -18,7 +19,6 @@
 
 class PatientPage;
 class QColor;
-class QPlainTextEdit;
 struct ProgramSettings;
 class QLabel;
 class QPainter;
@@ -39,7 +39,7 @@ namespace platform {
 class TypedDateEdit;
 }
 
-class CalendarPage : public QWidget {
+class CalendarPage : public QWidget, public analysis::DataPage {
     Q_OBJECT
 public:
     // The page itself (object name Tabuse) over the document's data set; its controls come with
@@ -47,9 +47,10 @@ public:
     // statistics land in `analysis`, which the usage profile and the reports read too; they run
     // by the settings' day rules and compose their treated-day captions into `texts`, the texts
     // of the interface language. The clipboard summary heads the patient's lines with the patient
-    // page's captions; the exported event log is the text of `eventLog`.
+    // page's captions; the exported event log is the text `eventLogText` gives.
     CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, TranslatedTexts &texts,
-                 const ProgramSettings &settings, const PatientPage &patientPage, const QPlainTextEdit &eventLog, QWidget *parent);
+                 const ProgramSettings &settings, const PatientPage &patientPage, std::function<QString()> eventLogText,
+                 QWidget *parent);
 
     // The pickers, labels, plots and legend in the page's scrolled content.
     void buildControls();
@@ -63,8 +64,8 @@ public:
     void showToday(QDate today);
 
     // The loaded data: the value axes for the model, then the calendar as a reset leaves it
-    // with the statistics the load computed for its period.
-    void showLoaded(analysis::DataLoadResult &load);
+    // with the statistics the load computed for its period, which is the period it makes.
+    void showLoad(const analysis::PageLoad &load) override;
     // The statistics for the pickers' period (moving them to whole data days), their labels,
     // the usage profile's rows and the day bars.
     void runStatistics();
@@ -78,14 +79,15 @@ public:
     // the last reset's period, else the statistics of the user's period.
     void rerunForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     // Part of the data set's clearing: the statistics of the closed data.
-    void clearStatistics();
+    void clear() override;
     // The captions of the statistics as the last run's minimum treatment words them.
     void fillStatisticsLabels();
-    // The texts of the interface language on the page's controls.
-    void retranslate();
+    // The texts of the interface language on the page's controls (the page words them from the
+    // texts it was given, which a new language fills anew).
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context) override;
 
     // Font sizes, then every control placed for the page's room.
-    void layOut();
+    void layOut() override;
 
     // The Copy command: the patient page and the period statistics as text on the clipboard.
     void copySummary();
@@ -181,7 +183,7 @@ private:
     TranslatedTexts &m_texts;
     const ProgramSettings &m_settings;
     const PatientPage &m_patientPage;
-    const QPlainTextEdit &m_eventLog;
+    std::function<QString()> m_eventLogText;
     analysis::PeriodOutcome m_outcome; // where the last run put the period and the time axes
     double m_lastResetStart = 0;
     double m_lastResetEnd = 0;

@@ -12,6 +12,7 @@
 #include <future>
 
 #include "TextRecords.h"
+#include "analysis/core/DataLoad.h"
 #include "analysis/core/DataSummaryLayout.h"
 #include "data/PatientPage.h"
 #include "data/core/DetailBreathLoad.h"
@@ -241,7 +242,7 @@ void DataSummaryPage::setUpGrid()
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { takeClickedRows(); });
 }
 
-void DataSummaryPage::retranslate()
+void DataSummaryPage::retranslate(const TranslatedTexts &, const TranslationContext &)
 {
     // A new language brings new headers.
     if (m_ready && data::breathLogToRead(m_set))
@@ -256,6 +257,16 @@ void DataSummaryPage::fill()
 void DataSummaryPage::fill(const analysis::DataSummaryTable &table)
 {
     showRows(table);
+}
+
+void DataSummaryPage::showLoad(const analysis::PageLoad &load)
+{
+    if (!load.result.breathRead)
+        return;
+    if (load.result.dataSummary)
+        fill(*load.result.dataSummary);
+    else
+        fill();
 }
 
 analysis::DataSummaryInput DataSummaryPage::input() const
@@ -354,6 +365,8 @@ void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
 
 void DataSummaryPage::clear()
 {
+    if (!m_grid)
+        return;
     cellsWritten();
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)

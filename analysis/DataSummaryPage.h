@@ -11,6 +11,7 @@
 #include <future>
 #include <optional>
 
+#include "analysis/DataPage.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
 #include "shell/core/UiServices.h"
@@ -26,6 +27,7 @@ class QTableWidget;
 struct ProgramSettings;
 struct ThemeColours;
 struct TranslatedTexts;
+struct TranslationContext;
 
 namespace analysis {
 // What the Data Summary page's rows are built from: the period statistics, the day settings, the
@@ -34,7 +36,7 @@ DataSummaryInput dataSummaryInput(const PeriodAnalysis &analysis, const StatsSet
                                   const PatientPage &patientPage);
 } // namespace analysis
 
-class DataSummaryPage : public QWidget {
+class DataSummaryPage : public QWidget, public analysis::DataPage {
     Q_OBJECT
 public:
     // The columns the boxes show or hide, in the boxes' order (R, L, P95, P90, P85, P80, ARDI, AHI).
@@ -59,6 +61,8 @@ public:
     // Filled from a table built for the loaded data set and this page's input (runDataLoad's
     // dataSummary): what fill() would show.
     void fill(const analysis::DataSummaryTable &table);
+    // A load that read a breath log: the table the load built for the page, or one built here.
+    void showLoad(const analysis::PageLoad &load) override;
     // What the rows are built from, as the page reads it when it fills.
     analysis::DataSummaryInput input() const;
     // A load that fills the page has started: the boxes' states a fill stores (column 8 off, the
@@ -67,12 +71,15 @@ public:
     // the fill would store, whatever the load gives (a load cancelled or failed leaves the same
     // states a next fill would store), and a box the user clicks is stored after it.
     void storeBoxesAhead();
-    // A new language: the grid built again in it, once it has been filled.
-    void retranslate();
+    // A new language: the grid built again in it, once it has been filled (its mask's caption
+    // the patient page's, which the page set words first).
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context) override;
     // The data closed: every cell empty.
-    void clear();
-    // The grid and the boxes placed for the page's room, as large as their texts need.
-    void layOut();
+    void clear() override;
+    // The grid and the boxes placed for the page's room, as large as their texts need; the page
+    // follows its own size.
+    void layOut() override;
+    bool followsOwnSize() const override { return true; }
 
     // The breath view chose the days firstDay .. lastDay: their rows are selected and, unless they
     // are the whole recording, the selected days' row holds their statistics.

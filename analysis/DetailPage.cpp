@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "analysis/PlotSetup.h"
+#include "analysis/core/DataLoad.h"
 #include "analysis/core/PageContexts.h"
 #include "analysis/core/Readouts.h"
 #include "analysis/core/WindowStats.h"
@@ -201,6 +202,20 @@ void DetailPage::takeSharedSeries(bool oximetry)
     }
 }
 
+void DetailPage::showLoad(const analysis::PageLoad &load)
+{
+    takePeriod(load.period);
+    const analysis::DataLoadResult &result = load.result;
+    if (!result.detailRead)
+        return;
+    // The view starts from the recording span its days gave, as when the logs are read in turn.
+    m_set.recordingStart = result.detailRecording.start;
+    m_set.recordingEnd = result.detailRecording.end;
+    takeRecordingSpan(result.detailRecording.start, result.detailRecording.end);
+    load.bindSeries();
+    fill();
+}
+
 void DetailPage::fill()
 {
     showDays();
@@ -279,7 +294,7 @@ analysis::DetailPageTexts DetailPage::pageTexts() const
     return analysis::detailPageTexts(m_ui.translated(), model, m_set.detailByteCount > 0);
 }
 
-void DetailPage::retranslate()
+void DetailPage::retranslate(const TranslatedTexts &, const TranslationContext &)
 {
     if (!ZoomInDetail)
         return;

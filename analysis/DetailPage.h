@@ -11,6 +11,7 @@
 #include <array>
 
 #include "TextRecords.h"
+#include "analysis/DataPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/DetailPageTexts.h"
 #include "data/core/SessionTree.h"
@@ -39,7 +40,7 @@ class FieldAligner;
 
 struct ProgramSettings;
 
-class DetailPage : public QWidget {
+class DetailPage : public QWidget, public analysis::DataPage {
     Q_OBJECT
 public:
     // The page itself (object name DetailMEM) over the document's data set; its controls come
@@ -58,6 +59,9 @@ public:
     // The stacked plots take one field edge again (new axis captions).
     void alignFields();
 
+    // A load: the period it lists the days of; with a detail log, the recording span its days
+    // gave, the set's curves bound to it, then fill().
+    void showLoad(const analysis::PageLoad &load) override;
     // The detail log just read: its days, then the tree with its first line selected.
     void fill();
     // The days grouped again (a new day start or minimum treatment), then the tree.
@@ -72,11 +76,11 @@ public:
     // true when the detail sessions carry SpO2.
     bool showLoaded();
     // The data closed: the span forgotten, the whole recording checked, the scroll bar reset.
-    void clear();
-    // The captions, hints and axis texts in the interface language.
-    void retranslate();
+    void clear() override;
+    // The captions, hints and axis texts in the interface language (through the page's UiServices).
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context) override;
     // The controls placed for the page's room.
-    void layOut();
+    void layOut() override;
     // The series the breath view shares are drawn on this page's plots again.
     void takeSharedSeries(bool oximetry);
     // The page's curves draw the decoded series of the data set (new points handed over), and

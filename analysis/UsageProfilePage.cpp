@@ -356,17 +356,18 @@ const analysis::UsageProfileDays &UsageProfilePage::days() const
     return showsCurrentPeriod() ? m_days : none;
 }
 
+void UsageProfilePage::showLoad(const analysis::PageLoad &load)
+{
+    showColumnHeads(load.texts);
+}
+
 void UsageProfilePage::clear()
 {
+    m_overItem = m_rampShown = m_alertShown = m_sessionShown = false;
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)
             if (QTableWidgetItem *item = m_grid->item(r, c))
                 item->setText(QString());
-}
-
-void UsageProfilePage::forgetTips()
-{
-    m_overItem = m_rampShown = m_alertShown = m_sessionShown = false;
 }
 
 void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &painter)

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QWidget>
 
+#include "analysis/DataPage.h"
 #include "analysis/core/UsageProfileDays.h"
 #include "analysis/core/UsageProfileTips.h"
 #include "shell/core/MainLayout.h"
@@ -24,7 +25,7 @@ class Document;
 struct LoadedDataSet;
 }
 
-class UsageProfilePage : public QWidget {
+class UsageProfilePage : public QWidget, public analysis::DataPage {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 13;
@@ -43,12 +44,13 @@ public:
     void setUp();
     // One row a day of the profile, a day without data 2 pixels high.
     void showRows();
-    // The data closed: every cell empty.
-    void clear();
-    // No tip counts as shown (the data set's clearing).
-    void forgetTips();
-    // The grid placed for the page, then its columns.
-    void layOut();
+    // A load: the heads of its model's columns (its rows come with the calendar's statistics).
+    void showLoad(const analysis::PageLoad &load) override;
+    // The data closed: every cell empty, and no tip counts as shown.
+    void clear() override;
+    // The grid placed for the page, then its columns; the page follows its own size.
+    void layOut() override;
+    bool followsOwnSize() const override { return true; }
     // The columns' widths from the grid's client width; run again whenever it changes.
     void sizeColumns();
 
@@ -56,7 +58,7 @@ public:
     // model logs them) in the language of `texts`, over the grid and in its row 0.
     void showColumnHeads(const TranslatedTexts &texts);
     // The legend's labels and the grid's columns with their heads worded in a translation.
-    void retranslate(const TranslatedTexts &texts, const TranslationContext &context);
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context) override;
     // The rows painted again (a setting they are drawn by changed).
     void repaintRows();
     // The theme's shade on the grid's headers, and the legend's own colours on its labels.

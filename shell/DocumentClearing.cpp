@@ -1,19 +1,12 @@
 // Returning the pages and the document to their empty state before new data are loaded.
 #include "shell/DocumentCommands.h"
-#include "analysis/BreathPage.h"
-#include "analysis/CalendarPage.h"
-#include "analysis/DetailPage.h"
-#include "analysis/DataSummaryPage.h"
-#include "analysis/UsageProfilePage.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTabWidget>
 
 #include "analysis/Clips.h"
-#include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "shell/PageSet.h"
 #include "shell/core/ProgramCaption.h"
@@ -65,26 +58,16 @@ void DocumentCommands::clear()
     PageSet &pages = m_parts.pages;
     data::LoadedDataSet &set = m_parts.document.dataSet();
     clearPatient();
-    const bool hadBreathLog = set.model().hasBreathLog;
     set.clearPrevInfo();
     pages.showSeriesStates();
-    pages.detail->clear();
-
-    pages.breath->clear();
     m_parts.period.profile.clear();
-    pages.calendar->clearStatistics();
-    pages.usageProfile->forgetTips();
+    // Every page empty before a message of the discarded files can let the pages paint.
+    for (analysis::DataPage *page : pages.dataPages())
+        page->clear();
     m_parts.reportPath.clear();
     discardTemporaryFiles();
 
-    pages.usageProfile->clear();
-    if (hadBreathLog)
-        pages.dataSummary->clear();
-
-    for (QWidget *w : std::initializer_list<QWidget *>{pages.patient, pages.usageProfile, pages.calendar, pages.detail,
-                                                       pages.graphs})
-        pages.pageControl->setTabVisible(pages.pageControl->indexOf(w), false);
-    pages.pageControl->hide();
+    pages.hideAll();
     showDocumentCommands(false);
 
     if (m_parts.owner)

@@ -309,7 +309,9 @@ void TMainForm::followMenuEnabling()
 
 void TMainForm::buildPages()
 {
-    shell::buildPages({shell::pageParts(*this), document, periodAnalysis, translatedTexts, *m_ui.eventLogMemo, eventLogFiles}, this);
+    shell::buildPages({shell::pageParts(*this), document, periodAnalysis, translatedTexts,
+                       [memo = m_ui.eventLogMemo] { return memo->toPlainText(); }, eventLogFiles},
+                      this);
     m_ui.PageControl1 = pageSet.pageControl;
     m_ui.Tabpat = pageSet.patient;
     m_ui.Tabuse = pageSet.calendar;
@@ -323,7 +325,6 @@ void TMainForm::buildPages()
     // The Copy command copies what the calendar's statistics show.
     connect(m_ui.BtnCopyClib, &QToolButton::clicked, m_ui.Tabuse, &CalendarPage::copySummary);
     connect(this, &TMainForm::languageChanged, m_ui.DetailMEM, &DetailPage::alignFields);
-    connect(this, &TMainForm::languageChanged, m_ui.DataSum, &DataSummaryPage::retranslate);
     connect(this, &TMainForm::languageChanged, m_ui.Tabuse, &CalendarPage::alignPlots);
 }
 

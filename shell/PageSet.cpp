@@ -77,6 +77,21 @@ void givePagesTheirArea(QTabWidget *tabs)
             page->setGeometry(area);
 }
 
+// The patient page stands in data/, below the analysis pages: it is one of the set's pages through
+// this. Its fields follow the document's patient, which a load fills and the clearing empties.
+class PatientPageShown final : public analysis::DataPage {
+public:
+    explicit PatientPageShown(PatientPage &page) : m_page(page) {}
+    void showLoad(const analysis::PageLoad &) override { m_page.showPatient(); }
+    void clear() override { m_page.showPatient(); }
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context) override { m_page.retranslate(texts, context); }
+    void layOut() override { m_page.layOut(); }
+    bool followsOwnSize() const override { return true; }
+
+private:
+    PatientPage &m_page;
+};
+
 } // namespace
 
 // Lays a page out when the room for its controls changes size, and only that page. A page hidden
@@ -151,16 +166,29 @@ void PageSet::buildControls()
     patient->buildControls();
     calendar->showStartRanges(platform::DateTime::now());
 
-    // The usage profile, the Data Summary and the patient page follow their own size; the room
-    // watch lays out the first two when shown after they were left for later. The order is the
-    // full pass's: the Graphs page's inner control is placed before the breath view in it.
+    // A page that follows its own size is laid out by the room watch only when shown after it was
+    // left for later. The order is the full pass's: the Graphs page's inner control is placed
+    // before the pages in it.
     m_rooms = new RoomWatch(pageControl);
-    m_rooms->watch(platform::PageScroll::contentOf(calendar), [this] { calendar->layOut(); });
-    m_rooms->watch(usageProfile, [this] { usageProfile->layOut(); }, false);
-    m_rooms->watch(platform::PageScroll::contentOf(detail), [this] { detail->layOut(); });
     m_rooms->watch(graphs, [this] { layOutGraphs(); });
-    m_rooms->watch(platform::PageScroll::contentOf(breath), [this] { breath->layOut(); });
-    m_rooms->watch(platform::PageScroll::contentOf(dataSummary), [this] { dataSummary->layOut(); }, false);
+    for (const auto &[page, widget] : pagesWithWidgets())
+        m_rooms->watch(platform::PageScroll::contentOf(widget), [page] { page->layOut(); }, !page->followsOwnSize());
+}
+
+std::vector<std::pair<analysis::DataPage *, QWidget *>> PageSet::pagesWithWidgets() const
+{
+    if (!calendar)
+        return {};
+    return {{calendar, calendar},         {patientShown.get(), patient}, {usageProfile, usageProfile},
+            {detail, detail},             {dataSummary, dataSummary},    {breath, breath}};
+}
+
+std::vector<analysis::DataPage *> PageSet::dataPages() const
+{
+    std::vector<analysis::DataPage *> pages;
+    for (const auto &[page, widget] : pagesWithWidgets())
+        pages.push_back(page);
+    return pages;
 }
 
 void PageSet::followPageOnView()
@@ -261,15 +289,10 @@ void PageSet::layOut()
     // The box captions grow; every label and field inside keeps the base size.
     const int base = MainLayout::kBaseFontSize;
     patient->setFontSizes(base, base + 3, base + 6);
-
-    calendar->layOut();
-    usageProfile->layOut();
-
-    detail->layOut();
-
+    // The Graphs page's inner control first: the breath view and the Data Summary lie in it.
     layOutGraphs();
-    breath->layOut();
-    dataSummary->layOut();
+    for (analysis::DataPage *page : dataPages())
+        page->layOut();
     if (m_rooms)
         m_rooms->allLaidOut();
 }
@@ -313,10 +336,12 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.pageControl = new QTabWidget(parent);
     set.pageControl->setObjectName(QStringLiteral("PageControl1"));
     set.patient = new PatientPage(document, ui, set.pageControl);
+    set.patientShown = std::make_unique<PatientPageShown>(*set.patient);
     set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
     // The usage profile is made first: the calendar shows its rows.
     set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, settings, theme, set.pageControl);
-    set.calendar = new CalendarPage(document, ui, parts.period, parts.texts, settings, *set.patient, parts.eventLog, set.pageControl);
+    set.calendar = new CalendarPage(document, ui, parts.period, parts.texts, settings, *set.patient, parts.eventLogText,
+                                    set.pageControl);
     followCalendar(*set.calendar, *set.usageProfile, parts.eventLogFiles);
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
     set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));

@@ -9,7 +9,12 @@
 // the window that shows the pages.
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "analysis/Clips.h"
+#include "analysis/DataPage.h"
 #include "analysis/LentSeries.h"
 #include "analysis/core/WindowStats.h"
 #include "reports/ReportParts.h"
@@ -22,8 +27,6 @@ class CalendarPage;
 class DataSummaryPage;
 class DetailPage;
 class PatientPage;
-class QMenu;
-class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
 class UsageProfilePage;
@@ -66,12 +69,20 @@ public:
     QTabWidget *graphsControl = nullptr;
     BreathPage *breath = nullptr;
     DataSummaryPage *dataSummary = nullptr;
+    // The patient page as the set's roads take every page (it stands below the analysis pages).
+    std::unique_ptr<analysis::DataPage> patientShown;
     // The series the Detail and breath pages lend each other, filled as each page makes them.
     graphviews::LentSeries lentSeries;
 
     // The plots draw for the report (black texts, the report's time labels) from when a report
     // page turns it on until the command that ran the report ends.
     bool reportDrawing = false;
+
+    // Every page, in the order every road that treats them alike takes them (a load shown, the
+    // data cleared, a new language, the layout): the calendar first, as a load's period is the one
+    // it makes; the Data Summary before the breath view, whose tree's choice selects its rows.
+    // None before the pages are built.
+    std::vector<analysis::DataPage *> dataPages() const;
 
     // Every page's controls, the breath tree beside the Graphs page's inner control (its tabs on
     // the left), the calendar's time axes on the coming day until data are loaded. From then on a
@@ -126,10 +137,12 @@ public:
     // on its page and tab, the usage profile grid's header in the interface language, the patient
     // page in front and every page laid out for its room.
     void showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &texts);
+    // No data: every tab of the page control hidden, and the control with them.
+    void hideAll();
     // A loaded detail log's plots: their captions, default axes, the leak series' plot and the
     // oximetry panels of both views; nothing without detail data.
     void showLoadedDetail(const TranslatedTexts &texts);
-    // The pages' controls worded in the interface language.
+    // The tabs' captions and every page's controls worded in the interface language.
     void retranslate(const TranslatedTexts &texts, const TranslationContext &context);
     // The theme's window colour on the pages' plots and the shade derived from it on the faces of
     // their pickers, grid headers and buttons; the shade lands in theme.
@@ -142,6 +155,8 @@ public:
 private:
     // The Graphs page's breath tree and inner control placed for its room.
     void layOutGraphs();
+    // The pages in dataPages' order, each with its widget.
+    std::vector<std::pair<analysis::DataPage *, QWidget *>> pagesWithWidgets() const;
 
     data::LoadedDataSet &m_set;
     const analysis::PeriodStats &m_period;
@@ -167,19 +182,21 @@ struct ReportParts {
     Clips &clips;
     const ReportFontSet &fonts;
     const analysis::PeriodAnalysis &period;
-    // The settings menu, whose caption the report's settings lines take; none: its text.
-    const QMenu *settingsMenu = nullptr;
+    // The settings menu's caption as it stands, which the report's settings lines take; none: the
+    // menu's text in the interface language.
+    std::function<QString()> settingsCaption = nullptr;
 };
 
 // What making the pages reads besides the page parts: the document the patient page edits, the
-// period statistics the calendar runs, the texts it composes its captions into and the event log.
+// period statistics the calendar runs, the texts it composes its captions into and the event log's
+// text as it stands when the calendar exports it.
 struct PageBuildParts {
     PageParts page;
     data::Document &document;
     analysis::PeriodAnalysis &period;
     TranslatedTexts &texts;
     // The event log of the loaded data, and the files it was written to for the text editor.
-    const QPlainTextEdit &eventLog;
+    std::function<QString()> eventLogText;
     QStringList &eventLogFiles;
 };
 

@@ -32,11 +32,6 @@ void setTabShown(QTabWidget *tabs, QWidget *page, bool shown)
 
 void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &texts)
 {
-    // The calendar period from the sessions and alarms, its statistics and its plots.
-    calendar->showLoaded(load);
-    detail->takePeriod(calendar->chosen());
-    breath->takePeriod(calendar->chosen());
-
     setTabShown(pageControl, detail, false);
     setTabShown(pageControl, graphs, false);
     for (QWidget *w : std::initializer_list<QWidget *>{usageProfile, calendar, patient})
@@ -44,36 +39,26 @@ void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &
     pageControl->setCurrentWidget(patient);
     pageControl->show();
 
-    // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
-    if (load.detailRead) {
-        m_set.recordingStart = load.detailRecording.start;
-        m_set.recordingEnd = load.detailRecording.end;
-        detail->takeRecordingSpan(load.detailRecording.start, load.detailRecording.end);
-        bindSeries();
-        showSeriesStates();
-        detail->fill();
-        breath->showFlowOnLeakPlot(true);
-        pageControl->setCurrentWidget(patient);
-    }
-    if (load.breathRead) {
-        m_set.recordingStart = load.breathRecording.start;
-        m_set.recordingEnd = load.breathRecording.end;
-        bindSeries();
-        showSeriesStates();
-        breath->showDays();
-        if (load.dataSummary)
-            dataSummary->fill(*load.dataSummary);
-        else
-            dataSummary->fill();
-        breath->fillTree();
-        pageControl->setCurrentWidget(patient);
-    }
-
-    usageProfile->showColumnHeads(texts);
+    // The calendar shows the load first and makes its period, the one the pages after it take;
+    // each log's page binds the views' curves to the loaded series before it shows its log.
+    const analysis::PageLoad shown{load, calendar->chosen(), texts, [this] {
+                                       bindSeries();
+                                       showSeriesStates();
+                                   }};
+    for (analysis::DataPage *page : dataPages())
+        page->showLoad(shown);
+    pageControl->setCurrentWidget(patient);
 
     graphsControl->setVisible(load.breathRead);
     setTabShown(pageControl, graphs, load.breathRead);
     setTabShown(pageControl, detail, load.detailRead);
+}
+
+void PageSet::hideAll()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{patient, usageProfile, calendar, detail, graphs})
+        setTabShown(pageControl, w, false);
+    pageControl->hide();
 }
 
 void PageSet::showLoadedDetail(const TranslatedTexts &texts)
@@ -99,11 +84,8 @@ void PageSet::retranslate(const TranslatedTexts &texts, const TranslationContext
         for (QTabWidget *control : {pageControl, graphsControl})
             if (const int index = control->indexOf(page); index >= 0)
                 control->setTabText(index, pageTabCaption(tab, texts));
-    patient->retranslate(texts, context);
-    calendar->retranslate();
-    usageProfile->retranslate(texts, context);
-    detail->retranslate();
-    breath->retranslate();
+    for (analysis::DataPage *page : dataPages())
+        page->retranslate(texts, context);
 }
 
 } // namespace shell

@@ -32,8 +32,8 @@ reports::ReportProgram reportProgram(const shell::ReportParts &parts)
                                   .colours = parts.page.theme,
                                   .settings = parts.page.settings,
                                   .fonts = parts.fonts,
-                                  .settingsCaption = shell::plainCaption(parts.settingsMenu ? parts.settingsMenu->title()
-                                                                                            : parts.page.ui.text(txt::SettingsMenu)),
+                                  .settingsCaption = shell::plainCaption(parts.settingsCaption ? parts.settingsCaption()
+                                                                                              : parts.page.ui.text(txt::SettingsMenu)),
                                   .clips = parts.clips,
                                   .clipsIcon = shell::toolIcon(84)};
 }

@@ -226,7 +226,7 @@ void TMainForm::LingoClick(QObject *Sender)
         m_ui.Tabpat->setSexChoiceFamilies(sexFont->families());
 
     Translation(translatedTexts.languageColumnKey);
-    // The settings window and the Data Summary grid re-label themselves from here.
+    // The settings window re-labels itself, and the views align their plots to their new captions, from here.
     emit languageChanged();
     // Dates, grids, trees and figures as a fresh start in this language shows them.
     documentCommands->reshowLoaded();

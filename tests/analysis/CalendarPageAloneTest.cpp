@@ -62,12 +62,16 @@ protected:
         const shell::UiServices ui = face.services();
         profile = std::make_unique<UsageProfilePage>(document, ui, analysis.profile, settings, colours, nullptr);
         profile->buildControls();
-        calendar = std::make_unique<CalendarPage>(document, ui, analysis, face.texts, settings, *page, eventLog, nullptr);
+        calendar = std::make_unique<CalendarPage>(document, ui, analysis, face.texts, settings, *page,
+                                                  [this] { return eventLog.toPlainText(); }, nullptr);
         shell::followCalendar(*calendar, *profile, eventLogFiles);
         calendar->buildControls();
         calendar->setUpPlots();
         return *calendar;
     }
+
+    // A load shown on the calendar as the page set shows it: the calendar makes the period.
+    void show(CalendarPage &c, analysis::DataLoadResult &loaded) { c.showLoad({loaded, c.chosen(), face.texts, [] {}}); }
 
     ProgramSettings settings;
     ThemeColours colours;
@@ -84,7 +88,7 @@ TEST_F(CalendarPageAloneTest, ALoadFillsTheLabelsTheProfileAndTheCopyFromTheDocu
 {
     analysis::DataLoadResult loaded = load(statistics_fixture::k5WeekFile());
     CalendarPage &c = build();
-    c.showLoaded(loaded);
+    show(c, loaded);
 
     EXPECT_EQ(namedChild<platform::TypedDateEdit>(c, "CompDateStart")->date(), QDate(2024, 3, 1));
     EXPECT_EQ(namedChild<platform::TypedDateEdit>(c, "CompDateEnd")->date(), QDate(2024, 3, 8));
@@ -116,7 +120,7 @@ TEST_F(CalendarPageAloneTest, AnEmptyPressurePlotSaysWhyOnTheScreen)
     for (bool k6 : {true, false}) {
         analysis::DataLoadResult loaded = load(k6 ? statistics_fixture::k6File() : statistics_fixture::k5WeekFile());
         CalendarPage &c = build();
-        c.showLoaded(loaded);
+        show(c, loaded);
         Tsp_XYPlot *plot = namedChild<Tsp_XYPlot>(c, "sp_XYPlot4");
         plot->resize(600, 160);
         const QImage image = plot->grab().toImage();

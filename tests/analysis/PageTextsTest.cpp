@@ -1,6 +1,7 @@
 // Every text of the main window and its pages whole at 1024 x 740 in every language, with a
 // patient whose texts are long and a recording that fills every page; and the Data Summary's
-// columns and rows over a stub face in the room such a window leaves its pages.
+// columns and rows over a stub face in the room such a window leaves its pages, and its grid worded
+// anew when a language is chosen.
 #include "analysis/GraphViewsWindowFixture.h"
 
 #include "analysis/BreathPage.h"
@@ -173,4 +174,40 @@ TEST_F(PageTextsPagesTest, DataSummaryShowsEveryColumnAndItsStatisticsRows)
         const QStringList cut = testing_support::cutTexts(&f.owner);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+namespace {
+
+// Every cell of the Data Summary's grid as it shows it, row by row, but the selected days' row,
+// which follows the breath tree's choice.
+QStringList dataSummaryCells(const testing_support::PagesOnStub &f)
+{
+    const QTableWidget *grid = namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1");
+    QStringList cells;
+    for (int r = 0; grid && r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount() && r != grid->rowCount() - 2; ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    return cells;
+}
+
+} // namespace
+
+// The pages worded in a language while a recording is shown word the Data Summary with the
+// others: its heads, days and all days' row show what the pages started in that language show for
+// the same recording.
+TEST_F(PageTextsPagesTest, ALanguageChosenWordsTheDataSummaryAsAStartInIt)
+{
+    const QByteArray file = recording_fixture::k5File(recording_fixture::defaultNights());
+    PagesOnStub &german = pagesOnStub(QSize(1280, 860), 0x0007);
+    ASSERT_EQ(german.read(QStringLiteral("bert.tdf"), file), 0);
+    settle();
+    const QStringList startedInGerman = dataSummaryCells(german);
+
+    PagesOnStub &f = pagesOnStub();
+    ASSERT_EQ(f.read(QStringLiteral("bert.tdf"), file), 0);
+    settle();
+    ASSERT_NE(dataSummaryCells(f), startedInGerman) << "the languages word the grid alike";
+    f.useLanguage(0x0007);
+    settle();
+    EXPECT_EQ(dataSummaryCells(f).join(QLatin1Char('|')).toStdString(), startedInGerman.join(QLatin1Char('|')).toStdString());
 }

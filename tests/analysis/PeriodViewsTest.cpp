@@ -1,12 +1,18 @@
 // One period for every view: the usage profile, the Data Summary and the trees take each period
-// the user chooses, and a night a device's clock cannot have dated is in none of them.
+// the user chooses, a night a device's clock cannot have dated is in none of them, and closed data
+// leave every view empty.
 #include "analysis/GraphViewsFixture.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <tuple>
 
 #include "PeriodFixture.h"
 #include "analysis/core/StatsFormat.h"
@@ -187,6 +193,51 @@ TEST_F(PeriodViewsTest, ADataSummaryDayWithoutADayRecordShowsNoShareOfAnEarlierP
     for (int c = 0; c < grid->columnCount(); ++c)
         allDays << (grid->item(grid->rowCount() - 1, c) ? grid->item(grid->rowCount() - 1, c)->text() : QString());
     EXPECT_EQ(allDays.join(QLatin1Char('|')).toStdString(), (QStringLiteral("0 S/0 D|00:00") + QString(14, QLatin1Char('|'))).toStdString());
+}
+
+} // namespace period_views_test
+
+namespace period_views_test {
+
+// Closed data leave no view showing them: the calendar's period and statistics gone, the usage
+// profile's and the Data Summary's cells empty, both graph views back on the whole recording with
+// their scroll bars at rest, the leak plot without the flow, the patient's fields empty.
+TEST_F(PeriodViewsTest, ClosedDataLeaveEveryViewEmpty)
+{
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
+    f.show(f.set.breath);
+    const auto cells = [](const QWidget &page, const char *grid) {
+        const QTableWidget *table = namedChild<QTableWidget>(page, QLatin1String(grid));
+        QStringList texts;
+        for (int r = 0; table && r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (const QTableWidgetItem *item = table->item(r, c); item && !item->text().isEmpty())
+                    texts << item->text();
+        return texts;
+    };
+    ASSERT_FALSE(cells(*f.set.usageProfile, "CompGrid").isEmpty());
+    ASSERT_FALSE(cells(*f.set.dataSummary, "StringGrid1").isEmpty());
+    ASSERT_TRUE(f.set.calendar->periodOutcome().startDate.isValid());
+    ASSERT_TRUE(f.set.breath->leakPlotShowsFlow());
+    ASSERT_FALSE(namedChild<QLineEdit>(*f.set.patient, "NameEdit")->text().isEmpty());
+    QTest::mouseClick(namedChild<QRadioButton>(*f.set.breath, "oneHourRadioBtnBreath"), Qt::LeftButton);
+    f.show(f.set.detail);
+    QTest::mouseClick(namedChild<QRadioButton>(*f.set.detail, "oneHourRadioBtnDetail"), Qt::LeftButton);
+    settle();
+
+    f.commands->clear();
+    EXPECT_EQ(cells(*f.set.usageProfile, "CompGrid").join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(cells(*f.set.dataSummary, "StringGrid1").join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_FALSE(f.set.calendar->periodOutcome().startDate.isValid());
+    EXPECT_EQ(f.set.calendar->chosen().serial, 0u);
+    EXPECT_FALSE(f.set.breath->leakPlotShowsFlow());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.set.patient, "NameEdit")->text().isEmpty());
+    for (const auto &[page, button, bar] : {std::tuple<QWidget *, const char *, const char *>{f.set.detail, "fullRecordingRadioBtnDetail", "ScrollBar2"},
+                                            {f.set.breath, "fullRecordingRadioBtnBreath", "ScrollBar1"}}) {
+        EXPECT_TRUE(namedChild<QRadioButton>(*page, QLatin1String(button))->isChecked()) << button;
+        EXPECT_FALSE(namedChild<QScrollBar>(*page, QLatin1String(bar))->isEnabled()) << bar;
+        EXPECT_EQ(namedChild<QScrollBar>(*page, QLatin1String(bar))->value(), 0) << bar;
+    }
 }
 
 } // namespace period_views_test

@@ -40,7 +40,8 @@ struct PageSetOnStub {
         patientDbPath = dir.filePath(QStringLiteral("PeloraPatDB.csv"));
         owner.resize(size);
         eventLog = new QPlainTextEdit(&owner);
-        shell::buildPages({pageParts, document, period, stub.texts, *eventLog, eventLogFiles}, &owner);
+        shell::buildPages({pageParts, document, period, stub.texts, [log = eventLog] { return log->toPlainText(); }, eventLogFiles},
+                          &owner);
         set.buildControls();
         set.setUpPlots();
     }

@@ -109,7 +109,7 @@ struct ReportPages {
         window.resize(kReportWindowSize);
         eventLog.hide();
 
-        shell::buildPages({parts, document, period, texts, eventLog, eventLogFiles}, &window);
+        shell::buildPages({parts, document, period, texts, [this] { return eventLog.toPlainText(); }, eventLogFiles}, &window);
         set.pageControl->setGeometry(kReportPageRoom);
         clips = new Clips(parts.ui, theme, set.clipPages(), &window);
         set.buildControls();

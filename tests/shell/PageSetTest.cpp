@@ -184,7 +184,7 @@ TEST(PageSetAlone, MakesEveryPageOnItsTabAndShowsALoadsPages)
     QPlainTextEdit eventLog(&top);
     shell::PageSet set{document.dataSet(), period.stats};
     const shell::PageParts parts{set, document, stub.services(), settings, theme, country};
-    shell::buildPages({parts, document, period, stub.texts, eventLog, eventLogFiles}, &top);
+    shell::buildPages({parts, document, period, stub.texts, [&eventLog] { return eventLog.toPlainText(); }, eventLogFiles}, &top);
     ASSERT_NE(set.pageControl, nullptr);
     EXPECT_EQ(set.pageControl->parentWidget(), &top);
 

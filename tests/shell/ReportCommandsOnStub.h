@@ -35,7 +35,7 @@ struct ReportCommandsOnStub {
             .document = on.document,
             .ui = ui,
             .messages = messages,
-            .report = shell::ReportParts{on.pageParts, *clips, fonts, on.period, settingsMenu},
+            .report = shell::ReportParts{on.pageParts, *clips, fonts, on.period, [menu = settingsMenu] { return menu->title(); }},
             .email = EmailParts{.document = on.document, .ui = ui, .colours = on.theme},
             .patients = PatientsParts{.document = on.document,
                                       .ui = ui,
