@@ -1,10 +1,6 @@
-// The device room's windows in the main window: the bound library and its session, the
-// download, the port choice and the control panel, each answered from the window's document,
-// texts, settings and controls as they are when it asks.
-#include "shell/MainForm.h"
+// The device room's hosts: the bound library's session, the download, the port choice and the
+// control panel, each built from the device room's parts as they are when it asks.
 #include "shell/DeviceRoomHosts.h"
-#include "shell/DeviceCommands.h"
-#include "shell/DocumentCommands.h"
 #include "shell/WindowServices.h"
 #include "TextRecords.h"
 
@@ -88,78 +84,4 @@ RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts)
     return RemoteDialogParts(parts.ui, parts.window, colours.windowColour, colours.textColour, colours.shadeColour);
 }
 
-DeviceRoomParts deviceRoomParts(TMainForm &f)
-{
-    DeviceRoomParts parts;
-    parts.document = &f.document;
-    parts.ui = uiServices(f);
-    parts.config = &f.configState;
-    parts.colours = &f.themeColours;
-    parts.settings = &f.programSettings;
-    parts.serialPort = &f.serialPortName;
-    parts.minUsageLogBytes = &f.minUsageLogBytes;
-    parts.logsErasedThisRun = &f.logsErasedThisRun;
-    parts.commandLine = f.commandLine();
-    parts.window = &f;
-    parts.downloadCommand = f.Download1();
-    parts.remoteCommand = f.RemoteControl1();
-    parts.portCommand = f.SerPort();
-    parts.cardCommand = f.OpenFlashCard();
-    parts.saveCommand = f.Save1();
-    parts.saveAsCommand = f.SaveAs1();
-    parts.downloadButton = f.DownloadBut();
-    parts.cardSettingsButton = f.BtnSaveCard();
-    parts.patientLabel = f.Labelpat();
-    parts.serialLabel = f.SernbLabel();
-    parts.pages = f.PageControl1();
-    parts.patientPage = f.Tabpat();
-    parts.progressBox = f.downloadProgressBox();
-    parts.hourGlass = f.HourGlass();
-    parts.progressText = f.eraselab();
-    parts.progressCancel = f.CancelDLD();
-    parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1(), f.centralWidget()};
-    if (f.deviceCommands) {
-        parts.deviceLink = &f.deviceCommands->link();
-        parts.download = &f.deviceCommands->transfer();
-    }
-    // The themed prompts and the document's commands (the save offer, the clearing, the load's
-    // follow-up and the file's writing), each an object of its own.
-    parts.prompts = &f.themedPrompts;
-    parts.steps = f.documentCommands.get();
-    return parts;
-}
-
 } // namespace shell
-
-void TMainForm::buildDeviceCommands()
-{
-    deviceCommands = std::make_unique<shell::DeviceCommands>(shell::DeviceCommandParts{
-        .room = shell::deviceRoomParts(*this), .work = exclusiveWork, .linkTable = deviceLinkTable, .remoteButton = m_ui.SetButton});
-    download = &deviceCommands->transfer();
-    deviceCommands->connectCommands();
-}
-
-void TMainForm::DownloadButClick(QObject *)
-{
-    deviceCommands->download();
-}
-
-bool TMainForm::bindDeviceLinkIfNeeded()
-{
-    return deviceCommands->bindIfNeeded();
-}
-
-bool TMainForm::deviceSessionBusy() const
-{
-    return deviceCommands && deviceCommands->sessionBusy();
-}
-
-QString TMainForm::deviceLinkVersionText() const
-{
-    return deviceCommands ? deviceCommands->linkVersionText() : QString();
-}
-
-void TMainForm::CallRemote(QObject *)
-{
-    deviceCommands->callRemote();
-}

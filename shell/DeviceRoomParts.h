@@ -27,7 +27,6 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 struct ThemeColours;
-class TMainForm;
 
 namespace shell {
 
@@ -81,8 +80,5 @@ struct DeviceRoomParts {
     DocumentPrompts *prompts = nullptr;
     DocumentSteps *steps = nullptr;
 };
-
-// The parts of the program window, read once; its pointers and holders stay the window's.
-DeviceRoomParts deviceRoomParts(TMainForm &window);
 
 } // namespace shell

@@ -58,6 +58,7 @@ class QDateEdit;
 class QTimer;
 
 namespace shell {
+struct DeviceRoomParts;
 class CardCommands;
 class DeviceCommands;
 class DocumentCommands;
@@ -506,3 +507,14 @@ private:
     QList<std::pair<int, QString>> m_waitingDriveEvents;
     QTimer *m_driveOfferTimer = nullptr;
 };
+
+namespace shell {
+// The parts of the program window the device room is built from, read once; its pointers and
+// holders stay the window's.
+DeviceRoomParts deviceRoomParts(TMainForm &window);
+// The caption of a page of either of the window's tab controls.
+QString pageCaption(const TMainForm &f, QWidget *page);
+} // namespace shell
+
+// What the program gives the report window and the report's writer, from the window's report commands.
+reports::ReportProgram reportProgram(TMainForm &f);

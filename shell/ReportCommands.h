@@ -5,8 +5,8 @@
 // from the parts it reads (the document, the face, the report's, the e-mail window's and the
 // patient database window's parts, the document's commands for a save before an e-mail, the
 // program's exclusive work, the report's path and the widget that owns its windows), never from
-// the program window, so that a test runs it without one. Print is in ReportCommand.cpp, the
-// e-mail command in EmailCommand.cpp, the patient database's in PatientDatabaseCommand.cpp.
+// the program window, so that a test runs it without one. The e-mail command is in
+// ReportCommandsEmail.cpp.
 #include <QObject>
 #include <QString>
 

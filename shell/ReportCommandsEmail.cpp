@@ -1,6 +1,6 @@
 // The report commands' e-mail command (shell/ReportCommands.h): save what needs saving, offer the
 // report, then the e-mail window with the data file and the report as its attachments.
-#include "shell/EmailCommand.h"
+#include "shell/ReportCommands.h"
 
 #include <QAction>
 #include "TextRecords.h"
@@ -23,7 +23,6 @@
 #include "shell/DocumentCommands.h"
 #include "shell/LanguageFonts.h"
 #include "shell/ExclusiveWork.h"
-#include "shell/ReportCommands.h"
 #include "shell/ThemeColours.h"
 #include "shell/ThemedMessages.h"
 #include "shell/ReportCommand.h"
