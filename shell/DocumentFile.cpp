@@ -32,7 +32,6 @@
 #include "shell/DocumentSave.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/PageSet.h"
-#include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
