@@ -369,6 +369,7 @@ void TMainForm::buildDocumentCommands()
             m_driveOfferTimer->start(0);
     });
     connect(documentCommands(), &shell::DocumentCommands::layOutRequested, this, [this] { layOutWindow(true); });
+    connect(documentCommands(), &shell::DocumentCommands::captionChanged, this, &QWidget::setWindowTitle);
 }
 
 void TMainForm::buildDownloadProgressBox()
