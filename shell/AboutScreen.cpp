@@ -136,7 +136,7 @@ void TAboutForm::GetExeversion()
         {text(txt::company, "Company"), QStringLiteral("Aldmark")},
         {text(txt::ProductName, "Product name"), QStringLiteral("Pelora Soft")},
         // The caption ends with its own colon; the line adds one before the value.
-        {withoutClosingColon(m_main->translatedTexts.firmwareCaptionText), QStringLiteral(PELORA_VERSION_STRING)},
+        {withoutClosingColon(m_main->translatedTexts().firmwareCaptionText), QStringLiteral(PELORA_VERSION_STRING)},
         {text(txt::file_name, "File name"), QStringLiteral("PeloraK2")},
         {text(txt::FileDescription, "File Description"), QStringLiteral("Pelora PC Software")},
         {text(txt::FileVersion, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
@@ -212,10 +212,10 @@ void TMainForm::Apropos1Click(QObject *)
     TAboutForm about(this);
     about.setWindowIcon(windowIcon());
     QPalette pal = about.Memo1->palette();
-    pal.setColor(QPalette::Base, themeColours.windowColour);
-    pal.setColor(QPalette::Text, themeColours.textColour);
+    pal.setColor(QPalette::Base, themeColours().windowColour);
+    pal.setColor(QPalette::Text, themeColours().textColour);
     about.Memo1->setPalette(pal);
-    about.setWindowTitle(kProgramCaption + QStringLiteral(": ") + QFileInfo(DocumentState.currentFile).fileName());
-    ApplyLanguageFont(&about, configState.uiLanguageId);
+    about.setWindowTitle(kProgramCaption + QStringLiteral(": ") + QFileInfo(DocumentState().currentFile).fileName());
+    ApplyLanguageFont(&about, configState().uiLanguageId);
     platform::execModal(about);
 }

@@ -32,12 +32,8 @@ void CardCommands::connectCommands()
         room.cardCommand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
         connect(room.cardCommand, &QAction::triggered, this, &CardCommands::importCard);
     }
-    if (m_parts.cardButton)
-        connect(m_parts.cardButton, &QToolButton::clicked, this, &CardCommands::importCard);
     if (m_parts.cardSettingsCommand)
         connect(m_parts.cardSettingsCommand, &QAction::triggered, this, &CardCommands::editCardSettings);
-    if (room.cardSettingsButton)
-        connect(room.cardSettingsButton, &QToolButton::clicked, this, &CardCommands::editCardSettings);
     if (room.progressCancel)
         connect(room.progressCancel, &QPushButton::clicked, this, &CardCommands::cancelProgress);
 }

@@ -23,8 +23,7 @@ class ExclusiveWork;
 
 struct CardCommandParts {
     // What the card window and the offline settings window are built from; its card command
-    // (whose caption the offer repeats), its card settings button and the progress box's Cancel
-    // are connected here.
+    // (whose caption the offer repeats) and the progress box's Cancel are connected here.
     DeviceRoomParts room;
     // The save offer before an import; the load behind the progress box that Cancel ends.
     DocumentCommands &documentCommands;
@@ -32,8 +31,7 @@ struct CardCommandParts {
     ExclusiveWork &work;
     // Ends the download that runs behind the progress box (none: Cancel ends only a load).
     std::function<void()> cancelDownload;
-    // The tool bar's import button and the Settings menu's command of the offline settings window.
-    QToolButton *cardButton = nullptr;
+    // The Settings menu's command of the offline settings window.
     QAction *cardSettingsCommand = nullptr;
 };
 
@@ -42,7 +40,8 @@ class CardCommands : public QObject {
 public:
     explicit CardCommands(const CardCommandParts &parts, QObject *parent = nullptr);
 
-    // The commands, the tool bar's buttons and the progress box's Cancel call this object.
+    // The commands and the progress box's Cancel call this object; the window's buttons are the
+    // window's to connect.
     void connectCommands();
 
     // "Load data from memory card": the card folder's card read into the document after the save

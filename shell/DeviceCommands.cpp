@@ -40,16 +40,12 @@ DeviceCommands::~DeviceCommands()
 void DeviceCommands::connectCommands()
 {
     const DeviceRoomParts &room = m_parts.room;
-    if (room.downloadButton)
-        connect(room.downloadButton, &QToolButton::clicked, this, &DeviceCommands::download);
     if (room.downloadCommand)
         connect(room.downloadCommand, &QAction::triggered, this, &DeviceCommands::download);
     if (room.portCommand)
         connect(room.portCommand, &QAction::triggered, this, &DeviceCommands::choosePort);
     if (room.remoteCommand)
         connect(room.remoteCommand, &QAction::triggered, this, &DeviceCommands::callRemote);
-    if (m_parts.remoteButton)
-        connect(m_parts.remoteButton, &QToolButton::clicked, this, &DeviceCommands::callRemote);
 }
 
 void DeviceCommands::download()

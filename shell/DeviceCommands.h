@@ -1,5 +1,5 @@
 #pragma once
-// The device commands as an object of their own: the download (its button and menu command),
+// The device commands as an object of their own: the download (its menu command),
 // the remote control window, the serial port chooser and the bound device-link library with its
 // one session. It owns the bound link and the download and is built from the parts they read (the
 // device room's parts, the program's exclusive work, the link's function table and the commands
@@ -20,8 +20,8 @@ namespace shell {
 class ExclusiveWork;
 
 struct DeviceCommandParts {
-    // What the download and the remote control window are built from; its download command and
-    // button, its remote control command and its serial port command are connected here. The
+    // What the download and the remote control window are built from; its download command,
+    // its remote control command and its serial port command are connected here. The
     // remote control window stands over its window, with that window's icon and the font of the
     // interface language its config names. Its link and download are this object's own.
     DeviceRoomParts room;
@@ -29,8 +29,6 @@ struct DeviceCommandParts {
     ExclusiveWork &work;
     // The bound functions of the device-link library.
     device::DeviceLinkTable &linkTable;
-    // The tool bar's button of the remote control window.
-    QToolButton *remoteButton = nullptr;
 };
 
 class DeviceCommands : public QObject {
@@ -41,7 +39,7 @@ public:
     explicit DeviceCommands(const DeviceCommandParts &parts, QObject *parent = nullptr);
     ~DeviceCommands() override;
 
-    // The commands and the tool bar's buttons call this object.
+    // The commands call this object; the window's buttons are the window's to connect.
     void connectCommands();
 
     // "Download": nothing while other work runs; else the download holds the work until it ends.

@@ -1,7 +1,6 @@
 // The device room's hosts: the bound library's session, the download, the port choice and the
 // control panel, each built from the device room's parts as they are when it asks.
 #include "shell/DeviceRoomHosts.h"
-#include "shell/WindowServices.h"
 #include "TextRecords.h"
 
 #include <QAction>

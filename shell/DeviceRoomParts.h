@@ -47,15 +47,13 @@ struct DeviceRoomParts {
     // What the dialogs stand over; it takes no input while a card is read.
     QWidget *window = nullptr;
 
-    // The commands and buttons the device room answers, and those whose captions or hints it shows.
+    // The commands the device room answers, and those whose captions or hints it shows.
     QAction *downloadCommand = nullptr;
     QAction *remoteCommand = nullptr;
     QAction *portCommand = nullptr;
     QAction *cardCommand = nullptr;
     QAction *saveCommand = nullptr;
     QAction *saveAsCommand = nullptr;
-    QToolButton *downloadButton = nullptr;
-    QToolButton *cardSettingsButton = nullptr;
 
     // The tool bar's names of the patient and the device; the pages and the patient page.
     QLabel *patientLabel = nullptr;

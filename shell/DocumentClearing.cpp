@@ -70,8 +70,7 @@ void DocumentCommands::clear()
     pages.hideAll();
     showDocumentCommands(false);
 
-    if (m_parts.owner)
-        m_parts.owner->setWindowTitle(kProgramCaption);
+    Q_EMIT captionChanged(kProgramCaption);
     m_parts.config.messagePrefix = QStringLiteral("Pelora:");
     set.hardwareNumber = 0;
 

@@ -91,7 +91,7 @@ struct DocumentParts {
     QMenu *fileMenu = nullptr;
     QList<QAction *> *recentItems = nullptr;
 
-    // The widget the dialogs stand over and whose title names the file.
+    // The widget the dialogs stand over (its title is told by captionChanged).
     QWidget *owner = nullptr;
 
     // The program's exclusive work: an open starts only when none runs, and holds it while the
@@ -187,6 +187,8 @@ Q_SIGNALS:
     // Loaded data on the pages: the owner lays out its frame and the pages on view for them (the
     // window: each other page when it is next shown).
     void layOutRequested(QObject *sender);
+    // The window's caption for the document: the program's name, then the file's once it is one.
+    void captionChanged(const QString &caption);
 
 private:
     // An open may start: no other work runs.

@@ -32,7 +32,6 @@
 #include "shell/DocumentSave.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/PageSet.h"
-#include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
@@ -297,8 +296,7 @@ void DocumentCommands::saveAs()
     const QString deciphered = state.decipheredFile;
     // The data are a file now: a later Save writes it without asking for a name.
     document.saved(path);
-    if (m_parts.owner)
-        m_parts.owner->setWindowTitle(data::documentWindowTitle(m_parts.document.state()));
+    Q_EMIT captionChanged(data::documentWindowTitle(m_parts.document.state()));
     if (m_parts.patientLabel)
         m_parts.patientLabel->setText(document.patient().name);
     setApplicationTitle(path);

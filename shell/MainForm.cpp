@@ -77,12 +77,12 @@ namespace shell {
 
 UiServices uiServices(TMainForm &f)
 {
-    return f.themedMessages.services();
+    return f.themedMessages().services();
 }
 
 PageParts pageParts(TMainForm &f)
 {
-    return PageParts{f.pageSet, f.document, uiServices(f), f.programSettings, f.themeColours, f.userCountryName};
+    return PageParts{f.pageSet(), f.document(), uiServices(f), f.programSettings(), f.themeColours(), f.userCountryName()};
 }
 
 } // namespace shell
@@ -125,14 +125,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildMenus();
     buildToolBar();
     // The tool bar names the patient as the document holds the name: a corrected name at once.
-    connect(&document, &data::Document::patientChanged, m_ui.Labelpat, [this] { m_ui.Labelpat->setText(document.patient().name); });
+    connect(&document(), &data::Document::patientChanged, m_ui.Labelpat, [this] { m_ui.Labelpat->setText(document().patient().name); });
     followMenuEnabling();
     // The calendar's event-log export reads it from the start.
     m_ui.eventLogMemo = new QPlainTextEdit(this);
     m_ui.eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
     m_ui.eventLogMemo->hide();
     buildPages();
-    m_state.ClipList = new Clips(shell::uiServices(*this), themeColours, pageSet.clipPages(), this);
+    m_state.ClipList = new Clips(shell::uiServices(*this), themeColours(), pageSet().clipPages(), this);
     buildDownloadProgressBox();
     buildDocumentCommands();
     buildReportCommands();
@@ -154,7 +154,7 @@ TMainForm::~TMainForm()
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();
-    deviceCommands->link().free();
+    deviceCommands()->link().free();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -309,18 +309,18 @@ void TMainForm::followMenuEnabling()
 
 void TMainForm::buildPages()
 {
-    shell::buildPages({shell::pageParts(*this), document, periodAnalysis, translatedTexts,
-                       [memo = m_ui.eventLogMemo] { return memo->toPlainText(); }, eventLogFiles},
+    shell::buildPages({shell::pageParts(*this), document(), periodAnalysis(), translatedTexts(),
+                       [memo = m_ui.eventLogMemo] { return memo->toPlainText(); }, eventLogFiles()},
                       this);
-    m_ui.PageControl1 = pageSet.pageControl;
-    m_ui.Tabpat = pageSet.patient;
-    m_ui.Tabuse = pageSet.calendar;
-    m_ui.Tabserv = pageSet.usageProfile;
-    m_ui.DetailMEM = pageSet.detail;
-    m_ui.Graphs = pageSet.graphs;
-    m_ui.PageControl2 = pageSet.graphsControl;
-    m_ui.DetGraphs = pageSet.breath;
-    m_ui.DataSum = pageSet.dataSummary;
+    m_ui.PageControl1 = pageSet().pageControl;
+    m_ui.Tabpat = pageSet().patient;
+    m_ui.Tabuse = pageSet().calendar;
+    m_ui.Tabserv = pageSet().usageProfile;
+    m_ui.DetailMEM = pageSet().detail;
+    m_ui.Graphs = pageSet().graphs;
+    m_ui.PageControl2 = pageSet().graphsControl;
+    m_ui.DetGraphs = pageSet().breath;
+    m_ui.DataSum = pageSet().dataSummary;
     setCentralWidget(m_ui.PageControl1);
     // The Copy command copies what the calendar's statistics show.
     connect(m_ui.BtnCopyClib, &QToolButton::clicked, m_ui.Tabuse, &CalendarPage::copySummary);
@@ -330,19 +330,19 @@ void TMainForm::buildPages()
 
 void TMainForm::buildDocumentCommands()
 {
-    documentCommands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
-        .document = document,
-        .pages = pageSet,
-        .period = periodAnalysis,
+    m_documentCommands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
+        .document = document(),
+        .pages = pageSet(),
+        .period = periodAnalysis(),
         .ui = shell::uiServices(*this),
-        .config = configState,
-        .settings = programSettings,
-        .patientDbPath = patientDbPath,
-        .minUsageLogBytes = minUsageLogBytes,
-        .reportPath = reportPath,
-        .userCountryName = userCountryName,
+        .config = configState(),
+        .settings = programSettings(),
+        .patientDbPath = patientDbPath(),
+        .minUsageLogBytes = minUsageLogBytes(),
+        .reportPath = reportPath(),
+        .userCountryName = userCountryName(),
         .clips = m_state.ClipList,
-        .eventLogFiles = eventLogFiles,
+        .eventLogFiles = eventLogFiles(),
         .eventLog = m_ui.eventLogMemo,
         .progressBox = m_ui.downloadProgressBox,
         .hourGlass = m_ui.HourGlass,
@@ -359,17 +359,18 @@ void TMainForm::buildDocumentCommands()
         .fileMenu = m_ui.Fichier1,
         .recentItems = &m_ui.mruItems,
         .owner = this,
-        .work = &exclusiveWork,
-        .logsErasedThisRun = &logsErasedThisRun});
+        .work = &exclusiveWork(),
+        .logsErasedThisRun = &logsErasedThisRun()});
     // Drive notifications wait while a load runs behind the progress box; loaded data lay the frame out.
-    connect(documentCommands.get(), &shell::DocumentCommands::loadHolds, this, &TMainForm::holdDriveNotifications);
+    connect(documentCommands(), &shell::DocumentCommands::loadHolds, this, &TMainForm::holdDriveNotifications);
     // A load behind the progress box is work of its own; a drive offer waiting for work is made once it has ended.
-    exclusiveWork.addBusyCheck([commands = documentCommands.get()] { return commands->loadRunning(); });
-    connect(&exclusiveWork, &shell::ExclusiveWork::released, this, [this] {
+    exclusiveWork().addBusyCheck([commands = documentCommands()] { return commands->loadRunning(); });
+    connect(&exclusiveWork(), &shell::ExclusiveWork::released, this, [this] {
         if (!m_waitingDriveEvents.isEmpty() && m_driveOfferTimer)
             m_driveOfferTimer->start(0);
     });
-    connect(documentCommands.get(), &shell::DocumentCommands::layOutRequested, this, [this] { layOutWindow(true); });
+    connect(documentCommands(), &shell::DocumentCommands::layOutRequested, this, [this] { layOutWindow(true); });
+    connect(documentCommands(), &shell::DocumentCommands::captionChanged, this, &QWidget::setWindowTitle);
 }
 
 void TMainForm::buildDownloadProgressBox()
@@ -397,12 +398,12 @@ void TMainForm::buildDownloadProgressBox()
 
 QString TMainForm::recordText(txt::Id record) const
 {
-    return translatedTexts.text(record);
+    return translatedTexts().text(record);
 }
 
 bool TMainForm::findCardFolder()
 {
-    return shell::findCardFolder(configState);
+    return shell::findCardFolder(configState());
 }
 
 namespace {
@@ -412,18 +413,18 @@ namespace {
 int readStartIni(TMainForm &f, ProgramIni &ini)
 {
     int windowColour = ProgramIni::kDefaultColour;
-    f.configState.errorIniPath = platform::AppPaths::errorIniPath();
-    f.serialPortName = ProgramIni::defaultComPort();
-    f.configState.cardFolderPrompted = false;
-    f.configState.cardFolder.clear();
+    f.configState().errorIniPath = platform::AppPaths::errorIniPath();
+    f.serialPortName() = ProgramIni::defaultComPort();
+    f.configState().cardFolderPrompted = false;
+    f.configState().cardFolder.clear();
     platform::IniWriteBlock block(ini.file());
     block.writeString(QStringLiteral("Dir"), QStringLiteral("ExeDir"), folderWithSeparator(platform::AppPaths::programFolder()));
     windowColour = block.readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), windowColour);
     block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
     if (block.ok())
-        f.serialPortName = ini.comPort();
-    f.configState.cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
-    f.startIniUnwritten = !block.ok();
+        f.serialPortName() = ini.comPort();
+    f.configState().cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
+    f.startIniUnwritten() = !block.ok();
     return windowColour;
 }
 
@@ -466,13 +467,13 @@ void connectCommands(TMainForm &f)
 
 void TMainForm::FormCreate(QObject *)
 {
-    configState.iniPath = platform::AppPaths::iniPath();
-    ProgramIni ini(configState.iniPath);
-    configState.uiLanguageId = ini.languageId();
+    configState().iniPath = platform::AppPaths::iniPath();
+    ProgramIni ini(configState().iniPath);
+    configState().uiLanguageId = ini.languageId();
 
-    configState.sectionDir = QStringLiteral("Dir");
-    configState.sectionOrganization = QStringLiteral("Organization");
-    configState.sectionConfig = QStringLiteral("Config");
+    configState().sectionDir = QStringLiteral("Dir");
+    configState().sectionOrganization = QStringLiteral("Organization");
+    configState().sectionConfig = QStringLiteral("Config");
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         if (screen->geometry().height() < 700)
@@ -481,10 +482,10 @@ void TMainForm::FormCreate(QObject *)
     clear_edit();
 
     const int windowColour = readStartIni(*this, ini);
-    if (configState.cardFolder.isEmpty())
+    if (configState().cardFolder.isEmpty())
         findCardFolder();
-    if (!ini.setFlashCard(configState.cardFolder))
-        startIniUnwritten = true;
+    if (!ini.setFlashCard(configState().cardFolder))
+        startIniUnwritten() = true;
 
     RegisterDriveNotify(this);
 
@@ -494,39 +495,39 @@ void TMainForm::FormCreate(QObject *)
     // The views' menus and hints exist before the first translation, which gives them their texts.
     setupGraphViews();
 
-    themeColours.windowColour = colourFromInt(windowColour);
+    themeColours().windowColour = colourFromInt(windowColour);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, themeColours.windowColour);
+    pal.setColor(QPalette::Window, themeColours().windowColour);
     setPalette(pal);
     XlateStrings();
     UpdateFontBck();
-    programSettings = ini.readSettings();
+    programSettings() = ini.readSettings();
 
     hideUntilLoaded(*this);
 
-    configState.messagePrefix = QStringLiteral("Pelora:");
-    reportPath.clear();
-    reportDrawing = false;
+    configState().messagePrefix = QStringLiteral("Pelora:");
+    reportPath().clear();
+    reportDrawing() = false;
 
     FormResize(this);
     m_ui.Tabpat->layOut();
     setWindowTitle(kProgramCaption);
     m_ui.Tabserv->showLegend();
 
-    patientDbPath = patientDatabasePath(ini);
+    patientDbPath() = patientDatabasePath(ini);
     // Saves killed at their rename in an earlier run left their temporaries beside the files.
-    for (const QString &path : {configState.iniPath, patientDbPath, platform::AppPaths::errorIniPath()})
+    for (const QString &path : {configState().iniPath, patientDbPath(), platform::AppPaths::errorIniPath()})
         platform::removeStaleSaveTemporaries(path);
 
-    deviceLinkTable.deviceLinkReady = false;
+    deviceLinkTable().deviceLinkReady = false;
     buildDeviceCommands();
     m_state.previewReportChecked = false;
-    logsErasedThisRun = false;
+    logsErasedThisRun() = false;
 
     connectCommands(*this);
 
     handleCommandLine();
-    documentCommands->buildRecentItems(m_ui.Exit1);
+    documentCommands()->buildRecentItems(m_ui.Exit1);
 }
 
 void TMainForm::handleCommandLine()
@@ -537,7 +538,7 @@ void TMainForm::handleCommandLine()
     m_state.startedRemoteMode = true;
     setWindowState(windowState() | Qt::WindowMinimized);
     if (request.portGiven)
-        serialPortName = request.portName;
+        serialPortName() = request.portName;
     CallRemote(this);
     // Closing the remote window ends a "/Remote" run.
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -554,16 +555,16 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow(QObject *)
 {
-    ProgramIni ini(configState.iniPath);
+    ProgramIni ini(configState().iniPath);
     const bool openFromDB = ini.openFromDB();
     showSplash(ini.viewSplashScreen());
 
-    if (!DocumentState.unsavedDeviceDataFlag)
+    if (!DocumentState().unsavedDeviceDataFlag)
         for (QAction *a : {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1})
             a->setEnabled(false);
 
     // Start-up's ini writes are told of once the window is there to tell it.
-    reportWrite(!startIniUnwritten, configState.iniPath);
+    reportWrite(!startIniUnwritten(), configState().iniPath);
     tellUnreadLanguageTable();
     tellConvertedFiles();
     if (m_state.startedRemoteMode)
@@ -571,7 +572,7 @@ void TMainForm::FormShow(QObject *)
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
     if (request.fileKind == CommandLineRequest::TdfFile) {
         if (ReadTdf(request.filePath) == 0) {
-            setWindowTitle(data::documentWindowTitle(DocumentState));
+            setWindowTitle(data::documentWindowTitle(DocumentState()));
             setApplicationTitle(request.filePath);
             ini.setOpenFromDB(false);
         } else if (openFromDB) {
@@ -583,14 +584,14 @@ void TMainForm::FormShow(QObject *)
         DecryptTEF(request.filePath);
     } else {
         // A start that opens no file names the downloads an earlier run left unsaved, over the window shown.
-        QTimer::singleShot(0, this, [this] { documentCommands->offerLeftOverDownloads(); });
+        QTimer::singleShot(0, this, [this] { documentCommands()->offerLeftOverDownloads(); });
     }
 }
 
 void TMainForm::QuitButtonClick(QObject *)
 {
-    if (!DocumentState.currentFile.isEmpty())
-        AddMRUmenu(DocumentState.currentFile);
+    if (!DocumentState().currentFile.isEmpty())
+        AddMRUmenu(DocumentState().currentFile);
     close();
 }
 
@@ -620,7 +621,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
 {
     CanClose = false;
     try {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
+        const QString text = configState().messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(m_ui.CloseFile->text());
         if (MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNo, 40)) != shell::MessageAnswer::Yes)
             return;
@@ -628,7 +629,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
             return;
         delete m_ui.downloadProgressBox;
         m_ui.downloadProgressBox = nullptr;
-        deviceCommands->link().free();
+        deviceCommands()->link().free();
         UnregisterDriveNotify();
         deleteTemporaryViewFiles();
         m_closing = true;
@@ -678,7 +679,7 @@ constexpr int kDriveOfferRetryMs = 250;
 
 bool TMainForm::exclusiveWorkRunning() const
 {
-    return exclusiveWork.running();
+    return m_exclusiveWork.running();
 }
 
 void TMainForm::onDriveEvent(int event, const QString &mountPoint)
@@ -699,7 +700,7 @@ void TMainForm::onDriveEvent(int event, const QString &mountPoint)
             m_driveOfferTimer->setSingleShot(true);
             connect(m_driveOfferTimer, &QTimer::timeout, this, &TMainForm::offerWaitingDrives);
         }
-        if (!exclusiveWork.held())
+        if (!exclusiveWork().held())
             m_driveOfferTimer->start(kDriveOfferRetryMs);
         return;
     }
@@ -708,7 +709,7 @@ void TMainForm::onDriveEvent(int event, const QString &mountPoint)
 
 void TMainForm::offerWaitingDrives()
 {
-    if (m_waitingDriveEvents.isEmpty() || exclusiveWork.held())
+    if (m_waitingDriveEvents.isEmpty() || exclusiveWork().held())
         return; // the work's end starts this again
     if (exclusiveWorkRunning() || QApplication::activeModalWidget()) {
         m_driveOfferTimer->start(kDriveOfferRetryMs);
@@ -716,6 +717,6 @@ void TMainForm::offerWaitingDrives()
     }
     const auto [event, mountPoint] = m_waitingDriveEvents.takeFirst();
     WndProc(event, mountPoint);
-    if (!m_waitingDriveEvents.isEmpty() && !exclusiveWork.held())
+    if (!m_waitingDriveEvents.isEmpty() && !exclusiveWork().held())
         m_driveOfferTimer->start(0);
 }

@@ -42,6 +42,7 @@ class PatientPage;
 class TForm_Splash;
 class TPeloraK2Set;
 class UsageProfilePage;
+class DeviceDownload;
 class Clips;
 class QAction;
 class QTranslator;
@@ -91,22 +92,11 @@ public:
     // The text of a record of the language table in the interface language.
     QString recordText(txt::Id record) const;
 
-    // Member groups.
-    ConfigState configState;
-    QString serialPortName;
-    // The patient database file, as the configuration holds it for the windows that read it.
-    QString &patientDbPath = configState.patientDbPath;
-    QString reportPath;
-    ThemeColours themeColours;
-    DeviceLinkTable deviceLinkTable;
     // The clips of the pages on view, kept for the report until the data close.
     Clips *ClipList() const { return m_state.ClipList; }
     // The "View report" tick of the last report question.
     bool previewReportChecked() const { return m_state.previewReportChecked; }
     void setPreviewReportChecked(bool checked) { m_state.previewReportChecked = checked; }
-    bool logsErasedThisRun = false;
-    // A start-up write of the ini failed; said when the window is first shown.
-    bool startIniUnwritten = false;
     // The command line started the control panel.
     bool startedRemoteMode() const { return m_state.startedRemoteMode; }
 
@@ -217,17 +207,10 @@ public:
     QByteArray GetFontName(const QString &path) const;
     // What the loaded data set adds to a translation (model, capabilities, sex item).
     TranslationContext currentTranslationContext() const;
-    TranslatedTexts translatedTexts;
-    // The themed message box and the reports shown in it; pages and commands take them as UiServices.
-    shell::ThemedMessages themedMessages{*this, themeColours, translatedTexts, configState};
-    // The name and log prompts of the download and the card import; a patient chosen fills the document.
-    shell::ThemedPrompts themedPrompts{*this, themeColours, translatedTexts, configState, patientDbPath, document};
     // The report's fonts for the interface language.
     const ReportFontSet &reportFontSet() const { return m_state.reportFontSet; }
     // One item per language column, Tag in data().
     const QList<QAction *> &languageMenu() const { return m_ui.languageMenu; }
-    // The symbol font's name, as the configuration holds it for the windows that read it.
-    QString &symbolFontName = configState.symbolFontName;
 Q_SIGNALS:
     // After a language change has re-translated the main window: other windows re-label here.
     void languageChanged();
@@ -250,9 +233,6 @@ public:
     void AddMRUmenu(const QString &path);
     // Opens a recent file again; the data-file commands read it as a TDF file.
     void openRecentFile(const QString &path);
-    // The settings the settings window edits ([Sessions], [Provider]), read from the ini at start,
-    // at every closing of the settings window and at a language change; the analysis reads them.
-    ProgramSettings programSettings;
     // Re-runs the analysis of loaded data after the settings window saved changed values;
     // the statistics are recomputed also when only the minimum treatment per day changed.
     void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
@@ -268,15 +248,6 @@ public:
     void installOwnerDrawnTabs();
 
     // ---- data files and data set ----
-    // The open document: the patient, the loaded data set, the file and its state. The pages
-    // show it; the file commands, the card import and the download fill and write it.
-    data::Document document;
-    data::LoadedDataSet &loadedDataSet = document.dataSet();
-    const data::DocumentState &DocumentState = document.state();
-    // The model of the loaded data lives in the data set; these name it as the hub does.
-    device::MachineModelFlags &machineModelFlags = loadedDataSet.machineModelFlags;
-    device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;
-    int minUsageLogBytes = 8;
 
     // The document's commands below are documentCommands' (shell/DocumentCommands.h); the
     // window's methods call them.
@@ -305,19 +276,16 @@ public:
     // drive offer waits until the last has ended, then is made once.
     class ExclusiveWork : public shell::ExclusiveWork::Hold {
     public:
-        explicit ExclusiveWork(TMainForm &form) : Hold(form.exclusiveWork) {}
+        explicit ExclusiveWork(TMainForm &form) : Hold(form.m_exclusiveWork) {}
     };
     // An import, download, load or the device link's erase wait is under way.
     bool exclusiveWorkRunning() const;
-    // The holds of that work and the checks of the load and the device link; the document's
-    // commands hold it while they open and read a file.
-    shell::ExclusiveWork exclusiveWork;
     void clear_edit();
     void clear_prev_info();
     // Removes the document's temporary copies (device data, deciphered file) and forgets them;
     // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
     void discardTemporaryFiles();
-    bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
+    bool HasOximetryData() const { return m_document.dataSet().hasOximetryData(); }
 
     // Errors of the patient-field rules go to the standard error report, as handler errors do.
     void reportHandlerError(const QString &text);
@@ -331,25 +299,13 @@ public:
     // The memory-card commands (the card import, the offer of a card just inserted, the progress
     // box's Cancel and the offline settings window) are cardCommands' (shell/CardCommands.h), over
     // the device room's parts and the document's commands (not the window); these call them.
-    std::unique_ptr<shell::CardCommands> cardCommands;
     void buildCardCommands();
     // "Load data from memory card".
     void OpenFlashCardClick(QObject *sender);
     // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
     void WndProc(int event, const QString &path);
-    // The serial number field is editable only while it is empty.
-    QString userCountryName;          // English name of the user's country; "United States" orders month first
 
     // ---- statistics and grids ----
-    // Period statistics (analysis/core): day records, usage-profile tables and period texts; the
-    // calendar page runs them for its period.
-    analysis::PeriodAnalysis periodAnalysis;
-    QList<analysis::DayRecord> &dayRecords = periodAnalysis.dayRecords;
-    analysis::UsageProfileDays &usageProfileDays = periodAnalysis.profile;
-    analysis::PeriodStats &periodStats = periodAnalysis.stats;
-    // The pages as one set: their shared series, window statistics, layout and report look.
-    shell::PageSet pageSet{loadedDataSet, periodStats};
-    bool &reportDrawing = pageSet.reportDrawing;
 public:
 
     // ---- graph views and clips ----
@@ -358,30 +314,22 @@ public:
 
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();
-    QStringList eventLogFiles;     // the event logs written for the text editor
-    // The document's commands: the save offer, save, clearing, the load's follow-up and the
-    // recent files, over the document, the pages and the window's parts (not the window).
-    std::unique_ptr<shell::DocumentCommands> documentCommands;
 
     // ---- device sessions ----
     // The device commands (the download, the remote control window, the serial port chooser and
     // the bound device-link library with its one session) are deviceCommands' (shell/DeviceCommands.h),
     // over the device room's parts (not the window); these call them.
-    std::unique_ptr<shell::DeviceCommands> deviceCommands;
     void buildDeviceCommands();
     // The starters' first step: binds when not bound; false when device functions stay off.
     bool bindDeviceLinkIfNeeded();
     // A device call or the erase wait holds the link.
     bool deviceSessionBusy() const;
-    // The device commands' download: its timers, status window and lock-out.
-    class DeviceDownload *download = nullptr;
     void DownloadButClick(QObject *sender);
 
     // ---- reports, e-mail, patient database and user guide ----
     // The report commands: Print, the report's writing, Send by e-mail and the patient database
     // window, over the document and the window's parts (not the window); the window's methods
     // below call them.
-    std::unique_ptr<shell::ReportCommands> reportCommands;
     void buildReportCommands();
     // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.
     int CreateReport();
@@ -401,11 +349,114 @@ public:
 
     // ---- patient database ----
 
+    // ---- what the window owns, reached through it ----
+    // The language, the message prefix, the ini, the card folder and the files the windows read.
+    ConfigState &configState() { return m_configState; }
+    const ConfigState &configState() const { return m_configState; }
+    // The serial port the device is on.
+    QString &serialPortName() { return m_serialPortName; }
+    const QString &serialPortName() const { return m_serialPortName; }
+    // The patient database file and the symbol font's name, as the configuration holds them.
+    QString &patientDbPath() { return m_configState.patientDbPath; }
+    const QString &patientDbPath() const { return m_configState.patientDbPath; }
+    QString &symbolFontName() { return m_configState.symbolFontName; }
+    const QString &symbolFontName() const { return m_configState.symbolFontName; }
+    // The report written last; empty when none was.
+    QString &reportPath() { return m_reportPath; }
+    const QString &reportPath() const { return m_reportPath; }
+    ThemeColours &themeColours() { return m_themeColours; }
+    const ThemeColours &themeColours() const { return m_themeColours; }
+    DeviceLinkTable &deviceLinkTable() { return m_deviceLinkTable; }
+    // A device's logs were erased in this run.
+    bool &logsErasedThisRun() { return m_logsErasedThisRun; }
+    bool logsErasedThisRun() const { return m_logsErasedThisRun; }
+    // A start-up write of the ini failed; said when the window is first shown.
+    bool &startIniUnwritten() { return m_startIniUnwritten; }
+    TranslatedTexts &translatedTexts() { return m_translatedTexts; }
+    const TranslatedTexts &translatedTexts() const { return m_translatedTexts; }
+    // The themed message box and the reports shown in it; pages and commands take them as UiServices.
+    shell::ThemedMessages &themedMessages() { return m_themedMessages; }
+    const shell::ThemedMessages &themedMessages() const { return m_themedMessages; }
+    // The name and log prompts of the download and the card import; a patient chosen fills the document.
+    shell::ThemedPrompts &themedPrompts() { return m_themedPrompts; }
+    // The settings the settings window edits ([Sessions], [Provider]), read from the ini at start,
+    // at every closing of the settings window and at a language change; the analysis reads them.
+    ProgramSettings &programSettings() { return m_programSettings; }
+    const ProgramSettings &programSettings() const { return m_programSettings; }
+    // The open document: the patient, the loaded data set, the file and its state. The pages
+    // show it; the file commands, the card import and the download fill and write it.
+    data::Document &document() { return m_document; }
+    const data::Document &document() const { return m_document; }
+    data::LoadedDataSet &loadedDataSet() { return m_document.dataSet(); }
+    const data::LoadedDataSet &loadedDataSet() const { return m_document.dataSet(); }
+    const data::DocumentState &DocumentState() const { return m_document.state(); }
+    // The model of the loaded data lives in the data set; these name it as the hub does.
+    device::MachineModelFlags &machineModelFlags() { return m_document.dataSet().machineModelFlags; }
+    const device::MachineModelFlags &machineModelFlags() const { return m_document.dataSet().machineModelFlags; }
+    device::CapabilityFlags &capabilityFlags() { return m_document.dataSet().capabilityFlags; }
+    const device::CapabilityFlags &capabilityFlags() const { return m_document.dataSet().capabilityFlags; }
+    // The least usage log worth decoding for the model loaded.
+    int &minUsageLogBytes() { return m_minUsageLogBytes; }
+    int minUsageLogBytes() const { return m_minUsageLogBytes; }
+    // The holds of the work under way and the checks of the load and the device link; the
+    // document's commands hold it while they open and read a file.
+    shell::ExclusiveWork &exclusiveWork() { return m_exclusiveWork; }
+    // English name of the user's country; "United States" orders month first.
+    QString &userCountryName() { return m_userCountryName; }
+    const QString &userCountryName() const { return m_userCountryName; }
+    // Period statistics (analysis/core): day records, usage-profile tables and period texts; the
+    // calendar page runs them for its period.
+    analysis::PeriodAnalysis &periodAnalysis() { return m_periodAnalysis; }
+    QList<analysis::DayRecord> &dayRecords() { return m_periodAnalysis.dayRecords; }
+    const QList<analysis::DayRecord> &dayRecords() const { return m_periodAnalysis.dayRecords; }
+    analysis::UsageProfileDays &usageProfileDays() { return m_periodAnalysis.profile; }
+    analysis::PeriodStats &periodStats() { return m_periodAnalysis.stats; }
+    const analysis::PeriodStats &periodStats() const { return m_periodAnalysis.stats; }
+    // The pages as one set: their shared series, window statistics, layout and report look.
+    shell::PageSet &pageSet() { return m_pageSet; }
+    const shell::PageSet &pageSet() const { return m_pageSet; }
+    bool &reportDrawing() { return m_pageSet.reportDrawing; }
+    // The event logs written for the text editor.
+    QStringList &eventLogFiles() { return m_eventLogFiles; }
+    // The commands, each an object of its own over the window's parts (not the window).
+    shell::CardCommands *cardCommands() const { return m_cardCommands.get(); }
+    shell::DocumentCommands *documentCommands() const { return m_documentCommands.get(); }
+    shell::DeviceCommands *deviceCommands() const { return m_deviceCommands.get(); }
+    shell::ReportCommands *reportCommands() const { return m_reportCommands.get(); }
+    // The device commands' download: its timers, status window and lock-out.
+    DeviceDownload *download() const { return m_download; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What the window owns, in the order it was always made (the themed prompts keep the document
+    // made after them; the page set is made over the document and the statistics).
+    ConfigState m_configState;
+    QString m_serialPortName;
+    QString m_reportPath;
+    ThemeColours m_themeColours;
+    DeviceLinkTable m_deviceLinkTable;
+    bool m_logsErasedThisRun = false;
+    bool m_startIniUnwritten = false;
+    TranslatedTexts m_translatedTexts;
+    shell::ThemedMessages m_themedMessages{*this, m_themeColours, m_translatedTexts, m_configState};
+    shell::ThemedPrompts m_themedPrompts{*this, m_themeColours, m_translatedTexts, m_configState, m_configState.patientDbPath, m_document};
+    ProgramSettings m_programSettings;
+    data::Document m_document;
+    int m_minUsageLogBytes = 8;
+    shell::ExclusiveWork m_exclusiveWork;
+    std::unique_ptr<shell::CardCommands> m_cardCommands;
+    QString m_userCountryName;
+    analysis::PeriodAnalysis m_periodAnalysis;
+    shell::PageSet m_pageSet{m_document.dataSet(), m_periodAnalysis.stats};
+    QStringList m_eventLogFiles;
+    std::unique_ptr<shell::DocumentCommands> m_documentCommands;
+    std::unique_ptr<shell::DeviceCommands> m_deviceCommands;
+    DeviceDownload *m_download = nullptr;
+    std::unique_ptr<shell::ReportCommands> m_reportCommands;
+
     // The controls and windows the window builds and places; others reach them through the accessors.
     struct Controls {
         QPlainTextEdit *eventLogMemo = nullptr;

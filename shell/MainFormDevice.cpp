@@ -22,14 +22,14 @@ namespace shell {
 DeviceRoomParts deviceRoomParts(TMainForm &f)
 {
     DeviceRoomParts parts;
-    parts.document = &f.document;
+    parts.document = &f.document();
     parts.ui = uiServices(f);
-    parts.config = &f.configState;
-    parts.colours = &f.themeColours;
-    parts.settings = &f.programSettings;
-    parts.serialPort = &f.serialPortName;
-    parts.minUsageLogBytes = &f.minUsageLogBytes;
-    parts.logsErasedThisRun = &f.logsErasedThisRun;
+    parts.config = &f.configState();
+    parts.colours = &f.themeColours();
+    parts.settings = &f.programSettings();
+    parts.serialPort = &f.serialPortName();
+    parts.minUsageLogBytes = &f.minUsageLogBytes();
+    parts.logsErasedThisRun = &f.logsErasedThisRun();
     parts.commandLine = f.commandLine();
     parts.window = &f;
     parts.downloadCommand = f.Download1();
@@ -38,8 +38,6 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.cardCommand = f.OpenFlashCard();
     parts.saveCommand = f.Save1();
     parts.saveAsCommand = f.SaveAs1();
-    parts.downloadButton = f.DownloadBut();
-    parts.cardSettingsButton = f.BtnSaveCard();
     parts.patientLabel = f.Labelpat();
     parts.serialLabel = f.SernbLabel();
     parts.pages = f.PageControl1();
@@ -49,14 +47,14 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.progressText = f.eraselab();
     parts.progressCancel = f.CancelDLD();
     parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1(), f.centralWidget()};
-    if (f.deviceCommands) {
-        parts.deviceLink = &f.deviceCommands->link();
-        parts.download = &f.deviceCommands->transfer();
+    if (f.deviceCommands()) {
+        parts.deviceLink = &f.deviceCommands()->link();
+        parts.download = &f.deviceCommands()->transfer();
     }
     // The themed prompts and the document's commands (the save offer, the clearing, the load's
     // follow-up and the file's writing), each an object of its own.
-    parts.prompts = &f.themedPrompts;
-    parts.steps = f.documentCommands.get();
+    parts.prompts = &f.themedPrompts();
+    parts.steps = f.documentCommands();
     return parts;
 }
 
@@ -65,33 +63,36 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
 
 void TMainForm::buildDeviceCommands()
 {
-    deviceCommands = std::make_unique<shell::DeviceCommands>(shell::DeviceCommandParts{
-        .room = shell::deviceRoomParts(*this), .work = exclusiveWork, .linkTable = deviceLinkTable, .remoteButton = m_ui.SetButton});
-    download = &deviceCommands->transfer();
-    deviceCommands->connectCommands();
+    m_deviceCommands = std::make_unique<shell::DeviceCommands>(shell::DeviceCommandParts{
+        .room = shell::deviceRoomParts(*this), .work = exclusiveWork(), .linkTable = deviceLinkTable()});
+    m_download = &deviceCommands()->transfer();
+    deviceCommands()->connectCommands();
+    // The tool bar's buttons run the commands of their menu items.
+    connect(m_ui.DownloadBut, &QToolButton::clicked, deviceCommands(), &shell::DeviceCommands::download);
+    connect(m_ui.SetButton, &QToolButton::clicked, deviceCommands(), &shell::DeviceCommands::callRemote);
 }
 
 void TMainForm::DownloadButClick(QObject *)
 {
-    deviceCommands->download();
+    deviceCommands()->download();
 }
 
 bool TMainForm::bindDeviceLinkIfNeeded()
 {
-    return deviceCommands->bindIfNeeded();
+    return deviceCommands()->bindIfNeeded();
 }
 
 bool TMainForm::deviceSessionBusy() const
 {
-    return deviceCommands && deviceCommands->sessionBusy();
+    return deviceCommands() && deviceCommands()->sessionBusy();
 }
 
 QString TMainForm::deviceLinkVersionText() const
 {
-    return deviceCommands ? deviceCommands->linkVersionText() : QString();
+    return deviceCommands() ? deviceCommands()->linkVersionText() : QString();
 }
 
 void TMainForm::CallRemote(QObject *)
 {
-    deviceCommands->callRemote();
+    deviceCommands()->callRemote();
 }

@@ -13,7 +13,7 @@
 
 void TMainForm::connectFileCommands()
 {
-    shell::DocumentCommands *commands = documentCommands.get();
+    shell::DocumentCommands *commands = documentCommands();
     connect(m_ui.Open1, &QAction::triggered, commands, &shell::DocumentCommands::open);
     connect(m_ui.OpenButton, &QToolButton::clicked, commands, &shell::DocumentCommands::open);
     connect(m_ui.Save1, &QAction::triggered, commands, &shell::DocumentCommands::save);
@@ -25,119 +25,121 @@ void TMainForm::connectFileCommands()
 
 bool TMainForm::Clear_Prev_Action()
 {
-    return documentCommands->mayClear();
+    return documentCommands()->mayClear();
 }
 
 void TMainForm::Open1Click(QObject *)
 {
-    documentCommands->open();
+    documentCommands()->open();
 }
 
 int TMainForm::ReadTdf(const QString &path)
 {
-    return documentCommands->read(path);
+    return documentCommands()->read(path);
 }
 
 void TMainForm::DecryptTEF(const QString &path)
 {
-    documentCommands->openEnciphered(path.isEmpty() ? commandLine().value(0) : path);
+    documentCommands()->openEnciphered(path.isEmpty() ? commandLine().value(0) : path);
 }
 
 void TMainForm::openRecentFile(const QString &path)
 {
-    documentCommands->openFile(path);
+    documentCommands()->openFile(path);
 }
 
 void TMainForm::AddMRUmenu(const QString &path)
 {
-    documentCommands->addRecentFile(path);
+    documentCommands()->addRecentFile(path);
 }
 
 void TMainForm::WriteTDF(const QString &path)
 {
-    documentCommands->write(path);
+    documentCommands()->write(path);
 }
 
 void TMainForm::Save1Click(QObject *)
 {
-    documentCommands->save();
+    documentCommands()->save();
 }
 
 void TMainForm::SaveAs1Click(QObject *)
 {
-    documentCommands->saveAs();
+    documentCommands()->saveAs();
 }
 
 void TMainForm::CloseFileClick(QObject *)
 {
-    documentCommands->close();
+    documentCommands()->close();
 }
 
 void TMainForm::reportHandlerError(const QString &text)
 {
-    themedMessages.reportError(text);
+    themedMessages().reportError(text);
 }
 
 void TMainForm::clear_edit()
 {
-    documentCommands->clearPatient();
+    documentCommands()->clearPatient();
 }
 
 void TMainForm::discardTemporaryFiles()
 {
-    documentCommands->discardTemporaryFiles();
+    documentCommands()->discardTemporaryFiles();
 }
 
 void TMainForm::clear_prev_info()
 {
-    documentCommands->clear();
+    documentCommands()->clear();
 }
 
 void TMainForm::deleteTemporaryViewFiles()
 {
-    documentCommands->deleteTemporaryViewFiles();
+    documentCommands()->deleteTemporaryViewFiles();
 }
 
 void TMainForm::ReadTDFService()
 {
-    documentCommands->loadFollowUp();
+    documentCommands()->loadFollowUp();
 }
 
 bool TMainForm::loadFollowUp(bool announceEmpty)
 {
-    return documentCommands->loadFollowUp(announceEmpty);
+    return documentCommands()->loadFollowUp(announceEmpty);
 }
 
 bool TMainForm::loadRunning() const
 {
-    return documentCommands && documentCommands->loadRunning();
+    return documentCommands() && documentCommands()->loadRunning();
 }
 
 void TMainForm::cancelLoad()
 {
-    documentCommands->cancelLoad();
+    documentCommands()->cancelLoad();
 }
 
 void TMainForm::buildCardCommands()
 {
-    cardCommands = std::make_unique<shell::CardCommands>(shell::CardCommandParts{
+    m_cardCommands = std::make_unique<shell::CardCommands>(shell::CardCommandParts{
         .room = shell::deviceRoomParts(*this),
-        .documentCommands = *documentCommands,
-        .work = exclusiveWork,
-        .cancelDownload = [commands = deviceCommands.get()] { commands->cancelDownload(); },
-        .cardButton = m_ui.CFOpenButton,
+        .documentCommands = *documentCommands(),
+        .work = exclusiveWork(),
+        .cancelDownload = [commands = deviceCommands()] { commands->cancelDownload(); },
         .cardSettingsCommand = m_ui.SavesettingstoCard1});
-    cardCommands->connectCommands();
+    cardCommands()->connectCommands();
+    // The tool bar's buttons run the commands of their menu items.
+    connect(m_ui.CFOpenButton, &QToolButton::clicked, cardCommands(), &shell::CardCommands::importCard);
+    connect(m_ui.BtnSaveCard, &QToolButton::clicked, cardCommands(), &shell::CardCommands::editCardSettings);
 }
 
 void TMainForm::OpenFlashCardClick(QObject *)
 {
-    cardCommands->importCard();
+    cardCommands()->importCard();
 }
 
 void TMainForm::WndProc(int event, const QString &path)
 {
     // A notification delivered while the window is still being made finds no commands yet.
-    if (cardCommands)
-        cardCommands->offerInsertedCard(event, path);
+    if (cardCommands())
+        cardCommands()->offerInsertedCard(event, path);
 }

@@ -46,7 +46,7 @@
 void TMainForm::buildLayoutControls()
 {
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
-    pageSet.buildControls();
+    pageSet().buildControls();
     m_state.layoutControls.insert(QStringLiteral("PageControl2"), m_ui.PageControl2);
 }
 
@@ -70,9 +70,9 @@ void TMainForm::layOutWindow(bool shownPagesOnly)
     m_ui.Labelpat->setContentsMargins(5, 0, 0, 0);
 
     if (shownPagesOnly)
-        pageSet.layOutShown();
+        pageSet().layOutShown();
     else
-        pageSet.layOut();
+        pageSet().layOut();
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();
@@ -80,7 +80,7 @@ void TMainForm::layOutWindow(bool shownPagesOnly)
 
 void TMainForm::setupGraphViews()
 {
-    pageSet.setUpPlots();
+    pageSet().setUpPlots();
     connect(this, &TMainForm::languageChanged, m_ui.DetGraphs, &BreathPage::alignFields);
     connect(m_ui.BtnClip, &QToolButton::clicked, m_state.ClipList, &Clips::take);
 }

@@ -103,13 +103,13 @@ QTabBar *tabBarOf(QTabWidget *control)
 
 void fillTab(const TMainForm &form, QPainter &painter, const QRect &rect, bool active)
 {
-    painter.fillRect(rect, active ? form.themeColours.shadeColour : form.themeColours.windowColour);
+    painter.fillRect(rect, active ? form.themeColours().shadeColour : form.themeColours().windowColour);
     QFont font = painter.font();
     font.setPointSize(kTabFontPoints);
     font.setUnderline(active);
     font.setBold(false);
     painter.setFont(font);
-    painter.setPen(theme::isLight(toValue(form.themeColours.windowColour)) ? Qt::black : Qt::white);
+    painter.setPen(theme::isLight(toValue(form.themeColours().windowColour)) ? Qt::black : Qt::white);
 }
 
 } // namespace
@@ -125,7 +125,7 @@ void TMainForm::installOwnerDrawnTabs()
         bar->setStyle(style);
         bar->setProperty("ownerDrawn", true);
     }
-    pageSet.followPageOnView();
+    pageSet().followPageOnView();
 }
 
 void TMainForm::PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, QPainter &painter)
@@ -162,20 +162,20 @@ void TMainForm::PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRe
 
 void TMainForm::UpdateFontBck()
 {
-    setBackground(this, themeColours.windowColour);
-    pageSet.showBackground(themeColours);
-    setFace(m_ui.CancelDLD, themeColours.shadeColour);
-    setBackground(m_ui.downloadProgressBox, themeColours.windowColour);
+    setBackground(this, themeColours().windowColour);
+    pageSet().showBackground(themeColours());
+    setFace(m_ui.CancelDLD, themeColours().shadeColour);
+    setBackground(m_ui.downloadProgressBox, themeColours().windowColour);
     FontColor();
 }
 
 void TMainForm::FontColor()
 {
-    const QColor labels = pageSet.showTextColours(themeColours);
+    const QColor labels = pageSet().showTextColours(themeColours());
     for (QWidget *w : std::initializer_list<QWidget *>{m_ui.SernbLabel, m_ui.Labelpat})
         setTextColour(w, labels);
     for (QWidget *w : std::initializer_list<QWidget *>{m_ui.CancelDLD, m_ui.downloadProgressBox})
-        setTextColour(w, themeColours.textColour);
+        setTextColour(w, themeColours().textColour);
 }
 
 namespace shell {

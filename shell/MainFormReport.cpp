@@ -18,48 +18,48 @@ namespace shell {
 
 QString pageCaption(const TMainForm &f, QWidget *page)
 {
-    return f.pageSet.caption(page);
+    return f.pageSet().caption(page);
 }
 
 GuideParts guideParts(TMainForm &f)
 {
-    return GuideParts{.document = f.document, .ui = uiServices(f), .fonts = f.reportFontSet()};
+    return GuideParts{.document = f.document(), .ui = uiServices(f), .fonts = f.reportFontSet()};
 }
 
 } // namespace shell
 
 reports::ReportProgram reportProgram(TMainForm &f)
 {
-    return f.reportCommands->reportProgram();
+    return f.reportCommands()->reportProgram();
 }
 
 void TMainForm::buildReportCommands()
 {
-    reportCommands = std::make_unique<shell::ReportCommands>(shell::ReportCommandParts{
-        .document = document,
+    m_reportCommands = std::make_unique<shell::ReportCommands>(shell::ReportCommandParts{
+        .document = document(),
         .ui = shell::uiServices(*this),
-        .messages = themedMessages,
-        .report = shell::ReportParts{shell::pageParts(*this), *m_state.ClipList, m_state.reportFontSet, periodAnalysis,
+        .messages = themedMessages(),
+        .report = shell::ReportParts{shell::pageParts(*this), *m_state.ClipList, m_state.reportFontSet, periodAnalysis(),
                                        [menu = m_ui.Edition1] { return menu->title(); }},
-        .email = EmailParts{.document = document, .ui = shell::uiServices(*this), .colours = themeColours},
-        .patients = PatientsParts{.document = document,
+        .email = EmailParts{.document = document(), .ui = shell::uiServices(*this), .colours = themeColours()},
+        .patients = PatientsParts{.document = document(),
                                   .ui = shell::uiServices(*this),
                                   .patientPage = *m_ui.Tabpat,
                                   .patientLabel = m_ui.Labelpat,
-                                  .colours = themeColours},
-        .documentCommands = *documentCommands,
-        .work = exclusiveWork,
-        .reportPath = reportPath,
+                                  .colours = themeColours()},
+        .documentCommands = *documentCommands(),
+        .work = exclusiveWork(),
+        .reportPath = reportPath(),
         .saveCommand = m_ui.Save1,
         .sendCommand = m_ui.SendByEmail1,
-        .owner = this});
+        .owner = [this] { return static_cast<QWidget *>(this); }});
     // After a report the pages and the tool bar's labels take the theme's colours again.
-    connect(reportCommands.get(), &shell::ReportCommands::reportDrawingEnded, this, &TMainForm::FontColor);
+    connect(reportCommands(), &shell::ReportCommands::reportDrawingEnded, this, &TMainForm::FontColor);
 }
 
 void TMainForm::connectReportCommands()
 {
-    shell::ReportCommands *commands = reportCommands.get();
+    shell::ReportCommands *commands = reportCommands();
     connect(m_ui.Print1, &QAction::triggered, commands, &shell::ReportCommands::print);
     m_ui.Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     connect(m_ui.PrintPrevTDF, &QToolButton::clicked, commands, &shell::ReportCommands::print);
@@ -76,31 +76,31 @@ void TMainForm::connectEmailCommand()
     m_ui.SendByEmail1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     m_ui.SendTDF->setToolTip(shell::plainCaption(m_ui.SendByEmail1->text()));
     connect(m_ui.SendByEmail1, &QAction::changed, this, [this] { m_ui.SendTDF->setToolTip(shell::plainCaption(m_ui.SendByEmail1->text())); });
-    connect(m_ui.SendByEmail1, &QAction::triggered, reportCommands.get(), &shell::ReportCommands::sendByEmail);
-    connect(m_ui.SendTDF, &QToolButton::clicked, reportCommands.get(), &shell::ReportCommands::sendByEmail);
+    connect(m_ui.SendByEmail1, &QAction::triggered, reportCommands(), &shell::ReportCommands::sendByEmail);
+    connect(m_ui.SendTDF, &QToolButton::clicked, reportCommands(), &shell::ReportCommands::sendByEmail);
 }
 
 int TMainForm::CreateReport()
 {
-    return reportCommands->writeReport() ? 1 : 0;
+    return reportCommands()->writeReport() ? 1 : 0;
 }
 
 void TMainForm::Print1Click(QObject *)
 {
-    reportCommands->print();
+    reportCommands()->print();
 }
 
 void TMainForm::SendByEmail1Click(QObject *)
 {
-    reportCommands->sendByEmail();
+    reportCommands()->sendByEmail();
 }
 
 bool TMainForm::AskForReport()
 {
-    return reportCommands->askForReport();
+    return reportCommands()->askForReport();
 }
 
 void TMainForm::CallPatientSet(QObject *)
 {
-    reportCommands->openPatientDatabase();
+    reportCommands()->openPatientDatabase();
 }

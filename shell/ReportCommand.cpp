@@ -19,7 +19,6 @@
 #include "reports/ReportWriter.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/PageSet.h"
-#include "shell/WindowServices.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/ThemeColours.h"
 

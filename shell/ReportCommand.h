@@ -4,7 +4,6 @@
 
 #include "reports/ReportParts.h"
 #include "shell/PageSet.h"
-#include "shell/WindowServices.h"
 
 // What the program gives the report window and the report's writer, read from the page set and
 // the parts as they are now.

@@ -38,6 +38,11 @@ reports::ReportProgram ReportCommands::reportProgram() const
     return ::reportProgram(m_parts.report);
 }
 
+QWidget *ReportCommands::owner() const
+{
+    return m_parts.owner ? m_parts.owner() : nullptr;
+}
+
 QString ReportCommands::commandCaption(const QAction *command) const
 {
     return command ? plainCaption(command->text()) : QString();
@@ -72,8 +77,8 @@ void ReportCommands::print()
     if (reports::ReportOptions(m_parts.document, ui, reportProgram()).exec(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
     // Painted where the options were, before the report keeps the owner busy; no event runs here.
-    if (m_parts.owner)
-        m_parts.owner->repaint();
+    if (owner())
+        owner()->repaint();
     const reports::ReportSwitches switches = reports::readReportSwitches(platform::IniFile(ui.iniPath()));
     if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
         return;
@@ -96,10 +101,10 @@ void ReportCommands::openPatientDatabase()
 {
     const ExclusiveWork::Hold work(m_parts.work);
     const PatientsParts &parts = m_parts.patients;
-    TPeloraPatDBForm form(parts.ui, parts.document, parts.patientPage, parts.colours, m_parts.owner);
+    TPeloraPatDBForm form(parts.ui, parts.document, parts.patientPage, parts.colours, owner());
     followChosenPatient(parts.document, parts.patientLabel, form);
-    if (m_parts.owner)
-        form.setWindowIcon(m_parts.owner->windowIcon());
+    if (owner())
+        form.setWindowIcon(owner()->windowIcon());
     QPalette pal = form.palette();
     pal.setColor(QPalette::Window, parts.colours.windowColour);
     form.setPalette(pal);

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "reports/ReportParts.h"
 #include "shell/EmailCommand.h"
 #include "shell/PageSet.h"
@@ -48,8 +50,8 @@ struct ReportCommandParts {
     // The commands whose captions the questions and the e-mail window's title repeat.
     const QAction *saveCommand = nullptr;
     const QAction *sendCommand = nullptr;
-    // The widget the windows and boxes stand over, whose icon they take.
-    QWidget *owner = nullptr;
+    // The widget the windows and boxes stand over, whose icon they take (none: they stand alone).
+    std::function<QWidget *()> owner;
 };
 
 class ReportCommands : public QObject {
@@ -89,6 +91,8 @@ private:
     // else cancels.
     bool answerSaveQuestion(MessageAnswer answer);
     QString commandCaption(const QAction *command) const;
+    // The widget the windows stand over, asked each time; none when the parts name none.
+    QWidget *owner() const;
 
     ReportCommandParts m_parts;
 };

@@ -26,7 +26,6 @@
 #include "shell/ThemeColours.h"
 #include "shell/ThemedMessages.h"
 #include "shell/ReportCommand.h"
-#include "shell/WindowServices.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
 
@@ -67,9 +66,9 @@ void ReportCommands::sendByEmail()
     if (!goOn)
         return;
 
-    TPeloraSMTPForm form(m_parts.email.ui, m_parts.email.document, m_parts.email.colours, m_parts.owner);
-    if (m_parts.owner)
-        form.setWindowIcon(m_parts.owner->windowIcon());
+    TPeloraSMTPForm form(m_parts.email.ui, m_parts.email.document, m_parts.email.colours, owner());
+    if (owner())
+        form.setWindowIcon(owner()->windowIcon());
     QPalette pal = form.palette();
     pal.setColor(QPalette::Window, m_parts.email.colours.windowColour);
     form.setPalette(pal);

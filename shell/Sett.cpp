@@ -229,8 +229,8 @@ void TPeloraK2Set::buildControls()
 void TPeloraK2Set::readStoredValues()
 {
     // Each key is read on its own with its default: one bad value leaves the others as stored.
-    m_main->programSettings = ProgramIni(m_main->configState.iniPath).readSettings();
-    showSettings(m_main->programSettings);
+    m_main->programSettings() = ProgramIni(m_main->configState().iniPath).readSettings();
+    showSettings(m_main->programSettings());
 }
 
 void TPeloraK2Set::FormCreate(QObject *)
@@ -243,7 +243,7 @@ void TPeloraK2Set::FormCreate(QObject *)
     SplashScreen->setChecked(true);
 
     readStoredValues();
-    ProgramIni ini(m_main->configState.iniPath);
+    ProgramIni ini(m_main->configState().iniPath);
     m_logoPath = ini.providerLogo();
     SplashScreen->setChecked(ini.viewSplashScreen());
 
@@ -341,7 +341,7 @@ void TPeloraK2Set::FormShow(QObject *)
         m_main->MyMessageBox(folderErrorMessage(text));
         return;
     }
-    Path->setText(ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::documentsFolder()));
+    Path->setText(ProgramIni(m_main->configState().iniPath).lastSave(platform::AppPaths::documentsFolder()));
     FormResize(this);
 }
 
@@ -364,13 +364,13 @@ void TPeloraK2Set::ApplySessClick(QObject *)
 {
     // The analysis of the loaded data used the settings of the last Save.
     const ProgramSettings edited = editedSettings();
-    const SessionSettings &used = m_main->programSettings.sessions;
+    const SessionSettings &used = m_main->programSettings().sessions;
     const bool sessChanged = used.minSessionMinutes != edited.sessions.minSessionMinutes;
     const bool treatChanged = used.minTreatmentHours != edited.sessions.minTreatmentHours;
     const bool startChanged = used.dayStart.toString(kTimeFormat) != edited.sessions.dayStart.toString(kTimeFormat);
-    m_main->programSettings = edited;
+    m_main->programSettings() = edited;
 
-    if (!m_main->DocumentState.currentFile.isEmpty() || m_main->DocumentState.unsavedDeviceDataFlag) {
+    if (!m_main->DocumentState().currentFile.isEmpty() || m_main->DocumentState().unsavedDeviceDataFlag) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_main->setEnabled(false);
         m_main->rerunAnalysisForSettings(sessChanged, startChanged, treatChanged);
@@ -379,7 +379,7 @@ void TPeloraK2Set::ApplySessClick(QObject *)
     }
 
     // A Save that did not reach the file says so and leaves Save on, the typed values in place.
-    const QString iniPath = m_main->configState.iniPath;
+    const QString iniPath = m_main->configState().iniPath;
     if (m_main->reportWrite(ProgramIni(iniPath).writeSettings(edited), iniPath))
         ApplySess->setEnabled(false);
 }
@@ -417,14 +417,14 @@ void TPeloraK2Set::logoChoiceClick(QObject *)
     const QString path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     LoadProviderLogo(path);
     m_logoPath = path;
-    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setProviderLogo(path), m_main->configState.iniPath);
+    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setProviderLogo(path), m_main->configState().iniPath);
 }
 
 void TPeloraK2Set::logodeleteClick(QObject *)
 {
     ImageLogo->clear();
     m_logoPath.clear();
-    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setProviderLogo(QString()), m_main->configState.iniPath);
+    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setProviderLogo(QString()), m_main->configState().iniPath);
 }
 
 void TPeloraK2Set::showColour(const QColor &colour)
@@ -437,7 +437,7 @@ void TPeloraK2Set::storeColour(const QColor &colour)
 {
     m_chosenColour = colour;
     m_colourChanged = true;
-    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setBckColor(toValue(colour)), m_main->configState.iniPath);
+    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setBckColor(toValue(colour)), m_main->configState().iniPath);
 }
 
 void TPeloraK2Set::BckColorClick(QObject *)
@@ -461,8 +461,8 @@ void TPeloraK2Set::DefaultColorClick(QObject *)
 
 void TPeloraK2Set::SplashScreenClick(QObject *)
 {
-    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setViewSplashScreen(SplashScreen->isChecked()),
-                        m_main->configState.iniPath);
+    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setViewSplashScreen(SplashScreen->isChecked()),
+                        m_main->configState().iniPath);
 }
 
 void TPeloraK2Set::PathClick(QObject *)
@@ -473,7 +473,7 @@ void TPeloraK2Set::PathClick(QObject *)
         m_main->MyMessageBox(folderErrorMessage(text));
         return;
     }
-    const QString start = ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::documentsFolder());
+    const QString start = ProgramIni(m_main->configState().iniPath).lastSave(platform::AppPaths::documentsFolder());
     QFileDialog dialog(this, DefaultFolder->title(), start);
     dialog.setObjectName(QStringLiteral("folderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -484,8 +484,8 @@ void TPeloraK2Set::PathClick(QObject *)
         return;
     QString chosen = QDir::cleanPath(dialog.selectedFiles().first());
     const bool written =
-        ProgramIni(m_main->configState.iniPath).setLastSave(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
-    if (m_main->reportWrite(written, m_main->configState.iniPath))
+        ProgramIni(m_main->configState().iniPath).setLastSave(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
+    if (m_main->reportWrite(written, m_main->configState().iniPath))
         Path->setText(chosen);
 }
 
@@ -509,7 +509,7 @@ void TPeloraK2Set::FormCloseQuery(QObject *, bool &CanClose)
         for (platform::ColorButton *b : {logoChoice, logodelete, ApplySess, SettClose, Path})
             b->setFaceColour(m_buttonShade);
         FontColor();
-        m_main->themeColours.windowColour = m_chosenColour;
+        m_main->themeColours().windowColour = m_chosenColour;
         m_main->UpdateFontBck();
         m_colourChanged = false;
     }
@@ -519,8 +519,8 @@ void TMainForm::CallFormReg(QObject *)
 {
     if (!m_ui.settingsWindow)
         return;
-    m_ui.settingsWindow->setWindowColour(themeColours.windowColour);
-    ApplyLanguageFont(m_ui.settingsWindow, configState.uiLanguageId);
+    m_ui.settingsWindow->setWindowColour(themeColours().windowColour);
+    ApplyLanguageFont(m_ui.settingsWindow, configState().uiLanguageId);
     m_ui.settingsWindow->FormShow(m_ui.settingsWindow);
     platform::execModal(*m_ui.settingsWindow);
     bool canClose = true;
@@ -529,7 +529,7 @@ void TMainForm::CallFormReg(QObject *)
 
 void TMainForm::rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
-    pageSet.followSessionSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
+    pageSet().followSessionSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
 }
 
 bool TPeloraK2Set::eventFilter(QObject *watched, QEvent *event)

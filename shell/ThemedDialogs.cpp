@@ -68,7 +68,7 @@ QString recordOr(const TranslatedTexts &texts, txt::Id record, const char *engli
 
 QString recordOr(const TMainForm &form, txt::Id record, const char *english)
 {
-    return recordOr(form.translatedTexts, record, english);
+    return recordOr(form.translatedTexts(), record, english);
 }
 
 int screenWidth()
@@ -113,7 +113,7 @@ void dressDialog(const ThemeColours &colours, QDialog &dialog, const QString &ca
 
 void dressDialog(TMainForm &form, QDialog &dialog, const QString &caption, QSize size)
 {
-    dressDialog(form.themeColours, dialog, caption, size);
+    dressDialog(form.themeColours(), dialog, caption, size);
 }
 
 platform::ColorButton *addButton(const ThemeColours &colours, QDialog &dialog, const QString &text, int result, int left,
@@ -134,7 +134,7 @@ platform::ColorButton *addButton(const ThemeColours &colours, QDialog &dialog, c
 platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString &text, int result, int left, int top,
                                  const char *name)
 {
-    return addButton(form.themeColours, dialog, text, result, left, top, name);
+    return addButton(form.themeColours(), dialog, text, result, left, top, name);
 }
 
 void addIcon(QDialog &dialog, shell::MessageIcon icon, int left, int top)
@@ -178,7 +178,7 @@ QLabel *addText(const ThemeColours &colours, QDialog &dialog, const QString &tex
 
 QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, bool wrap)
 {
-    return addText(form.themeColours, dialog, text, geometry, wrap);
+    return addText(form.themeColours(), dialog, text, geometry, wrap);
 }
 
 // Moves what stands from top down, all but the text that needs the room.
@@ -234,7 +234,7 @@ QCheckBox *addTickBox(const ThemeColours &colours, QDialog &dialog, const QStrin
 
 QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, const char *name)
 {
-    return addTickBox(form.themeColours, dialog, text, geometry, name);
+    return addTickBox(form.themeColours(), dialog, text, geometry, name);
 }
 
 // The button lefts of the Yes/No/Cancel set for a window W wide.
@@ -622,17 +622,17 @@ void TMainForm::installStandardButtonTexts()
 void TMainForm::tellConvertedFiles()
 {
     for (const platform::ConvertedFile &file : platform::takeConvertedFiles())
-        MyMessageBox(shell::convertedFileMessage(configState.messagePrefix, file.path, file.copy, translatedTexts));
+        MyMessageBox(shell::convertedFileMessage(configState().messagePrefix, file.path, file.copy, translatedTexts()));
 }
 
 bool TMainForm::reportWrite(bool written, const QString &path)
 {
-    return themedMessages.reportWrite(written, path);
+    return themedMessages().reportWrite(written, path);
 }
 
 shell::MessageAnswer TMainForm::MyMessageBox(const shell::Message &m)
 {
-    return themedMessages.show(m);
+    return themedMessages().show(m);
 }
 
 namespace shell {
@@ -755,7 +755,7 @@ UiServices ThemedMessages::services() const
 
 shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
 {
-    return themedMessages.askWithReportView(m, m_state.previewReportChecked);
+    return themedMessages().askWithReportView(m, m_state.previewReportChecked);
 }
 
 shell::MessageAnswer TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText,
@@ -763,14 +763,14 @@ shell::MessageAnswer TMainForm::AskForConfirmation(const QString &text, const QS
                                                    shell::MessageIcon icon, int widthChars, bool breathMemory,
                                                    qint32 &detailByteCount, qint32 &breathByteCount)
 {
-    return themedPrompts.askLogs(text, detailBoxText, breathBoxText, caption, icon, widthChars, breathMemory,
+    return themedPrompts().askLogs(text, detailBoxText, breathBoxText, caption, icon, widthChars, breathMemory,
                                  detailByteCount, breathByteCount);
 }
 
 shell::MessageAnswer TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption,
                                              const QString &prompt)
 {
-    return themedPrompts.askPatientName(name, icon, caption, prompt);
+    return themedPrompts().askPatientName(name, icon, caption, prompt);
 }
 
 namespace shell {
@@ -878,7 +878,7 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
     addIcon(dialog, icon, 10, 25);
     addText(*this, dialog, text, QRect(50, 30, W - 50, 70), false);
     QCheckBox *tick = addTickBox(*this, dialog, boxText, QRect(80, 60, W - 100, 17), "ShowMessageBox");
-    const QString iniPath = configState.iniPath;
+    const QString iniPath = configState().iniPath;
     connect(tick, &QCheckBox::toggled, this, [this, iniPath](bool on) {
         reportWrite(ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on), iniPath);
     });

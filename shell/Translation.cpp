@@ -123,8 +123,8 @@ void installQtTranslations(int languageId)
 void TMainForm::WriteLanguageTable()
 {
     // English until the first translation, so no message of the start-up shows an empty text.
-    if (translatedTexts.text(txt::readFromCPAP).isEmpty())
-        InitMainTexts(translatedTexts);
+    if (translatedTexts().text(txt::readFromCPAP).isEmpty())
+        InitMainTexts(translatedTexts());
     m_state.languageTablePath = LanguageTable::programTablePath();
     // A folder that cannot take the file leaves the carried table to be read directly.
     LanguageTable::writeBuiltInIfMissing(m_state.languageTablePath);
@@ -170,20 +170,20 @@ void TMainForm::BuildLanguageMenu()
 
 void TMainForm::XlateStrings()
 {
-    ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
+    ProgramIni ini(configState().iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState().iniPath);
     const QString lan = ini.languageKeyText();
     if (!lan.isEmpty())
-        translatedTexts.languageColumnKey = lan;
+        translatedTexts().languageColumnKey = lan;
 
-    const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
+    const int keyId = LanguageTable::parseLanguageNumber(translatedTexts().languageColumnKey);
     applyLanguageDateFormat();
 
     checkLanguageItems(m_ui.languageMenu, keyId);
-    Translation(translatedTexts.languageColumnKey);
+    Translation(translatedTexts().languageColumnKey);
 
     // The sex selector keeps its own face (the symbol font once it is set).
     const std::optional<QFont> sexFont = m_ui.Tabpat->sexChoiceFont();
-    ApplyLanguageFont(this, configState.uiLanguageId);
+    ApplyLanguageFont(this, configState().uiLanguageId);
     if (sexFont)
         m_ui.Tabpat->setSexChoiceFamilies(sexFont->families());
 }
@@ -198,8 +198,8 @@ void shell::takeInterfaceLanguage(TranslatedTexts &texts)
 
 void TMainForm::applyLanguageDateFormat()
 {
-    shell::takeInterfaceLanguage(translatedTexts);
-    m_ui.Tabuse->showDateFormat(translatedTexts.languageDateFormat);
+    shell::takeInterfaceLanguage(translatedTexts());
+    m_ui.Tabuse->showDateFormat(translatedTexts().languageDateFormat);
     // The birth date and the body mass index shown again in the language's forms.
     m_ui.Tabpat->showPatient();
 }
@@ -210,26 +210,26 @@ void TMainForm::LingoClick(QObject *Sender)
     if (!item)
         return;
     const int tag = item->data().toInt();
-    translatedTexts.languageColumnKey = LanguageTable::columnKeyOf(tag);
+    translatedTexts().languageColumnKey = LanguageTable::columnKeyOf(tag);
     applyLanguageDateFormat();
 
     // The language holds for the rest of the run also when it could not be stored.
-    const QString iniPath = configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath;
+    const QString iniPath = configState().iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState().iniPath;
     const bool stored = ProgramIni(iniPath).setLanguageId(tag);
 
     checkLanguageItems(m_ui.languageMenu, tag);
-    configState.uiLanguageId = tag;
+    configState().uiLanguageId = tag;
 
     const std::optional<QFont> sexFont = m_ui.Tabpat->sexChoiceFont();
     ApplyLanguageFont(this, tag);
     if (sexFont)
         m_ui.Tabpat->setSexChoiceFamilies(sexFont->families());
 
-    Translation(translatedTexts.languageColumnKey);
+    Translation(translatedTexts().languageColumnKey);
     // The settings window re-labels itself, and the views align their plots to their new captions, from here.
     emit languageChanged();
     // Dates, grids, trees and figures as a fresh start in this language shows them.
-    documentCommands->reshowLoaded();
+    documentCommands()->reshowLoaded();
     FormResize(this);
     m_ui.Tabpat->layOut();
     // Told in the language just chosen.
@@ -238,14 +238,14 @@ void TMainForm::LingoClick(QObject *Sender)
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    return analysis::translationContext(document, m_ui.DetGraphs->leakPlotShowsFlow());
+    return analysis::translationContext(document(), m_ui.DetGraphs->leakPlotShowsFlow());
 }
 
 void TMainForm::Translation(const QString &columnKey)
 {
-    const int codePage = CodePageOfLocale(configState.uiLanguageId);
+    const int codePage = CodePageOfLocale(configState().uiLanguageId);
     m_state.reportFontSet = reportFontSetFor(codePage);
-    installQtTranslations(configState.uiLanguageId);
+    installQtTranslations(configState().uiLanguageId);
     // The language table's captions of the standard buttons come before Qt's own.
     if (m_state.standardButtonTexts) {
         QCoreApplication::removeTranslator(m_state.standardButtonTexts);
@@ -256,14 +256,14 @@ void TMainForm::Translation(const QString &columnKey)
     table.load(m_state.languageTablePath);
     TranslationInput input;
     input.columnKey = columnKey;
-    ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
+    ProgramIni ini(configState().iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState().iniPath);
     input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
-    translateTexts(translatedTexts, table, input);
+    translateTexts(translatedTexts(), table, input);
     // No language changes the caption: the title names the document's file, or its unsaved data
     // in the new language.
-    const data::Patient &patient = document.patient();
+    const data::Patient &patient = document().patient();
     setWindowTitle(data::documentWindowTitle(
-        document.state(), data::unsavedDataName(patient.name, patient.serialNumber, translatedTexts.text(txt::notSavedYet))));
+        document().state(), data::unsavedDataName(patient.name, patient.serialNumber, translatedTexts().text(txt::notSavedYet))));
     // A table beside the program that could not be read (a pipe in its place, no permission) or not
     // whole: the carried texts speak, and the user is told which file and why.
     m_state.languageTableDamage = table.damage();
@@ -274,19 +274,19 @@ void TMainForm::Translation(const QString &columnKey)
 
     // The menus, the tool bar and the progress box; the page set words its tabs and pages.
     const TranslationContext context = currentTranslationContext();
-    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, context));
-    pageSet.retranslate(translatedTexts, context);
+    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts(), context));
+    pageSet().retranslate(translatedTexts(), context);
     shell::markMenuAccelerators(menuBar());
 }
 
 void TMainForm::tellUnreadLanguageTable()
 {
     if (std::exchange(m_state.languageTableUnread, false))
-        MyMessageBox(shell::openFailedMessage(configState.messagePrefix, m_state.languageTablePath, translatedTexts,
-                                              themedMessages.failureText(m_state.languageTablePath)));
+        MyMessageBox(shell::openFailedMessage(configState().messagePrefix, m_state.languageTablePath, translatedTexts(),
+                                              themedMessages().failureText(m_state.languageTablePath)));
     // Once a run: every start reads the damaged file again and says so again.
     shell::uiServices(*this).reportDamagedTable(m_state.languageTablePath, std::exchange(m_state.languageTableDamage, {}),
-                                                translatedTexts.text(txt::languageTableCarried));
+                                                translatedTexts().text(txt::languageTableCarried));
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const
@@ -301,6 +301,6 @@ void TMainForm::InstallSymbolFont()
     static int registered = -1;
     if (registered < 0)
         registered = QFontDatabase::addApplicationFont(m_state.symbolFontPath);
-    symbolFontName = QString::fromLatin1(GetFontName(m_state.symbolFontPath));
-    m_ui.Tabpat->setSexChoiceFamilies({symbolFontName});
+    symbolFontName() = QString::fromLatin1(GetFontName(m_state.symbolFontPath));
+    m_ui.Tabpat->setSexChoiceFamilies({symbolFontName()});
 }

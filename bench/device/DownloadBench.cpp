@@ -178,7 +178,7 @@ std::unique_ptr<TMainForm> downloadWindow(const devsim::DeviceSimulator &sim)
 {
     auto form = std::make_unique<TMainForm>(QStringList{});
     form->setSettingsWindow(new TPeloraK2Set(form.get()));
-    form->serialPortName = QString::fromStdString(sim.portPath());
+    form->serialPortName() = QString::fromStdString(sim.portPath());
     return form;
 }
 
@@ -336,7 +336,7 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     machine.loadAfter = loadAverage();
 
     RunResult r;
-    r.ok = sameLogs(form->loadedDataSet, *sim);
+    r.ok = sameLogs(form->loadedDataSet(), *sim);
     r.wall = span.seconds();
     r.wire = duration<double>(sim->wireTime()).count();
     const LineStats line = sim->lineStats();

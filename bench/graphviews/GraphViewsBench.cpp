@@ -132,9 +132,9 @@ int main(int argc, char **argv)
     int sessionLine = 0;
     while (sessionLine < f.DetailMEM()->treeLines().size() && f.DetailMEM()->treeLines()[sessionLine].level != 2)
         ++sessionLine;
-    f.DetailMEM()->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.DetailMEM()->treeLines(), sessionLine, sessionLine));
+    f.DetailMEM()->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet(), f.DetailMEM()->treeLines(), sessionLine, sessionLine));
     app.processEvents();
-    const double start = f.loadedDataSet.recordingStart, end = f.loadedDataSet.recordingEnd;
+    const double start = f.loadedDataSet().recordingStart, end = f.loadedDataSet().recordingEnd;
     // A person looks at the night before choosing a shorter window: the window's event loop runs
     // meanwhile, as it would, for a second.
     QElapsedTimer look;
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     while (look.elapsed() < 1000)
         app.processEvents(QEventLoop::AllEvents, 50);
     std::printf("full-rate flow points made before the first short window: %s\n",
-                f.loadedDataSet.graphSeries.FlowLine->isDeferred() ? "no" : "yes");
+                f.loadedDataSet().graphSeries.FlowLine->isDeferred() ? "no" : "yes");
 
     std::vector<Frame> whole;
     for (int i = 0; i < 20; ++i) {
@@ -161,7 +161,7 @@ int main(int argc, char **argv)
                     seconds, p.first, p.median, p.worst.ms, p.worst.cpuMs, kFrames);
     }
     std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
-                f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
+                f.loadedDataSet().graphSeries.FlowLine->count(), f.loadedDataSet().graphSeries.FlowLine2->count(),
                 detailPlot(f, "RealTimePresPlot")->width(), detailPlot(f, "RealTimePresPlot")->height());
     std::printf("after: %s%s\n", bench::machineLoad().c_str(), besides.c_str());
     return 0;

@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     }
     TMainForm form({});
     form.setSettingsWindow(new TPeloraK2Set(&form));
-    form.serialPortName = QString::fromStdString(sim.portPath());
+    form.serialPortName() = QString::fromStdString(sim.portPath());
 
     Measured m;
     std::vector<double> &cpuMs = m.cpuMs, &intervalMs = m.intervalMs, &rereadMs = m.rereadMs;

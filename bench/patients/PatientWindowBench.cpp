@@ -62,10 +62,10 @@ struct Fixture {
         // A fresh process finds the database on disk, as a person's program does: built in this
         // process, the 400,000 cells freed again would leave it a heap no program starts with.
         const QByteArray made = qgetenv(kMadeDatabase);
-        if (bench::isFirstRunChild() && !made.isEmpty() && QFile::copy(QFile::decodeName(made), main->patientDbPath))
+        if (bench::isFirstRunChild() && !made.isEmpty() && QFile::copy(QFile::decodeName(made), main->patientDbPath()))
             return;
-        bench::writeBenchDatabase(main->patientDbPath, kRows, dir.path());
-        qputenv(kMadeDatabase, QFile::encodeName(main->patientDbPath));
+        bench::writeBenchDatabase(main->patientDbPath(), kRows, dir.path());
+        qputenv(kMadeDatabase, QFile::encodeName(main->patientDbPath()));
     }
 };
 
@@ -92,7 +92,7 @@ void BM_OpenWindow(benchmark::State &state)
     long faults = 0;
     for (auto _ : state) {
         const long before = minorFaults();
-        TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat(), f.main->themeColours, f.main.get());
+        TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document(), *f.main->Tabpat(), f.main->themeColours(), f.main.get());
         window.show();
         // Laid out and painted once, as a person would first see it.
         QCoreApplication::processEvents();
@@ -110,7 +110,7 @@ void BM_OpenWindow(benchmark::State &state)
 void BM_FourPatternSearch(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat(), f.main->themeColours, f.main.get());
+    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document(), *f.main->Tabpat(), f.main->themeColours(), f.main.get());
     window.show();
     platform::setModalHandler([](QDialog &d) {
         d.findChild<QLineEdit *>("searchSerialEdit")->setText("A1#####");
@@ -138,7 +138,7 @@ void BM_SearchOnly(benchmark::State &state)
 {
     Fixture &f = fixture();
     TMlb2 t;
-    loadFromFile(t, f.main->patientDbPath);
+    loadFromFile(t, f.main->patientDbPath());
     const PatientSearchPatterns patterns{"A1#####", "*m*", "[a-e]*", "*Lyon*"};
     for (auto _ : state)
         benchmark::DoNotOptimize(searchPatientRows(t, patterns));
@@ -151,7 +151,7 @@ void BM_SortByLastName(benchmark::State &state)
     bool ascending = true;
     for (auto _ : state) {
         // Each run finds the file in the other order, as two presses on one header would.
-        if (PatientDatabase::sortByPosition(f.main->patientDbPath, 3, ascending, german).status != PatientDbStatus::Written)
+        if (PatientDatabase::sortByPosition(f.main->patientDbPath(), 3, ascending, german).status != PatientDbStatus::Written)
             state.SkipWithError("not sorted");
         ascending = !ascending;
     }
@@ -180,16 +180,16 @@ void registerHits(benchmark::State &state, Register registerAll)
 {
     Fixture &f = fixture();
     const QStringList hits = scanHits(f);
-    QFile db(f.main->patientDbPath);
+    QFile db(f.main->patientDbPath());
     db.open(QIODevice::ReadOnly);
     const QByteArray original = db.readAll();
     db.close();
     for (auto _ : state) {
-        registerAll(f.main->patientDbPath, hits);
+        registerAll(f.main->patientDbPath(), hits);
         state.PauseTiming();
-        if (PatientDatabase::countRows(f.main->patientDbPath) != kRows + int(hits.size()))
+        if (PatientDatabase::countRows(f.main->patientDbPath()) != kRows + int(hits.size()))
             state.SkipWithError("hits not registered");
-        QFile restore(f.main->patientDbPath);
+        QFile restore(f.main->patientDbPath());
         restore.open(QIODevice::WriteOnly | QIODevice::Truncate);
         restore.write(original);
         restore.close();
@@ -224,7 +224,7 @@ bool saveShots(const QString &folder)
     QDir().mkpath(folder + QStringLiteral("/work"));
     g_shotsFolder = QDir(folder + QStringLiteral("/work")).absolutePath();
     Fixture &f = fixture();
-    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document, *f.main->Tabpat(), f.main->themeColours, f.main.get());
+    TPeloraPatDBForm window(shell::uiServices(*f.main), f.main->document(), *f.main->Tabpat(), f.main->themeColours(), f.main.get());
     window.show();
     int step = 0;
     bool saved = true;

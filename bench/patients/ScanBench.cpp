@@ -51,7 +51,7 @@ struct Fixture {
     {
         platform::AppPaths::setProgramFolder(dir.path());
         main = std::make_unique<TMainForm>(QStringList{});
-        const QString db = main->patientDbPath;
+        const QString db = main->patientDbPath();
         // A fresh process finds the database on disk, as a person's program does.
         const QString made = madeDatabase(rows);
         if (!(bench::isFirstRunChild() && !made.isEmpty() && QFile::copy(made, db))) {
@@ -61,8 +61,8 @@ struct Fixture {
         QFile f(db);
         f.open(QIODevice::ReadOnly);
         original = f.readAll();
-        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, *main->Tabpat(),
-                                                    main->themeColours, main.get());
+        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document(), *main->Tabpat(),
+                                                    main->themeColours(), main.get());
         window->show();
         QCoreApplication::processEvents();
     }
@@ -103,11 +103,11 @@ struct Fixture {
     }
     void restoreDatabase() const
     {
-        QFile f(main->patientDbPath);
+        QFile f(main->patientDbPath());
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(original);
     }
-    bool holdsHits(int hits) const { return PatientDatabase::countRows(main->patientDbPath) == rows + hits; }
+    bool holdsHits(int hits) const { return PatientDatabase::countRows(main->patientDbPath()) == rows + hits; }
 
     static QString madeDatabase(int rows)
     {
@@ -170,7 +170,7 @@ void BM_ScanWriting(benchmark::State &state)
     Fixture &f = fixture(int(state.range(1)));
     const QStringList paths = f.hitPaths(hits);
     for (auto _ : state) {
-        ScanHitRegister scan(f.main->patientDbPath);
+        ScanHitRegister scan(f.main->patientDbPath());
         scan.open();
         for (qsizetype i = 0; i < paths.size(); i += kBatch)
             scan.add(paths.mid(i, kBatch));
@@ -190,7 +190,7 @@ void BM_ScanWritingWholeDatabase(benchmark::State &state)
     const QStringList paths = f.hitPaths(hits);
     for (auto _ : state) {
         for (qsizetype i = 0; i < paths.size(); i += kBatch)
-            PatientDatabase::AddTDFFilesToDatabaseOpen(f.main->patientDbPath, paths.mid(i, kBatch));
+            PatientDatabase::AddTDFFilesToDatabaseOpen(f.main->patientDbPath(), paths.mid(i, kBatch));
         state.PauseTiming();
         if (!f.holdsHits(hits))
             state.SkipWithError("hits not registered");

@@ -29,6 +29,7 @@
 #include "reports/core/ReportDays.h"
 #include "shell/MainForm.h"
 #include "shell/ReportCommand.h"
+#include "shell/WindowServices.h"
 #include "shell/Sett.h"
 
 namespace {
@@ -57,7 +58,7 @@ ReportRun writeReport(TMainForm &f, const QString &keep)
 {
     QElapsedTimer timer;
     timer.start();
-    reports::ReportWriter report(f.document, shell::uiServices(f), reportProgram(f), f.pageSet);
+    reports::ReportWriter report(f.document(), shell::uiServices(f), reportProgram(f), f.pageSet());
     ReportRun run;
     run.ok = report.write();
     run.ms = timer.elapsed();
@@ -98,9 +99,9 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
     if (f.ReadTdf(file) != 0)
         return 2;
     // A name of four scripts.
-    data::Patient patient = f.document.patient();
+    data::Patient patient = f.document().patient();
     patient.name = QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3");
-    f.document.editPatient(patient);
+    f.document().editPatient(patient);
     QApplication::processEvents();
     for (int c = 0; c < clips; ++c) {
         QImage clip(900, 600, QImage::Format_RGB888);
@@ -111,8 +112,8 @@ int reportInThisProcess(int argc, char **argv, const char *language, int clips, 
     }
     auto tickDays = [&f] {
         for (int d = 0; d < 10; ++d) {
-            reports::setReportDaySelected(f.loadedDataSet, false, d, true);
-            reports::setReportDaySelected(f.loadedDataSet, true, d, true);
+            reports::setReportDaySelected(f.loadedDataSet(), false, d, true);
+            reports::setReportDaySelected(f.loadedDataSet(), true, d, true);
         }
     };
     tickDays();

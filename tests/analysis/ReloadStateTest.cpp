@@ -227,7 +227,7 @@ TEST_F(ReloadStateTest, ScreenshotsOfTheQuestions)
         EXPECT_TRUE(question.contains(richer)) << question.toStdString();
         EXPECT_GE(question.count(QLatin1Char('\n')), 2) << question.toStdString();
 
-        f.serialPortName = QStringLiteral("/dev/ttyUSB7");
+        f.serialPortName() = QStringLiteral("/dev/ttyUSB7");
         QString chosen;
         script.then([&](QDialog &d) {
             d.show();

@@ -159,10 +159,10 @@ TEST_F(StatisticsWindowTest, TheCopyButtonCopiesTheWeek)
     EXPECT_EQ(namedChild<QLabel>(*f.Tabuse(), "Label3Stat")->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
     f.BtnCopyClib()->click();
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_EQ(copied, analysis::clipboardSummaryText(f.Tabuse()->clipboardSummaryInput(), f.periodStats, f.translatedTexts));
+    EXPECT_EQ(copied, analysis::clipboardSummaryText(f.Tabuse()->clipboardSummaryInput(), f.periodStats(), f.translatedTexts()));
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Name:\tBert\nFirst name:\tAnne\n"))) << qPrintable(copied);
     EXPECT_TRUE(copied.contains(QStringLiteral("\tFemale\n")));
-    const QString format = f.translatedTexts.languageDateFormat;
+    const QString format = f.translatedTexts().languageDateFormat;
     EXPECT_TRUE(copied.contains(QLatin1Char('\t') + QDate(2024, 3, 1).toString(format) + QStringLiteral(" - ")
                                 + QDate(2024, 3, 8).toString(format) + QLatin1Char('\n')));
     EXPECT_TRUE(copied.contains(QStringLiteral("Total Power on time (h)\t48:00\n")));

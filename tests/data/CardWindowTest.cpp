@@ -99,7 +99,7 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
 {
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     QString notice, written;
     {
         ModalScript script;
@@ -108,13 +108,13 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     }
     EXPECT_TRUE(notice.contains("This action downloads the data from the memory card onto your computer .")) << notice.toStdString();
     const QString file = deviceDataFile("K5-0042");
-    EXPECT_EQ(f.DocumentState.deviceDataFile, file);
+    EXPECT_EQ(f.DocumentState().deviceDataFile, file);
     EXPECT_TRUE(written.contains(file)) << written.toStdString();
     // The program's temporary copy of the card's data is its user's alone, whatever the umask shares.
     EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     ASSERT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
-    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+    EXPECT_TRUE(f.DocumentState().unsavedDeviceDataFlag);
+    EXPECT_TRUE(f.DocumentState().currentFile.isEmpty());
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Carla");
     EXPECT_EQ(f.Labelpat()->text(), "Carla");
     // The title names the card's data as a download's: by their patient and device, not saved.
@@ -123,11 +123,11 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), "K5-0042");
     EXPECT_EQ(f.SernbLabel()->text(), "K5-0042");
     EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->isReadOnly());
-    EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
-    EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
-    EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
-    EXPECT_EQ(f.loadedDataSet.detailBytes, QByteArray(64, '\x21'));
-    EXPECT_EQ(f.loadedDataSet.breathBytes, QByteArray(32, '\x42'));
+    EXPECT_EQ(f.configState().messagePrefix, "PeloraK5:");
+    EXPECT_EQ(f.loadedDataSet().sessionCount, 1);
+    EXPECT_EQ(f.loadedDataSet().alarmCount, 1);
+    EXPECT_EQ(f.loadedDataSet().detailBytes, QByteArray(64, '\x21'));
+    EXPECT_EQ(f.loadedDataSet().breathBytes, QByteArray(32, '\x42'));
     EXPECT_TRUE(f.PageControl1()->isTabVisible(f.PageControl1()->indexOf(f.DetailMEM())));
     EXPECT_TRUE(f.PageControl1()->isTabVisible(f.PageControl1()->indexOf(f.Graphs())));
     EXPECT_TRUE(f.Save1()->isEnabled());
@@ -143,15 +143,15 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(readAll(out), readAll(file));
 
     // Reading the temporary file gives the data set the card gave.
-    const data::LoadedDataSet fromCard = f.loadedDataSet;
+    const data::LoadedDataSet fromCard = f.loadedDataSet();
     form.reset();
     TMainForm &g = mainForm();
     ASSERT_EQ(g.ReadTdf(file), 0);
-    EXPECT_EQ(g.loadedDataSet.complianceWords, fromCard.complianceWords);
-    EXPECT_EQ(g.loadedDataSet.eventIndexValues, fromCard.eventIndexValues);
-    EXPECT_EQ(g.loadedDataSet.detailBytes, fromCard.detailBytes);
-    EXPECT_EQ(g.loadedDataSet.breathBytes, fromCard.breathBytes);
-    EXPECT_EQ(g.loadedDataSet.sessionCount, fromCard.sessionCount);
+    EXPECT_EQ(g.loadedDataSet().complianceWords, fromCard.complianceWords);
+    EXPECT_EQ(g.loadedDataSet().eventIndexValues, fromCard.eventIndexValues);
+    EXPECT_EQ(g.loadedDataSet().detailBytes, fromCard.detailBytes);
+    EXPECT_EQ(g.loadedDataSet().breathBytes, fromCard.breathBytes);
+    EXPECT_EQ(g.loadedDataSet().sessionCount, fromCard.sessionCount);
     EXPECT_EQ(namedChild<QLineEdit>(*g.Tabpat(), "NameEdit")->text(), "Carla");
 }
 
@@ -163,7 +163,7 @@ TEST_F(DocumentRoadTest, CardImportAsksForANameOnlyAfterAnEmptyOk)
 {
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     QStringList prompts;
     {
         ModalScript script;
@@ -181,7 +181,7 @@ TEST_F(DocumentRoadTest, CardImportAsksForANameOnlyAfterAnEmptyOk)
     QString refused = prompts[0];
     refused.insert(refused.size() - nameLine.size(), "\nYou must type a value in this field");
     EXPECT_EQ(prompts[1], refused);
-    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
+    EXPECT_TRUE(f.DocumentState().deviceDataFile.isEmpty());
 }
 
 TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
@@ -244,7 +244,7 @@ TEST_F(DocumentRoadTest, CardImportNameWithQuotesIsTheSameEverywhere)
     const QString kept = QString::fromUtf8("O'Brien Ёж");
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     {
         ModalScript script;
         script.thenReturn(kOk).then(typeName(typed)).thenReturn(kOk);
@@ -270,7 +270,7 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     const QString stick = dir.filePath("stick");
     QDir().mkpath(stick);
     TMainForm &f = mainForm();
-    const QString ini = f.configState.iniPath;
+    const QString ini = f.configState().iniPath;
     struct Step {
         const char *name;
         QString cardFolder;
@@ -298,9 +298,9 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
         {"later search: chosen folder holds the card", stick, {note, chooseFolder(card), typeName(QString())}, nullptr, card},
     };
     for (const Step &s : steps) {
-        f.configState.cardFolder = s.cardFolder;
+        f.configState().cardFolder = s.cardFolder;
         if (s.newRun)
-            f.configState.cardFolderPrompted = false;
+            f.configState().cardFolderPrompted = false;
         seen.clear();
         {
             ModalScript script;
@@ -312,9 +312,9 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
         if (s.lastMessage) {
             EXPECT_TRUE(seen.contains(QLatin1String(s.lastMessage))) << s.name << ": " << seen.toStdString();
         }
-        EXPECT_EQ(f.configState.cardFolder, s.folderAfter) << s.name;
-        EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0) << s.name; // nothing was read
-        EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty()) << s.name;
+        EXPECT_EQ(f.configState().cardFolder, s.folderAfter) << s.name;
+        EXPECT_EQ(f.loadedDataSet().complianceByteCount, 0) << s.name; // nothing was read
+        EXPECT_TRUE(f.DocumentState().deviceDataFile.isEmpty()) << s.name;
     }
     EXPECT_EQ(ProgramIni(ini).flashCard(), card + "/");
 
@@ -322,17 +322,17 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     writeFile("mounts", ("/dev/sdb1 " + card + " vfat rw 0 0\n").toUtf8());
     QDir().mkpath(dir.filePath("sys/block/sdb"));
     writeFile("sys/block/sdb/removable", "1\n");
-    f.configState.cardFolder.clear();
+    f.configState().cardFolder.clear();
     {
         ModalScript script;
         script.then(note).then(typeName(QString()));
         f.OpenFlashCardClick(f.OpenFlashCard());
-        EXPECT_EQ(f.configState.cardFolder, card + "/");
+        EXPECT_EQ(f.configState().cardFolder, card + "/");
     }
 
     // An ini that cannot keep the drive found says so; the drive is used all the same.
     ProgramIni(ini).setFlashCard(QString());
-    f.configState.cardFolder.clear();
+    f.configState().cardFolder.clear();
     QFile::setPermissions(ini, QFileDevice::ReadOwner);
     QString failure;
     ModalScript script;
@@ -341,7 +341,7 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
     EXPECT_TRUE(failure.contains(ini)) << failure.toStdString();
-    EXPECT_EQ(f.configState.cardFolder, card + "/");
+    EXPECT_EQ(f.configState().cardFolder, card + "/");
     EXPECT_EQ(ProgramIni(ini).flashCard(), QString());
 }
 
@@ -350,7 +350,7 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
 {
     const QString folder = writeLargeCard();
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     bool boxShown = false, windowEnabled = false, commandsLocked = false;
     QString boxText;
     {
@@ -374,17 +374,17 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     EXPECT_FALSE(f.downloadProgressBox()->isVisible());
     EXPECT_TRUE(f.isEnabled());
     EXPECT_FALSE(f.loadRunning());
-    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    EXPECT_EQ(f.loadedDataSet().complianceByteCount, 0);
     EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text().isEmpty());
     EXPECT_FALSE(f.PageControl1()->isVisibleTo(&f));
-    EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
-    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
+    EXPECT_FALSE(f.DocumentState().unsavedDeviceDataFlag);
+    EXPECT_TRUE(f.DocumentState().deviceDataFile.isEmpty());
     EXPECT_FALSE(QFile::exists(deviceDataFile("K5-0042")));
 
     // The next import runs to its end.
     importCard(folder, "Eve");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
-    EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
+    EXPECT_EQ(f.loadedDataSet().detailByteCount, 500000);
 }
 
 // While a large card is imported the window locks its commands as the download does: the menu
@@ -400,7 +400,7 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
         const QString folder = writeLargeCard();
         TMainForm &f = mainForm();
         f.show();
-        f.configState.cardFolder = folder;
+        f.configState().cardFolder = folder;
         struct Seen {
             bool shown = false, window = false, menuBar = true, toolBar = true, pages = true, cancel = false;
         } atShow, atLoad;
@@ -411,7 +411,7 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
                         f.CancelDLD()->isVisible() && f.CancelDLD()->isEnabled()};
         };
         auto *watch = new EventWatch(f.downloadProgressBox(), QEvent::Show, [&] { atShow = look(); });
-        QObject::connect(f.documentCommands.get(), &shell::DocumentCommands::loadHolds, watch, [&](bool held) {
+        QObject::connect(f.documentCommands(), &shell::DocumentCommands::loadHolds, watch, [&](bool held) {
             if (held)
                 atLoad = look();
             if (!held || end != End::Cancelled)
@@ -454,7 +454,7 @@ TEST_F(DocumentRoadTest, AnImportLocksTheCommandsAsTheDownloadDoes)
             EXPECT_TRUE(written.contains(deviceDataFile("K5-0042"))) << written.toStdString();
         }
         EXPECT_EQ(QFile::exists(deviceDataFile("K5-0042")), end == End::Whole);
-        EXPECT_EQ(f.loadedDataSet.detailByteCount, end == End::Cancelled ? 0 : 500000);
+        EXPECT_EQ(f.loadedDataSet().detailByteCount, end == End::Cancelled ? 0 : 500000);
         QFile::remove(deviceDataFile("K5-0042"));
         form.reset();
     }
@@ -466,7 +466,7 @@ TEST_F(DocumentRoadTest, CloseDuringAnImportIsRefused)
 {
     const QString folder = writeLargeCard();
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     f.show();
     bool closed = true;
     ModalScript script;
@@ -483,7 +483,7 @@ TEST_F(DocumentRoadTest, CloseDuringAnImportIsRefused)
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.isEnabled());
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
-    EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
+    EXPECT_EQ(f.loadedDataSet().detailByteCount, 500000);
 }
 
 // A card on a removable drive just inserted is offered for import; the card folder stays the
@@ -494,11 +494,11 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
     const QString stick = dir.filePath("stick");
     QDir().mkpath(stick);
     TMainForm &f = mainForm();
-    f.configState.cardFolder = QStringLiteral("/before/");
-    ProgramIni(f.configState.iniPath).setFlashCard(QStringLiteral("/before/"));
+    f.configState().cardFolder = QStringLiteral("/before/");
+    ProgramIni(f.configState().iniPath).setFlashCard(QStringLiteral("/before/"));
     auto folderKept = [&f](const char *step) {
-        EXPECT_EQ(f.configState.cardFolder, "/before/") << step;
-        EXPECT_EQ(ProgramIni(f.configState.iniPath).flashCard(), "/before/") << step;
+        EXPECT_EQ(f.configState().cardFolder, "/before/") << step;
+        EXPECT_EQ(ProgramIni(f.configState().iniPath).flashCard(), "/before/") << step;
     };
 
     f.WndProc(64, stick); // another notification
@@ -517,7 +517,7 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
     EXPECT_TRUE(offer.startsWith("Pelora PCSW\nLoad data from memory card (" + card + ")\n\tK5-0042: PK5 1.20\n"))
         << offer.toStdString();
     folderKept("offer declined");
-    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    EXPECT_EQ(f.loadedDataSet().complianceByteCount, 0);
     // The other notification of the same insertion asks nothing again.
     f.WndProc(platform::DriveWatch::DriveAdded, card);
     QCoreApplication::processEvents();
@@ -562,29 +562,29 @@ TEST_F(DocumentRoadTest, ANewMountNeverReplacesTheChosenCardFolder)
         EXPECT_TRUE(script.allUsed());
     }
     EXPECT_TRUE(told.contains("Connect the memory card driver to the PC")) << told.toStdString();
-    EXPECT_EQ(f.configState.cardFolder, card);
-    const QString chosen = ProgramIni(f.configState.iniPath).flashCard();
+    EXPECT_EQ(f.configState().cardFolder, card);
+    const QString chosen = ProgramIni(f.configState().iniPath).flashCard();
     EXPECT_EQ(chosen, card + "/");
 
     // A read-only folder of another program appears: nothing is asked and nothing changes.
     writeFile("mounts", ("/dev/loop7 " + other + " squashfs ro 0 0\n").toUtf8());
     emit f.driveWatch()->driveEvent(platform::DriveWatch::DriveAdded, other);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.configState.cardFolder, card);
-    EXPECT_EQ(ProgramIni(f.configState.iniPath).flashCard(), chosen);
+    EXPECT_EQ(f.configState().cardFolder, card);
+    EXPECT_EQ(ProgramIni(f.configState().iniPath).flashCard(), chosen);
 
     // The next start, the card taken out: told once, then the folder choice at once.
     for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
         QFile::remove(QDir(card).filePath(QLatin1String(name)));
     form.reset();
     TMainForm &g = mainForm();
-    EXPECT_EQ(g.configState.cardFolder, chosen);
+    EXPECT_EQ(g.configState().cardFolder, chosen);
     ModalScript script;
     script.thenReturn(kOk).then(noteAndAnswer(told, kOk)).then(chooseFolder(QString()));
     g.OpenFlashCard()->trigger();
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(told.contains("Please, check that the card is correctly inserted")) << told.toStdString();
-    EXPECT_EQ(ProgramIni(g.configState.iniPath).flashCard(), chosen);
+    EXPECT_EQ(ProgramIni(g.configState().iniPath).flashCard(), chosen);
 }
 
 // A card on a stick whose folder name is not text (Latin-1 "café", written elsewhere): the folder
@@ -597,8 +597,8 @@ TEST_F(DocumentRoadTest, ACardInAFolderWhoseNameIsNotTextIsListedAndImported)
     ASSERT_EQ(::rename(QFile::encodeName(written).constData(), bytes.constData()), 0);
     const QString card = platform::fileNameFromBytes(bytes);
     TMainForm &f = mainForm();
-    f.configState.cardFolder = dir.filePath("no-card");
-    f.configState.cardFolderPrompted = true;
+    f.configState().cardFolder = dir.filePath("no-card");
+    f.configState().cardFolderPrompted = true;
     QStringList listed;
     QString keptNot, saved;
     ModalScript script;
@@ -629,11 +629,11 @@ TEST_F(DocumentRoadTest, ACardInAFolderWhoseNameIsNotTextIsListedAndImported)
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(listed.contains(QStringLiteral("caf\\xE9"))) << listed.join(", ").toStdString();
     EXPECT_TRUE(keptNot.contains("A name holds bytes that are not text")) << keptNot.toStdString();
-    EXPECT_EQ(f.configState.cardFolder, card);
-    EXPECT_NE(ProgramIni(f.configState.iniPath).flashCard(), card + "/");
-    EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
+    EXPECT_EQ(f.configState().cardFolder, card);
+    EXPECT_NE(ProgramIni(f.configState().iniPath).flashCard(), card + "/");
+    EXPECT_TRUE(f.DocumentState().unsavedDeviceDataFlag);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), "K5-0042");
-    EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile)) << saved.toStdString();
+    EXPECT_TRUE(QFile::exists(f.DocumentState().deviceDataFile)) << saved.toStdString();
 }
 
 // The folder choice lists every folder the file system holds, one whose name is not text too
@@ -691,7 +691,7 @@ TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
     const QString stick = writeCard("stick", other);
     TMainForm &f = mainForm();
     ASSERT_NE(f.driveWatch(), nullptr);
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     bool heldDuringPrompt = false;
     QString offer;
     ModalScript script;
@@ -727,8 +727,8 @@ TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
 {
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
-    writePatientDatabase(f.patientDbPath,
+    f.configState().cardFolder = folder;
+    writePatientDatabase(f.patientDbPath(),
                          {{1, "Schroeder.TDF"}, {2, "Schroeder"}, {3, "Anton"}, {12, "178"}, {13, "92"}, {23, (dir.path() + "/").toUtf8()}});
 
     ModalScript script;
@@ -751,7 +751,7 @@ TEST_F(DocumentRoadTest, CardImportIsHeadedByTheMenusCaptionInEachLanguage)
 {
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainFormWithSettings();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     for (const int tag : {0x09, 0x11, 0x0C, 0x19}) {
         SCOPED_TRACE(tag);
         chooseLanguage(f, tag);
@@ -975,8 +975,8 @@ TEST_F(DocumentRoadTest, PipesAndSocketsOnTheCardNeverHoldTheWindow)
         ASSERT_TRUE(testing_support::makeFifo(database));
 
         TMainForm &f = mainForm();
-        f.patientDbPath = database;
-        f.configState.cardFolder = folder;
+        f.patientDbPath() = database;
+        f.configState().cardFolder = folder;
         showPatientPage(f);
         const bool usageLog = QLatin1String(c.file) == QLatin1String("EVENT.CRD");
         ModalScript script;
@@ -990,13 +990,13 @@ TEST_F(DocumentRoadTest, PipesAndSocketsOnTheCardNeverHoldTheWindow)
         const QString told = script.texts().join(QLatin1Char('\n'));
         EXPECT_TRUE(told.contains(path + " cannot be read.\n" + kNotRegular)) << told.toStdString();
         if (usageLog) {
-            EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+            EXPECT_EQ(f.loadedDataSet().complianceByteCount, 0);
         } else {
             EXPECT_TRUE(told.contains("The other files of the card were imported without it.")) << told.toStdString();
-            EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
-            EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile));
+            EXPECT_EQ(f.loadedDataSet().sessionCount, 1);
+            EXPECT_TRUE(QFile::exists(f.DocumentState().deviceDataFile));
             // Gone before the next case's window starts, which would otherwise offer it as left over.
-            QFile::remove(f.DocumentState.deviceDataFile);
+            QFile::remove(f.DocumentState().deviceDataFile);
         }
         form.reset();
     }
@@ -1018,7 +1018,7 @@ TEST_F(DocumentRoadTest, APipeOrSocketAsTheDatabaseNeverHoldsTheWindow)
         else
             ASSERT_TRUE(socket.emplace(database).made());
         TMainForm &f = mainForm();
-        f.patientDbPath = database;
+        f.patientDbPath() = database;
         showPatientPage(f);
         ModalScript script;
         script.then(chooseFile(file)).thenReturn(kOk);
@@ -1026,7 +1026,7 @@ TEST_F(DocumentRoadTest, APipeOrSocketAsTheDatabaseNeverHoldsTheWindow)
         EXPECT_TRUE(script.allUsed());
         const QString told = script.texts().join(QLatin1Char('\n'));
         EXPECT_TRUE(told.contains("Could not open file: \n" + database + "\n" + kNotRegular)) << told.toStdString();
-        EXPECT_EQ(f.DocumentState.currentFile, file);
+        EXPECT_EQ(f.DocumentState().currentFile, file);
         EXPECT_FALSE(QFileInfo(database).isFile()) << "the database's place was taken";
         form.reset();
     }

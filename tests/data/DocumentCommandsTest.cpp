@@ -81,10 +81,10 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
         SCOPED_TRACE(c.name);
         const QString placeholder = writeFile(QStringLiteral("Patients/") + c.file, c.placeholder);
         TMainForm &f = importCard(folder, "Carla");
-        const QString temporary = f.DocumentState.deviceDataFile;
+        const QString temporary = f.DocumentState().deviceDataFile;
         ASSERT_EQ(temporary, deviceDataFile("K50042x"));
         ASSERT_TRUE(QFile::exists(temporary));
-        const QString errorIni = f.configState.errorIniPath;
+        const QString errorIni = f.configState().errorIniPath;
         EXPECT_EQ(platform::IniFile(errorIni).readString("DateTimeProblem", "The File: ", ""), temporary);
 
         QString proposed;
@@ -99,8 +99,8 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
             EXPECT_TRUE(removed.contains(QString::fromLatin1(c.file) + " removed.")) << removed.toStdString();
         }
         EXPECT_EQ(proposed, dir.filePath("Patients/Carla_K50042x.TDF")) << c.name << ": " << proposed.toStdString();
-        EXPECT_TRUE(f.DocumentState.savedFlag) << c.name;
-        EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag) << c.name;
+        EXPECT_TRUE(f.DocumentState().savedFlag) << c.name;
+        EXPECT_FALSE(f.DocumentState().unsavedDeviceDataFlag) << c.name;
         EXPECT_TRUE(QFile::exists(dir.filePath("Patients/Carla_K50042x.TDF"))) << c.name;
         EXPECT_FALSE(QFile::exists(temporary)) << c.name;
         EXPECT_EQ(QFile::exists(placeholder), !c.removed) << c.name;
@@ -133,13 +133,13 @@ TEST_F(DocumentRoadTest, AnotherInstanceIsToldOfASaveOnlyOnceTheRowIsThere)
     } cases[] = {{"written", "Patients/Carla.TDF", "row"}, {"write fails", "no-such-folder/Carla.TDF", "no flag"}};
     for (const auto &c : cases) {
         TMainForm &f = importCard(folder, "Carla");
-        RepairPatientDbSchema(f.patientDbPath);
-        ASSERT_FALSE(platform::IniFile(f.configState.iniPath).readBool("Config", "Appliclose", true));
+        RepairPatientDbSchema(f.patientDbPath());
+        ASSERT_FALSE(platform::IniFile(f.configState().iniPath).readBool("Config", "Appliclose", true));
         const QString target = dir.filePath(QLatin1String(c.target));
 
         QProcess other;
         other.start(QStringLiteral(APPLICLOSE_WATCHER),
-                    {f.configState.iniPath, f.patientDbPath, target, QString::number(kWatchMs)});
+                    {f.configState().iniPath, f.patientDbPath(), target, QString::number(kWatchMs)});
         ASSERT_TRUE(other.waitForReadyRead(10000)) << c.name;
         ASSERT_EQ(other.readLine().trimmed(), "ready");
         ModalScript script;

@@ -203,7 +203,7 @@ protected:
     TMainForm &importCard(const QString &folder, const QString &patientName)
     {
         TMainForm &f = mainForm();
-        f.configState.cardFolder = folder;
+        f.configState().cardFolder = folder;
         testing_support::ModalScript script;
         script.thenReturn(1).then(typeName(patientName)).thenReturn(1);
         f.OpenFlashCardClick(f.OpenFlashCard());

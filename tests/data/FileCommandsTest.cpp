@@ -63,7 +63,7 @@ TEST_F(TdfWindowTest, StaleSaveTemporariesAreRemovedAtTheNextSaveAndStart)
     ModalScript script;
     script.thenReturn(1); // W2
     f.Save1Click(f.Save1());
-    EXPECT_TRUE(f.DocumentState.savedFlag);
+    EXPECT_TRUE(f.DocumentState().savedFlag);
     EXPECT_FALSE(QFile::exists(staleTdf));
     for (const QString &kept : {underWay, usersOwn, otherFile})
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
@@ -109,14 +109,14 @@ TEST_F(TdfWindowTest, ReplacingARicherFileAsksInTheUsersLanguageWithNoTheDefault
     EXPECT_TRUE(question.contains("\tAnzahl Sitzungen: 3 / 1")) << question.toStdString();
     EXPECT_FALSE(question.contains("Atemdaten")) << question.toStdString(); // both hold breath data
     EXPECT_TRUE(noIsDefault);
-    EXPECT_FALSE(f.DocumentState.savedFlag);
+    EXPECT_FALSE(f.DocumentState().savedFlag);
     EXPECT_EQ(readAll(target), rich);
 
     // Yes replaces it, as the user chose.
     ModalScript script;
     script.then(chooseFile(target)).thenReturn(kYes).thenReturn(1); // dialog, question, W2
     f.SaveAs1Click(f.SaveAs1());
-    EXPECT_TRUE(f.DocumentState.savedFlag);
+    EXPECT_TRUE(f.DocumentState().savedFlag);
     EXPECT_NE(readAll(target), rich);
 }
 

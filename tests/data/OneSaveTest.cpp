@@ -93,7 +93,7 @@ TEST_F(DocumentRoadTest, AFileReplacedOnDiskIsNotOverwrittenUnasked)
     const QString question = saveCancelled(f);
     EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
     EXPECT_EQ(readAll(path), other); // Cancel wrote nothing
-    EXPECT_TRUE(f.DocumentState.modifiedFlag);
+    EXPECT_TRUE(f.DocumentState().modifiedFlag);
 
     // No saves under another name, and Enter in the real box answers No: a key pressed without
     // reading keeps the replaced file as the other program left it.
@@ -111,8 +111,8 @@ TEST_F(DocumentRoadTest, AFileReplacedOnDiskIsNotOverwrittenUnasked)
     }
     EXPECT_EQ(readAll(path), other);
     EXPECT_TRUE(data::readTdfHeaderFile(elsewhere).header.notes.endsWith("seen today"));
-    EXPECT_EQ(f.DocumentState.currentFile.toStdString(), elsewhere.toStdString());
-    EXPECT_FALSE(f.DocumentState.modifiedFlag);
+    EXPECT_EQ(f.DocumentState().currentFile.toStdString(), elsewhere.toStdString());
+    EXPECT_FALSE(f.DocumentState().modifiedFlag);
 }
 
 namespace {
@@ -205,7 +205,7 @@ TEST_F(DocumentRoadTest, AFileOpenInAnotherInstanceIsToldAndItsSavesAsked)
     EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
     EXPECT_TRUE(question.contains(f.recordText(txt::fileOpenElsewhereSave))) << question.toStdString();
     EXPECT_EQ(readAll(path), before);
-    EXPECT_TRUE(f.DocumentState.modifiedFlag);
+    EXPECT_TRUE(f.DocumentState().modifiedFlag);
 
     // The other instance closes the file: the save writes at once.
     other.closeWriteChannel();
@@ -217,7 +217,7 @@ TEST_F(DocumentRoadTest, AFileOpenInAnotherInstanceIsToldAndItsSavesAsked)
         EXPECT_TRUE(script.allUsed());
     }
     EXPECT_TRUE(data::readTdfHeaderFile(path).header.notes.endsWith("seen today"));
-    EXPECT_FALSE(f.DocumentState.modifiedFlag);
+    EXPECT_FALSE(f.DocumentState().modifiedFlag);
 }
 
 // A data file of mode 444 in a folder of mode 555 is not written, for root neither: the user
@@ -246,7 +246,7 @@ TEST_F(DocumentRoadTest, AReadOnlyFileStaysReadOnly)
     EXPECT_TRUE(script.texts().value(0).contains(QDir::toNativeSeparators(path))) << script.texts().value(0).toStdString();
     EXPECT_EQ(readAll(path), annaFile());
     EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::Permissions(0x7077), readOnly); // owner, group and others
-    EXPECT_TRUE(f.DocumentState.modifiedFlag);
+    EXPECT_TRUE(f.DocumentState().modifiedFlag);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -255,14 +255,14 @@ TEST_F(DocumentRoadTest, TheFirstSavedFileOfAFreshInstallationIsInTheDatabase)
 {
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     {
         ModalScript script;
         script.thenReturn(kOk).then(typeName("Nova")).thenReturn(kOk);
         f.OpenFlashCardClick(f.OpenFlashCard());
         EXPECT_TRUE(script.allUsed());
     }
-    ASSERT_FALSE(QFile::exists(f.patientDbPath));
+    ASSERT_FALSE(QFile::exists(f.patientDbPath()));
     const QString saved = dir.filePath("Patients/Nova_K5-0042.TDF");
     {
         ModalScript script;
@@ -271,9 +271,9 @@ TEST_F(DocumentRoadTest, TheFirstSavedFileOfAFreshInstallationIsInTheDatabase)
         EXPECT_TRUE(script.allUsed());
     }
     ASSERT_TRUE(QFile::exists(saved));
-    ASSERT_TRUE(QFile::exists(f.patientDbPath));
+    ASSERT_TRUE(QFile::exists(f.patientDbPath()));
     TMlb2 table;
-    ASSERT_TRUE(loadFromFile(table, f.patientDbPath));
+    ASSERT_TRUE(loadFromFile(table, f.patientDbPath()));
     bool registered = false;
     for (int r = 1; r <= rowCount(table); ++r)
         registered = registered || getCell(table, 2, r) == "Nova_K5-0042.TDF";
@@ -313,7 +313,7 @@ TEST_F(DocumentRoadTest, ASaveThatFailsSaysWhy)
         EXPECT_TRUE(told.contains("Could not save file: \n" + QDir(folder).filePath("anna.tdf") + "\nIts folder does not exist any more."))
             << told.toStdString();
         EXPECT_FALSE(told.contains(f.recordText(txt::fileChangedOnDisk))) << told.toStdString();
-        EXPECT_TRUE(f.DocumentState.modifiedFlag);
+        EXPECT_TRUE(f.DocumentState().modifiedFlag);
         form.reset();
     }
     {
@@ -335,19 +335,19 @@ TEST_F(DocumentRoadTest, ASaveThatFailsSaysWhy)
         const QString told = saveTold(f, 1);
         EXPECT_TRUE(told.contains("Could not save file: \n" + path + "\nThere is no space left on the disk.")) << told.toStdString();
         EXPECT_EQ(readAll(path), annaFile());
-        EXPECT_TRUE(f.DocumentState.modifiedFlag);
+        EXPECT_TRUE(f.DocumentState().modifiedFlag);
         form.reset();
     }
     {
         TMainForm &f = editedIn(dir.path());
-        ASSERT_TRUE(QFile::exists(f.patientDbPath));
-        ASSERT_TRUE(QFile::setPermissions(f.patientDbPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-        const QByteArray database = readAll(f.patientDbPath);
+        ASSERT_TRUE(QFile::exists(f.patientDbPath()));
+        ASSERT_TRUE(QFile::setPermissions(f.patientDbPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QByteArray database = readAll(f.patientDbPath());
         const QString told = saveTold(f, 2); // the file saved, the database not
-        EXPECT_TRUE(told.contains("Could not save file: \n" + f.patientDbPath + "\nThe file or its folder is read-only."))
+        EXPECT_TRUE(told.contains("Could not save file: \n" + f.patientDbPath() + "\nThe file or its folder is read-only."))
             << told.toStdString();
-        EXPECT_EQ(readAll(f.patientDbPath), database);
-        QFile::setPermissions(f.patientDbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(readAll(f.patientDbPath()), database);
+        QFile::setPermissions(f.patientDbPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
 

@@ -183,7 +183,7 @@ TEST_F(DocumentRoadTest, ARefusedOrClearedAgeLeavesTheBirthDateAsItWas)
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0);
         showPatientPage(f);
-        const QString format = f.translatedTexts.languageDateFormat;
+        const QString format = f.translatedTexts().languageDateFormat;
         QWidget *birth = field(f, "DateTimePickerBirthDate");
         auto *age = qobject_cast<QLineEdit *>(field(f, "AgeEdit"));
         ASSERT_NE(age, nullptr);
@@ -256,7 +256,7 @@ TEST_F(DocumentRoadTest, ARefusedValueIsMarkedOnItsFieldUntilAValueIsTyped)
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0);
         showPatientPage(f);
-        const data::Patient before = f.document.patient();
+        const data::Patient before = f.document().patient();
         QWidget *w = field(f, c.field);
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(testing_support::showsFieldMark(w));
@@ -265,8 +265,8 @@ TEST_F(DocumentRoadTest, ARefusedValueIsMarkedOnItsFieldUntilAValueIsTyped)
         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w, QString::fromUtf8(c.refused));
         EXPECT_TRUE(testing_support::showsFieldMark(w));
-        EXPECT_EQ(f.document.patient().heightCm, before.heightCm);
-        EXPECT_EQ(f.document.patient().birthDate, before.birthDate);
+        EXPECT_EQ(f.document().patient().heightCm, before.heightCm);
+        EXPECT_EQ(f.document().patient().birthDate, before.birthDate);
         {
             ModalScript refusal;
             refusal.thenReturn(kOk);
@@ -280,13 +280,13 @@ TEST_F(DocumentRoadTest, ARefusedValueIsMarkedOnItsFieldUntilAValueIsTyped)
         }
         EXPECT_EQ(w->property("text").toString().toStdString(), c.refused);
         EXPECT_TRUE(testing_support::showsFieldMark(w));
-        EXPECT_EQ(f.document.patient().heightCm, before.heightCm);
-        EXPECT_EQ(f.document.patient().birthDate, before.birthDate);
+        EXPECT_EQ(f.document().patient().heightCm, before.heightCm);
+        EXPECT_EQ(f.document().patient().birthDate, before.birthDate);
 
         // The program filling the patient (a name chosen, a file read) shows its values, unmarked.
         data::Patient filled = before;
         filled.city = QStringLiteral("Elsewhere");
-        f.document.setPatient(filled);
+        f.document().setPatient(filled);
         EXPECT_NE(w->property("text").toString().toStdString(), c.refused);
         EXPECT_FALSE(testing_support::showsFieldMark(w));
 
@@ -298,7 +298,7 @@ TEST_F(DocumentRoadTest, ARefusedValueIsMarkedOnItsFieldUntilAValueIsTyped)
         QTest::keyClicks(w, QString::fromUtf8(c.value));
         QTest::keyClick(w, Qt::Key_Tab);
         EXPECT_FALSE(testing_support::showsFieldMark(w));
-        EXPECT_NE(f.document.patient(), filled);
+        EXPECT_NE(f.document().patient(), filled);
 
         // No birth date is a value: the field emptied is not marked, and nothing is refused.
         if (w->objectName() == QLatin1String("DateTimePickerBirthDate")) {
@@ -307,7 +307,7 @@ TEST_F(DocumentRoadTest, ARefusedValueIsMarkedOnItsFieldUntilAValueIsTyped)
             QTest::keyClick(w, Qt::Key_Backspace);
             EXPECT_FALSE(testing_support::showsFieldMark(w));
             QTest::keyClick(w, Qt::Key_Tab);
-            EXPECT_FALSE(f.document.patient().birthDate);
+            EXPECT_FALSE(f.document().patient().birthDate);
         }
         form.reset();
     }
@@ -319,9 +319,9 @@ TEST_F(DocumentRoadTest, ThePatientChosenInTheNamePromptHasAnAge)
 {
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
+    f.configState().cardFolder = folder;
     // Born 14 March 1956; the row holds no age.
-    writePatientDatabase(f.patientDbPath, {{1, "Schroeder.TDF"},
+    writePatientDatabase(f.patientDbPath(), {{1, "Schroeder.TDF"},
                                            {2, "Schroeder"},
                                            {3, "Anton"},
                                            {4, QByteArray::number(qint64(platform::DateTime::fromDate(QDate(1956, 3, 14))))},
@@ -334,13 +334,13 @@ TEST_F(DocumentRoadTest, ThePatientChosenInTheNamePromptHasAnAge)
     script.then(choosePatient("Schroeder"));
     script.thenReturn(kOk); // the temporary file's message
     int loaded = 0;
-    QObject::connect(&f.document, &data::Document::loaded, [&loaded] { ++loaded; });
+    QObject::connect(&f.document(), &data::Document::loaded, [&loaded] { ++loaded; });
     f.OpenFlashCardClick(f.OpenFlashCard());
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(loaded, 1); // the card's data are the document's
     // Born 14 March 1956, on 13 December 2026: 70.
     EXPECT_EQ(field(f, "AgeEdit")->property("text").toString().toStdString(), "70");
-    const QString written = f.DocumentState.deviceDataFile;
+    const QString written = f.DocumentState().deviceDataFile;
     ASSERT_FALSE(written.isEmpty());
     EXPECT_EQ(savedHeader(written).age.toStdString(), "70");
     EXPECT_EQ(savedBirthDate(written).toString(Qt::ISODate).toStdString(), "1956-03-14");

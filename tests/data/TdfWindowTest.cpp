@@ -30,8 +30,8 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     TMainForm &f = mainForm({path});
     f.show(); // the first showing opens the file named on the command line
 
-    EXPECT_EQ(f.DocumentState.currentFile, path);
-    EXPECT_FALSE(f.DocumentState.modifiedFlag);
+    EXPECT_EQ(f.DocumentState().currentFile, path);
+    EXPECT_FALSE(f.DocumentState().modifiedFlag);
     EXPECT_TRUE(f.windowTitle().endsWith(": " + path));
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
     EXPECT_EQ(f.Labelpat()->text(), "Anna");
@@ -41,11 +41,11 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat(), "NotesMemo")->toPlainText(), "line one\nline two");
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), ""); // "Prototype" shows empty
     EXPECT_FALSE(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->isReadOnly());
-    EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
-    EXPECT_EQ(f.loadedDataSet.hardwareNumber, 50);
-    EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
-    EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
-    EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
+    EXPECT_TRUE(f.machineModelFlags().isPeloraK2);
+    EXPECT_EQ(f.loadedDataSet().hardwareNumber, 50);
+    EXPECT_EQ(f.configState().messagePrefix, "PeloraK2:");
+    EXPECT_EQ(f.loadedDataSet().alarmCount, 1);
+    EXPECT_EQ(f.DocumentState().invalidDateCount, 1);
     EXPECT_FALSE(f.eventLogMemo()->toPlainText().isEmpty());
     EXPECT_TRUE(f.PageControl1()->isVisibleTo(&f));
     EXPECT_TRUE(f.Save1()->isEnabled());
@@ -84,15 +84,15 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     QMetaObject::invokeMethod(f.mruItems().first(), &QAction::trigger, Qt::QueuedConnection);
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
-    EXPECT_EQ(f.DocumentState.currentFile, anna);
+    EXPECT_EQ(f.DocumentState().currentFile, anna);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
-    EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
-    EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
+    EXPECT_TRUE(f.machineModelFlags().isPeloraK2);
+    EXPECT_EQ(f.DocumentState().invalidDateCount, 1);
 
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    EXPECT_EQ(f.DocumentState().currentFile, bert);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Bert");
-    EXPECT_TRUE(f.machineModelFlags.isPeloraK5);
+    EXPECT_TRUE(f.machineModelFlags().isPeloraK5);
     EXPECT_EQ(script.seen(), 0);
 }
 
@@ -181,7 +181,7 @@ TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
 
     ModalScript script; // the file brings no message
     f.mruItems()[1]->trigger();
-    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    EXPECT_EQ(f.DocumentState().currentFile, bert);
     ASSERT_TRUE(f.Clear_Prev_Action());
     platform::IniFile ini(dir.filePath("PeloraK2.ini"));
     EXPECT_EQ(ini.readString("MRU", "1", ""), bert);
@@ -210,7 +210,7 @@ TEST_F(TdfWindowTest, RecentFilesListEveryClosedFileByItsCleanPath)
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
     f.mruItems()[0]->trigger();
-    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    EXPECT_EQ(f.DocumentState().currentFile, bert);
     platform::IniFile ini(dir.filePath("PeloraK2.ini"));
     EXPECT_EQ(ini.readString("MRU", "1", ""), anna);
     EXPECT_EQ(ini.readString("MRU", "2", ""), bertViaProg);
@@ -243,19 +243,19 @@ TEST_F(TdfWindowTest, AFileReachedThroughLinksIsOneFileEverywhere)
         SCOPED_TRACE(path.toStdString());
         ASSERT_EQ(f.ReadTdf(path), 0);
         ASSERT_TRUE(f.Clear_Prev_Action());
-        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1);
+        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath()), 1);
         TMlb2 table;
-        ASSERT_TRUE(loadFromFile(table, f.patientDbPath));
+        ASSERT_TRUE(loadFromFile(table, f.patientDbPath()));
         goRow(table, 1);
         EXPECT_EQ(getData(table, "1"), QFileInfo(own).fileName().toUtf8());
         EXPECT_EQ(getData(table, "FOLDER"), (QFileInfo(own).absolutePath() + "/").toUtf8());
         // Saved from there, its row is still the one.
         ASSERT_EQ(f.ReadTdf(path), 0);
-        f.document.editPatient(f.document.patient());
+        f.document().editPatient(f.document().patient());
         script.thenReturn(1); // the written file's notice
         f.Save1Click(f.Save1());
         EXPECT_TRUE(QFileInfo(linked).isSymLink());
-        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1);
+        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath()), 1);
         ASSERT_TRUE(f.Clear_Prev_Action());
     }
     EXPECT_TRUE(script.allUsed());

@@ -31,7 +31,7 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
     const QString tdf = writeFile("bert.tdf", k5File());
     TMainForm &direct = mainForm();
     ASSERT_EQ(direct.ReadTdf(tdf), 0);
-    const data::LoadedDataSet expected = direct.loadedDataSet;
+    const data::LoadedDataSet expected = direct.loadedDataSet();
     const QString expectedLog = direct.eventLogMemo()->toPlainText();
     form.reset();
 
@@ -65,18 +65,18 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
         QFile::remove(deciphered);
         r.open(tef);
         TMainForm &f = mainForm();
-        EXPECT_EQ(f.DocumentState.currentFile, deciphered) << r.road;
+        EXPECT_EQ(f.DocumentState().currentFile, deciphered) << r.road;
         EXPECT_EQ(readAll(deciphered), k5File()) << r.road;
         EXPECT_EQ(QFileInfo(deciphered).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                            | QFileDevice::ReadUser | QFileDevice::WriteUser),
                   0)
             << r.road;
         EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Bert") << r.road;
-        EXPECT_TRUE(f.machineModelFlags.isPeloraK5) << r.road;
-        EXPECT_EQ(f.loadedDataSet.complianceWords, expected.complianceWords) << r.road;
-        EXPECT_EQ(f.loadedDataSet.eventIndexValues, expected.eventIndexValues) << r.road;
-        EXPECT_EQ(f.loadedDataSet.detailBytes, expected.detailBytes) << r.road;
-        EXPECT_EQ(f.loadedDataSet.alarmCount, expected.alarmCount) << r.road;
+        EXPECT_TRUE(f.machineModelFlags().isPeloraK5) << r.road;
+        EXPECT_EQ(f.loadedDataSet().complianceWords, expected.complianceWords) << r.road;
+        EXPECT_EQ(f.loadedDataSet().eventIndexValues, expected.eventIndexValues) << r.road;
+        EXPECT_EQ(f.loadedDataSet().detailBytes, expected.detailBytes) << r.road;
+        EXPECT_EQ(f.loadedDataSet().alarmCount, expected.alarmCount) << r.road;
         EXPECT_EQ(f.eventLogMemo()->toPlainText(), expectedLog) << r.road;
         form.reset();
     }
@@ -114,7 +114,7 @@ TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
         f.DecryptTEF(path);
         EXPECT_TRUE(script.allUsed()) << c.lan;
         EXPECT_EQ(QFile::exists(output), c.opens) << c.lan;
-        EXPECT_EQ(f.DocumentState.currentFile, c.opens ? output : QString()) << c.lan;
+        EXPECT_EQ(f.DocumentState().currentFile, c.opens ? output : QString()) << c.lan;
         if (!c.opens) {
             EXPECT_TRUE(script.texts().value(1).contains("This password contains characters that cannot be used in this language"))
                 << script.texts().value(1).toStdString();

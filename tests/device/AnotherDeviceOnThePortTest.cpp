@@ -118,10 +118,10 @@ protected:
     void expectNothingKept(DownloadOnStub &f) const
     {
         EXPECT_TRUE(filesBesideProgram(QStringLiteral("~*.TDF")).isEmpty());
-        EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
-        EXPECT_TRUE(f.loadedDataSet.complianceWords.isEmpty());
-        EXPECT_TRUE(f.loadedDataSet.detailBytes.isEmpty());
-        EXPECT_TRUE(f.loadedDataSet.breathBytes.isEmpty());
+        EXPECT_FALSE(f.DocumentState().unsavedDeviceDataFlag);
+        EXPECT_TRUE(f.loadedDataSet().complianceWords.isEmpty());
+        EXPECT_TRUE(f.loadedDataSet().detailBytes.isEmpty());
+        EXPECT_TRUE(f.loadedDataSet().breathBytes.isEmpty());
         EXPECT_FALSE(f.deviceSessionBusy());
     }
     // The message that names the port and both devices, never the library's.
@@ -204,7 +204,7 @@ TEST_F(AnotherDeviceTest, ADownloadRefusesADeviceSwappedAtAnyStepAndKeepsNothing
                 if (at == SwapAt::NamePromptFirstGone)
                     sim->stop();
             };
-            QObject::connect(f.download->statusWindow->bar(), &QProgressBar::valueChanged, f.download,
+            QObject::connect(f.download()->statusWindow->bar(), &QProgressBar::valueChanged, f.download(),
                              [&](int value) {
                                  if (value >= secondBlock)
                                      swapAt(SwapAt::BetweenBlocks);
@@ -255,7 +255,7 @@ TEST_F(AnotherDeviceTest, TheEraseIsRefusedToAnotherDevice)
         f.DownloadButClick(&f);
         EXPECT_TRUE(script.allUsed());
         expectOtherUntouched(usageBefore);
-        EXPECT_FALSE(f.download->Timer1->isActive());
+        EXPECT_FALSE(f.download()->Timer1->isActive());
         EXPECT_FALSE(f.deviceSessionBusy());
         // The first device's download stands in its file.
         EXPECT_EQ(filesBesideProgram(QStringLiteral("~A12345_*.TDF")).size(), 1);
@@ -282,15 +282,15 @@ TEST_F(AnotherDeviceTest, TheEraseWaitEndsWithTheDeviceFoundNamed)
         // The wait outlasts the look at it however late this thread runs; it is cut short below.
         device::DeviceTimings::eraseWaitMs = testing_support::testTimeoutMs(60000);
         f.DownloadButClick(&f);
-        ASSERT_TRUE(f.download->Timer1->isActive());
+        ASSERT_TRUE(f.download()->Timer1->isActive());
         // The cable moved on the open port: another device answers there.
         sim->withProfile([&](auto &p) {
             p.idText = s.model == Model::K3 ? "PK3 1.24" : "PK5 1.30";
             p.strings[0] = s.serial;
         });
         script.then(otherDeviceNamed(port(), s, "PeloraK5 A12345"));
-        f.download->Timer1->start(0);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.download->Timer1->isActive(), testing_support::testTimeoutMs(20000));
+        f.download()->Timer1->start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.download()->Timer1->isActive(), testing_support::testTimeoutMs(20000));
         EXPECT_TRUE(script.allUsed());
         EXPECT_FALSE(f.deviceSessionBusy());
         for (const QString &file : filesBesideProgram(QStringLiteral("~*.TDF")))

@@ -39,15 +39,15 @@ TEST_F(DeviceWindowTest, FirstDeviceFunctionWritesAndBindsTheLibraryOnce)
     });
     script.then([](QDialog &) { return 0; });
     f.Apropos1Click(&f);
-    EXPECT_TRUE(f.deviceLinkTable.deviceLinkReady);
+    EXPECT_TRUE(f.deviceLinkTable().deviceLinkReady);
     EXPECT_EQ(fileBytes(path), carried());
     EXPECT_TRUE(about.contains("QlxLink.so: QLX Dll")) << about.toStdString();
-    void *module = f.deviceLinkTable.deviceLinkModule;
+    void *module = f.deviceLinkTable().deviceLinkModule;
     ASSERT_NE(module, nullptr);
     QFile::remove(path); // a second use binds nothing again, so nothing is written
     f.Apropos1Click(&f);
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(f.deviceLinkTable.deviceLinkModule, module);
+    EXPECT_EQ(f.deviceLinkTable().deviceLinkModule, module);
 }
 
 TEST_F(DeviceWindowTest, AFileThatDiffersFromTheCarriedCopyIsReplaced)
@@ -103,7 +103,7 @@ TEST_F(DeviceWindowTest, TheLibraryIsFreedOnlyWhenTheWindowCloses)
         ModalScript script;
         script.thenReturn(answer);
         f.close();
-        EXPECT_EQ(f.deviceLinkTable.deviceLinkModule != nullptr, answer == kNo);
+        EXPECT_EQ(f.deviceLinkTable().deviceLinkModule != nullptr, answer == kNo);
         form.reset();
     }
 }

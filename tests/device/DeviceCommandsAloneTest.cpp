@@ -48,12 +48,14 @@ struct DeviceCommandsOnStub {
             return true;
         };
         shell::DeviceRoomParts parts = room.parts();
-        parts.downloadButton = downloadButton;
         parts.downloadCommand = downloadCommand;
         parts.remoteCommand = remoteCommand;
         commands = std::make_unique<shell::DeviceCommands>(
-            shell::DeviceCommandParts{.room = parts, .work = work, .linkTable = table, .remoteButton = remoteButton});
+            shell::DeviceCommandParts{.room = parts, .work = work, .linkTable = table});
         commands->connectCommands();
+        // The buttons run the commands as the window connects its own.
+        QObject::connect(downloadButton, &QToolButton::clicked, commands.get(), &shell::DeviceCommands::download);
+        QObject::connect(remoteButton, &QToolButton::clicked, commands.get(), &shell::DeviceCommands::callRemote);
     }
 
     testing_support::StubDeviceRoom room;

@@ -86,7 +86,7 @@ protected:
         sim = std::make_unique<devsim::DeviceSimulator>(std::move(profile));
         EXPECT_TRUE(sim->start());
         if (form)
-            form->serialPortName = port();
+            form->serialPortName() = port();
         if (roomPort)
             *roomPort = port();
         return *sim;

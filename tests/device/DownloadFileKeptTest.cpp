@@ -118,8 +118,8 @@ TEST_F(DownloadFileKeptTest, AfterAnEraseNoKeepsTheFileAndSaysWhere)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString();
-    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
-    EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
+    EXPECT_TRUE(f.DocumentState().deviceDataFile.isEmpty());
+    EXPECT_FALSE(f.DocumentState().unsavedDeviceDataFlag);
 }
 
 TEST_F(DownloadFileKeptTest, WhileTheDeviceHoldsItsLogsNoDiscardsTheFileAfterSayingSo)

@@ -59,7 +59,7 @@ struct DownloadOnStub {
         room.steps = on.commands.get();
         commands = std::make_unique<shell::DeviceCommands>(
             shell::DeviceCommandParts{.room = room, .work = on.work, .linkTable = deviceLinkTable});
-        download = &commands->transfer();
+        m_download = &commands->transfer();
         // The progress box's Cancel during a download, as the program's card commands pass it on.
         QObject::connect(on.progressCancel, &QPushButton::clicked, commands.get(), &shell::DeviceCommands::cancelDownload);
         // The card import over the same room; its command is called, not connected.
@@ -95,8 +95,8 @@ struct DownloadOnStub {
     QString serialPortName = QStringLiteral("COM1");
     bool logsErasedThisRun = false;
 
-    data::LoadedDataSet &loadedDataSet = on.document.dataSet();
-    const data::DocumentState &DocumentState = on.document.state();
+    data::LoadedDataSet &loadedDataSet() { return on.document.dataSet(); }
+    const data::DocumentState &DocumentState() const { return on.document.state(); }
     PatientPage *Tabpat() const { return on.set.patient; }
     QTabWidget *PageControl1() const { return on.set.pageControl; }
     QLabel *Labelpat() const { return on.patientLabel; }
@@ -104,11 +104,12 @@ struct DownloadOnStub {
     QMessageBox *downloadProgressBox() const { return on.progressBox; }
     QLabel *eraselab() const { return on.progressText; }
     QPushButton *CancelDLD() const { return on.progressCancel; }
-    ProgramSettings &programSettings = on.settings;
-    ConfigState &configState = on.stub.state;
-    const QString &patientDbPath = on.patientDbPath;
+    ProgramSettings &programSettings() { return on.settings; }
+    ConfigState &configState() { return on.stub.state; }
+    const QString &patientDbPath() const { return on.patientDbPath; }
     QAction *OpenFlashCard() const { return nullptr; }
-    DeviceDownload *download = nullptr;
+    DeviceDownload *download() const { return m_download; }
+    DeviceDownload *m_download = nullptr;
 };
 
 } // namespace device_test

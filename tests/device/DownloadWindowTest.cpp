@@ -87,11 +87,11 @@ protected:
     void expectNothingKept(Window &f)
     {
         EXPECT_TRUE(filesBesideProgram(QStringLiteral("~*.TDF")).isEmpty());
-        EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
-        EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-        EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-        EXPECT_EQ(f.loadedDataSet.breathByteCount, 0);
-        EXPECT_TRUE(f.loadedDataSet.complianceWords.isEmpty());
+        EXPECT_FALSE(f.DocumentState().unsavedDeviceDataFlag);
+        EXPECT_EQ(f.loadedDataSet().complianceByteCount, 0);
+        EXPECT_EQ(f.loadedDataSet().detailByteCount, 0);
+        EXPECT_EQ(f.loadedDataSet().breathByteCount, 0);
+        EXPECT_TRUE(f.loadedDataSet().complianceWords.isEmpty());
         EXPECT_FALSE(f.deviceSessionBusy());
         EXPECT_EQ(sim->baudRate(), 9600);
     }
@@ -111,14 +111,14 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
 
         const quint8 usageKind = model == Model::K2 ? 0 : 3;
         const QByteArray usage = simLog(usageKind);
-        const data::LoadedDataSet &set = f.loadedDataSet;
+        const data::LoadedDataSet &set = f.loadedDataSet();
         EXPECT_EQ(set.complianceByteCount, usage.size());
         EXPECT_EQ(set.complianceWords, words(usage));
         EXPECT_EQ(set.complianceWordsAsRead, set.complianceWords);
         EXPECT_EQ(set.detailBytes, model == Model::K2 ? QByteArray() : simLog(2));
         EXPECT_EQ(set.breathBytes, model == Model::K5 ? simLog(1) : QByteArray());
         EXPECT_GT(set.sessionCount, 0);
-        EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
+        EXPECT_TRUE(f.DocumentState().unsavedDeviceDataFlag);
         EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
         const QString serial = QString::fromStdString(sim->stringValue(0));
         EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), serial);
@@ -128,7 +128,7 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
         ASSERT_FALSE(path.isEmpty());
         // 2024-03-20 09:00:00 on the wall clock.
         EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("~%1_1710925200.TDF").arg(serial));
-        EXPECT_EQ(f.DocumentState.deviceDataFile, path);
+        EXPECT_EQ(f.DocumentState().deviceDataFile, path);
         const data::TdfReadResult r = data::readTdfFile(path, model != Model::K2);
         ASSERT_EQ(r.status, data::TdfStatus::Ok);
         EXPECT_EQ(r.complianceWords, set.complianceWords);
@@ -287,12 +287,12 @@ TEST_F(DownloadTest, PortAndLockOutRefusals)
     DownloadOnStub &f = room();
     startDevice(Model::K3);
     {
-        f.download->Timer3->start(); // the remote window has just written to the device
+        f.download()->Timer3->start(); // the remote window has just written to the device
         ModalScript script;
         script.then(expectMessage("Please wait during the writing of the data"));
         f.DownloadButClick(&f);
         EXPECT_TRUE(sim->receivedPackets().empty()); // not even the port was opened
-        QTRY_VERIFY_WITH_TIMEOUT(!f.download->Timer3->isActive(), testing_support::testTimeoutMs(20000)); // the lock-out ends by itself
+        QTRY_VERIFY_WITH_TIMEOUT(!f.download()->Timer3->isActive(), testing_support::testTimeoutMs(20000)); // the lock-out ends by itself
     }
     // A port that cannot be opened is named apart from the text.
     f.serialPortName = QStringLiteral("COM31");
@@ -371,8 +371,8 @@ TEST_F(DownloadTest, ABlockThatFailsTwiceIsFetchedOnTheThirdTry)
     queueDownload(script, Model::K3);
     script.thenReturn(kNo);
     f.DownloadButClick(&f);
-    EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
-    EXPECT_EQ(f.loadedDataSet.detailBytes, simLog(2));
+    EXPECT_EQ(f.loadedDataSet().complianceWords, words(simLog(3)));
+    EXPECT_EQ(f.loadedDataSet().detailBytes, simLog(2));
     EXPECT_FALSE(downloadedFile().isEmpty());
 }
 
@@ -385,7 +385,7 @@ TEST_F(DownloadTest, ABlockThatFailsFiveTimesEndsWithTheCommunicationError)
     script.then(expectMessage("A communication error has occured"));
     f.DownloadButClick(&f); // no file message and no erase offer follow
     expectNothingKept(f);
-    EXPECT_TRUE(f.download->downloadAbortFlag);
+    EXPECT_TRUE(f.download()->downloadAbortFlag);
     EXPECT_FALSE(f.downloadProgressBox()->isVisible());
     EXPECT_TRUE(f.menuBar()->isEnabled());
 }
@@ -399,8 +399,8 @@ TEST_F(DownloadTest, ADeviceThatRefuses38400IsReadAt19200)
     script.thenReturn(kNo);
     QString detailTick;
     f.DownloadButClick(&f);
-    EXPECT_EQ(f.loadedDataSet.detailBytes, simLog(2));
-    EXPECT_EQ(f.loadedDataSet.breathBytes, simLog(1));
+    EXPECT_EQ(f.loadedDataSet().detailBytes, simLog(2));
+    EXPECT_EQ(f.loadedDataSet().breathBytes, simLog(1));
     QList<qint32> rates;
     for (const auto &p : sim->receivedPackets(qlx::kChangeBaudrate))
         rates << qint32(qlx::getLe32(p.packet.data));
@@ -432,7 +432,7 @@ TEST_F(DownloadTest, ADownloadThatLoadsNothingLeavesNoNameOrSerialInTheToolbar)
         }
         f.DownloadButClick(&f);
         EXPECT_TRUE(script.allUsed());
-        EXPECT_TRUE(f.loadedDataSet.complianceWords.isEmpty());
+        EXPECT_TRUE(f.loadedDataSet().complianceWords.isEmpty());
         EXPECT_EQ(f.Labelpat()->text(), "");
         EXPECT_EQ(f.SernbLabel()->text(), "");
     }
@@ -448,8 +448,8 @@ TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
     f.DownloadButClick(&f); // no erase offer: the detail log stays on the device unsaved
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
-    EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
-    EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
+    EXPECT_EQ(f.loadedDataSet().complianceWords, words(simLog(3)));
+    EXPECT_EQ(f.loadedDataSet().detailByteCount, 0);
     for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
         if (p.packet.length == qlx::kGenericLogRequestSize) {
             EXPECT_EQ(p.packet.data[0], 3); // only the usage log was asked for
@@ -476,12 +476,12 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
         if (blocksAtClick >= 0 || !f.CancelDLD()->isVisible() || detailBlocks() < 4)
             return;
         // The progress box and the status window under it, as the user sees them.
-        const QRect both = f.downloadProgressBox()->frameGeometry().united(f.download->statusWindow->frameGeometry());
+        const QRect both = f.downloadProgressBox()->frameGeometry().united(f.download()->statusWindow->frameGeometry());
         progress = QImage(both.size(), QImage::Format_RGB32);
         progress.fill(Qt::darkGray);
         QPainter p(&progress);
         p.drawPixmap(f.downloadProgressBox()->geometry().topLeft() - both.topLeft(), f.downloadProgressBox()->grab());
-        p.drawPixmap(f.download->statusWindow->geometry().topLeft() - both.topLeft(), f.download->statusWindow->grab());
+        p.drawPixmap(f.download()->statusWindow->geometry().topLeft() - both.topLeft(), f.download()->statusWindow->grab());
         blocksAtClick = detailBlocks();
         f.CancelDLD()->click();
         EXPECT_FALSE(f.CancelDLD()->isEnabled()); // the button answers at once
@@ -513,7 +513,7 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
     queueDownload(again, Model::K4);
     again.thenReturn(kNo);
     f.DownloadButClick(&f);
-    EXPECT_EQ(f.loadedDataSet.detailBytes, simLog(2));
+    EXPECT_EQ(f.loadedDataSet().detailBytes, simLog(2));
 }
 
 // On a line slower than the plan's, the progress box's time follows the bytes as they come: the
@@ -583,7 +583,7 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     f.DownloadButClick(&f);
     // 1136 bytes of 131,072 (0.87); 20,000 of 3,145,728 rounded up; 6,000 of 524,288 (1.14).
     EXPECT_EQ(tickText.toStdString(), "Calendar: 0.9 % + Detailed data: 1 % + Breath data: 1.1 %");
-    EXPECT_TRUE(f.download->Timer1->isActive());
+    EXPECT_TRUE(f.download()->Timer1->isActive());
     EXPECT_TRUE(f.deviceSessionBusy());
     EXPECT_FALSE(f.menuBar()->isEnabled());
     // The wait says what it waits for, whole, under its own caption and nothing appended to it.
@@ -599,10 +599,10 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     const auto left = [&f] { return f.eraselab()->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt(); };
     QTRY_VERIFY_WITH_TIMEOUT(left() < 70, testing_support::testTimeoutMs(20000));
     EXPECT_GT(left(), 0);
-    EXPECT_TRUE(f.download->Timer1->isActive());
+    EXPECT_TRUE(f.download()->Timer1->isActive());
     script.then(expectMessage("PeloraK5: The device's logs were erased."));
-    f.download->Timer1->start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.download->Timer1->isActive(), testing_support::testTimeoutMs(20000));
+    f.download()->Timer1->start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.download()->Timer1->isActive(), testing_support::testTimeoutMs(20000));
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(simLog(3).isEmpty());
     EXPECT_TRUE(simLog(2).isEmpty());
@@ -757,7 +757,7 @@ TEST_F(DownloadTest, ALaterSessionsPortThatDoesNotOpenIsNamedWithItsCause)
         // The second detail block starts after the usage log and one block of the detail log.
         const int secondBlock = (int(simLog(3).size()) + device::kLogBlockBytes) / 31;
         if (c.at == At::SecondDetailBlock)
-            QObject::connect(f.download->statusWindow->bar(), &QProgressBar::valueChanged, f.download, [&](int value) {
+            QObject::connect(f.download()->statusWindow->bar(), &QProgressBar::valueChanged, f.download(), [&](int value) {
                 if (value >= secondBlock)
                     lose();
             });
@@ -783,11 +783,11 @@ TEST_F(DownloadTest, ALaterSessionsPortThatDoesNotOpenIsNamedWithItsCause)
         EXPECT_TRUE(script.allUsed());
         if (c.at == At::SecondDetailBlock) {
             expectNothingKept(f);
-            EXPECT_TRUE(f.download->downloadAbortFlag);
+            EXPECT_TRUE(f.download()->downloadAbortFlag);
             EXPECT_FALSE(f.downloadProgressBox()->isVisible());
         } else {
             EXPECT_FALSE(downloadedFile().isEmpty());
-            EXPECT_FALSE(f.download->Timer1->isActive());
+            EXPECT_FALSE(f.download()->Timer1->isActive());
             EXPECT_FALSE(f.deviceSessionBusy());
         }
         EXPECT_TRUE(f.menuBar()->isEnabled());
@@ -810,7 +810,7 @@ TEST_F(DownloadTest, NoEraseOfferWhenTheFileCouldNotBeWritten)
     script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
     script.then(expectMessage(dir.path()));
     f.DownloadButClick(&f); // the write failure was the last dialog
-    EXPECT_EQ(simLog(3).size(), f.loadedDataSet.complianceByteCount);
+    EXPECT_EQ(simLog(3).size(), f.loadedDataSet().complianceByteCount);
     EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
 }
 
@@ -895,7 +895,7 @@ TEST_F(DownloadTest, TheDownloadSaysItsDataAreNotSavedAndTheTitleKeepsTheFile)
                         + QStringLiteral("\nScegliere dove salvarli con Salva con nome."));
     EXPECT_TRUE(information);
     EXPECT_EQ(ok, "OK");
-    const QString data = kProgramCaption + QStringLiteral(": Rossi ") + f.document.patient().serialNumber;
+    const QString data = kProgramCaption + QStringLiteral(": Rossi ") + f.document().patient().serialNumber;
     EXPECT_EQ(f.windowTitle(), data + QStringLiteral(" (non salvato)"));
     const std::pair<int, QString> languages[] = {
         {0x13, QStringLiteral(" (niet opgeslagen)")}, {0x11, QStringLiteral(" (\u672A\u4FDD\u5B58)")}, {0x09, QStringLiteral(" (not saved)")}};

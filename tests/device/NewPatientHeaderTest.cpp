@@ -87,7 +87,7 @@ protected:
         const QList<QByteArray> row{"0", "Lefebvre.TDF", "Lefebvre", "Hélène", "20528", "2 56 03", "1 rue Haute", "Lyon",
                                     "0478", "", "70", "F", "162", "58", "Mutuelle", "123456", "", "Dr Blanc",
                                     "Hôpital Nord", "", "Nasal", "", "", (dir.path() + "/").toUtf8()};
-        QFile db(f.patientDbPath);
+        QFile db(f.patientDbPath());
         ASSERT_TRUE(db.open(QIODevice::WriteOnly));
         db.write(header.join(';') + "\r\n" + row.join(';') + "\r\n");
     }
@@ -183,7 +183,7 @@ protected:
             script.thenReturn(kNo); // keep the device's logs
             f.DownloadButClick(&f);
         } else {
-            f.configState.cardFolder = writeCard();
+            f.configState().cardFolder = writeCard();
             script.thenReturn(kOk).then(typeName("Testperson")).then(expectMessage(dir.path()));
             f.OpenFlashCardClick(f.OpenFlashCard());
         }

@@ -78,7 +78,7 @@ protected:
     void openRemoteInTheWindow()
     {
         TMainForm &f = mainForm();
-        f.serialPortName = port();
+        f.serialPortName() = port();
         f.CallRemote(&f);
     }
     void withRemote(const std::function<void(TRemote &)> &inside, ModalScript &script)
@@ -278,7 +278,7 @@ TEST_F(RemoteTest, SettingTheClock)
             r.readoutPanel->SetDateTime->click();
             EXPECT_EQ(base(r.readoutPanel->ADatePick), kMoneyGreen);
             // A write to a K3 to K7 keeps downloads away for a while.
-            EXPECT_EQ(stubRoom->download->Timer3->isActive(), c.written && c.model != Model::K2);
+            EXPECT_EQ(stubRoom->download()->Timer3->isActive(), c.written && c.model != Model::K2);
             if (c.written) {
                 EXPECT_EQ(r.readoutPanel->Label3->text(), device::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
             }
@@ -519,7 +519,7 @@ TEST_F(RemoteTest, RemoteOnlyStartFromTheCommandLine)
         });
         mainForm({"/Remote", QStringLiteral("/port:") + port(), "/caption:Bed4", c.alfa});
         EXPECT_TRUE(script.allUsed());
-        EXPECT_EQ(form->serialPortName, port());
+        EXPECT_EQ(form->serialPortName(), port());
         form.reset();
         setApplicationTitle(QString());
     }
@@ -569,11 +569,11 @@ TEST_F(RemoteTest, ThePortChooserListsThePortsThatOpen)
         EXPECT_EQ(port, current);
     }
     // The main window's menu writes the port back also after Cancel.
-    f.serialPortName = QStringLiteral("COM4");
+    f.serialPortName() = QStringLiteral("COM4");
     ModalScript script;
     script.then([](QDialog &d) { return press(d, "CancelButton"); });
     f.SerPort()->trigger();
-    EXPECT_EQ(f.serialPortName, "COM4");
+    EXPECT_EQ(f.serialPortName(), "COM4");
     EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), "COM4");
 }
 

@@ -113,8 +113,8 @@ protected:
         platform::AppPaths::setProgramFolder(QString());
     }
 
-    QString db() const { return main->patientDbPath; }
-    QString iniPath() const { return main->configState.iniPath; }
+    QString db() const { return main->patientDbPath(); }
+    QString iniPath() const { return main->configState().iniPath; }
 
     void writeMountTable(const QString &drive = QString())
     {
@@ -202,9 +202,9 @@ protected:
 
     TPeloraPatDBForm &openWindow()
     {
-        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, *main->Tabpat(),
-                                                    main->themeColours, main.get());
-        followChosenPatient(main->document, main->Labelpat(), *window);
+        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document(), *main->Tabpat(),
+                                                    main->themeColours(), main.get());
+        followChosenPatient(main->document(), main->Labelpat(), *window);
         window->setWindowTitle(QStringLiteral("Patients"));
         window->show();
         return *window;
@@ -366,7 +366,7 @@ TEST_F(PatientWindowTest, TreeGridAndRecordOfTheSelectedPatient)
     w.btnFirstClick(w.btnFirst);
     EXPECT_EQ(w.NameBox->text(), "Smith");
     EXPECT_EQ(w.FirstNameBox->text(), "Anna");
-    EXPECT_EQ(w.Birthdate->text(), QDate(1968, 6, 11).toString(main->translatedTexts.languageDateFormat));
+    EXPECT_EQ(w.Birthdate->text(), QDate(1968, 6, 11).toString(main->translatedTexts().languageDateFormat));
     EXPECT_EQ(w.Age->text(), "58");
     EXPECT_EQ(w.IMCEdit->text(), "22.9");
     EXPECT_EQ(w.Sex->text(), "F");
@@ -409,7 +409,7 @@ TEST_F(PatientWindowTest, TreeGridAndRecordOfTheSelectedPatient)
 TEST_F(PatientWindowTest, AMouseClickOnAGridRowSelectsItsPatient)
 {
     writeDatabase(12);
-    main->document.fileRead(dir.filePath("open.TDF"));
+    main->document().fileRead(dir.filePath("open.TDF"));
     TPeloraPatDBForm &w = openWindow();
     w.Btn_TabFormClick(w.Btn_TabForm);
     ASSERT_FALSE(w.TDFFilesGrid->isHidden());
@@ -471,8 +471,8 @@ TEST_F(PatientWindowTest, TheGridShowsBirthDatesAsDates)
         const char *stored;
         QString shown;
     } cases[] = {
-        {"25000", QDate(1968, 6, 11).toString(main->translatedTexts.languageDateFormat)},
-        {"22415", QDate(1961, 5, 14).toString(main->translatedTexts.languageDateFormat)},
+        {"25000", QDate(1968, 6, 11).toString(main->translatedTexts().languageDateFormat)},
+        {"22415", QDate(1961, 5, 14).toString(main->translatedTexts().languageDateFormat)},
         {"", ""},
         {"12/03/1950", "12/03/1950"}, // a text that is no day number stands as it is
     };
@@ -1213,7 +1213,7 @@ TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
     EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "MaskEdit")->text(), "Nasal");
     EXPECT_EQ(namedChild<platform::TypedDateEdit>(*main->Tabpat(), "DateTimePickerBirthDate")->date(), QDate(1968, 6, 11));
     EXPECT_EQ(main->Labelpat()->text(), "Smith");
-    EXPECT_TRUE(main->DocumentState.modifiedFlag);
+    EXPECT_TRUE(main->DocumentState().modifiedFlag);
     // The device fields stay the main window's own.
     EXPECT_TRUE(namedChild<QLineEdit>(*main->Tabpat(), "FirmwareEdit")->text().isEmpty());
 }
@@ -1301,7 +1301,7 @@ TEST_F(PatientWindowTest, NamesInEveryScriptAreShownFoundAndOpenedInEachLanguage
         switchLanguage(language);
         QFile::remove(db());
         for (const QString &path : paths)
-            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(shell::uiServices(*main), main->patientDbPath, path));
+            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(shell::uiServices(*main), main->patientDbPath(), path));
         TPeloraPatDBForm &w = openWindow();
         ASSERT_EQ(w.gridRowCount(), names.size());
         for (int r = 1; r <= names.size(); ++r)

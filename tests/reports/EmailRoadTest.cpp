@@ -63,8 +63,8 @@ TEST_F(EmailWindowTest, YesAttachesTheReportAfterTheDataFile)
         .then(noteWindow(seen));
     f.SendByEmail1()->trigger();
     ASSERT_TRUE(seen.shown);
-    EXPECT_EQ(seen.attachments, (QStringList{path, f.reportPath}));
-    EXPECT_TRUE(QFile::exists(f.reportPath));
+    EXPECT_EQ(seen.attachments, (QStringList{path, f.reportPath()}));
+    EXPECT_TRUE(QFile::exists(f.reportPath()));
     EXPECT_EQ(seen.caption, kProgramCaption + ".Send by e-mail:Meyer_S1234.TDF");
     EXPECT_TRUE(f.findChildren<TPeloraSMTPForm *>().isEmpty()) << "the window lives only inside the command";
     EXPECT_EQ(f.SendByEmail1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -124,7 +124,7 @@ TEST_F(EmailWindowTest, TheReportAnswerDecidesWhatIsMadeShownAndAttached)
         if (c.reportOpened) {
             EXPECT_TRUE(mailtest::waitFor([&] { return !programs.arguments(QStringLiteral("xdg-open")).isEmpty(); }, 10000));
         }
-        EXPECT_EQ(programs.arguments(QStringLiteral("xdg-open")), c.reportOpened ? QStringList{f.reportPath} : QStringList());
+        EXPECT_EQ(programs.arguments(QStringLiteral("xdg-open")), c.reportOpened ? QStringList{f.reportPath()} : QStringList());
     }
 }
 
@@ -167,11 +167,11 @@ TEST_F(EmailWindowTest, SaveQuestionsComeFirstAndEitherCancelEndsTheCommand)
         SCOPED_TRACE(c.name);
         TMainForm &f = mainForm();
         if (c.deviceData)
-            f.document.cardDataKept(writeFile("~device.TDF", annaFile()));
+            f.document().cardDataKept(writeFile("~device.TDF", annaFile()));
         if (!c.deviceData || c.modified)
-            f.document.fileRead(path);
+            f.document().fileRead(path);
         if (c.modified)
-            f.document.editPatient(f.document.patient());
+            f.document().editPatient(f.document().patient());
         ShownWindow seen;
         ModalScript script;
         for (const auto &a : c.answers)

@@ -132,7 +132,7 @@ protected:
     std::unique_ptr<TPeloraSMTPForm> makeEmailWindow() override
     {
         TMainForm &f = mainForm();
-        return std::make_unique<TPeloraSMTPForm>(shell::uiServices(f), f.document, f.themeColours, &f);
+        return std::make_unique<TPeloraSMTPForm>(shell::uiServices(f), f.document(), f.themeColours(), &f);
     }
 };
 

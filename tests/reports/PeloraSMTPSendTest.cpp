@@ -433,12 +433,12 @@ TEST_F(EmailSendWindowTest, CopiesTravelUnderThePatientsFileAsTheBodyNamesThem)
                 return 1;
             });
             f.DecryptTEF(tef);
-            ASSERT_EQ(f.DocumentState.currentFile, dir.filePath("~K5_Lefebvre.TDF"));
+            ASSERT_EQ(f.DocumentState().currentFile, dir.filePath("~K5_Lefebvre.TDF"));
         } else {
             loadAnna();
             // Anna's data as a card's, in their temporary file.
-            f.document.discarded();
-            f.document.cardDataKept(writeFile("~S1234_1796979600.TDF", annaFile()));
+            f.document().discarded();
+            f.document().cardDataKept(writeFile("~S1234_1796979600.TDF", annaFile()));
             script.then(expectMessage("Do you want to save the file before e-mailing it?", 7));
         }
         script.then(expectMessage("Do you want to attach the report to the email?", 7));

@@ -24,6 +24,7 @@
 #include "reports/ReportWriter.h"
 #include "reports/core/LogoBox.h"
 #include "shell/ReportCommand.h"
+#include "shell/WindowServices.h"
 #include "shell/UserGuide.h"
 #include "shell/core/ProgramIni.h"
 #include "common/NamedChild.h"
@@ -290,14 +291,14 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
         }
         // Without a viewer the message names the report's file.
         if (c.viewer != platform::ShellOpenResult::Opened) {
-            EXPECT_TRUE(QString(script.texts().at(1)).remove('\n').contains(QDir::toNativeSeparators(f.reportPath)))
+            EXPECT_TRUE(QString(script.texts().at(1)).remove('\n').contains(QDir::toNativeSeparators(f.reportPath())))
                 << script.texts().at(1).toStdString();
         }
         EXPECT_EQ(opened.size(), c.opened ? 1 : 0);
         if (c.opened) {
-            EXPECT_EQ(opened.value(0), f.reportPath);
+            EXPECT_EQ(opened.value(0), f.reportPath());
         }
-        EXPECT_FALSE(f.reportDrawing);
+        EXPECT_FALSE(f.reportDrawing());
     }
 }
 
@@ -318,8 +319,8 @@ TEST_F(ReportWindowTest, ACommandQueuedBehindTheOptionsWaitsForTheReport)
     EXPECT_EQ(QFileInfo(opened.first()).fileName(), "Anna_SN42.pdf");
     EXPECT_TRUE(pdfText(opened.first()).contains("Anna Maria"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-    EXPECT_EQ(f.loadedDataSet.sessionCount, 0);
+    EXPECT_TRUE(f.DocumentState().currentFile.isEmpty());
+    EXPECT_EQ(f.loadedDataSet().sessionCount, 0);
 }
 
 TEST_F(ReportRoomTest, CancelledOptionsWriteNoReport)

@@ -186,6 +186,6 @@ protected:
     void readPath(const QString &path) override
     {
         ASSERT_EQ(mainForm().ReadTdf(path), 0);
-        mainForm().document.fileRead(path);
+        mainForm().document().fileRead(path);
     }
 };

@@ -329,7 +329,7 @@ TEST_F(ReportWindowTest, TheLetterheadPrintsOnlyWhatTheUserTyped)
                                QString::fromUtf8("Телефон"), "Address", "City", "Phone"};
     auto letterheads = [&f] {
         QStringList heads;
-        for (const QString &page : testing_support::pdfPageTexts(f.reportPath))
+        for (const QString &page : testing_support::pdfPageTexts(f.reportPath()))
             heads << page.section("Anna", 0, 0);
         return heads;
     };
@@ -339,7 +339,7 @@ TEST_F(ReportWindowTest, TheLetterheadPrintsOnlyWhatTheUserTyped)
     for (const QString &head : heads) {
         for (const QString &caption : captions)
             EXPECT_FALSE(head.contains(caption)) << caption.toStdString() << " in " << head.toStdString();
-        EXPECT_TRUE(head.contains(f.programSettings.provider.web)) << head.toStdString();
+        EXPECT_TRUE(head.contains(f.programSettings().provider.web)) << head.toStdString();
     }
 
     // Captions an older version stored, in two languages, and one field the user typed.
@@ -373,7 +373,7 @@ TEST_F(ReportWindowTest, ReportFiguresTakeTheDecimalSignOfTheLanguage)
         item.setData(language);
         f.LingoClick(&item);
         ASSERT_EQ(f.CreateReport(), 1);
-        pages << testing_support::pdfText(f.reportPath, 1, 1);
+        pages << testing_support::pdfText(f.reportPath(), 1, 1);
     }
     EXPECT_TRUE(pages[0].contains("0.00 %")) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains("0,00 %")) << pages[1].toStdString();

@@ -197,7 +197,7 @@ TEST_F(ReportWindowTest, GuideReadsTheToolBarAndMenusAsTheWindowShowsThem)
     setStartLanguage(QStringLiteral("0x0011"));
     TMainForm &f = mainForm();
     const auto check = [&f] {
-        const TranslatedTexts &t = f.translatedTexts;
+        const TranslatedTexts &t = f.translatedTexts();
         const QWidget *strip = f.ToolBar1()->findChild<QWidget *>(QStringLiteral("ToolStrip"));
         ASSERT_TRUE(strip);
         const QList<QToolButton *> buttons = strip->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
@@ -224,12 +224,12 @@ TEST_F(ReportWindowTest, GuideReadsTheToolBarAndMenusAsTheWindowShowsThem)
         }
     };
     // Japanese captions carry a borrowed letter "(&X)"; English ones mark a letter of their own.
-    ASSERT_EQ(f.configState.uiLanguageId, 0x11);
+    ASSERT_EQ(f.configState().uiLanguageId, 0x11);
     check();
     for (QAction *a : f.languageMenu())
         if (a->data().toInt() == 0x09)
             f.LingoClick(a);
-    ASSERT_EQ(f.configState.uiLanguageId, 0x09);
+    ASSERT_EQ(f.configState().uiLanguageId, 0x09);
     check();
 }
 

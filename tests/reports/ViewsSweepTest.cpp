@@ -574,7 +574,7 @@ protected:
     Views views() override
     {
         TMainForm &f = mainForm();
-        return {f.pageSet, f.loadedDataSet, f.periodAnalysis, f.translatedTexts, f, [&f] { f.BtnCopyClib()->click(); }};
+        return {f.pageSet(), f.loadedDataSet(), f.periodAnalysis(), f.translatedTexts(), f, [&f] { f.BtnCopyClib()->click(); }};
     }
 
     void sweep(const ModelFile &m, int language)

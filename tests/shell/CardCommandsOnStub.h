@@ -88,9 +88,10 @@ struct CardCommandsOnStub final : shell::DocumentPrompts {
         commands = std::make_unique<shell::CardCommands>(shell::CardCommandParts{.room = room,
                                                                                  .documentCommands = *on.commands,
                                                                                  .work = on.work,
-                                                                                 .cancelDownload = [this] { ++downloadCancels; },
-                                                                                 .cardButton = cardButton});
+                                                                                 .cancelDownload = [this] { ++downloadCancels; }});
         commands->connectCommands();
+        // The import button runs the command as the window connects its own.
+        QObject::connect(cardButton, &QToolButton::clicked, commands.get(), &shell::CardCommands::importCard);
     }
     ~CardCommandsOnStub()
     {

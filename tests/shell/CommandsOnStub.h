@@ -84,6 +84,8 @@ struct CommandsOnStub : PageSetOnStub {
         parts.recentItems = &recentItems;
         parts.work = &work;
         commands = std::make_unique<shell::DocumentCommands>(parts);
+        // The caption the commands tell goes to the owner, as the window takes it.
+        QObject::connect(commands.get(), &shell::DocumentCommands::captionChanged, &owner, &QWidget::setWindowTitle);
         commands->showDocumentCommands(false);
     }
 

@@ -91,7 +91,7 @@ TEST_F(KeptTextsWindowTest, PagesPaintAsQPainterDrawsThemAfterEachChange)
     chooseLanguage(f, 0x11);
     expectPagesAsQPainterDrawsThem(f, "Japanese");
 
-    f.themeColours.windowColour = QColor(0, 0, 128);
+    f.themeColours().windowColour = QColor(0, 0, 128);
     f.UpdateFontBck();
     expectPagesAsQPainterDrawsThem(f, "a dark window colour");
 

@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, LanguageIsChosenFromTheKeyboard)
     } walks[] = {{0x09, 1, Qt::Key_Return, "0x0007"}, {0x07, 5, Qt::Key_Enter, "0x0013"}};
     for (const auto &w : walks) {
         SCOPED_TRACE(w.chosen);
-        ASSERT_EQ(f.translatedTexts.languageColumnKey, LanguageTable::columnKeyOf(w.from));
+        ASSERT_EQ(f.translatedTexts().languageColumnKey, LanguageTable::columnKeyOf(w.from));
         QTest::keyClick(&f, letter(f.Edition1()), Qt::AltModifier);
         ASSERT_EQ(QApplication::activePopupWidget(), f.Edition1());
         QTest::keyClick(f.Edition1(), letter(f.Chooselanguage1()));
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, LanguageIsChosenFromTheKeyboard)
             QTest::keyClick(f.Chooselanguage1(), Qt::Key_Down);
         QTest::keyClick(f.Chooselanguage1(), w.choose);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(f.translatedTexts.languageColumnKey, w.chosen);
+        EXPECT_EQ(f.translatedTexts().languageColumnKey, w.chosen);
         QStringList checked;
         for (QAction *a : f.languageMenu())
             if (a->isChecked())

@@ -115,7 +115,7 @@ protected:
             chooseLanguage(f, tag);
         QApplication::processEvents();
         if (modified)
-            *modified = f.DocumentState.modifiedFlag;
+            *modified = f.DocumentState().modifiedFlag;
         return everyPageText(f);
     }
 };

@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, LoadingBoxOfALargeFileShowsItsTextWhole)
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.size, QSize(300, 130));
     // The loading text, then the page being built.
-    EXPECT_TRUE(seen.text.startsWith(f.configState.messagePrefix + " " + f.recordText(txt::loading))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(f.configState().messagePrefix + " " + f.recordText(txt::loading))) << seen.text.toStdString();
     EXPECT_TRUE(QRect(QPoint(0, 0), seen.size).contains(seen.label)) << seen.label.x() << "," << seen.label.width();
     EXPECT_GE(seen.label.width(), seen.labelNeeds.width());
     EXPECT_GE(seen.label.height(), seen.labelNeeds.height());
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
             bool held = false, window = false, box = false, menuBar = true, toolBar = true, pages = true, cancel = true;
             bool closed = true, visibleAfterClose = false;
         } seen;
-        QObject::connect(f.documentCommands.get(), &shell::DocumentCommands::loadHolds, &f, [&](bool held) {
+        QObject::connect(f.documentCommands(), &shell::DocumentCommands::loadHolds, &f, [&](bool held) {
             if (!held)
                 return;
             seen = {true,
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, AFileLoadLocksTheCommandsNotTheWindow)
         EXPECT_TRUE(f.ToolBar1()->isEnabled());
         EXPECT_TRUE(f.centralWidget()->isEnabled());
         if (c.read == 0) {
-            EXPECT_GT(f.loadedDataSet.detailByteCount, 0);
+            EXPECT_GT(f.loadedDataSet().detailByteCount, 0);
         }
         form.reset();
     }

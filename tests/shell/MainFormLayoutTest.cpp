@@ -263,9 +263,9 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         platform::IniFile(iniPath()).writeInteger("Organization", "BckColor", c.stored);
         form.reset();
         TMainForm &f = mainForm();
-        EXPECT_EQ(f.themeColours.windowColour, c.window);
-        EXPECT_EQ(f.themeColours.shadeColour, c.shade);
-        EXPECT_EQ(f.themeColours.textColour, c.text);
+        EXPECT_EQ(f.themeColours().windowColour, c.window);
+        EXPECT_EQ(f.themeColours().shadeColour, c.shade);
+        EXPECT_EQ(f.themeColours().textColour, c.text);
         // Every caption of the patient fields in the label colour, the boxes' captions in the text colour.
         for (const QLabel *caption : namedChild(*f.Tabpat(), "PatientPanel")->findChildren<QLabel *>())
             EXPECT_EQ(caption->palette().color(QPalette::WindowText), c.label) << caption->objectName().toStdString();
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, TabsAreOwnerDrawnWithLeftTabsOnTheGraphsPage)
     f.PageControl1()->setCurrentWidget(f.Tabuse());
     const QRect tab = top->tabRect(f.PageControl1()->currentIndex());
     const QImage image = top->grab().toImage();
-    EXPECT_EQ(QColor(image.pixel(tab.left() + 2, tab.top() + 2)), f.themeColours.shadeColour);
+    EXPECT_EQ(QColor(image.pixel(tab.left() + 2, tab.top() + 2)), f.themeColours().shadeColour);
 }
 
 TEST_F(MainWindowTest, RecentFilesMenu)
@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // Quitting with a current file puts it first.
-    f.document.fileRead(existing);
+    f.document().fileRead(existing);
     f.show();
     ModalScript script;
     script.thenReturn(7);
@@ -449,7 +449,7 @@ TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)
 TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
 {
     TMainForm &f = mainForm();
-    f.document.fileRead("/data/Smith.tdf");
+    f.document().fileRead("/data/Smith.tdf");
     TAboutForm::closeAfterMilliseconds = 20;
     ModalScript script;
     QString memo, title;
@@ -523,7 +523,7 @@ TEST_F(MainWindowTest, AboutTextWrapsInsideItsMemo)
         platform::IniFile(iniPath()).writeString("Config", "LAN", lan);
         form.reset();
         TMainForm &f = mainForm();
-        f.document.fileRead("/data/patients/a folder with a long name/Smith-Jones_K5A04712.tdf");
+        f.document().fileRead("/data/patients/a folder with a long name/Smith-Jones_K5A04712.tdf");
         ModalScript script;
         int overflow = -1;
         bool longestLineShown = false;

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, EveryTranslatedTextNamesOneControlOfItsWindow)
     } windows[] = {{"main window", TranslatedWindow::Main, &f}, {"patient page", TranslatedWindow::PatientPage, f.Tabpat()}};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.name);
-        const QStringList names = rowNames(w.window, f.translatedTexts);
+        const QStringList names = rowNames(w.window, f.translatedTexts());
         EXPECT_FALSE(names.isEmpty());
         for (const QString &name : names)
             EXPECT_EQ(objectsNamed(*w.widget, name), 1) << name.toStdString();

@@ -47,7 +47,7 @@ struct ReportCommandsOnStub {
             .reportPath = on.reportPath,
             .saveCommand = on.save,
             .sendCommand = send,
-            .owner = &on.owner});
+            .owner = [this] { return static_cast<QWidget *>(&on.owner); }});
     }
 
     // The settings menu titled in the interface language, as the window's translation titles it.

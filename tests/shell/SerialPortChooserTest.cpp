@@ -22,7 +22,7 @@ TEST_F(MainWindowTest, SerialPortChooserTakesATypedDevicePath)
     ASSERT_EQ(openpty(&master, &slave, pty, nullptr, nullptr), 0);
     const QString device = QString::fromLatin1(pty);
     TMainForm &f = mainForm();
-    f.serialPortName = QStringLiteral("COM1");
+    f.serialPortName() = QStringLiteral("COM1");
 
     testing_support::ModalScript script;
     bool listed = false;
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, SerialPortChooserTakesATypedDevicePath)
     // Captioned with the command, not with the port the chooser was opened on.
     EXPECT_TRUE(told.startsWith(kProgramCaption + ": Set COM Port\n")) << told.toStdString();
     EXPECT_TRUE(script.allUsed());
-    EXPECT_EQ(f.serialPortName, device);
+    EXPECT_EQ(f.serialPortName(), device);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "COM", QString()), device);
     ::close(slave);
     ::close(master);
@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, SerialPortChooserKeepsAMissingConfiguredPort)
 {
     TMainForm &f = mainForm();
     const QString missing = QStringLiteral("/dev/ttyUSB97");
-    f.serialPortName = missing;
+    f.serialPortName() = missing;
     platform::IniFile(iniPath()).writeString("Config", "COM", missing);
     QStringList found;
     testing_support::ModalScript script;
@@ -103,6 +103,6 @@ TEST_F(MainWindowTest, SerialPortChooserKeepsAMissingConfiguredPort)
     f.SerPort()->trigger();
     EXPECT_TRUE(script.allUsed());
     EXPECT_FALSE(found.contains(missing));
-    EXPECT_EQ(f.serialPortName, missing);
+    EXPECT_EQ(f.serialPortName(), missing);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "COM", QString()), missing);
 }

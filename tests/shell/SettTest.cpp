@@ -142,13 +142,13 @@ TEST_F(MainWindowTest, SettingsColourIsStoredAtOnceAndReachesTheMainWindowOnClos
         s.SettClose->click();
     });
     EXPECT_EQ(platform::IniFile(iniPath()).readInteger("Organization", "BckColor", 0), 128 << 16);
-    EXPECT_EQ(f.themeColours.windowColour, QColor(0, 0, 128));
-    EXPECT_EQ(f.themeColours.textColour, QColor(Qt::white));
-    EXPECT_EQ(f.themeColours.shadeColour, QColor(40, 40, 168));
+    EXPECT_EQ(f.themeColours().windowColour, QColor(0, 0, 128));
+    EXPECT_EQ(f.themeColours().textColour, QColor(Qt::white));
+    EXPECT_EQ(f.themeColours().shadeColour, QColor(40, 40, 168));
 
     openSettings(f, [](TPeloraK2Set &s) { s.DefaultColor->click(); });
     EXPECT_EQ(platform::IniFile(iniPath()).readInteger("Organization", "BckColor", 0), 16768200);
-    EXPECT_EQ(f.themeColours.windowColour, QColor(200, 220, 255));
+    EXPECT_EQ(f.themeColours().windowColour, QColor(200, 220, 255));
 }
 
 TEST_F(MainWindowTest, SettingsSplashLogoAndFolder)

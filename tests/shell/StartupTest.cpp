@@ -59,13 +59,13 @@ TEST_F(StartupTest, NoIniFileCreatesItWithDefaults)
     EXPECT_EQ(ini.readString("Dir", "ExeDir", ""), dir.path() + "/");
     EXPECT_EQ(ini.readString("Config", "Appliclose", ""), "0");
     EXPECT_TRUE(ini.valueExists("Dir", "FlashCard"));
-    EXPECT_EQ(form.serialPortName, "COM1");
-    EXPECT_EQ(form.themeColours.windowColour, QColor(0xC8, 0xDC, 0xFF));
-    EXPECT_EQ(form.configState.uiLanguageId, 9);
-    EXPECT_EQ(form.configState.errorIniPath, dir.filePath("Error.ini"));
-    EXPECT_EQ(form.configState.messagePrefix, "Pelora:");
-    EXPECT_EQ(form.patientDbPath, dir.path() + "/PeloraPatDB.csv");
-    EXPECT_FALSE(form.deviceLinkTable.deviceLinkReady);
+    EXPECT_EQ(form.serialPortName(), "COM1");
+    EXPECT_EQ(form.themeColours().windowColour, QColor(0xC8, 0xDC, 0xFF));
+    EXPECT_EQ(form.configState().uiLanguageId, 9);
+    EXPECT_EQ(form.configState().errorIniPath, dir.filePath("Error.ini"));
+    EXPECT_EQ(form.configState().messagePrefix, "Pelora:");
+    EXPECT_EQ(form.patientDbPath(), dir.path() + "/PeloraPatDB.csv");
+    EXPECT_FALSE(form.deviceLinkTable().deviceLinkReady);
     // Data pages and file buttons wait for data.
     EXPECT_FALSE(form.PageControl1()->isVisibleTo(&form));
     EXPECT_FALSE(form.SaveTDF()->isVisibleTo(&form));
@@ -84,11 +84,11 @@ TEST_F(StartupTest, SettingsFromTheIni)
         ini.writeString("Config", "LAN", "0x0007");
     }
     TMainForm form({});
-    EXPECT_EQ(form.serialPortName, "/dev/ttyUSB1");
-    EXPECT_EQ(form.themeColours.windowColour, QColor(Qt::red));
-    EXPECT_EQ(form.configState.cardFolder, "/media/card/");
-    EXPECT_EQ(form.configState.uiLanguageId, 7);
-    EXPECT_EQ(form.patientDbPath, dir.path() + "/PeloraPatDB.csv");
+    EXPECT_EQ(form.serialPortName(), "/dev/ttyUSB1");
+    EXPECT_EQ(form.themeColours().windowColour, QColor(Qt::red));
+    EXPECT_EQ(form.configState().cardFolder, "/media/card/");
+    EXPECT_EQ(form.configState().uiLanguageId, 7);
+    EXPECT_EQ(form.patientDbPath(), dir.path() + "/PeloraPatDB.csv");
 }
 
 TEST_F(StartupTest, LastRemovableDriveBecomesTheCardFolder)
@@ -108,7 +108,7 @@ TEST_F(StartupTest, LastRemovableDriveBecomesTheCardFolder)
     platform::DriveWatch::setSystemFiles(mounts, sys.path());
     {
         TMainForm form({});
-        EXPECT_EQ(form.configState.cardFolder, "/media/F/");
+        EXPECT_EQ(form.configState().cardFolder, "/media/F/");
     }
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Dir", "FlashCard", ""), "/media/F/");
     platform::DriveWatch::setSystemFiles(QString(), QString());
@@ -124,8 +124,8 @@ TEST_F(StartupTest, ReadOnlyIniKeepsDefaultsAndStarts)
     QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
     TMainForm form({});
     // The block ends at its first write: colour and port keep their defaults.
-    EXPECT_EQ(form.serialPortName, "COM1");
-    EXPECT_EQ(form.themeColours.windowColour, QColor(0xC8, 0xDC, 0xFF));
+    EXPECT_EQ(form.serialPortName(), "COM1");
+    EXPECT_EQ(form.themeColours().windowColour, QColor(0xC8, 0xDC, 0xFF));
     // Shown, the window tells that its start could not be stored.
     ModalScript script;
     script.thenReturn(1);
@@ -162,7 +162,7 @@ TEST_F(StartupTest, PipesBesideTheProgramNeverHoldTheStart)
             EXPECT_EQ(script.seen(), 0) << "told before the window is there";
             form.show();
             EXPECT_TRUE(form.isVisible());
-            EXPECT_EQ(form.configState.uiLanguageId, 9);
+            EXPECT_EQ(form.configState().uiLanguageId, 9);
         }
         EXPECT_TRUE(guard.finish()) << "the start waited on a pipe";
         const QString told = script.texts().join(QLatin1Char('\n'));
@@ -201,7 +201,7 @@ TEST_F(StartupTest, AnIniNotTakenWholeIsKeptAndTheStartSaysWhy)
         {
             TMainForm form({});
             form.show();
-            EXPECT_EQ(form.configState.uiLanguageId, 9);
+            EXPECT_EQ(form.configState().uiLanguageId, 9);
         }
         EXPECT_TRUE(script.allUsed());
         const QString told = script.texts().join(QLatin1Char('\n'));
@@ -233,8 +233,8 @@ TEST_F(StartupTest, InstalledProgramKeepsItsSettingsInTheUserFolders)
     {
         TMainForm form({});
         form.setSettingsWindow(new TPeloraK2Set(&form));
-        EXPECT_EQ(form.configState.iniPath, ini);
-        EXPECT_EQ(form.patientDbPath, home.filePath("data/Pelora/PeloraPatDB.csv"));
+        EXPECT_EQ(form.configState().iniPath, ini);
+        EXPECT_EQ(form.patientDbPath(), home.filePath("data/Pelora/PeloraPatDB.csv"));
         QAction *russian = nullptr;
         for (QAction *item : form.languageMenu())
             if (item->data().toInt() == 0x0019)
@@ -248,7 +248,7 @@ TEST_F(StartupTest, InstalledProgramKeepsItsSettingsInTheUserFolders)
     EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     TMainForm again({});
-    EXPECT_EQ(again.configState.uiLanguageId, 0x0019);
+    EXPECT_EQ(again.configState().uiLanguageId, 0x0019);
     EXPECT_EQ(platform::IniFile(ini).readString("Config", "Appliclose", ""), "0");
 }
 
@@ -262,7 +262,7 @@ TEST_F(StartupTest, RemoteCommandLine)
     });
     TMainForm form({"/Remote", "/PORT:COM3"});
     EXPECT_TRUE(form.startedRemoteMode());
-    EXPECT_EQ(form.serialPortName, "COM3");
+    EXPECT_EQ(form.serialPortName(), "COM3");
     EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
 }
 
@@ -292,8 +292,8 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
 {
     TMainForm form({});
     form.show();
-    form.document.deviceDataTaken();
-    form.loadedDataSet.complianceByteCount = 40; // more than an empty usage log
+    form.document().deviceDataTaken();
+    form.loadedDataSet().complianceByteCount = 40; // more than an empty usage log
     form.ClipList()->add("/tmp/clip1");
     ModalScript script;
     QString saveQuestion;
@@ -370,11 +370,11 @@ TEST_F(StartupTest, DownloadsLeftUnsavedAreNamedAtTheNextStart)
 
         if (QLatin1String(button) == QLatin1String("YesButton")) {
             // The newest is unsaved device data again, in no file of its own until saved.
-            EXPECT_EQ(form.document.patient().name, "Meyer");
-            EXPECT_EQ(form.DocumentState.deviceDataFile, newer);
-            EXPECT_TRUE(form.DocumentState.unsavedDeviceDataFlag);
-            EXPECT_TRUE(form.DocumentState.currentFile.isEmpty());
-            EXPECT_GT(form.loadedDataSet.sessionCount, 0);
+            EXPECT_EQ(form.document().patient().name, "Meyer");
+            EXPECT_EQ(form.DocumentState().deviceDataFile, newer);
+            EXPECT_TRUE(form.DocumentState().unsavedDeviceDataFlag);
+            EXPECT_TRUE(form.DocumentState().currentFile.isEmpty());
+            EXPECT_GT(form.loadedDataSet().sessionCount, 0);
             // Named in the title as a download's data are, not by their temporary file.
             EXPECT_EQ(form.windowTitle(), kProgramCaption + QStringLiteral(": Meyer B7 (not saved)"));
             QString saveQuestion, told;
@@ -394,10 +394,10 @@ TEST_F(StartupTest, DownloadsLeftUnsavedAreNamedAtTheNextStart)
             EXPECT_TRUE(QFile::exists(newer) && QFile::exists(older));
         } else if (QLatin1String(button) == QLatin1String("NoButton")) {
             EXPECT_FALSE(QFile::exists(newer) || QFile::exists(older));
-            EXPECT_FALSE(form.document.isOpen());
+            EXPECT_FALSE(form.document().isOpen());
         } else {
             EXPECT_TRUE(QFile::exists(newer) && QFile::exists(older));
-            EXPECT_FALSE(form.document.isOpen());
+            EXPECT_FALSE(form.document().isOpen());
         }
         for (const QString &path : {older, newer, live})
             QFile::remove(path);

@@ -315,7 +315,7 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
     smith[11] = "F";
     smith[12] = "170";
     smith[20] = "Nasal";
-    QFile db(f.patientDbPath);
+    QFile db(f.patientDbPath());
     ASSERT_TRUE(db.open(QIODevice::WriteOnly));
     db.write(patientDatabase({
         patient("b.tdf", "", "Eva", "7"), // before any separator: run together
@@ -362,7 +362,7 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
 TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
 {
     TMainForm &f = mainForm();
-    QFile db(f.patientDbPath);
+    QFile db(f.patientDbPath());
     ASSERT_TRUE(db.open(QIODevice::WriteOnly));
     db.write(patientDatabase({patient("a.tdf", "Smith", "Anna", "12"), patient("d.tdf", "", "Max", "9", "/other/")}));
     db.close();
@@ -407,7 +407,7 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     QList<QByteArray> row = patient("c.tdf", "", "", "");
     row[4] = "not a date";
     row[7] = "Town";
-    QFile db(f.patientDbPath);
+    QFile db(f.patientDbPath());
     ASSERT_TRUE(db.open(QIODevice::WriteOnly));
     db.write(patientDatabase({row}));
     db.close();
@@ -432,7 +432,7 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
         return int(QDialog::Rejected);
     });
     QString name;
-    EXPECT_EQ(shell::askPatientNameUntilGiven(f.themedPrompts, name, "Card", "Card", "You must type a name", "Patient name"),
+    EXPECT_EQ(shell::askPatientNameUntilGiven(f.themedPrompts(), name, "Card", "Card", "You must type a name", "Patient name"),
               shell::MessageAnswer::Cancel);
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(fieldTexts, (QStringList{"", ""}));
@@ -440,11 +440,11 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     ASSERT_EQ(prompts.size(), 2);
     EXPECT_TRUE(prompts[1].contains("You must type a name")) << prompts[1].toStdString();
     EXPECT_TRUE(name.isEmpty()) << name.toStdString();
-    EXPECT_TRUE(f.document.patient().name.isEmpty()) << f.document.patient().name.toStdString();
+    EXPECT_TRUE(f.document().patient().name.isEmpty()) << f.document().patient().name.toStdString();
     EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text().isEmpty());
     // An unreadable stored birth date leaves no date and the later fields still fill.
     EXPECT_FALSE(namedChild<platform::TypedDateEdit>(*f.Tabpat(), "DateTimePickerBirthDate")->date());
-    EXPECT_FALSE(f.document.patient().birthDate);
+    EXPECT_FALSE(f.document().patient().birthDate);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "CityEdit")->text(), "Town");
 }
 
@@ -500,7 +500,7 @@ TEST_F(MainWindowTest, ThemedWindowsAreAsWideAsTheirTitles)
 TEST_F(MainWindowTest, InputQueryColWithoutDatabase)
 {
     TMainForm &f = mainForm();
-    ASSERT_FALSE(QFile::exists(f.patientDbPath));
+    ASSERT_FALSE(QFile::exists(f.patientDbPath()));
     const struct {
         const char *press;
         shell::MessageAnswer result;
@@ -547,9 +547,9 @@ TEST_F(MainWindowTest, InputQueryColTakesEnterAsOkAndEscapeAsCancel)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.database ? "with" : "without") << " a patient list, key " << c.key);
-        QFile::remove(f.patientDbPath);
+        QFile::remove(f.patientDbPath());
         if (c.database) {
-            QFile db(f.patientDbPath);
+            QFile db(f.patientDbPath());
             ASSERT_TRUE(db.open(QIODevice::WriteOnly));
             db.write(patientDatabase({patient("a.tdf", "Smith", "Anna", "12")}));
         }
@@ -649,7 +649,7 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
             expectCaptionsOnOneLine(d);
             return 2;
         });
-        const QString save = f.configState.messagePrefix + " " + r(txt::saveBeforeExit);
+        const QString save = f.configState().messagePrefix + " " + r(txt::saveBeforeExit);
         f.MyMessageBox({save, r(txt::readFromCPAP), shell::MessageIcon::Question, shell::MessageButtons::YesNoCancel,
                         shell::DefaultButton::First, int(save.size()), 40});
         // Whether to attach a report, with its tick box.

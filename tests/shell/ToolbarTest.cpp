@@ -14,6 +14,7 @@
 #include "analysis/CalendarPage.h"
 #include "common/ModalScript.h"
 #include "data_core/RecordingFixture.h"
+#include "platform/ExecModal.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/MenuAccelerators.h"
 #include "common/NamedChild.h"
@@ -91,6 +92,27 @@ TEST_F(MainWindowTest, ToolbarShowsOneButtonPerCommandEnabledAsItsMenuItem)
     QTest::mouseClick(f.PrintPrevTDF(), Qt::LeftButton);
     EXPECT_EQ(script.seen(), 1);
     EXPECT_TRUE(script.allUsed());
+
+    // The card buttons, which the window connects to its card commands, ask first what their menu
+    // items ask first (every window they open cancelled).
+    const std::pair<QToolButton *, QAction *> deviceButtons[] = {{f.CFOpenButton(), f.OpenFlashCard()}};
+    for (const auto &[button, item] : deviceButtons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const auto firstAsked = [](const std::function<void()> &run) {
+            const testing_support::ModalScript none; // puts back the handler that fails on a dialog
+            QStringList asked;
+            platform::setModalHandler([&asked](QDialog &d) {
+                asked << testing_support::dialogText(d);
+                return int(QDialog::Rejected);
+            });
+            run();
+            return asked.value(0);
+        };
+        const QString byItem = firstAsked([item = item] { item->trigger(); });
+        const QString byButton = firstAsked([button = button] { QTest::mouseClick(button, Qt::LeftButton); });
+        EXPECT_FALSE(byItem.isEmpty());
+        EXPECT_EQ(byButton, byItem);
+    }
 
     // Closing the data hides the data buttons again.
     f.CloseFileClick(f.CloseFile());

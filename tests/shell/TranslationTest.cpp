@@ -128,18 +128,18 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     item(form, 0x0C)->trigger();
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x000C");
-    EXPECT_EQ(form.configState.uiLanguageId, 0x0C);
-    EXPECT_EQ(form.translatedTexts.languageColumnKey, "0x000C");
+    EXPECT_EQ(form.configState().uiLanguageId, 0x0C);
+    EXPECT_EQ(form.translatedTexts().languageColumnKey, "0x000C");
     EXPECT_EQ(checkedTags(form), QStringList{"0x000C"});
     EXPECT_EQ(shell::plainCaption(form.Open1()->text()), "Ouvrir");
     EXPECT_EQ(shell::plainCaption(form.Fichier1()->title()), "Fichier");
     EXPECT_EQ(namedChild<QLabel>(*form.Tabpat(), "NameLabel")->text(), "Nom:");
     EXPECT_EQ(form.OpenButton()->toolTip(), "Ouvrir");
     EXPECT_EQ(tabText(form.Tabpat()), "Informations patient");
-    EXPECT_EQ(form.translatedTexts.text(txt::quit_question), "Voulez-vous vraiment quitter ?");
+    EXPECT_EQ(form.translatedTexts().text(txt::quit_question), "Voulez-vous vraiment quitter ?");
 
     item(form, 0x07)->trigger();
-    EXPECT_EQ(form.translatedTexts.text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
+    EXPECT_EQ(form.translatedTexts().text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
     EXPECT_EQ(shell::plainCaption(form.Open1()->text()), QString::fromUtf8("Öffnen"));
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x0007");
 }
@@ -193,7 +193,7 @@ TEST_F(TranslationWindowTest, StartLanguageComesFromLan)
         startLanguage(form);
         EXPECT_EQ(checkedTags(form).join(","), c.checked);
         EXPECT_EQ(shell::plainCaption(form.Open1()->text()), c.open);
-        EXPECT_EQ(form.translatedTexts.languageColumnKey, c.lan);
+        EXPECT_EQ(form.translatedTexts().languageColumnKey, c.lan);
     }
 }
 
@@ -228,7 +228,7 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
 {
     TMainForm form({});
     startLanguage(form);
-    EXPECT_EQ(form.symbolFontName, "Female-Male");
+    EXPECT_EQ(form.symbolFontName(), "Female-Male");
     ASSERT_NE(namedChild<QComboBox>(*form.Tabpat(), "SexEdit"), nullptr);
     EXPECT_EQ(namedChild<QComboBox>(*form.Tabpat(), "SexEdit")->font().family(), "Female-Male");
 

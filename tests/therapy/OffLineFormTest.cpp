@@ -66,7 +66,7 @@ protected:
         form = std::make_unique<TOffLineForm>(parts.ui, offLineFormParts(parts), parent);
         form->FormShow(form.get());
     }
-    ConfigState &config() { return main ? main->configState : room.face.state; }
+    ConfigState &config() { return main ? main->configState() : room.face.state; }
     // Picks the device type and types the serial number as the user does.
     void prepare(int type, const char *serial)
     {

@@ -171,7 +171,7 @@ protected:
         TMainForm &f = mainForm();
         f.setScreen(screen);
         f.move(screen->availableGeometry().topLeft());
-        f.serialPortName = port();
+        f.serialPortName() = port();
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             EXPECT_EQ(r.screen(), screen);

@@ -94,7 +94,7 @@ protected:
     void openRemote(const QStringList &arguments = {})
     {
         TMainForm &f = mainForm(arguments);
-        f.serialPortName = port();
+        f.serialPortName() = port();
         f.CallRemote(&f);
     }
     // Opens the window for the script's turns, checks that every answer was used, and ends the
@@ -301,7 +301,7 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
             // Read back from the device.
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
             EXPECT_TRUE(confirmed(control(r, c.edit)));
-            EXPECT_EQ(form->download->Timer3->isActive(), c.lockOut);
+            EXPECT_EQ(form->download()->Timer3->isActive(), c.lockOut);
             EXPECT_TRUE(r.Timer2->isActive());
         });
         runRemote(script);
@@ -582,7 +582,7 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
             EXPECT_EQ(writes(), c.entering);
             EXPECT_TRUE(r.settingsEditor->BilevelMode->isChecked());
             EXPECT_TRUE(therapy::qmodeRestoreState().pending);
-            EXPECT_TRUE(form->download->Timer3->isActive());
+            EXPECT_TRUE(form->download()->Timer3->isActive());
             // The window redrew itself for Q-mode.
             EXPECT_TRUE(r.settingsEditor->PMax->isVisibleTo(&r));
             EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), "P_ cmH2O");
@@ -618,7 +618,7 @@ TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
         sim->clearReceived();
         r.settingsEditor->lockbox->click();
         EXPECT_EQ(writes(), QStringList{"20=1"});
-        EXPECT_TRUE(form->download->Timer3->isActive());
+        EXPECT_TRUE(form->download()->Timer3->isActive());
         EXPECT_FALSE(r.settingsEditor->PMinUp->isEnabled());
         EXPECT_FALSE(r.settingsEditor->ResetDefault->isEnabled());
         EXPECT_FALSE(r.settingsEditor->BilevelMode->isEnabled());
@@ -1027,7 +1027,7 @@ TEST_F(RemoteSettingsTest, ThePanelsUnitsAndTitleSpeakTheLanguage)
         startDevice(Model::K6);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
-            const TranslatedTexts &t = mainForm().translatedTexts;
+            const TranslatedTexts &t = mainForm().translatedTexts();
             EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), QStringLiteral("P ") + t.text(txt::unit));
             EXPECT_TRUE(r.settingsEditor->TStart->EditLabel->text().contains(t.text(txt::Main_hour_326)));
             EXPECT_TRUE(r.readoutPanel->machineEdit->text().endsWith(QLatin1Char(' ') + t.text(txt::Main_hour_325)))
@@ -1133,7 +1133,7 @@ TEST_F(RemoteSettingsTest, SaveOnCardWritesTheDevicesRecord)
     const QString card = dir.filePath("card");
     QDir().mkpath(card);
     ModalScript script;
-    mainForm().configState.cardFolder = card;
+    mainForm().configState().cardFolder = card;
     inRemote(script, [&](TRemote &r) {
         ASSERT_TRUE(r.settingsEditor->saveSettingsOnCard->isEnabled());
         sim->clearReceived();
@@ -1162,7 +1162,7 @@ TEST_F(RemoteSettingsTest, SaveOnCardRefusesAValueTheRecordCannotHold)
     const QString card = dir.filePath("card");
     QDir().mkpath(card);
     ModalScript script;
-    mainForm().configState.cardFolder = card;
+    mainForm().configState().cardFolder = card;
     inRemote(script, [&](TRemote &r) { r.settingsEditor->saveSettingsOnCard->click(); });
     script.then(expectMessage("PeloraK7: IPAP 130 cmH2O cannot be stored in the card's settings file"));
     runRemote(script);
@@ -1175,7 +1175,7 @@ TEST_F(RemoteSettingsTest, ACardFileThatCannotBeCreatedAsksForTheCardThenForAFol
     const QString missing = dir.filePath("no-card");
     const QString chosen = dir.filePath("chosen");
     QDir().mkpath(chosen);
-    mainForm().configState.cardFolder = missing;
+    mainForm().configState().cardFolder = missing;
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         r.settingsEditor->saveSettingsOnCard->click();
@@ -1202,14 +1202,14 @@ TEST_F(RemoteSettingsTest, AChosenCardFolderTheIniCannotKeepIsToldAndUsed)
     const QString chosen = dir.filePath("chosen");
     QDir().mkpath(chosen);
     const QString ini = dir.filePath("PeloraK2.ini");
-    mainForm().configState.cardFolder = dir.filePath("no-card");
+    mainForm().configState().cardFolder = dir.filePath("no-card");
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         r.settingsEditor->saveSettingsOnCard->click();
         QFile::setPermissions(ini, QFileDevice::ReadOwner);
         r.settingsEditor->saveSettingsOnCard->click();
         QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        EXPECT_EQ(mainForm().configState.cardFolder, chosen + "/");
+        EXPECT_EQ(mainForm().configState().cardFolder, chosen + "/");
     });
     script.then(expectMessage("Please, check that the card is correctly inserted"));
     script.then([&](QDialog &d) {
