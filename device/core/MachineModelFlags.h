@@ -1,9 +1,7 @@
 #pragma once
+#include "device/core/DeviceModel.h"
 
 namespace device {
-
-// The seven models of the family; Unknown when no model code matched.
-enum class DeviceModel { Unknown, PeloraK1, PeloraK2, PeloraK3, PeloraK4, PeloraK5, PeloraK6, PeloraK7 };
 
 // One flag per model; after an identification at most one is set.
 struct MachineModelFlags {
