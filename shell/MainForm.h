@@ -273,7 +273,7 @@ public:
     data::LoadedDataSet &loadedDataSet = document.dataSet();
     const data::DocumentState &DocumentState = document.state();
     // The model of the loaded data lives in the data set; these name it as the hub does.
-    device::MachineModelFlags &machineModelFlags = loadedDataSet.machineModelFlags;
+    device::DeviceModel &deviceModel = loadedDataSet.deviceModel;
     device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;
     int minUsageLogBytes = 8;
 

@@ -4,7 +4,6 @@
 // family is one more row of kModelTable.
 #include "device/core/LogDownload.h"
 #include "device/core/DeviceModel.h"
-#include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
 
 #include <QtGlobal>
@@ -143,8 +142,6 @@ constexpr const ModelDescriptor &modelDescriptor(DeviceModel model)
             return row;
     return kUnknownModel;
 }
-// The row of the first flag set, as MachineModelFlags::model() reads them.
-inline const ModelDescriptor &modelDescriptor(const MachineModelFlags &flags) { return modelDescriptor(flags.model()); }
 
 // The row whose code begins text (case-sensitive), or nullptr.
 const ModelDescriptor *matchModelCode(QStringView text);

@@ -15,7 +15,7 @@ TEST(ModelTable, everyRowIsFoundByItsModelAndItsCode)
 {
     for (const ModelDescriptor &row : kModelTable) {
         EXPECT_EQ(&modelDescriptor(row.model), &row) << row.code;
-        EXPECT_EQ(&modelDescriptor(MachineModelFlags::forModel(row.model)), &row) << row.code;
+        EXPECT_EQ(&modelDescriptor(DeviceModel(row.model)), &row) << row.code;
         EXPECT_EQ(matchModelCode(QString::fromLatin1(row.code) + QStringLiteral(" 1.20")), &row) << row.code;
         EXPECT_EQ(getWhichMachine(QString::fromLatin1(row.code), false).capabilityFlags.descriptor, &row) << row.code;
         EXPECT_EQ(modelFamilyOf(row.model), row.family) << row.code;

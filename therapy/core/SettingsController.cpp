@@ -49,7 +49,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_row = &device::kUnknownModel;
     // The flags name the device this session identifies and no other: a flag an earlier
     // session left would make the window take that model.
-    m_shared.deviceModelFlags.clear();
+    m_shared.deviceModel = device::DeviceModel::Unknown;
     // Once another device was found, the operation's later sessions do not open the port.
     if (m_otherDeviceFound) {
         m_row = &m_settings.row();
@@ -68,7 +68,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     // The window is for the device its values were read from: another found on the port is
     // named, and nothing is read from it, written to it or kept of it.
     if (identity.measurePointCount > 0 && m_settings.identified() && !m_settings.readFrom(*m_row, identity.serial)) return refuseOtherDevice(identity, view); // guard: another device than the window's
-    m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
+    m_shared.deviceModel = m_row->model;
     // The first device read is the window's.
     if (!m_settings.identified())
         m_settings = SettingsModel(*m_row, identity.serial);
@@ -831,7 +831,7 @@ SettingsController::Start SettingsController::refuseOtherDevice(const DeviceIden
         showAsHeld(*view);
     // The window keeps its own device: its model's flag, its values.
     m_row = &m_settings.row();
-    m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
+    m_shared.deviceModel = m_row->model;
     m_justRead = SettingsModel(*m_row, m_settings.serial());
     closeSession();
     otherDeviceFound(identity.name());
