@@ -290,7 +290,7 @@ void DetailPage::clear()
 
 analysis::DetailPageTexts DetailPage::pageTexts() const
 {
-    const device::ModelDescriptor &model = device::modelDescriptor(m_set.machineModelFlags.model());
+    const device::ModelDescriptor &model = device::modelDescriptor(m_set.deviceModel);
     return analysis::detailPageTexts(m_ui.translated(), model, m_set.detailByteCount > 0);
 }
 

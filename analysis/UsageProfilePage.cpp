@@ -415,7 +415,7 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
         painter.restore();
         return;
     }
-    const analysis::ProfileColumns columns = analysis::ProfileColumns::of(m_set.machineModelFlags, m_set.capabilityFlags);
+    const analysis::ProfileColumns columns = analysis::ProfileColumns::of(m_set.deviceModel, m_set.capabilityFlags);
     const QString text = analysis::profileCellText(p, d, columns, col, m_ui.dateFormat());
     painter.setPen(Qt::black);
     if (col == 0) {
@@ -511,7 +511,7 @@ analysis::TipContext UsageProfilePage::tipContext() const
     c.firmwareUpdateNotice = texts.firmwareUpdateText;
     c.alertHighPressureText = texts.alertHighPressureText;
     c.alertHighLeakageText = texts.alertHighLeakageText;
-    c.model = m_set.machineModelFlags;
+    c.model = m_set.deviceModel;
     c.capabilities = m_set.capabilityFlags;
     return c;
 }

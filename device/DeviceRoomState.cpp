@@ -16,7 +16,7 @@ void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBy
                const QString &identification)
 {
     const ModelIdentification id = getWhichMachine(identification, logsErasedThisRun);
-    set.machineModelFlags = id.machineModelFlags;
+    set.deviceModel = id.model;
     set.capabilityFlags = id.capabilityFlags;
     set.hardwareNumber = id.hardwareNumber;
     if (!id.messagePrefix.isEmpty())
@@ -29,7 +29,7 @@ void identifyModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageL
                    const QString &identification)
 {
     takeModel(set, config, minUsageLogBytes, logsErasedThisRun, identification);
-    set.firmwareVersionText = getFWversion(identification, set.machineModelFlags);
+    set.firmwareVersionText = getFWversion(identification, set.deviceModel);
 }
 
 } // namespace device

@@ -54,7 +54,7 @@ void RemotePanelState::identify()
     // Another device than the window's is named by its message: the window keeps its own.
     if (id.otherDevice) {
         if (const std::optional<device::WorkDevice> &work = session().workDevice())
-            m_kept.modelFlags = device::MachineModelFlags::forModel(work->row->model);
+            m_kept.model = work->row->model;
         return;
     }
     m_kept.modelCaption.clear();
@@ -65,7 +65,7 @@ void RemotePanelState::identify()
         return;
     }
     if (id.status == device::DeviceIdentification::Status::Known)
-        m_kept.modelFlags = device::MachineModelFlags::forModel(id.model().model);
+        m_kept.model = id.model().model;
     m_kept.modelCaption = id.caption();
     showIdentification(id.text);
     m_config.messagePrefix = m_kept.modelCaption;
@@ -112,7 +112,7 @@ void RemotePanelState::noAnswerMessage()
 bool RemotePanelState::openCommandSession(const std::function<void()> &unread)
 {
     m_commandIdentified = false;
-    m_kept.modelFlags.clear();
+    m_kept.model = device::DeviceModel::Unknown;
     stopRefresh();
     if (!session().open(linkPortText())) {
         unread();

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "device/core/DeviceSession.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/ModelTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/Message.h"
@@ -32,7 +32,7 @@ public:
     // model identified, whether the online view holds the link, and the therapy mode shown.
     struct Kept {
         QString &modelCaption;
-        device::MachineModelFlags &modelFlags;
+        device::DeviceModel &model;
         bool &onlineHeld;
         int &deviceMode;
     };
@@ -68,7 +68,7 @@ public:
     bool settingsBusy() const { return m_closing || m_settingsRunning || sessionBusy(); }
     // The model of the last identification.
     const device::ModelDescriptor &connectedDescriptor() const;
-    device::DeviceModel connectedModel() const { return m_kept.modelFlags.model(); }
+    device::DeviceModel connectedModel() const { return m_kept.model; }
     // "PeloraK5:", or the identification text of a device the program does not know.
     QString modelCaption() const { return m_kept.modelCaption; }
     // The number of measure points the identification found; 0: no device answered.
@@ -110,7 +110,7 @@ public:
     void setOnlineHeld(bool held) { m_kept.onlineHeld = held; }
     // The settings half identifies the model again in its next session; a K1, whose flag the
     // online view would keep, has no online view.
-    void forgetIdentifiedModel() { m_kept.modelFlags.clear(); }
+    void forgetIdentifiedModel() { m_kept.model = device::DeviceModel::Unknown; }
     // The therapy mode the panel shows its values in.
     int shownMode() const { return m_kept.deviceMode; }
     // The caption of the port button, the port a session opens.

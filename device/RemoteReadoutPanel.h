@@ -12,7 +12,7 @@
 #include "device/RemotePanelState.h"
 #include "device/core/DeviceSession.h"
 #include "device/core/FamilyReadout.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/ModelTable.h"
 #include "device/core/RemoteUnitStatics.h"
 

@@ -50,7 +50,7 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
     detail.useReportTextColour();
 
     DetailDayModel model;
-    model.model = set.machineModelFlags;
+    model.model = set.deviceModel;
     model.capabilities = set.capabilityFlags;
     model.oximetry = set.hasOximetryData();
     model.minSessionMinutes = m_program.settings.sessions.minSessionMinutes;

@@ -68,7 +68,7 @@ void shell::DocumentCommands::showHeader(const data::PatientHeader &header)
         data::LoadedDataSet &set = document.dataSet();
         takeModel(set, m_parts.config, m_parts.minUsageLogBytes, m_parts.logsErasedThisRun && *m_parts.logsErasedThisRun,
                   header.firmware);
-        set.firmwareVersionText = device::getFWversion(header.firmware, set.machineModelFlags);
+        set.firmwareVersionText = device::getFWversion(header.firmware, set.deviceModel);
     }
     if (!header.patientName.isEmpty() && m_parts.patientLabel)
         m_parts.patientLabel->setText(patient.name);

@@ -391,8 +391,8 @@ public:
     const data::LoadedDataSet &loadedDataSet() const { return m_document.dataSet(); }
     const data::DocumentState &DocumentState() const { return m_document.state(); }
     // The model of the loaded data lives in the data set; these name it as the hub does.
-    device::MachineModelFlags &machineModelFlags() { return m_document.dataSet().machineModelFlags; }
-    const device::MachineModelFlags &machineModelFlags() const { return m_document.dataSet().machineModelFlags; }
+    device::DeviceModel &deviceModel() { return m_document.dataSet().deviceModel; }
+    device::DeviceModel deviceModel() const { return m_document.dataSet().deviceModel; }
     device::CapabilityFlags &capabilityFlags() { return m_document.dataSet().capabilityFlags; }
     const device::CapabilityFlags &capabilityFlags() const { return m_document.dataSet().capabilityFlags; }
     // The least usage log worth decoding for the model loaded.

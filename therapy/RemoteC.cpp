@@ -59,7 +59,7 @@ int shadeChannel(int c, bool light)
 
 TRemote::TRemote(const shell::UiServices &ui, const Parts &parts, QWidget *parent)
     : QDialog(parent), remoteModelCaption(therapy::remoteUnitState().modelCaption),
-      deviceModelFlags(therapy::remoteUnitState().deviceModelFlags),
+      deviceModel(therapy::remoteUnitState().deviceModel),
       onlineSessionActive(therapy::remoteUnitState().onlineSessionActive),
       deviceMode(therapy::remoteUnitState().deviceMode), m_ui(ui), m_parts(parts)
 {
@@ -81,7 +81,7 @@ TRemote::TRemote(const shell::UiServices &ui, const Parts &parts, QWidget *paren
         move(place ? *place : free.center() - QPoint(width() / 2, height() / 2));
     }
     panelState = new RemotePanelState(ui, *this, parts.link, parts.download, parts.config, parts.commandLine,
-                                      {remoteModelCaption, deviceModelFlags, onlineSessionActive, deviceMode});
+                                      {remoteModelCaption, deviceModel, onlineSessionActive, deviceMode});
     readoutPanel = new RemoteReadoutPanel(*panelState);
     settingsEditor = new RemoteSettingsEditor(*panelState);
     onlineView = new RemoteOnlineView(*panelState);

@@ -17,7 +17,7 @@
 
 #include "device/RemoteDialogs.h"
 #include "device/RemotePanelState.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/ModelTable.h"
 #include "shell/core/ConfigState.h"
@@ -116,7 +116,7 @@ public:
     QColor remoteTextColour;
     device::MeasurePointCatalogue MeasurePointCatalogue;
     // Kept by the remote unit for the whole run.
-    device::MachineModelFlags &deviceModelFlags;
+    device::DeviceModel &deviceModel;
     bool &onlineSessionActive;
     int &deviceMode;
 
@@ -143,8 +143,7 @@ public:
     QString menuCaption(MenuEntry entry) const;
     // The first program argument is exactly "/Remote".
     bool remoteOnlyMode() const;
-    // The model of deviceModelFlags.
-    device::DeviceModel connectedModel() const { return deviceModelFlags.model(); }
+    device::DeviceModel connectedModel() const { return deviceModel; }
     const device::ModelDescriptor &connectedDescriptor() const { return device::modelDescriptor(connectedModel()); }
     bool closing() const;
     // The title names the menu entry and the model caption.

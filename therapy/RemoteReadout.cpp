@@ -67,7 +67,7 @@ bool TRemote::GetValuesFromDevice()
 
 void TRemote::startReadout()
 {
-    deviceModelFlags.clear();
+    deviceModel = device::DeviceModel::Unknown;
     deviceMode = 0;
     readoutPanel->startReadout();
     panelState->showConnected(false);

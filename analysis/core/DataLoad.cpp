@@ -40,7 +40,7 @@ DataLoadResult runDataLoad(data::LoadedDataSet &set, const DataLoadInput &input,
     compliance.now = input.now;
     compliance.dateFormat = input.dateFormat;
     compliance.timeFormat = input.timeFormat;
-    data::ComplianceResult decoded = data::decodeCompliance(set.complianceWords, set.complianceByteCount, set.machineModelFlags,
+    data::ComplianceResult decoded = data::decodeCompliance(set.complianceWords, set.complianceByteCount, set.deviceModel,
                                                             set.capabilityFlags, compliance);
     result.invalidDateCount = decoded.invalidDateCount;
     result.eventLog = std::move(decoded.eventLog);

@@ -29,7 +29,7 @@ TranslationContext translationContext(const data::Document &document, bool leakP
     context.capabilityF = flags.capabilityF;
     context.capabilityH = flags.capabilityH;
     context.capabilityB = set.capabilityFlags.isBilevelGroup;
-    context.model = int(set.machineModelFlags.model());
+    context.model = int(set.deviceModel);
     // The data-set captions of the graph views survive a language change.
     context.hasDetailData = set.detailByteCount > 0;
     context.hasBreathData = set.breathByteCount > 0;

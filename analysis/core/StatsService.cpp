@@ -311,7 +311,7 @@ void addSessionStartingInDay(DaySums &sum, DayRecord &rec, data::SessionRecord &
 
 } // namespace
 
-ModelGroups ModelGroups::of(const device::MachineModelFlags &, const device::CapabilityFlags &c)
+ModelGroups ModelGroups::of(device::DeviceModel , const device::CapabilityFlags &c)
 {
     ModelGroups g;
     g.leakNotLogged = c.model().hasK2UsageLog();
@@ -640,7 +640,7 @@ PeriodSums walkDays(PeriodAnalysis &analysis, data::LoadedDataSet &set, const st
 PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, const StatsSettings &settings,
                            QDate pickerStart, QDate pickerEnd, double now)
 {
-    const ModelGroups model = ModelGroups::of(set.machineModelFlags, set.capabilityFlags);
+    const ModelGroups model = ModelGroups::of(set.deviceModel, set.capabilityFlags);
     const QTime ds = settings.dayStart;
     const qint64 minUse = qint64(settings.minSessionMinutes) * 60;
     const int sessionCount = std::max(0, std::min<int>(set.sessionCount, int(set.sessionRecords.size())));

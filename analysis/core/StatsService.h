@@ -4,7 +4,7 @@
 #include "analysis/core/PeriodStats.h"
 #include "analysis/core/UsageProfileDays.h"
 #include "device/core/CapabilityFlags.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "shell/core/ProgramSettings.h"
 
 #include <QDate>
@@ -81,7 +81,7 @@ struct ModelGroups {
     bool groupF = false;          // single AHI value: K7, K2 with hardware number 50 or more
     bool hasDetailLog = false;
     bool hasAhi = false;
-    static ModelGroups of(const device::MachineModelFlags &m, const device::CapabilityFlags &c);
+    static ModelGroups of(device::DeviceModel m, const device::CapabilityFlags &c);
 };
 
 } // namespace analysis

@@ -7,7 +7,7 @@
 
 namespace analysis {
 
-ProfileColumns ProfileColumns::of(const device::MachineModelFlags &, const device::CapabilityFlags &c)
+ProfileColumns ProfileColumns::of(device::DeviceModel , const device::CapabilityFlags &c)
 {
     ProfileColumns p;
     p.count = c.hasPressureAndLeak ? 6 : c.hasAhiSingleValue ? 5 : 4;

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "device/core/CapabilityFlags.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 
 namespace analysis {
 
@@ -16,7 +16,7 @@ struct ProfileColumns {
     int pressure = 3;
     int leak = -1;
     int ahi = -1;
-    static ProfileColumns of(const device::MachineModelFlags &model, const device::CapabilityFlags &capabilities);
+    static ProfileColumns of(device::DeviceModel model, const device::CapabilityFlags &capabilities);
 };
 
 // The texts a day row shows: the date, nothing on the bar, the use "hh:mm", then the mean

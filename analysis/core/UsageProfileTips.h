@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "device/core/CapabilityFlags.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 
 namespace data {
 struct SessionRecord;
@@ -23,7 +23,7 @@ struct TipContext {
     QString firmwareUpdateNotice = QStringLiteral("Firmware update!!");
     QString alertHighPressureText;        // txt::ALERT_HIGH_PRESSURE without "&"
     QString alertHighLeakageText;         // txt::ALERT_HIGH_LEAKAGE without "&"
-    device::MachineModelFlags model;
+    device::DeviceModel model = device::DeviceModel::Unknown;
     device::CapabilityFlags capabilities;
 };
 

@@ -44,7 +44,7 @@ data::LoadedDataSet decodedRecording()
     data::LoadedDataSet set = r.set;
     data::ComplianceSettings settings;
     settings.now = kNow;
-    set.takeCompliance(data::decodeCompliance(read.complianceWords, read.complianceByteCount, set.machineModelFlags,
+    set.takeCompliance(data::decodeCompliance(read.complianceWords, read.complianceByteCount, set.deviceModel,
                                               set.capabilityFlags, settings));
     return set;
 }

@@ -76,7 +76,7 @@ struct Files {
     Files()
     {
         data::LoadedDataSet set;
-        set.machineModelFlags = k5().machineModelFlags;
+        set.deviceModel = k5().model;
         set.capabilityFlags = k5().capabilityFlags;
         set.loadComplianceWords(bench::k5Log(), true);
         set.breathBytes = pattern(kCardBreathBytes, 2);
@@ -105,7 +105,7 @@ struct Files {
         writeOrDie(QDir(card).filePath(QStringLiteral("BREATH.CRD")), wrappedCrd(pattern(kCardBreathBytes, 2), 100000));
         writeOrDie(QDir(card).filePath(QStringLiteral("SETTINGS.CRD")), QByteArray(64, '\0'));
         data::LoadedDataSet cardSet;
-        cardSet.machineModelFlags = k5().machineModelFlags;
+        cardSet.deviceModel = k5().model;
         cardSet.capabilityFlags = k5().capabilityFlags;
         data::moveCardIntoDataSet(data::readCard(card, data::findCardFiles(card)).card, cardSet, true);
         cardTdf = dir.filePath(QStringLiteral("card.tdf"));
@@ -129,7 +129,7 @@ void readTdf(benchmark::State &state, const QString &path)
         data::LoadedDataSet set;
         r.moveBodyInto(set);
         const data::ComplianceResult c = data::decodeCompliance(set.complianceWords, set.complianceByteCount,
-                                                                k5().machineModelFlags, k5().capabilityFlags, settings());
+                                                                k5().model, k5().capabilityFlags, settings());
         benchmark::DoNotOptimize(c.sessionCount);
     }
 }
@@ -168,11 +168,11 @@ void importCard(benchmark::State &state, bool writeFile)
     header.firmware = QStringLiteral("PK5 1.00");
     for (auto _ : state) {
         data::LoadedDataSet set;
-        set.machineModelFlags = k5().machineModelFlags;
+        set.deviceModel = k5().model;
         set.capabilityFlags = k5().capabilityFlags;
         data::moveCardIntoDataSet(data::readCard(files().card, data::findCardFiles(files().card)).card, set, true);
         const data::ComplianceResult c = data::decodeCompliance(set.complianceWords, set.complianceByteCount,
-                                                                set.machineModelFlags, set.capabilityFlags, settings());
+                                                                set.deviceModel, set.capabilityFlags, settings());
         benchmark::DoNotOptimize(c.sessionCount);
         if (writeFile && data::writeTdfFile(out, header, set) != data::TdfStatus::Ok)
             state.SkipWithError("write failed");

@@ -136,7 +136,7 @@ void dataSummaryRebuild(benchmark::State &state)
 void usageProfileFill(benchmark::State &state)
 {
     Loaded &l = loaded(int(state.range(0)));
-    const analysis::ProfileColumns columns = analysis::ProfileColumns::of(l.set.machineModelFlags, l.set.capabilityFlags);
+    const analysis::ProfileColumns columns = analysis::ProfileColumns::of(l.set.deviceModel, l.set.capabilityFlags);
     for (auto _ : state) {
         analysis::PeriodAnalysis a;
         analysis::StatsService(a, l.set, {}, l.dates.start, l.dates.end, kNow);
@@ -166,7 +166,7 @@ void periodStatisticsOfAFullUsageLog(benchmark::State &state)
         s.loadComplianceWords(bench::k5Log(), true);
         data::ComplianceSettings settings;
         settings.now = kNow;
-        s.takeCompliance(data::decodeCompliance(s.complianceWords, s.complianceByteCount, s.machineModelFlags,
+        s.takeCompliance(data::decodeCompliance(s.complianceWords, s.complianceByteCount, s.deviceModel,
                                                 s.capabilityFlags, settings));
         return s;
     }();

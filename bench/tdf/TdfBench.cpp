@@ -28,7 +28,7 @@ struct K5File {
     K5File()
     {
         data::LoadedDataSet set;
-        set.machineModelFlags = model.machineModelFlags;
+        set.deviceModel = model.model;
         set.capabilityFlags = model.capabilityFlags;
         set.complianceWordsAsRead = bench::k5Log();
         set.complianceByteCount = bench::kUsageBytes;
@@ -70,7 +70,7 @@ void readAndDecode(benchmark::State &state)
         if (r.status != data::TdfStatus::Ok)
             state.SkipWithError("read failed");
         data::ComplianceResult c = data::decodeCompliance(r.complianceWords, r.complianceByteCount,
-                                                          f.model.machineModelFlags, f.model.capabilityFlags, settings());
+                                                          f.model.model, f.model.capabilityFlags, settings());
         benchmark::DoNotOptimize(c.sessionCount);
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(f.path).size());
@@ -92,7 +92,7 @@ void decodeOnly(benchmark::State &state)
     const data::TdfReadResult r = data::readTdfFile(f.path, false);
     for (auto _ : state) {
         data::ComplianceResult c = data::decodeCompliance(r.complianceWords, r.complianceByteCount,
-                                                          f.model.machineModelFlags, f.model.capabilityFlags, settings());
+                                                          f.model.model, f.model.capabilityFlags, settings());
         benchmark::DoNotOptimize(c.sessionCount);
     }
     state.SetBytesProcessed(state.iterations() * bench::kUsageBytes);
@@ -103,7 +103,7 @@ void writeOnly(benchmark::State &state)
     K5File &f = k5File();
     data::TdfReadResult r = data::readTdfFile(f.path, false);
     data::LoadedDataSet set;
-    set.machineModelFlags = f.model.machineModelFlags;
+    set.deviceModel = f.model.model;
     set.capabilityFlags = f.model.capabilityFlags;
     const data::PatientHeader header = r.header;
     r.moveBodyInto(set);

@@ -29,7 +29,7 @@ public:
         : m_set(set), m_series(set.graphSeries), m_apart(apart), m_sessions(apart.sessions), m_clock(now)
     {
         m_initial.startTime = m_initial.endTime = now;
-        m_initial.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
+        m_initial.mode = getLoadedDataKind(set.deviceModel, set.capabilityFlags);
         m_sampleMs = DateTime::toMs(now);
         const QList<SessionRecord> &compliance = set.sessionRecords;
         for (qsizetype i = compliance.size() - 1; i >= 0; --i)

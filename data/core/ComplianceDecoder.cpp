@@ -196,7 +196,7 @@ private:
 
 class Decoder {
 public:
-    Decoder(const device::MachineModelFlags &model, const device::CapabilityFlags &caps,
+    Decoder(device::DeviceModel model, const device::CapabilityFlags &caps,
             const ComplianceSettings &settings)
         : m_model(caps.model()), m_caps(caps), m_texts(settings.dateFormat, settings.timeFormat)
     {
@@ -495,7 +495,7 @@ private:
 } // namespace
 
 ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 complianceByteCount,
-                                  const device::MachineModelFlags &model,
+                                  device::DeviceModel model,
                                   const device::CapabilityFlags &capabilities,
                                   const ComplianceSettings &settings)
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/core/SessionRecord.h"
 #include "device/core/CapabilityFlags.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "shell/core/ProgramSettings.h"
 
 #include <QList>
@@ -45,7 +45,7 @@ struct ComplianceResult {
 
 // Decodes the first complianceByteCount / 4 words (at most the words held).
 ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 complianceByteCount,
-                                  const device::MachineModelFlags &model,
+                                  device::DeviceModel model,
                                   const device::CapabilityFlags &capabilities,
                                   const ComplianceSettings &settings);
 

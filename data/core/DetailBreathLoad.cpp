@@ -59,7 +59,7 @@ namespace {
 LoadedDataSet breathLogAlone(const LoadedDataSet &set, const BreathLogApart &apart, QTime dayStart, double now)
 {
     LoadedDataSet alone;
-    alone.machineModelFlags = set.machineModelFlags;
+    alone.deviceModel = set.deviceModel;
     alone.capabilityFlags = set.capabilityFlags;
     const GraphSeries &g = set.graphSeries;
     GraphSeries &own = alone.graphSeries;

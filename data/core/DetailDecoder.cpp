@@ -136,7 +136,7 @@ public:
         : m_set(set), m_series(set.graphSeries), m_model(set.model()), m_clock(now),
           m_leakLimit(leakLimit ? set.graphSeries.LeakLimitLine.points.get() : nullptr)
     {
-        m_settings.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
+        m_settings.mode = getLoadedDataKind(set.deviceModel, set.capabilityFlags);
         const QString &fw = set.firmwareVersionText;
         const bool byte12 = fw == QLatin1String("1.15") || fw == QLatin1String("1.18") || fw == QLatin1String("1.24")
             || fw == QLatin1String("1.35") || m_model.detailPressureInByte12;

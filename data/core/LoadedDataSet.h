@@ -4,7 +4,7 @@
 #include "data/core/GraphSeries.h"
 #include "data/core/SessionRecord.h"
 #include "device/core/CapabilityFlags.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 
 #include <QByteArray>
 #include <QList>
@@ -67,7 +67,7 @@ struct LoadedDataSet {
     // Model of the loaded data; the clearing keeps all but hardwareNumber.
     QString firmwareVersionText;
     int hardwareNumber = 0;
-    device::MachineModelFlags machineModelFlags;
+    device::DeviceModel deviceModel = device::DeviceModel::Unknown;
     device::CapabilityFlags capabilityFlags;
 
     // Compliance words from a device or a card: both copies, their byte count and, when

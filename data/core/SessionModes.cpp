@@ -2,22 +2,22 @@
 
 namespace data {
 
-int getLoadedDataKind(const device::MachineModelFlags &, const device::CapabilityFlags &caps)
+int getLoadedDataKind(device::DeviceModel , const device::CapabilityFlags &caps)
 {
     return caps.model().defaultMode();
 }
 
-bool isBilevelSession(int mode, const device::MachineModelFlags &, const device::CapabilityFlags &caps)
+bool isBilevelSession(int mode, device::DeviceModel , const device::CapabilityFlags &caps)
 {
     return caps.isBilevelGroup && mode == 1;
 }
 
-bool isCpapSession(int mode, const device::MachineModelFlags &, const device::CapabilityFlags &caps)
+bool isCpapSession(int mode, device::DeviceModel , const device::CapabilityFlags &caps)
 {
     return ((caps.isBilevelGroup || caps.model().hasQmode) && mode == 2) || caps.model().cpapInEveryMode;
 }
 
-bool isQmodeSession(int mode, const device::MachineModelFlags &, const device::CapabilityFlags &caps)
+bool isQmodeSession(int mode, device::DeviceModel , const device::CapabilityFlags &caps)
 {
     return caps.model().hasQmode && mode == 3;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/ModelTable.h"
 
 namespace device {
@@ -39,7 +39,7 @@ struct CapabilityFlags {
         c.descriptor = &d;
         return c;
     }
-    static CapabilityFlags derive(const MachineModelFlags &m, int hardwareNumber)
+    static CapabilityFlags derive(DeviceModel m, int hardwareNumber)
     {
         return derive(modelDescriptor(m), hardwareNumber);
     }

@@ -2,6 +2,7 @@
 
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/LogErase.h"
+#include "device/core/family/K2Family.h"
 #include "platform/core/ModalCount.h"
 
 namespace device {

@@ -3,6 +3,7 @@
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
+#include "device/core/family/K2Family.h"
 
 namespace device {
 

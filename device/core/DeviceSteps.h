@@ -8,7 +8,7 @@
 
 #include "device/core/DeviceLink.h"
 #include "device/core/LogErase.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/MeasurePointCatalogue.h"
 
 namespace device {

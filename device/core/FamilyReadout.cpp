@@ -3,6 +3,7 @@
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/LogDownload.h"
 #include "device/core/ModelTable.h"
+#include "device/core/family/FamilyBackend.h"
 #include "platform/core/LanguageLocale.h"
 
 #include <QLocale>
@@ -16,7 +17,6 @@ constexpr qint32 kRampRunning = 1;
 constexpr qint32 kModeBilevel = 1;
 constexpr qint32 kModeCpap = 2;
 constexpr qint32 kModeQ = 3;
-constexpr qint32 kUnlocked = 2;
 constexpr qint32 kNoHumidifier = -1;
 constexpr qint32 kSecondsPerHour = 3600;
 
@@ -40,90 +40,20 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
                                qint32 deviceMode)
 {
     FamilyReadout r;
-    const std::optional<ModelFamily> family = row.family;
-    if (!family)
-        return r;
-    const ModelFamily f = *family;
-    auto read = [&](MeasurePoint meaning) { return link.readPoint(catalogue(f, meaning)); };
-    using P = MeasurePoint;
+    if (row.known())
+        row.backend().readValues(link, catalogue, row, deviceMode, r);
+    return r;
+}
 
-    if (f == ModelFamily::K2) {
-        r.runningState = read(P::RunningState);
-        r.rampState = read(P::RampState);
-        r.lock = read(P::KeypadLock);
-        r.rampStart = read(P::RampStart);
-        r.pressure = read(P::CpapPressure);
-        r.rampTime = read(P::RampTime);
-        r.machineHours = read(P::MachineHours);
-        r.patientHours = read(P::PatientHours);
-        if (row.hasClock)
-            r.clock = read(P::Clock);
-        r.usageKind = kGenericUsageLogK2;
-        r.usageMemoryBytes = kUsageCapacityK2;
-        if (row.hasUsageLog)
-            r.usageSize = readLogSize(link, r.usageKind);
-        return r;
-    }
-
-    r.rampState = read(P::RampState);
-    r.lock = read(P::KeypadLock);
-    r.runningState = read(P::RunningState);
+void readRampLockAndRunning(const std::function<std::optional<qint32>(MeasurePoint)> &read, FamilyReadout &r)
+{
+    r.rampState = read(MeasurePoint::RampState);
+    r.lock = read(MeasurePoint::KeypadLock);
+    r.runningState = read(MeasurePoint::RunningState);
     if (r.rampState == kRampRunning)
-        r.remainingRampTime = read(P::RemainingRampTime);
+        r.remainingRampTime = read(MeasurePoint::RemainingRampTime);
     r.usageKind = kGenericUsageLog;
     r.usageMemoryBytes = kUsageCapacity;
-
-    if (f == ModelFamily::K3K5K6) {
-        if (deviceMode == kModeBilevel) {
-            r.pressure = read(P::Ipap);
-            r.epapOrMaximum = read(P::Epap);
-            r.inspTrigger = read(P::InspTrigger);
-            r.rampStart = read(P::IpapRampStart);
-        } else if (deviceMode == kModeQ) {
-            if (row.hasQmode) {
-                r.pressure = read(P::QmodeMinimum);
-                r.epapOrMaximum = read(P::QmodeMaximum);
-                r.rampStart = read(P::QmodeRampStart);
-            }
-        } else {
-            r.pressure = read(P::CpapPressure);
-            r.rampStart = read(P::RampStart);
-        }
-        r.rampTime = read(P::RampTime);
-        r.machineHours = read(P::MachineHours);
-        r.patientHours = read(P::PatientHours);
-        r.clock = read(P::Clock);
-        r.detailSize = readLogSize(link, kGenericDetailLog);
-        if (row.hasBreathLog)
-            r.breathSize = readLogSize(link, kGenericBreathLog);
-    } else {
-        r.detailSize = readLogSize(link, kGenericDetailLog);
-        r.modePoint = read(P::Mode);
-        r.rampTime = read(P::RampTime);
-        r.clock = read(P::Clock);
-        r.machineHours = read(P::MachineHours);
-        r.patientHours = read(P::PatientHours);
-        const qint32 mode = row.isBilevel ? r.modePoint.value_or(0) : 0;
-        if (row.hasVelvi) {
-            r.pressure = read(P::CpapPressure);
-            r.rampStart = read(P::RampStart);
-            r.velviLevel = read(P::VelviLevel);
-            r.velviSetting = read(P::VelviSetting);
-        } else if (mode == kModeBilevel) {
-            r.pressure = read(P::Ipap);
-            r.epapOrMaximum = read(P::Epap);
-            r.inspTrigger = read(P::InspTrigger);
-            r.expTrigger = read(P::ExpTrigger);
-            r.backupRate = read(P::BackupRate);
-            r.riseTime = read(P::RiseTime);
-            r.rampStart = read(P::IpapRampStart);
-        } else if (mode == kModeCpap) {
-            r.pressure = read(P::CpapPressure);
-            r.rampStart = read(P::RampStart);
-        }
-    }
-    r.usageSize = readLogSize(link, r.usageKind);
-    return r;
 }
 
 // ---- the panel's read-out ----
@@ -143,7 +73,7 @@ PanelReadout readPanel(DeviceLink &link, const MeasurePointCatalogue &catalogue,
         p.mode = read(MeasurePoint::Mode);
     p.values = readFamilyValues(link, catalogue, row, p.mode.value_or(0));
     // The K3 to K7 show their ramp switch as the device has it now.
-    if (!row.inK2Family())
+    if (row.backend().hasSwitchesAndOnlineView())
         p.rampStateAgain = read(MeasurePoint::RampState);
     return p;
 }
@@ -155,7 +85,7 @@ ReadoutStart readoutStart(const ModelDescriptor &row, std::optional<qint32> sett
         s.programTooOld = settingsVersion.value_or(0) > 1;
         s.breathRowShown = row.hasBreathLog;
         s.rampCaptions = row.hasQmode;
-    } else if (row.inK2Family()) {
+    } else if (row.known() && !row.backend().hasSwitchesAndOnlineView()) {
         s.breathRowShown = false;
         s.cardButtonHidden = true;
     }
@@ -269,7 +199,7 @@ void showRampAndHumidifier(const ModelDescriptor &row, const PanelReadout &p, co
             v.humidifierLevel = level;
     }
     const bool humidifier = v.humidifierValue != kNoHumidifier;
-    if (row.inK2Family()) {
+    if (row.known() && !row.backend().hasSwitchesAndOnlineView()) {
         v.humidifierLevelShown = row.hasHumidifierLevel;
         v.humidifierLevelEnabled = row.hasHumidifierLevel && v.running;
         v.cpapButtonsEnabled = ramp == 0 && v.unlocked;
@@ -304,8 +234,8 @@ LogFill fillOf(bool used, bool running, std::optional<qint32> size, qint32 capac
 
 void showLogsAndClock(const ModelDescriptor &row, const FamilyReadout &r, ReadoutView &v)
 {
-    v.detailRowShown = !row.inK2Family();
-    v.breathRowShown = row.family == ModelFamily::K3K5K6 && row.hasBreathLog;
+    v.detailRowShown = !row.known() || row.backend().hasSwitchesAndOnlineView();
+    v.breathRowShown = row.known() && row.backend().showsBreathRow(row);
     v.usageFill = fillOf(row.hasUsageLog, v.running, r.usageSize, qMax(r.usageMemoryBytes, 1), false);
     v.detailFill = fillOf(row.hasDetailLog, v.running, r.detailSize, kDetailCapacity, true);
     v.breathFill = fillOf(row.hasBreathLog, v.running, r.breathSize, kBreathCapacity, false);
@@ -322,10 +252,10 @@ void showLogsAndClock(const ModelDescriptor &row, const FamilyReadout &r, Readou
 
 void showRunningOrStopped(const ModelDescriptor &row, const PanelReadout &p, ReadoutView &v)
 {
-    const bool switches = !row.inK2Family();
+    const bool switches = !row.known() || row.backend().hasSwitchesAndOnlineView();
     // The device's own rules: a running K1 cannot be looked at; the writes to a running K2 are counted.
-    v.failed = v.running && row.model == DeviceModel::PeloraK1;
-    v.countsRunningWrites = row.model == DeviceModel::PeloraK2;
+    v.failed = v.running && row.readOnlyStopped;
+    v.countsRunningWrites = row.countsRunningWrites;
     if (v.running) {
         // A device that may be stopped is offered nothing that needs it running.
         if (switches && !v.runningKnown) {
@@ -370,9 +300,9 @@ ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &p, const
     const qint32 firstMode = p.mode.value_or(0);
     v.rowsOnMode = rowsOnMode(row, firstMode);
     // The K4/K7 family reads the mode once more with its values.
-    v.deviceMode = row.family == ModelFamily::K4K7 && row.isBilevel ? r.modePoint.value_or(0) : firstMode;
+    v.deviceMode = row.known() ? row.backend().modeOfValues(row, p.mode, r.modePoint) : firstMode;
     showRampAndHumidifier(row, p, words, v);
-    if (!row.inK2Family())
+    if (!row.known() || row.backend().hasSwitchesAndOnlineView())
         showModeValues(row, r, words, v);
     v.pressure = tenths(r.pressure);
     v.rampStart = tenths(r.rampStart);
@@ -389,7 +319,7 @@ std::optional<qint32> counterHours(const ModelDescriptor &row, std::optional<qin
 {
     if (!counter)
         return std::nullopt;
-    return row.inK2Family() ? *counter : *counter / kSecondsPerHour;
+    return row.known() && row.backend().countsWholeHours() ? *counter : *counter / kSecondsPerHour;
 }
 
 std::optional<QString> counterHoursText(const ModelDescriptor &row, std::optional<qint32> counter, const QString &hours)

@@ -3,13 +3,14 @@
 // device is asked for them, and how the panel shows what came back. A value whose read failed
 // stays empty: it is shown as not read.
 #include "device/core/DeviceLink.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/ModelTable.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace device {
@@ -46,6 +47,10 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
                                qint32 deviceMode);
 FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &catalogue, const ModelDescriptor &row,
                                qint32 deviceMode);
+
+// The first reads of a family with the ramp switch: ramp state, lock, running state and, while
+// the ramp runs, its remaining time; the usage log is the generic one.
+void readRampLockAndRunning(const std::function<std::optional<qint32>(MeasurePoint)> &read, FamilyReadout &r);
 
 // The size of a generic log, or nothing when the query failed.
 std::optional<qint32> readLogSize(DeviceLink &link, quint8 kind);

@@ -2,16 +2,18 @@
 
 #include "device/core/ModelTable.h"
 
+#include <stdexcept>
+
 namespace device {
 
 namespace {
 
 constexpr int kNone = -1;
 
-// Slots per meaning: K2, K3K5K6, K4K7.
+// Slots per meaning, one per family in the order of ModelFamily: K2, K3K5K6, K4K7.
 struct SlotRow {
     MeasurePoint meaning;
-    int k2, k3k5k6, k4k7;
+    int columns[3];
 };
 
 constexpr SlotRow kSlots[] = {
@@ -95,7 +97,7 @@ std::optional<int> MeasurePointCatalogue::slotOf(ModelFamily family, MeasurePoin
     for (const SlotRow &row : kSlots) {
         if (row.meaning != meaning)
             continue;
-        const int slot = family == ModelFamily::K2 ? row.k2 : family == ModelFamily::K3K5K6 ? row.k3k5k6 : row.k4k7;
+        const int slot = row.columns[size_t(family)];
         if (slot == kNone)
             return std::nullopt;
         return slot;
@@ -108,12 +110,14 @@ std::optional<qint32> MeasurePointCatalogue::number(ModelFamily family, MeasureP
     const std::optional<int> slot = slotOf(family, meaning);
     if (!slot)
         return std::nullopt;
-    switch (family) {
-    case ModelFamily::K2: return measurePointIdsK2.at(size_t(*slot));
-    case ModelFamily::K3K5K6: return measurePointIdsK3K5K6.at(size_t(*slot));
-    case ModelFamily::K4K7: return measurePointIdsK4K7.at(size_t(*slot));
-    }
-    return std::nullopt;
+    const std::array<const qint32 *, 3> tables{measurePointIdsK2.data(), measurePointIdsK3K5K6.data(),
+                                                measurePointIdsK4K7.data()};
+    const std::array<size_t, 3> sizes{measurePointIdsK2.size(), measurePointIdsK3K5K6.size(),
+                                      measurePointIdsK4K7.size()};
+    const size_t column = size_t(family);
+    if (size_t(*slot) >= sizes.at(column))
+        throw std::out_of_range("measure-point slot");
+    return tables.at(column)[*slot];
 }
 
 } // namespace device

@@ -1,6 +1,6 @@
 #pragma once
 // The measure-point numbers of each model family, addressed by fixed slots.
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 
 #include <QtGlobal>
 #include <array>

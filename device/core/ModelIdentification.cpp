@@ -47,14 +47,13 @@ ModelIdentification getWhichMachine(QStringView text, bool k2LogErased)
             id.minUsageLogBytes = kMinUsageLogBytesAfterIdentification;
         }
     }
-    id.machineModelFlags = MachineModelFlags::forModel(id.model);
     id.capabilityFlags = CapabilityFlags::derive(modelDescriptor(id.model), id.hardwareNumber);
     return id;
 }
 
-QString getFWversion(QStringView text, const MachineModelFlags &flags)
+QString getFWversion(QStringView text, DeviceModel model)
 {
-    const ModelDescriptor &row = modelDescriptor(flags);
+    const ModelDescriptor &row = modelDescriptor(model);
     if (!row.versionInIdentification)
         return {};
     // The model's own code length places the version characters.

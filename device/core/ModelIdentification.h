@@ -1,6 +1,6 @@
 #pragma once
 #include "device/core/CapabilityFlags.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/ModelTable.h"
 
 #include <QString>
@@ -19,7 +19,6 @@ inline constexpr int kMinUsageLogBytesErasedK2 = 32;
 struct ModelIdentification {
     DeviceModel model = DeviceModel::Unknown;
     int codeLength = 0; // length of the matched model code, 0 when unknown
-    MachineModelFlags machineModelFlags;
     CapabilityFlags capabilityFlags;
     int hardwareNumber = 0;
     QString messagePrefix;
@@ -31,7 +30,7 @@ struct ModelIdentification {
 ModelIdentification getWhichMachine(QStringView text, bool k2LogErased);
 
 // Version characters L+2..L+5 of the text on a K6 or K3 (those that exist), else empty.
-QString getFWversion(QStringView text, const MachineModelFlags &flags);
+QString getFWversion(QStringView text, DeviceModel model);
 
 // Caption prefix of a model ("PeloraK5:"), "Pelora:" for Unknown.
 QString captionPrefixOf(DeviceModel model);

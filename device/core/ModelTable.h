@@ -3,7 +3,7 @@
 // rest of the code asks a descriptor instead of testing a model by name. A new model of a known
 // family is one more row of kModelTable.
 #include "device/core/LogDownload.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 #include "device/core/MeasurePointCatalogue.h"
 
 #include <QtGlobal>
@@ -20,6 +20,12 @@ enum class UsageValues {
     ByHardwareNumber,   // F from hardware number 50 on, G below it
 };
 
+class FamilyBackend;
+// The backends of the families; each row points to its own. A new family is one more backend.
+const FamilyBackend &k2FamilyBackend();
+const FamilyBackend &k3k5k6FamilyBackend();
+const FamilyBackend &k4k7FamilyBackend();
+
 // The hardware number from which a K2 reports an AHI value.
 inline constexpr int kK2AhiHardwareNumber = 50;
 
@@ -31,6 +37,7 @@ struct ModelDescriptor {
     const char *code;          // the identification text begins with it
     const char *captionPrefix; // the model's label in messages
     std::optional<ModelFamily> family; // measure-point numbering and settings family
+    const FamilyBackend &(*familyBackend)(); // what the family does its own way; nullptr: unknown
 
     // Therapy.
     bool isCpapGroup;    // capability A: CPAP only, with a detail log
@@ -58,6 +65,12 @@ struct ModelDescriptor {
     bool versionInIdentification;
     std::optional<CardVariant> card; // the settings card the model takes
     int offlineDeviceType;           // row of the offline settings' device list, -1 none
+    bool readOnlyStopped;     // a running device cannot be looked at: its read-out fails
+    bool countsRunningWrites; // the writes to the device while it runs are counted
+
+    // The family's backend; a model the program does not know takes the K1's and K2's, as it
+    // takes their numbering.
+    const FamilyBackend &backend() const { return familyBackend ? familyBackend() : k2FamilyBackend(); }
 
     // A model of the table: only the unknown model has no family.
     bool known() const { return family.has_value(); }
@@ -79,44 +92,45 @@ struct ModelDescriptor {
 
 // clang-format off
 inline constexpr ModelDescriptor kUnknownModel{
-    DeviceModel::Unknown, "", "Pelora:", std::nullopt,
+    DeviceModel::Unknown, "", "Pelora:", std::nullopt, nullptr,
     false, false, false, false, false, false, false, false,
     false, kGenericUsageLog, kUsageCapacity, false, false, false, false,
-    UsageValues::TimesOnly, false, false, std::nullopt, -1};
+    UsageValues::TimesOnly, false, false, std::nullopt, -1, false, false};
 
 inline constexpr ModelDescriptor kModelTable[] = {
-    // model, code, caption prefix, family
+    // model, code, caption prefix, family, its backend
     // cpap group, bi-level, CPAP in every mode, Q-mode, Velvi, backup rate, tidal volume, humidifier level
     // usage log, its kind and bytes, detail log, breath log, clock, detail pressure in byte 12
     // usage values, oximetry, version in identification, card, offline device type
-    {DeviceModel::PeloraK1, "PK1", "PeloraK1:", ModelFamily::K2,
+    // read only when stopped, writes while running counted
+    {DeviceModel::PeloraK1, "PK1", "PeloraK1:", ModelFamily::K2, k2FamilyBackend,
      false, false, false, false, false, false, false, false,
      false, kGenericUsageLog, kUsageCapacity, false, false, false, false,
-     UsageValues::TimesOnly, false, false, std::nullopt, -1},
-    {DeviceModel::PeloraK2, "PK2", "PeloraK2:", ModelFamily::K2,
+     UsageValues::TimesOnly, false, false, std::nullopt, -1, true, false},
+    {DeviceModel::PeloraK2, "PK2", "PeloraK2:", ModelFamily::K2, k2FamilyBackend,
      false, false, true, false, false, false, false, true,
      true, kGenericUsageLogK2, kUsageCapacityK2, false, false, true, false,
-     UsageValues::ByHardwareNumber, false, false, std::nullopt, -1},
-    {DeviceModel::PeloraK3, "PK3", "PeloraK3:", ModelFamily::K3K5K6,
+     UsageValues::ByHardwareNumber, false, false, std::nullopt, -1, false, true},
+    {DeviceModel::PeloraK3, "PK3", "PeloraK3:", ModelFamily::K3K5K6, k3k5k6FamilyBackend,
      true, false, true, false, false, false, false, false,
      true, kGenericUsageLog, kUsageCapacity, true, false, true, false,
-     UsageValues::PressureLeakAndAhi, false, true, CardVariant::C, 0},
-    {DeviceModel::PeloraK4, "PK4", "PeloraK4:", ModelFamily::K4K7,
+     UsageValues::PressureLeakAndAhi, false, true, CardVariant::C, 0, false, false},
+    {DeviceModel::PeloraK4, "PK4", "PeloraK4:", ModelFamily::K4K7, k4k7FamilyBackend,
      true, false, true, false, true, false, false, false,
      true, kGenericUsageLog, kUsageCapacity, true, false, true, true,
-     UsageValues::PressureLeakAndAhi, true, false, CardVariant::A, 0},
-    {DeviceModel::PeloraK5, "PK5", "PeloraK5:", ModelFamily::K3K5K6,
+     UsageValues::PressureLeakAndAhi, true, false, CardVariant::A, 0, false, false},
+    {DeviceModel::PeloraK5, "PK5", "PeloraK5:", ModelFamily::K3K5K6, k3k5k6FamilyBackend,
      false, false, false, true, false, false, false, false,
      true, kGenericUsageLog, kUsageCapacity, true, true, true, false,
-     UsageValues::PressureLeakAndAhi, true, false, CardVariant::B, 1},
-    {DeviceModel::PeloraK6, "PK6", "PeloraK6:", ModelFamily::K3K5K6,
+     UsageValues::PressureLeakAndAhi, true, false, CardVariant::B, 1, false, false},
+    {DeviceModel::PeloraK6, "PK6", "PeloraK6:", ModelFamily::K3K5K6, k3k5k6FamilyBackend,
      false, true, false, false, false, false, false, false,
      true, kGenericUsageLog, kUsageCapacity, true, false, true, false,
-     UsageValues::SingleValueNoAhi, false, true, CardVariant::C, 2},
-    {DeviceModel::PeloraK7, "PK7", "PeloraK7:", ModelFamily::K4K7,
+     UsageValues::SingleValueNoAhi, false, true, CardVariant::C, 2, false, false},
+    {DeviceModel::PeloraK7, "PK7", "PeloraK7:", ModelFamily::K4K7, k4k7FamilyBackend,
      false, true, false, false, false, true, true, false,
      true, kGenericUsageLog, kUsageCapacity, true, false, true, false,
-     UsageValues::SingleValueWithAhi, true, false, CardVariant::A, 3},
+     UsageValues::SingleValueWithAhi, true, false, CardVariant::A, 3, false, false},
 };
 // clang-format on
 
@@ -128,8 +142,6 @@ constexpr const ModelDescriptor &modelDescriptor(DeviceModel model)
             return row;
     return kUnknownModel;
 }
-// The row of the first flag set, as MachineModelFlags::model() reads them.
-inline const ModelDescriptor &modelDescriptor(const MachineModelFlags &flags) { return modelDescriptor(flags.model()); }
 
 // The row whose code begins text (case-sensitive), or nullptr.
 const ModelDescriptor *matchModelCode(QStringView text);

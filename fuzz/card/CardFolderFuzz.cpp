@@ -114,14 +114,14 @@ void checkLoad(data::CardVerdict &&v)
     const device::ModelIdentification id = device::getWhichMachine(v.card.identification, false);
     const data::UsageLogDates dates = data::usageLogDates(v.card.complianceWords);
     data::LoadedDataSet set;
-    set.machineModelFlags = id.machineModelFlags;
+    set.deviceModel = id.model;
     set.capabilityFlags = id.capabilityFlags;
-    set.firmwareVersionText = device::getFWversion(v.card.identification, set.machineModelFlags);
+    set.firmwareVersionText = device::getFWversion(v.card.identification, set.deviceModel);
     data::moveCardIntoDataSet(std::move(v.card), set, true);
     data::ComplianceSettings settings;
     settings.now = kNow;
     data::ComplianceResult decoded =
-        data::decodeCompliance(set.complianceWords, set.complianceByteCount, set.machineModelFlags, set.capabilityFlags, settings);
+        data::decodeCompliance(set.complianceWords, set.complianceByteCount, set.deviceModel, set.capabilityFlags, settings);
     for (const data::SessionRecord &s : decoded.sessionRecords)
         check(insideClock(s.startTime));
     for (double t : decoded.alarmTimes)

@@ -109,7 +109,7 @@ void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, u
 {
     static const char16_t *const kModels[] = {u"PK5 1.00", u"PK7 1.00", u"PK4 1.00", u"PK3 1.24"};
     const device::ModelIdentification model = device::getWhichMachine(kModels[choice & 3], false);
-    set.machineModelFlags = model.machineModelFlags;
+    set.deviceModel = model.model;
     set.capabilityFlags = model.capabilityFlags;
     set.firmwareVersionText = (choice & 4) ? QStringLiteral("1.24") : QString();
     set.detailDataVersion = (choice & 8) ? 33 : 0;
@@ -173,12 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     data::ComplianceSettings settings;
     settings.now = 46000.5;
     data::ComplianceResult decoded = data::decodeCompliance(
-        r.complianceWords, r.complianceByteCount, model.machineModelFlags, model.capabilityFlags, settings);
+        r.complianceWords, r.complianceByteCount, model.model, model.capabilityFlags, settings);
     check(decoded.sessionCount == decoded.sessionRecords.size());
     check(decoded.alarmCount == decoded.alarmTimes.size() && decoded.alarmTimes.size() == decoded.alarmCodes.size());
 
     data::LoadedDataSet set;
-    set.machineModelFlags = model.machineModelFlags;
+    set.deviceModel = model.model;
     set.capabilityFlags = model.capabilityFlags;
     const data::PatientHeader header = r.header;
     const QList<qint32> words = r.complianceWords;

@@ -13,7 +13,7 @@
 #include "data/core/BreathSession.h"
 #include "data/core/DetailSession.h"
 #include "device/core/CapabilityFlags.h"
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 
 namespace reports {
 
@@ -54,7 +54,7 @@ struct DetailDayText {
 };
 
 struct DetailDayModel {
-    device::MachineModelFlags model;
+    device::DeviceModel model = device::DeviceModel::Unknown;
     device::CapabilityFlags capabilities;
     bool oximetry = false;       // the model records oximetry and the data holds it
     int minSessionMinutes = 30;

@@ -15,8 +15,8 @@ namespace {
 QByteArray k7File()
 {
     data::LoadedDataSet set = recording_fixture::k5Recording();
-    set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK7);
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK7;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     set.breathBytes.clear();
     data::PatientHeader h = recording_fixture::k5Header();
     h.firmware = QStringLiteral("PK7 1.02");

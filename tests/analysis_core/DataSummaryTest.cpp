@@ -30,8 +30,8 @@ struct Day {
 data::LoadedDataSet breathSet(const QList<Day> &days)
 {
     data::LoadedDataSet set;
-    set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK5);
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK5;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     data::GraphSeries &g = set.graphSeries;
     for (int i = 0; i < days.size(); ++i) {
         const Day &d = days[i];
@@ -269,8 +269,8 @@ TEST(DataSummary, SelectedDaysRow)
 TEST(DataSummary, SessionRunningOverTheDayStart)
 {
     data::LoadedDataSet set;
-    set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK5);
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK5;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     auto session = [&set](double start, int seconds) {
         data::BreathSession s;
         s.startTime = start;

@@ -19,16 +19,16 @@ using device::ModelDescriptor;
 constexpr double kNow = 45500.5;
 
 // Everything the load shows of a recording decoded as the given model, one text per fact.
-QStringList decodedAs(const ModelDescriptor &model, const device::MachineModelFlags &flags)
+QStringList decodedAs(const ModelDescriptor &model, device::DeviceModel flags)
 {
     data::LoadedDataSet set = recording_fixture::k5Recording();
-    set.machineModelFlags = flags;
+    set.deviceModel = flags;
     set.capabilityFlags = device::CapabilityFlags::derive(model, 0);
 
     data::ComplianceSettings settings;
     settings.now = kNow;
     data::ComplianceResult compliance = data::decodeCompliance(set.complianceWords, set.complianceByteCount,
-                                                               set.machineModelFlags, set.capabilityFlags, settings);
+                                                               set.deviceModel, set.capabilityFlags, settings);
     QStringList out = compliance.eventLog;
     set.takeCompliance(std::move(compliance));
     analysis::PeriodAnalysis period;
@@ -57,9 +57,9 @@ QStringList decodedAs(const ModelDescriptor &model, const device::MachineModelFl
 TEST(NewModel, aK5FamilyRowDecodesAndCountsAsTheK5)
 {
     const QStringList k5 = decodedAs(device::modelDescriptor(DeviceModel::PeloraK5),
-                                     device::MachineModelFlags::forModel(DeviceModel::PeloraK5));
+                                     DeviceModel::PeloraK5);
     // No model flag is set: code that asked for the K5 by name would take another path.
-    const QStringList newModel = decodedAs(new_model::kK5FamilyRow, device::MachineModelFlags{});
+    const QStringList newModel = decodedAs(new_model::kK5FamilyRow, device::DeviceModel::Unknown);
     EXPECT_EQ(newModel, k5);
     // The comparison covers the breath log, the Q-mode response and the oximetry.
     for (const char *shown : {"Brea active 1", "Response active 1", "SpO2Line active 1"})

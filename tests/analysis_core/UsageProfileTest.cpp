@@ -46,7 +46,7 @@ TipContext tipContext(DeviceModel model)
         }
     };
     c.settingsCaption = QStringLiteral("Settings");
-    c.model = device::MachineModelFlags::forModel(model);
+    c.model = device::DeviceModel(model);
     c.capabilities = device::CapabilityFlags::derive(c.model, 0);
     return c;
 }
@@ -99,7 +99,7 @@ TEST(UsageProfileRows, TextsAndColumnsByModel)
     } cases[] = {{DeviceModel::PeloraK5, 6, 3, 4, 5}, {DeviceModel::PeloraK7, 5, -1, 3, 4},
                  {DeviceModel::PeloraK6, 4, -1, 3, -1}, {DeviceModel::PeloraK2, 4, 3, -1, -1}};
     for (const auto &c : cases) {
-        const device::MachineModelFlags m = device::MachineModelFlags::forModel(c.model);
+        const device::DeviceModel m = device::DeviceModel(c.model);
         const ProfileColumns p = ProfileColumns::of(m, device::CapabilityFlags::derive(m, 0));
         EXPECT_EQ(p.count, c.count);
         EXPECT_EQ(p.pressure, c.pressure);
@@ -113,7 +113,7 @@ TEST(UsageProfileRows, TextsAndColumnsByModel)
     days.profilePressure = {9.45f, 0};
     days.profileLeak = {12, 0};
     days.profileAhi = {31, 255};
-    const device::MachineModelFlags k5 = device::MachineModelFlags::forModel(DeviceModel::PeloraK5);
+    const device::DeviceModel k5 = DeviceModel::PeloraK5;
     const ProfileColumns columns = ProfileColumns::of(k5, device::CapabilityFlags::derive(k5, 0));
     EXPECT_EQ(profileRowTexts(days, 0, columns, "dd/MM"), (QStringList{"01/03", "", "01:00", "9.4", "12.0", ">30"}));
     EXPECT_EQ(profileRowTexts(days, 1, columns, "dd/MM"), (QStringList{"02/03", "", "00:00", "--", "--", "--"}));

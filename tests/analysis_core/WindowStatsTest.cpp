@@ -23,8 +23,8 @@ struct BreathSeries {
     explicit BreathSeries(double t0)
         : start(t0)
     {
-        set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK5);
-        set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+        set.deviceModel = device::DeviceModel::PeloraK5;
+        set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
         set.detailDataVersion = 33;
     }
     double timeOf(int point) const { return start + point * 30 * kSecond; }

@@ -18,7 +18,7 @@ inline void readIntoDocument(data::Document &document, const QByteArray &file, c
     EXPECT_EQ(r.status, data::TdfStatus::Ok);
     data::LoadedDataSet &set = document.dataSet();
     const device::ModelIdentification id = device::getWhichMachine(r.header.firmware, false);
-    set.machineModelFlags = id.machineModelFlags;
+    set.deviceModel = id.model;
     set.capabilityFlags = id.capabilityFlags;
     r.moveBodyInto(set);
     document.setPatient(data::Patient::fromHeader(r.header, dateFormat));

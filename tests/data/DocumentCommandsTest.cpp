@@ -207,7 +207,7 @@ TEST_F(TdfOnStubTest, FollowUpShowsWhatTheModelHolds)
         h.firmware = QString::fromLatin1(c.firmware);
         data::LoadedDataSet set;
         const device::ModelIdentification model = device::getWhichMachine(h.firmware, false);
-        set.machineModelFlags = model.machineModelFlags;
+        set.deviceModel = model.model;
         set.capabilityFlags = model.capabilityFlags;
         QList<qint32> words;
         for (quint32 w : DocumentRoadTest::nightWords())
@@ -243,8 +243,8 @@ TEST_F(TdfOnStubTest, EmptyMemoryMessageComesAfterTheLoadingBox)
     data::PatientHeader h;
     h.firmware = QStringLiteral("PK5 1.20");
     data::LoadedDataSet set;
-    set.machineModelFlags.isPeloraK5 = true;
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK5;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     set.loadComplianceWords({qint32(valueWord(T::MODE, 2))}, true);
     set.detailBytes = QByteArray(400001, '\x11');
     set.detailByteCount = 400001;

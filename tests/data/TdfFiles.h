@@ -31,8 +31,8 @@ inline QByteArray k5File()
     using T = data::ComplianceEventType;
     using Tag = data::PatientHeaderTag;
     data::LoadedDataSet set;
-    set.machineModelFlags.isPeloraK5 = true;
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK5;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     set.loadComplianceWords({qint32(valueWord(T::NEWYEAR_INFO, 2008)), qint32(timeWord(T::FAULTAL, 1, 1, 10, 0))}, true);
     set.detailBytes = QByteArray(32, '\x5A');
     set.detailByteCount = 32;

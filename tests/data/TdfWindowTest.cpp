@@ -41,7 +41,7 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_EQ(namedChild<QPlainTextEdit>(*f.Tabpat(), "NotesMemo")->toPlainText(), "line one\nline two");
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->text(), ""); // "Prototype" shows empty
     EXPECT_FALSE(namedChild<QLineEdit>(*f.Tabpat(), "SerialNbEdit")->isReadOnly());
-    EXPECT_TRUE(f.machineModelFlags().isPeloraK2);
+    EXPECT_EQ(f.deviceModel(), device::DeviceModel::PeloraK2);
     EXPECT_EQ(f.loadedDataSet().hardwareNumber, 50);
     EXPECT_EQ(f.configState().messagePrefix, "PeloraK2:");
     EXPECT_EQ(f.loadedDataSet().alarmCount, 1);
@@ -86,13 +86,13 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     ASSERT_EQ(f.ReadTdf(anna), 0);
     EXPECT_EQ(f.DocumentState().currentFile, anna);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Anna");
-    EXPECT_TRUE(f.machineModelFlags().isPeloraK2);
+    EXPECT_EQ(f.deviceModel(), device::DeviceModel::PeloraK2);
     EXPECT_EQ(f.DocumentState().invalidDateCount, 1);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(f.DocumentState().currentFile, bert);
     EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Bert");
-    EXPECT_TRUE(f.machineModelFlags().isPeloraK5);
+    EXPECT_EQ(f.deviceModel(), device::DeviceModel::PeloraK5);
     EXPECT_EQ(script.seen(), 0);
 }
 
@@ -314,7 +314,7 @@ TEST_F(TdfOnStubTest, ClearingReturnsToTheEmptyState)
     EXPECT_FALSE(QFile::exists(clip));
     EXPECT_TRUE(on.clips->files().isEmpty());
     // The model of the data loaded before stays.
-    EXPECT_TRUE(on.document.dataSet().machineModelFlags.isPeloraK2);
+    EXPECT_EQ(on.document.dataSet().deviceModel, device::DeviceModel::PeloraK2);
 }
 
 // Each field of a file's header lands in its own field of the patient page and comes back as

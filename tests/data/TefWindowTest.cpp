@@ -72,7 +72,7 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
                   0)
             << r.road;
         EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat(), "NameEdit")->text(), "Bert") << r.road;
-        EXPECT_TRUE(f.machineModelFlags().isPeloraK5) << r.road;
+        EXPECT_EQ(f.deviceModel(), device::DeviceModel::PeloraK5) << r.road;
         EXPECT_EQ(f.loadedDataSet().complianceWords, expected.complianceWords) << r.road;
         EXPECT_EQ(f.loadedDataSet().eventIndexValues, expected.eventIndexValues) << r.road;
         EXPECT_EQ(f.loadedDataSet().detailBytes, expected.detailBytes) << r.road;

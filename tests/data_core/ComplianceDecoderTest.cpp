@@ -64,7 +64,7 @@ ComplianceResult decode(const Log &log, const char *model = "PK5 1.00", QTime da
 {
     const device::ModelIdentification id = device::getWhichMachine(QString::fromLatin1(model), false);
     const QList<qint32> words = log.words();
-    return decodeCompliance(words, qint32(words.size() * 4), id.machineModelFlags, id.capabilityFlags, settings(dayStart));
+    return decodeCompliance(words, qint32(words.size() * 4), id.model, id.capabilityFlags, settings(dayStart));
 }
 
 double at(int month, int day, int hour, int minute, int second = 0, int year = kYear)
@@ -78,7 +78,7 @@ TEST(ComplianceDecoding, startsAfterTheFirstNewYearInfo)
     words << Log().at(T::START, 1, 2, 10, 0).value(T::NEWYEAR_INFO, 2010).at(T::START, 3, 4, 10, 0).words();
     const auto id = device::getWhichMachine(u"PK5 1.00", false);
     const ComplianceResult r =
-        decodeCompliance(words, qint32(words.size() * 4), id.machineModelFlags, id.capabilityFlags, settings());
+        decodeCompliance(words, qint32(words.size() * 4), id.model, id.capabilityFlags, settings());
     EXPECT_TRUE(r.foundYear);
     EXPECT_EQ(r.eventLog, (QStringList{
                               "0-2008-02.01.2008 10:00:00\t1\tSTART; // Device powered",
@@ -412,18 +412,18 @@ TEST(SessionModes, predicatesFollowTheModel)
 {
     auto flags = [](const char *text) { return device::getWhichMachine(QString::fromLatin1(text), false); };
     const auto k2 = flags("PK2 1.00"), k4 = flags("PK4 1.00"), k5 = flags("PK5 1.00"), k6 = flags("PK6 1.00");
-    EXPECT_EQ(getLoadedDataKind(k6.machineModelFlags, k6.capabilityFlags), 1);
-    EXPECT_EQ(getLoadedDataKind(k4.machineModelFlags, k4.capabilityFlags), 2);
-    EXPECT_EQ(getLoadedDataKind(k5.machineModelFlags, k5.capabilityFlags), 3);
-    EXPECT_EQ(getLoadedDataKind(k2.machineModelFlags, k2.capabilityFlags), 0);
-    EXPECT_TRUE(isBilevelSession(1, k6.machineModelFlags, k6.capabilityFlags));
-    EXPECT_FALSE(isBilevelSession(1, k5.machineModelFlags, k5.capabilityFlags));
-    EXPECT_TRUE(isCpapSession(2, k6.machineModelFlags, k6.capabilityFlags));
-    EXPECT_FALSE(isCpapSession(1, k6.machineModelFlags, k6.capabilityFlags));
-    EXPECT_TRUE(isCpapSession(3, k4.machineModelFlags, k4.capabilityFlags));
-    EXPECT_TRUE(isCpapSession(0, k2.machineModelFlags, k2.capabilityFlags));
-    EXPECT_TRUE(isQmodeSession(3, k5.machineModelFlags, k5.capabilityFlags));
-    EXPECT_FALSE(isQmodeSession(3, k6.machineModelFlags, k6.capabilityFlags));
+    EXPECT_EQ(getLoadedDataKind(k6.model, k6.capabilityFlags), 1);
+    EXPECT_EQ(getLoadedDataKind(k4.model, k4.capabilityFlags), 2);
+    EXPECT_EQ(getLoadedDataKind(k5.model, k5.capabilityFlags), 3);
+    EXPECT_EQ(getLoadedDataKind(k2.model, k2.capabilityFlags), 0);
+    EXPECT_TRUE(isBilevelSession(1, k6.model, k6.capabilityFlags));
+    EXPECT_FALSE(isBilevelSession(1, k5.model, k5.capabilityFlags));
+    EXPECT_TRUE(isCpapSession(2, k6.model, k6.capabilityFlags));
+    EXPECT_FALSE(isCpapSession(1, k6.model, k6.capabilityFlags));
+    EXPECT_TRUE(isCpapSession(3, k4.model, k4.capabilityFlags));
+    EXPECT_TRUE(isCpapSession(0, k2.model, k2.capabilityFlags));
+    EXPECT_TRUE(isQmodeSession(3, k5.model, k5.capabilityFlags));
+    EXPECT_FALSE(isQmodeSession(3, k6.model, k6.capabilityFlags));
 }
 
 } // namespace

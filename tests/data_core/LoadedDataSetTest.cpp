@@ -14,7 +14,7 @@ LoadedDataSet filledK5()
 {
     LoadedDataSet set;
     const device::ModelIdentification id = device::getWhichMachine(u"PK5 1.00", false);
-    set.machineModelFlags = id.machineModelFlags;
+    set.deviceModel = id.model;
     set.capabilityFlags = id.capabilityFlags;
     set.hardwareNumber = 3;
     set.firmwareVersionText = QStringLiteral("1.00");
@@ -61,11 +61,11 @@ TEST(LoadedDataSet, clearingEmptiesTheLogsAndKeepsTheModel)
     set.clearPrevInfo();
 
     LoadedDataSet expected; // the start values, but the model of the data loaded before
-    expected.machineModelFlags = set.machineModelFlags;
+    expected.deviceModel = set.deviceModel;
     expected.capabilityFlags = set.capabilityFlags;
     expected.firmwareVersionText = QStringLiteral("1.00");
     expected.detailDataVersion = 32;
-    EXPECT_TRUE(set.machineModelFlags.isPeloraK5);
+    EXPECT_EQ(set.deviceModel, device::DeviceModel::PeloraK5);
     EXPECT_TRUE(set.hasOximetryData());
     EXPECT_EQ(set.hardwareNumber, 0);
     EXPECT_FALSE(set.eventIndexValues.has_value());
@@ -85,7 +85,7 @@ TEST(LoadedDataSet, clearingEmptiesTheLogsAndKeepsTheModel)
 
     set.clearPrevInfo(); // twice equals once
     EXPECT_TRUE(set.complianceWords.isEmpty());
-    EXPECT_TRUE(set.machineModelFlags.isPeloraK5);
+    EXPECT_EQ(set.deviceModel, device::DeviceModel::PeloraK5);
 }
 
 TEST(LoadedDataSet, deviceWordsGetOneIndexValueEach)

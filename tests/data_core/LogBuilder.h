@@ -142,8 +142,8 @@ inline data::SessionRecord complianceSession(double t, int durationSeconds = 8 *
 inline data::LoadedDataSet dataSet(device::DeviceModel model, QList<data::SessionRecord> sessions = {})
 {
     data::LoadedDataSet set;
-    set.machineModelFlags = device::MachineModelFlags::forModel(model);
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel(model);
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     for (qsizetype i = 0; i < sessions.size(); ++i)
         sessions[i].sessionNumber = qint32(i + 1);
     set.sessionCount = qint32(sessions.size());

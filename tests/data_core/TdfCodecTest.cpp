@@ -24,7 +24,7 @@ LoadedDataSet modelSet(const char *idText)
 {
     LoadedDataSet set;
     const device::ModelIdentification id = device::getWhichMachine(QString::fromLatin1(idText), false);
-    set.machineModelFlags = id.machineModelFlags;
+    set.deviceModel = id.model;
     set.capabilityFlags = id.capabilityFlags;
     return set;
 }
@@ -448,15 +448,15 @@ TEST(TdfWriter, headerLinesRoundTrip)
 TEST(TdfWriter, blocksFollowTheModel)
 {
     LoadedDataSet set = fullK5Set();
-    set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK3);
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK3;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     TdfReadResult r = readTdf(*encodeTdf(PatientHeader{}, set), true);
     EXPECT_EQ(r.status, TdfStatus::Ok);
     EXPECT_EQ(r.detailByteCount, 64);
     EXPECT_EQ(r.breathByteCount, 0); // breath only on a K5
 
-    set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK2);
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK2;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     const QByteArray k2 = *encodeTdf(PatientHeader{}, set);
     EXPECT_EQ(k2.size(), 27 * 2 + 6 + 16 + 16 + 2); // header, index block, words, end
 }

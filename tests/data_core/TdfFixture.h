@@ -118,8 +118,8 @@ inline QByteArray k5FileWithZeroDetail(int detailBytes = 4096)
     h.patientName = QStringLiteral("Bert");
     h.firmware = QStringLiteral("PK5 1.20");
     data::LoadedDataSet set;
-    set.machineModelFlags.isPeloraK5 = true;
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.deviceModel = device::DeviceModel::PeloraK5;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
     set.loadComplianceWords({1, 2, 3, 4}, true);
     set.detailBytes = QByteArray(detailBytes, '\0');
     set.detailByteCount = detailBytes;

@@ -22,6 +22,7 @@
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
+#include "device/core/family/K2Family.h"
 #include "device/core/ModelIdentification.h"
 
 namespace device_link_core_test {

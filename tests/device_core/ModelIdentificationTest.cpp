@@ -24,11 +24,11 @@ TEST_P(ModelTable, identifiesTheModelAndItsFacts)
     const IdCase &c = GetParam();
     const ModelIdentification id = getWhichMachine(QString::fromLatin1(c.text), false);
     EXPECT_EQ(id.model, c.model);
-    EXPECT_EQ(id.machineModelFlags, MachineModelFlags::forModel(c.model));
+    EXPECT_EQ(id.model, DeviceModel(c.model));
     EXPECT_EQ(id.messagePrefix, QString::fromLatin1(c.prefix));
     EXPECT_EQ(id.minUsageLogBytes.value_or(-1), c.minUsage);
     EXPECT_EQ(id.hardwareNumber, c.hardwareNumber);
-    EXPECT_EQ(getFWversion(QString::fromLatin1(c.text), id.machineModelFlags), QString::fromLatin1(c.firmware));
+    EXPECT_EQ(getFWversion(QString::fromLatin1(c.text), id.model), QString::fromLatin1(c.firmware));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include "device/core/DownloadPlanner.h"
 #include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
+#include "device/core/family/FamilyBackend.h"
 
 namespace model_table_test {
 
@@ -14,12 +15,15 @@ TEST(ModelTable, everyRowIsFoundByItsModelAndItsCode)
 {
     for (const ModelDescriptor &row : kModelTable) {
         EXPECT_EQ(&modelDescriptor(row.model), &row) << row.code;
-        EXPECT_EQ(&modelDescriptor(MachineModelFlags::forModel(row.model)), &row) << row.code;
+        EXPECT_EQ(&modelDescriptor(DeviceModel(row.model)), &row) << row.code;
         EXPECT_EQ(matchModelCode(QString::fromLatin1(row.code) + QStringLiteral(" 1.20")), &row) << row.code;
         EXPECT_EQ(getWhichMachine(QString::fromLatin1(row.code), false).capabilityFlags.descriptor, &row) << row.code;
         EXPECT_EQ(modelFamilyOf(row.model), row.family) << row.code;
+        ASSERT_TRUE(row.familyBackend) << row.code;
+        EXPECT_EQ(row.backend().numbering(), row.family) << row.code;
     }
     EXPECT_EQ(&modelDescriptor(DeviceModel::Unknown), &kUnknownModel);
+    EXPECT_FALSE(kUnknownModel.familyBackend);
     EXPECT_EQ(&CapabilityFlags{}.model(), &kUnknownModel);
 }
 

@@ -11,16 +11,16 @@ inline constexpr auto kK7FamilyModel = device::DeviceModel(int(device::DeviceMod
 
 // clang-format off
 inline constexpr device::ModelDescriptor kK5FamilyRow{
-    kK5FamilyModel, "PK9", "PeloraK9:", device::ModelFamily::K3K5K6,
+    kK5FamilyModel, "PK9", "PeloraK9:", device::ModelFamily::K3K5K6, device::k3k5k6FamilyBackend,
     false, false, false, true, false, false, false, false,
     true, device::kGenericUsageLog, device::kUsageCapacity, true, true, true, false,
-    device::UsageValues::PressureLeakAndAhi, true, false, device::CardVariant::B, 1};
+    device::UsageValues::PressureLeakAndAhi, true, false, device::CardVariant::B, 1, false, false};
 
 inline constexpr device::ModelDescriptor kK7FamilyRow{
-    kK7FamilyModel, "PK8", "PeloraK8:", device::ModelFamily::K4K7,
+    kK7FamilyModel, "PK8", "PeloraK8:", device::ModelFamily::K4K7, device::k4k7FamilyBackend,
     false, true, false, false, false, true, true, false,
     true, device::kGenericUsageLog, device::kUsageCapacity, true, false, true, false,
-    device::UsageValues::SingleValueWithAhi, true, false, device::CardVariant::A, 3};
+    device::UsageValues::SingleValueWithAhi, true, false, device::CardVariant::A, 3, false, false};
 // clang-format on
 
 } // namespace new_model

@@ -16,13 +16,13 @@ void cmdProfile(InspectContext &context, const QStringList &arguments)
 {
     InspectContext::requireArguments(arguments, 1, "profile", "FILE.tdf");
     const InspectDocument doc = loadTdfDocument(context, arguments.first());
-    const analysis::ProfileColumns columns = analysis::ProfileColumns::of(doc.set.machineModelFlags, doc.set.capabilityFlags);
+    const analysis::ProfileColumns columns = analysis::ProfileColumns::of(doc.set.deviceModel, doc.set.capabilityFlags);
     TranslationContext ctx;
     ctx.capabilityB = doc.set.capabilityFlags.isBilevelGroup;
     ctx.capabilityE = doc.set.capabilityFlags.hasPressureAndLeak;
     ctx.capabilityF = doc.set.capabilityFlags.hasAhiSingleValue;
     ctx.capabilityH = doc.set.capabilityFlags.hasAhi;
-    ctx.model = int(doc.set.machineModelFlags.model());
+    ctx.model = int(doc.set.deviceModel);
     QStringList header(columns.count);
     const QStringList heads = usageProfileTexts(context.texts(), ctx).heads;
     for (int c = 0; c < heads.size() && c < header.size(); ++c)

@@ -40,13 +40,13 @@ data::TdfMessageTexts messageTexts(const InspectContext &context, const QString 
 void identify(InspectDocument &doc, const QString &identification)
 {
     const device::ModelIdentification id = device::getWhichMachine(identification, false);
-    doc.set.machineModelFlags = id.machineModelFlags;
+    doc.set.deviceModel = id.model;
     doc.set.capabilityFlags = id.capabilityFlags;
     doc.set.hardwareNumber = id.hardwareNumber;
     if (!id.messagePrefix.isEmpty())
         doc.messagePrefix = id.messagePrefix;
     doc.minUsageLogBytes = id.minUsageLogBytes.value_or(doc.minUsageLogBytes);
-    doc.set.firmwareVersionText = device::getFWversion(identification, doc.set.machineModelFlags);
+    doc.set.firmwareVersionText = device::getFWversion(identification, doc.set.deviceModel);
 }
 
 // The load as the main window runs it after reading the data.

@@ -47,16 +47,16 @@ TEST_F(ReportRoomTest, GuideColumnsFollowTheLoadedData)
     };
     int plainImages = 0;
     for (const Case &c : {Case{"none", 610, false}, Case{"K5 breath", 525, true}, Case{"K6 detail", 585, true}}) {
-        set.machineModelFlags = device::MachineModelFlags{};
+        set.deviceModel = device::DeviceModel::Unknown;
         set.breathByteCount = set.detailByteCount = 0;
         if (QLatin1String(c.data) == QLatin1String("K5 breath")) {
-            set.machineModelFlags.isPeloraK5 = true;
+            set.deviceModel = device::DeviceModel::PeloraK5;
             set.breathByteCount = 8;
         } else if (QLatin1String(c.data) == QLatin1String("K6 detail")) {
-            set.machineModelFlags.isPeloraK6 = true;
+            set.deviceModel = device::DeviceModel::PeloraK6;
             set.detailByteCount = 8;
         }
-        set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+        set.capabilityFlags = device::CapabilityFlags::derive(set.deviceModel, 0);
         const QString path = dir.filePath("guide.pdf");
         ASSERT_TRUE(shell::writeUserGuide(guideParts(f), path)) << c.data;
         const auto info = pdfInfo(path);

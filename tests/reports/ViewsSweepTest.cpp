@@ -287,7 +287,7 @@ protected:
         const views_oracle::Model &m = m_logs.model;
         EXPECT_EQ(grid->columnCount(), 3 + int(m.pressureColumn) + int(m.leakColumn) + int(m.ahiColumn));
         EXPECT_EQ(grid->rowCount(), days.profileDayCount + 1);
-        const analysis::ProfileColumns columns = analysis::ProfileColumns::of(v.dataSet.machineModelFlags, v.dataSet.capabilityFlags);
+        const analysis::ProfileColumns columns = analysis::ProfileColumns::of(v.dataSet.deviceModel, v.dataSet.capabilityFlags);
         QStringList rows, expectedRows;
         for (int d = 0; d < days.profileDayCount; ++d)
             rows << analysis::profileRowTexts(days, d, columns, v.texts.languageDateFormat).join(QLatin1Char(' '))

@@ -67,7 +67,7 @@ data::DetailDay day1()
 DetailDayModel model(device::DeviceModel m, bool oximetry = false)
 {
     DetailDayModel dm;
-    dm.model = device::MachineModelFlags::forModel(m);
+    dm.model = device::DeviceModel(m);
     dm.capabilities = device::CapabilityFlags::derive(dm.model, 0);
     dm.oximetry = oximetry;
     return dm;

@@ -251,7 +251,7 @@ TEST(DocumentCommandsAlone, OpenReadsTheChosenFileIntoTheDocument)
     EXPECT_EQ(namedChild<QLineEdit>(*on.set.patient, "NameEdit")->text(), expected.header.patientName);
     EXPECT_EQ(on.patientLabel->text(), expected.header.patientName);
     EXPECT_EQ(on.serialLabel->text(), expected.header.serialNumber);
-    EXPECT_TRUE(on.document.dataSet().machineModelFlags.isPeloraK5);
+    EXPECT_EQ(on.document.dataSet().deviceModel, device::DeviceModel::PeloraK5);
     EXPECT_EQ(on.stub.state.messagePrefix, QStringLiteral("PeloraK5:"));
     EXPECT_GT(on.document.dataSet().sessionCount, 0);
     EXPECT_TRUE(on.tabShown(on.set.patient));

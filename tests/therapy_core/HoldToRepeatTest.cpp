@@ -15,7 +15,7 @@ namespace {
 struct HeldRig : Rig {
     HeldRig(M model, std::map<int, qint32> points, int mode) : Rig(model, std::move(points)), buttons(controller, shared)
     {
-        shared.deviceModelFlags = device::MachineModelFlags::forModel(model);
+        shared.deviceModel = device::DeviceModel(model);
         shared.deviceMode = mode;
         shared.modelCaption = captionOf(model);
         readOut();

@@ -19,8 +19,8 @@ using M = DeviceModel;
 
 namespace {
 
-// The settings session opens on a device of the new row (no model flag of its own to set) and
-// reads it as its family; a step of its Q-mode minimum is planned with the row's numbering and
+// The settings session opens on a device of the new row (the shared state holds the row's own
+// model) and reads it as its family; a step of its Q-mode minimum is planned with the row's numbering and
 // limits and written; its online view and card readers follow the row too.
 TEST(NewModelRow, IsReadPlannedAndWrittenAsItsFamily)
 {
@@ -32,7 +32,7 @@ TEST(NewModelRow, IsReadPlannedAndWrittenAsItsFamily)
     const Effects read = rig.controller.getProgram(rig.view);
     EXPECT_TRUE(messages(read).isEmpty()) << messages(read).join(' ').toStdString();
     EXPECT_EQ(&rig.controller.row(), &new_model::kK5FamilyRow);
-    EXPECT_EQ(rig.shared.deviceModelFlags, device::MachineModelFlags{});
+    EXPECT_EQ(rig.shared.deviceModel, new_model::kK5FamilyModel);
     EXPECT_EQ(rig.view.edits.text(E::PMin), "19.5");
     EXPECT_EQ(rig.view.edits.value(E::PMin), 195);
     rig.link.clearJournal();

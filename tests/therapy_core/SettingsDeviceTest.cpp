@@ -44,7 +44,7 @@ TEST_F(SettingsOnDevice, K6ReadOutAndIpapWrite)
 TEST_F(SettingsOnDevice, K2WritesItsThreeValuesAndApplies)
 {
     start(devsim::Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}, {43, 3}});
-    shared.deviceModelFlags = device::MachineModelFlags::forModel(M::PeloraK2);
+    shared.deviceModel = device::DeviceModel(M::PeloraK2);
     readOut();
     showValue(view.edits, E::PMin, QStringLiteral("9.5"));
     showValue(view.edits, E::PStart, QStringLiteral("4"));
@@ -179,7 +179,7 @@ TEST_F(SettingsOnDevice, APressureOutOfOrderWithTheDeviceIsNotWritten)
         points.insert({{19, c.mode}, {20, 2}, {86, 0}, {36, 0}});
         start(c.model, points);
         shared.deviceMode = c.mode;
-        shared.deviceModelFlags = device::MachineModelFlags::forModel(M(int(c.model)));
+        shared.deviceModel = device::DeviceModel(M(int(c.model)));
         shared.modelCaption = QStringLiteral("PeloraK%1:").arg(int(c.model));
         view = {};
         readOut();

@@ -26,7 +26,7 @@ std::map<int, qint32> stoppedDevice(M model, int mode)
 
 void identifyAs(Rig &rig, M model, int mode)
 {
-    rig.shared.deviceModelFlags = device::MachineModelFlags::forModel(model);
+    rig.shared.deviceModel = device::DeviceModel(model);
     rig.shared.deviceMode = mode;
 }
 
@@ -120,7 +120,7 @@ TEST(SettingsSession, TheIdentifiedRowIsTheModelOfTheSessionAndTheSettingsModel)
     controller.getProgram(view);
     EXPECT_EQ(&controller.row(), &device::modelDescriptor(M::PeloraK5));
     EXPECT_EQ(&controller.settingsModel().row(), &device::modelDescriptor(M::PeloraK5));
-    EXPECT_TRUE(shared.deviceModelFlags.isPeloraK5);
+    EXPECT_EQ(shared.deviceModel, device::DeviceModel::PeloraK5);
     EXPECT_EQ(shared.modelCaption, "PeloraK5:");
     // Read as a K5 in Q-mode: its minimum, maximum and ramp start.
     EXPECT_EQ(view.edits.text(SettingEdit::PMax), "10");

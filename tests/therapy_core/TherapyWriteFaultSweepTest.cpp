@@ -475,7 +475,7 @@ bool Sweep::startOnce()
     m_controller->setPortCaption(m_port);
     // The window's opening begins its work: the device its read-out finds is the one it is for.
     session().beginWork();
-    m_shared.deviceModelFlags = device::MachineModelFlags::forModel(model());
+    m_shared.deviceModel = device::DeviceModel(model());
     m_shared.deviceMode = m_device.points.count(19) ? m_device.points.at(19) : 0;
     // The window's read-out: the panel's session, then the settings read.
     if (session().open(m_port)) {

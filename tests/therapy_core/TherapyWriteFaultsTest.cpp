@@ -22,7 +22,7 @@ protected:
     void start(devsim::Model model, std::map<int, qint32> points)
     {
         SettingsOnDevice::start(model, points);
-        shared.deviceModelFlags = device::MachineModelFlags::forModel(modelOf(model));
+        shared.deviceModel = device::DeviceModel(modelOf(model));
         const device::ModelDescriptor &row = device::modelDescriptor(modelOf(model));
         shared.deviceMode = points.count(19) ? points.at(19) : (row.inK2Family() ? 0 : 2);
         const Effects fx = controller->getProgram(view);

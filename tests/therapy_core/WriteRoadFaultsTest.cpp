@@ -33,7 +33,7 @@ public:
         qmode = QmodeRestore{};
         view = SettingsView{};
         const M m = M(int(model));
-        shared.deviceModelFlags = device::MachineModelFlags::forModel(m);
+        shared.deviceModel = device::DeviceModel(m);
         shared.deviceMode = points.count(19) ? points.at(19) : 2;
         view.selectedChoice = shared.deviceMode == 1 || shared.deviceMode == 3 ? ModeChoice::Bilevel : ModeChoice::Cpap;
         // The K4's choices show its Velvi setting.

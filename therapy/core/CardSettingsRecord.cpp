@@ -144,8 +144,8 @@ CardRecordRead cardRecordFromDevice(const device::ModelDescriptor &row, const QS
         return result;
     SettingsReaders r(row, readPoint);
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
-    const SettingsPoints &k4k7 = settingsPoints(ModelFamily::K4K7);
+    const SettingsPoints &q = qmodePoints();
+    const SettingsPoints &k4k7 = velviAndBackupRatePoints();
     CardBytes bytes;
     CardSettingsRecord rec;
     rec.variant = *row.card;

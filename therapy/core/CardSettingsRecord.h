@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "device/core/ModelTable.h"
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 #include "therapy/core/SettingsReaders.h"
 
 namespace therapy {

@@ -54,12 +54,12 @@ DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool
     if (!d)
         return w;
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &q = qmodePoints();
     // In device units as the write routines convert them; a K4's Velvi level is not scaled.
     const qint32 main = qint32(d->mainPressure * 10.0f), rampStart = qint32(d->rampStart * 10.0f);
     const qint32 rampTime = qint32(d->rampTime);
     const qint32 second = row.hasVelvi ? qint32(d->secondPressure) : qint32(d->secondPressure * 10.0f);
-    if (row.inK2Family()) {
+    if (row.known() && row.backend().stagesSettings()) {
         if (!locked)
             w.others = {{pt.cpapPressureWrite, main}, {pt.cpapRampStartWrite, rampStart}, {pt.rampTimeWrite, rampTime}};
         return w;

@@ -22,7 +22,7 @@ int decodeBreathRate(qint32 point) { return int(std::floor(float(point) * 0.1f))
 
 bool hasOnlineView(const device::ModelDescriptor &row)
 {
-    return row.known() && !row.inK2Family();
+    return row.known() && row.backend().hasSwitchesAndOnlineView();
 }
 
 std::optional<OnlineSample> readOnlineSample(SettingsLink &link, const device::ModelDescriptor &row)

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 #include "therapy/core/SettingsLink.h"
 
 namespace therapy {

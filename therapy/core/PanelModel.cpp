@@ -10,31 +10,10 @@ namespace therapy {
 
 namespace {
 
-constexpr int kBilevel = 1, kCpap = 2, kQmode = 3;
+constexpr int kBilevel = 1, kQmode = 3;
 
 // The mode whose values stand in the window: its values are read with it and shown in its rows.
 bool valuesFollowMode(const device::ModelDescriptor &row) { return !row.hasVelvi && (row.isBilevel || row.hasQmode); }
-
-// The points of the pressures a read-out reads, as readFamilyValues asks for them by mode.
-struct PressurePoints {
-    int pressure = kNoPoint, rampStart = kNoPoint, second = kNoPoint;
-};
-
-PressurePoints pressurePointsRead(const device::ModelDescriptor &row, const SettingsPoints &pt, int mode)
-{
-    if (row.inK2Family())
-        return {pt.cpapPressureRead, pt.cpapRampStartRead, kNoPoint};
-    if (row.hasVelvi)
-        return {pt.cpapPressureRead, pt.cpapRampStartRead, pt.velviLevel};
-    if (mode == kBilevel && (row.family == ModelFamily::K3K5K6 || row.isBilevel))
-        return {pt.ipap, pt.bilevelRampStart, pt.epap};
-    if (mode == kQmode && row.family == ModelFamily::K3K5K6)
-        return row.hasQmode ? PressurePoints{pt.qmodeMinPressure, pt.qmodeRampStart, pt.qmodeMaxPressure} : PressurePoints{};
-    // The K4/K7 family reads no pressure in a mode it does not know.
-    if (row.family == ModelFamily::K4K7 && mode != kCpap)
-        return {};
-    return {pt.cpapPressureRead, pt.cpapRampStartRead, kNoPoint};
-}
 
 } // namespace
 
@@ -61,10 +40,11 @@ SettingsModel settingsModelFromReadout(const device::ModelDescriptor &row, const
     put(pt.rampState, r.rampState);
     put(pt.lock, r.lock);
     put(pt.remainingRampTime, r.remainingRampTime);
-    if (row.family == ModelFamily::K4K7)
+    const device::FamilyBackend &family = row.backend();
+    if (family.readsModeWithValues())
         put(pt.mode, r.modePoint);
-    const int mode = row.family == ModelFamily::K4K7 ? (row.isBilevel ? r.modePoint.value_or(0) : 0) : p.mode.value_or(0);
-    const PressurePoints pressures = pressurePointsRead(row, pt, mode);
+    const int mode = family.modeOfValues(row, p.mode, r.modePoint);
+    const device::PressurePoints pressures = family.pressurePointsRead(row, mode);
     put(pressures.pressure, r.pressure);
     put(pressures.rampStart, r.rampStart);
     put(pressures.second, row.hasVelvi ? r.velviLevel : r.epapOrMaximum);
@@ -77,7 +57,7 @@ SettingsModel settingsModelFromReadout(const device::ModelDescriptor &row, const
         put(pt.backupRate, r.backupRate);
         put(pt.riseTime, r.riseTime);
     }
-    if (!row.inK2Family())
+    if (family.hasSwitchesAndOnlineView())
         put(pt.rampState, p.rampStateAgain);
     return m;
 }

@@ -6,13 +6,13 @@ namespace therapy {
 
 QList<int> pressureChain(const device::ModelDescriptor &row, int mode)
 {
-    if (!row.known() || row.inK2Family())
+    if (!row.known() || row.backend().stagesSettings())
         return {};
     const SettingsPoints &pt = settingsPoints(row);
     if (mode == 1)
         return {pt.bilevelRampStart, pt.epap, pt.ipap};
     if (mode == 3) {
-        const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+        const SettingsPoints &q = qmodePoints();
         return {q.qmodeRampStart, q.qmodeMinPressure, q.qmodeMaxPressure};
     }
     return {pt.cpapRampStartWrite, pt.cpapPressureWrite};

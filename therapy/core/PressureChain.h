@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "device/core/PointWrites.h"
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 
 namespace therapy {
 

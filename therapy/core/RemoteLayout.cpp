@@ -565,7 +565,7 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
 ModeLayoutRows modeLayoutRows(const device::ModelDescriptor &d, int deviceMode)
 {
     ModeLayoutRows r;
-    if (d.inK2Family()) {
+    if (d.known() && d.backend().stagesSettings()) {
         r.memoryGroups = d.hasUsageLog;
         r.saveOnCard = false;
     } else if (d.hasVelvi) {

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 #include "therapy/core/SettingsEdits.h"
 
 namespace therapy {

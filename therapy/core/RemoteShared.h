@@ -3,13 +3,13 @@
 // the remote unit keeps its globals: one instance of each, reached through the functions below.
 #include <QString>
 
-#include "device/core/MachineModelFlags.h"
+#include "device/core/DeviceModel.h"
 
 namespace therapy {
 
 // State the two halves of the remote window share.
 struct RemoteShared {
-    device::MachineModelFlags deviceModelFlags;
+    device::DeviceModel deviceModel = device::DeviceModel::Unknown;
     QString modelCaption;
     int measurePointCount = 0;
     int deviceMode = 0; // 1 bi-level, 2 CPAP, 3 Q-mode; 0 not read

@@ -56,8 +56,8 @@ std::optional<LimitRange> pointRange(const device::ModelDescriptor &row, int poi
     if (!row.known() || point == kNoPoint)
         return std::nullopt;
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
-    const bool k2Family = row.inK2Family();
+    const SettingsPoints &q = qmodePoints();
+    const bool k2Family = row.backend().stagesSettings();
     for (int p : {pt.cpapPressureRead, pt.cpapPressureWrite, pt.cpapRampStartRead, pt.cpapRampStartWrite})
         if (point == p)
             return pressures(kPressureHigh);

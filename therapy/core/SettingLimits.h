@@ -3,7 +3,7 @@
 // step buttons move a value inside it and a write plan refuses a chosen value outside it.
 #include <optional>
 
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 #include "therapy/core/SettingsEdits.h"
 
 namespace therapy {

@@ -34,7 +34,7 @@ SettingsController::ModelSet SettingsController::rowsWith(bool (*facts)(const de
 
 bool SettingsController::isK3toK7() const
 {
-    return m_row->known() && !m_row->inK2Family();
+    return m_row->known() && m_row->backend().hasSwitchesAndOnlineView();
 }
 
 // ---- session ----
@@ -49,7 +49,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_row = &device::kUnknownModel;
     // The flags name the device this session identifies and no other: a flag an earlier
     // session left would make the window take that model.
-    m_shared.deviceModelFlags.clear();
+    m_shared.deviceModel = device::DeviceModel::Unknown;
     // Once another device was found, the operation's later sessions do not open the port.
     if (m_otherDeviceFound) {
         m_row = &m_settings.row();
@@ -68,7 +68,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     // The window is for the device its values were read from: another found on the port is
     // named, and nothing is read from it, written to it or kept of it.
     if (identity.measurePointCount > 0 && m_settings.identified() && !m_settings.readFrom(*m_row, identity.serial)) return refuseOtherDevice(identity, view); // guard: another device than the window's
-    m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
+    m_shared.deviceModel = m_row->model;
     // The first device read is the window's.
     if (!m_settings.identified())
         m_settings = SettingsModel(*m_row, identity.serial);
@@ -227,7 +227,7 @@ void SettingsController::reportFailure()
 QString SettingsController::pointName(int point) const
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &q = qmodePoints();
     const int mode = m_shared.deviceMode;
     // A K1/K2 reads its values under other points than it writes them.
     if (point == pt.cpapPressureRead)
@@ -381,7 +381,7 @@ void SettingsController::doGetProgram(SettingsView &view)
         return;
     }
     keepSettingsRead();
-    if (family() != ModelFamily::K2)
+    if (!family().stagesSettings())
         m_shared.deviceMode = r.mode;
     if (r.newLayout)
         layout(*r.newLayout, view);
@@ -412,7 +412,7 @@ void SettingsController::keepSettingsRead()
 void SettingsController::readSettings(int remembered, SettingsRead &r)
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &q = qmodePoints();
     auto shown = [&](int point, SettingEdit edit, const std::function<QString(qint32)> &text) {
         qint32 v = 0;
         if (read(point, v))
@@ -421,7 +421,7 @@ void SettingsController::readSettings(int remembered, SettingsRead &r)
     const auto tenths = [](qint32 v) { return formatTenths(v); };
     const auto whole = [](qint32 v) { return QString::number(v); };
     const auto level = [this](qint32 v) { return levelText(v, m_row->hasHumidifierLevel, m_texts.stringOff); };
-    if (family() == ModelFamily::K2) {
+    if (family().stagesSettings()) {
         qint32 rampState = 0;
         read(pt.rampState, rampState);
         shown(pt.cpapPressureRead, SettingEdit::PMin, tenths);
@@ -547,7 +547,7 @@ bool SettingsController::doProgram(SettingsView &view, ProgramValues v)
     v.focus = view.activeControl;
     if (v.secondInCmH2O)
         v.second = m_row->hasVelvi ? qint32(*v.secondInCmH2O) : qint32(*v.secondInCmH2O * 10.0f);
-    if (family() == ModelFamily::K2) {
+    if (family().stagesSettings()) {
         writeFailed = programK2(view, v, asShown, lock, lockRead, closing);
     } else {
         const SettingsPoints &pt = points();
@@ -648,7 +648,7 @@ bool SettingsController::programUnlocked(const SettingsView &view, const Program
                                          const SettingsModel &asShown)
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &q = qmodePoints();
     const int mode = m_justRead.mode().value_or(0);
     SettingsChange change;
     change.chainMode = valuesFollowMode() ? shownMode : mode;
@@ -831,7 +831,7 @@ SettingsController::Start SettingsController::refuseOtherDevice(const DeviceIden
         showAsHeld(*view);
     // The window keeps its own device: its model's flag, its values.
     m_row = &m_settings.row();
-    m_shared.deviceModelFlags = device::MachineModelFlags::forModel(m_row->model);
+    m_shared.deviceModel = m_row->model;
     m_justRead = SettingsModel(*m_row, m_settings.serial());
     closeSession();
     otherDeviceFound(identity.name());
@@ -942,7 +942,7 @@ void SettingsController::keepForQmodeRestore(const QList<PointWrite> &written)
     // A value the user set while the restore is pending stands: the restore leaves it.
     if (!m_qmode.pending)
         return;
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &q = qmodePoints();
     for (const PointWrite &w : written) {
         if (w.point == q.qmodeMinPressure)
             m_qmode.savedMinPressure = m_qmode.carriedMinPressure = w.value;
@@ -975,7 +975,7 @@ bool hasBackupRateRow(const device::ModelDescriptor &row) { return row.hasBackup
 // Every model with a humidifier level: the K3..K7 and the K2 family's model that has one.
 bool hasHumidifierLevelRow(const device::ModelDescriptor &row)
 {
-    return row.known() && (row.hasHumidifierLevel || !row.inK2Family());
+    return row.known() && (row.hasHumidifierLevel || row.backend().hasSwitchesAndOnlineView());
 }
 
 } // namespace
@@ -984,7 +984,8 @@ bool SettingsController::doProgramTrigger(SettingsView &view, int value)
 {
     view.edits.paintWindow({SettingEdit::TrigI});
     const SessionOptions o{rowsWith(isBilevelRow)};
-    return lockGuardedWrite(view, o, settingsPoints(ModelFamily::K3K5K6).lock, true, [&] {
+    // The lock as the bi-level models number it, whatever row the session starts from.
+    return lockGuardedWrite(view, o, qmodePoints().lock, true, [&] {
         return routineChange(shownModeOf(m_shared.deviceMode), shownRunningOf(view), {{points().inspTrigger, value}});
     });
 }
@@ -994,7 +995,7 @@ bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int ba
     view.edits.paintWindow(kPK7SettingEdits);
     // Only a model with the K7's bi-level settings takes them, numbered as its own row numbers
     // them; a locked device gets nothing, silently.
-    return lockGuardedWrite(view, {rowsWith(hasBackupRateRow)}, settingsPoints(ModelFamily::K4K7).lock,
+    return lockGuardedWrite(view, {rowsWith(hasBackupRateRow)}, velviAndBackupRatePoints().lock,
                             false, [&] {
                                 const SettingsPoints &pt = points();
                                 QList<PointWrite> writes{{pt.expTrigger, exp}};

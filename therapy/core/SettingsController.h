@@ -13,7 +13,7 @@
 
 #include "therapy/core/CardSettingsRecord.h"
 #include "therapy/core/DeliverySettings.h"
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 #include "therapy/core/PressureChain.h"
 #include "therapy/core/RemoteShared.h"
 #include "therapy/core/SettingsEdits.h"
@@ -315,7 +315,7 @@ private:
     // The window lays the values out by the mode (Q-mode, bi-level): a mode changed on the
     // device changes what they mean.
     bool valuesFollowMode() const { return m_row->hasQmode || m_row->isBilevel; }
-    ModelFamily family() const { return m_row->family.value_or(ModelFamily::K2); }
+    const device::FamilyBackend &family() const { return m_row->backend(); }
     const SettingsPoints &points() const { return settingsPoints(*m_row); }
 
     SettingsLink &m_link;

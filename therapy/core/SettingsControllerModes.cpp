@@ -69,7 +69,7 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
 {
     const bool running = display == Display::OnOffRunning || display == Display::DeliveryRunning;
     const bool onOff = display == Display::OnOffRunning || display == Display::OnOffStopped;
-    const bool k2Family = m_row->inK2Family();
+    const bool k2Family = m_row->known() && family().stagesSettings();
     if (onOff)
         emitState(EffectKind::OnOffButtonActive, running);
     enable(ControlGroup::TimeSetting, !running && m_row->hasClock);
@@ -278,7 +278,7 @@ bool SettingsController::pressureAdjustmentPeloraK5(SettingsView &view, int show
 
 bool SettingsController::restoreQmode()
 {
-    const SettingsPoints &pt = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &pt = qmodePoints();
     qint32 unused = 0;
     for (int point : {pt.qmodeRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure})
         readOnce(point, unused);
@@ -447,7 +447,7 @@ void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, 
         return;
     }
     // A K1 or K2 takes no settings while its ramp runs.
-    if (m_row->inK2Family() && ramp != 0) {
+    if (m_row->known() && family().stagesSettings() && ramp != 0) {
         emitMessage(MessageKind::RampActivation);
         return;
     }
@@ -465,7 +465,7 @@ void SettingsController::askAndWriteDelivery(SettingsView &view, int shownMode, 
 void SettingsController::writeDelivery(SettingsView &view, int shownMode, const QList<PointWrite> &asked,
                                        const SettingsModel &shown)
 {
-    if (family() == ModelFamily::K2) {
+    if (family().stagesSettings()) {
         // The K1 and K2 take their three values together, as every write of theirs.
         const std::optional<DeliverySettings> d = deliverySettingsFor(*m_row, shownMode);
         doProgram(view, programValues(true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure));
@@ -530,7 +530,7 @@ QStringList SettingsController::changedSinceShown(const SettingsModel &shown, co
 QString SettingsController::valueText(int point, qint32 value) const
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &q = qmodePoints();
     for (int p : {pt.cpapPressureRead, pt.cpapPressureWrite, pt.cpapRampStartRead, pt.cpapRampStartWrite, pt.ipap,
                   pt.epap, pt.bilevelRampStart, q.qmodeMinPressure, q.qmodeMaxPressure, q.qmodeRampStart})
         if (p != kNoPoint && point == p)
@@ -576,7 +576,7 @@ void SettingsController::doLockClick(SettingsView &view)
     const Start start = openSession(&view, {allModels()});
     if (start == Start::Ready) {
         const SettingsPoints &pt = points();
-        const bool k2family = family() == ModelFamily::K2;
+        const bool k2family = family().stagesSettings();
         qint32 mode = 0;
         // The lock follows the value just read: a device already as wished gets nothing.
         auto lockWrite = [&](qint32 value, std::optional<qint32> readsAs = std::nullopt) {
@@ -661,7 +661,7 @@ bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembe
     const int m = m_shared.deviceMode;
     bool modeChanged = false;
     enable(ControlGroup::CpapButtons, false);
-    if (family() == ModelFamily::K2)
+    if (family().stagesSettings())
         enable(ControlGroup::RampTimeButtons, ramp == 0);
     else if (ramp == 2 || ramp == 5)
         enable(ControlGroup::RampTimeButtons, false);
@@ -695,13 +695,8 @@ bool SettingsController::startStopCommand(bool shownRunning, qint32 runningAfter
     // running point, the K3..K7 their command, which the running state they are left in confirms.
     SettingsChange change;
     change.expectedRunning = shownRunning;
-    if (family() == ModelFamily::K2) {
-        change.others = {{pt.startStop, runningAfter}};
-        change.confirmBy[pt.startStop] = {{pt.runningState, runningAfter}};
-    } else {
-        change.others = {{pt.startStop, kStartStopCommand}};
-        change.confirmBy[pt.startStop] = {{pt.runningState, runningAfter}};
-    }
+    change.others = {{pt.startStop, family().startStopValue(runningAfter != 0)}};
+    change.confirmBy[pt.startStop] = {{pt.runningState, runningAfter}};
     return writeChange(change, m_justRead) == ChainWrite::Written;
 }
 
@@ -727,7 +722,7 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
                     running = m_justRead.runningState().value_or(-1);
             } else if (state == 1 && confirmStop()) {
                 // A K3..K7 is asked again after the question: it may have stopped meanwhile.
-                if (family() != ModelFamily::K2) {
+                if (!family().stagesSettings()) {
                     m_justRead.forget(pt.runningState);
                     read(pt.runningState, state);
                 }
@@ -740,7 +735,7 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
                     emitMessage(MessageKind::RunningChanged, QString(), m_shared.modelCaption);
             }
             // The K1 and K2 show the running state they read back.
-            if (family() == ModelFamily::K2 && !m_failed && running != state) {
+            if (family().stagesSettings() && !m_failed && running != state) {
                 m_justRead.forget(pt.runningState);
                 if (!read(pt.runningState, running))
                     running = -1;

@@ -28,7 +28,7 @@ std::optional<SettingsController::ReleaseValues> SettingsController::releaseValu
     const SettingsEdits &e = view.edits;
     const ActiveControl focus = view.activeControl;
     auto focused = [&](ActiveControl a, ActiveControl b) { return focus == a || focus == b; };
-    const bool k2Family = m_settings.row().inK2Family();
+    const bool k2Family = m_settings.row().known() && m_settings.row().backend().stagesSettings();
     bool missing = false;
     auto value = [&](SettingEdit edit) {
         const std::optional<qint32> v = e.value(edit);
@@ -74,7 +74,7 @@ QStringList SettingsController::writtenSettingNames(const SettingsView &view) co
     const device::ModelDescriptor &shownRow = m_settings.row();
     const int mode = m_shared.deviceMode;
     QList<SettingEdit> edits{editOf(view.activeControl)};
-    if (m_settings.row().inK2Family())
+    if (m_settings.row().known() && m_settings.row().backend().stagesSettings())
         edits = {SettingEdit::PMin, SettingEdit::PStart, SettingEdit::TStart};
     else if (view.rampStartCarried && isStepButton(view.activeControl))
         edits << SettingEdit::PStart;
@@ -173,7 +173,7 @@ bool SettingsController::releaseGate(SettingsView &view)
 {
     ReleaseSession &r = *m_release;
     const SettingsPoints &pt = points();
-    const bool k2family = m_row->inK2Family();
+    const bool k2family = m_row->known() && family().stagesSettings();
     bool readsMode = false, modeFollowed = false;
     switch (r.kind) {
     case Release::PressureAndRamp:
@@ -218,7 +218,7 @@ bool SettingsController::readOnce(int point, qint32 &value)
 // window; true when the window closes (a running K1).
 bool SettingsController::releaseRunningDisplay(SettingsView &view, Release kind, bool running)
 {
-    const bool k2Family = m_row->inK2Family();
+    const bool k2Family = m_row->known() && family().stagesSettings();
     const bool k3toK7 = isK3toK7();
     // The write of the K7's bi-level settings serves only a model with them.
     const bool buttons = kind == Release::ExpTriggerBackupRiseTime ? m_row->hasBackupRate : k3toK7;

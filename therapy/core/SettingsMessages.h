@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/core/Message.h"
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 #include "therapy/core/SettingsEffects.h"
 #include "therapy/core/SettingsTexts.h"
 #include "therapy/core/StepRules.h"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 
 namespace therapy {
 
@@ -41,7 +41,6 @@ public:
     // The row's key.
     DeviceModel model() const { return m_row->model; }
     // Unknown models take the K1/K2 numbering.
-    ModelFamily family() const { return m_row->family.value_or(ModelFamily::K2); }
     const SettingsPoints &points() const { return settingsPoints(*m_row); }
 
     Known value(int point) const;

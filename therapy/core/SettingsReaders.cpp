@@ -5,8 +5,8 @@
 namespace therapy {
 
 namespace {
-const SettingsPoints &k3k5k6() { return settingsPoints(ModelFamily::K3K5K6); }
-const SettingsPoints &k4k7() { return settingsPoints(ModelFamily::K4K7); }
+const SettingsPoints &k3k5k6() { return qmodePoints(); }
+const SettingsPoints &k4k7() { return velviAndBackupRatePoints(); }
 } // namespace
 
 qint32 SettingsReaders::value(int point)
@@ -26,7 +26,7 @@ float SettingsReaders::tenths(int point) { return float(double(value(point)) * 0
 
 bool SettingsReaders::k3toK7() const
 {
-    return m_row->known() && !m_row->inK2Family();
+    return m_row->known() && m_row->backend().hasSwitchesAndOnlineView();
 }
 
 quint8 SettingsReaders::getMode()

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 
 namespace therapy {
 

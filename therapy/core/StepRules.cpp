@@ -376,7 +376,7 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, const device::Mod
 LimitText rangeLimitText(const device::ModelDescriptor &row, int point, qint32 value)
 {
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &q = qmodePoints();
     const std::optional<LimitRange> range = pointRange(row, point);
     const bool above = range && value > range->high;
     const struct {
@@ -418,7 +418,7 @@ QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome
 QList<SettingEdit> editsReadBy(ActiveControl button, const device::ModelDescriptor &row, int mode)
 {
     using E = SettingEdit;
-    const bool k2Family = row.inK2Family();
+    const bool k2Family = row.known() && row.backend().stagesSettings();
     const bool bilevel = mode == 1, qmode = mode == 3;
     switch (button) {
     case ActiveControl::PMinUp:

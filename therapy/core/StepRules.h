@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsPoints.h"
 #include "therapy/core/SettingsEdits.h"
 #include "therapy/core/SettingsTexts.h"
 

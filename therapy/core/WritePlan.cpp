@@ -225,7 +225,7 @@ WritePlan planQmodeSwitch(const SettingsModel &asShown, const SettingsModel &jus
 
 WritePlan planQmodeRestore(const SettingsModel &justRead, const QmodeRestore &restore)
 {
-    const SettingsPoints &pt = settingsPoints(ModelFamily::K3K5K6);
+    const SettingsPoints &pt = qmodePoints();
     struct Given {
         int point;
         qint32 saved, carried;
