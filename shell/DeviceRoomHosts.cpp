@@ -95,7 +95,7 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.ui = uiServices(f);
     parts.config = &f.configState;
     parts.colours = &f.themeColours;
-    parts.settings = &f.programSettings;
+    parts.settings = &f.programSettings();
     parts.serialPort = &f.serialPortName;
     parts.minUsageLogBytes = &f.minUsageLogBytes;
     parts.logsErasedThisRun = &f.logsErasedThisRun;

@@ -26,6 +26,7 @@
 #include "shell/core/Message.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/ProgramSettings.h"
+#include "shell/core/SettingsStore.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
 #include "shell/ExclusiveWork.h"
@@ -249,12 +250,13 @@ public:
     void AddMRUmenu(const QString &path);
     // Opens a recent file again; the data-file commands read it as a TDF file.
     void openRecentFile(const QString &path);
-    // The settings the settings window edits ([Sessions], [Provider]), read from the ini at start,
-    // at every closing of the settings window and at a language change; the analysis reads them.
-    ProgramSettings programSettings;
-    // Re-runs the analysis of loaded data after the settings window saved changed values;
-    // the statistics are recomputed also when only the minimum treatment per day changed.
-    void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    // The program's settings over its ini: the settings window writes them, every window asks
+    // them, and the analysis follows their changes (followSettings).
+    shell::SettingsStore settingsStore;
+    // The typed settings as the ini holds them ([Sessions], [Provider]); the analysis reads them.
+    const ProgramSettings &programSettings() const { return settingsStore.settings(); }
+    // The analysis of loaded data run again for what a change of the session settings touches.
+    void followSettings(const shell::SettingsChange &change);
     // The recent files' items of the File menu.
     const QList<QAction *> &mruItems() const { return m_ui.mruItems; }
     // Shows the splash for its two seconds when `view`, then frees it.

@@ -15,7 +15,6 @@
 #include "analysis/Clips.h"
 #include "shell/core/MenuAccelerators.h"
 #include "platform/ShellOpen.h"
-#include "platform/core/IniFile.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
 #include "reports/core/ReportFrame.h"
@@ -65,7 +64,7 @@ void ReportCommands::print()
     // Painted where the options were, before the report keeps the owner busy; no event runs here.
     if (m_parts.owner)
         m_parts.owner->repaint();
-    const reports::ReportSwitches switches = reports::readReportSwitches(platform::IniFile(ui.iniPath()));
+    const reports::ReportSwitches switches = reports::readReportSwitches(ui.settings());
     if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -339,7 +339,7 @@ TEST_F(ReportWindowTest, TheLetterheadPrintsOnlyWhatTheUserTyped)
     for (const QString &head : heads) {
         for (const QString &caption : captions)
             EXPECT_FALSE(head.contains(caption)) << caption.toStdString() << " in " << head.toStdString();
-        EXPECT_TRUE(head.contains(f.programSettings.provider.web)) << head.toStdString();
+        EXPECT_TRUE(head.contains(f.programSettings().provider.web)) << head.toStdString();
     }
 
     // Captions an older version stored, in two languages, and one field the user typed.
