@@ -321,6 +321,13 @@ TEST_F(MainWindowTest, SettingsSaveRerunsTheViewsWhenTheIniHoldsTheChange)
         EXPECT_FALSE(s.ApplySess->isEnabled());
         EXPECT_NE(f.Tabuse()->chosen().serial, loaded.serial);
         EXPECT_EQ(f.Tabuse()->chosen().dayStart, QTime(18, 0));
+
+        // The report's header is no session setting: the period stands as it was made.
+        const quint64 rerun = f.Tabuse()->chosen().serial;
+        s.ProviderName->setText("Clinic");
+        s.ApplySess->click();
+        EXPECT_FALSE(s.ApplySess->isEnabled());
+        EXPECT_EQ(f.Tabuse()->chosen().serial, rerun);
     });
     EXPECT_EQ(f.Tabuse()->chosen().dayStart, QTime(18, 0)) << "closing the window keeps the stored settings";
 }
