@@ -46,7 +46,6 @@ constexpr int kDayRowHeight = 20;
 // Room beside a cell's text, and the least of it when the grid is narrow.
 constexpr int kCellPadding = 10;
 constexpr int kLeastCellPadding = 8;
-const QString kSection = QStringLiteral("DataSummary");
 
 void setCell(QTableWidget *grid, int row, int col, const QString &text)
 {
@@ -274,18 +273,17 @@ analysis::DataSummaryInput DataSummaryPage::input() const
     return analysis::dataSummaryInput(m_analysis, m_settings.sessions, m_ui.translated(), m_patientPage);
 }
 
-DataSummaryPage::StoredBoxes DataSummaryPage::storeFilledBoxStates(const QString &iniPath, const QStringList &names)
+DataSummaryPage::StoredBoxes DataSummaryPage::storeFilledBoxStates(shell::SettingsStore *settings, const QStringList &names)
 {
-    platform::IniFile ini(iniPath);
     StoredBoxes boxes;
-    boxes.stored = ini.readStrings(kSection, names, QString());
+    boxes.stored = settings->summaryBoxStates(names);
     QList<QPair<QString, QString>> changed;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString state = stateText(filledBoxState(i, boxes.stored[i]));
         if (boxes.stored[i] != state)
             changed.append({names[i], state});
     }
-    boxes.written = ini.writeStrings(kSection, changed);
+    boxes.written = settings->setSummaryBoxStates(changed);
     return boxes;
 }
 
@@ -297,8 +295,8 @@ void DataSummaryPage::storeBoxesAhead()
     QStringList names;
     for (QCheckBox *b : std::as_const(m_boxes))
         names << b->objectName();
-    m_storingPath = m_ui.iniPath();
-    m_storing = std::async(std::launch::async, storeFilledBoxStates, m_storingPath, names);
+    m_storingStore = &m_ui.settings();
+    m_storing = std::async(std::launch::async, storeFilledBoxStates, m_storingStore, names);
 }
 
 std::optional<DataSummaryPage::StoredBoxes> DataSummaryPage::takeStoreAhead()
@@ -347,20 +345,20 @@ void DataSummaryPage::showRows(const analysis::DataSummaryTable &table)
     fitColumns(-1);
 
     // The states were stored while the load ran when it started the store; else here.
-    const QString iniPath = m_ui.iniPath();
+    shell::SettingsStore &settings = m_ui.settings();
     std::optional<StoredBoxes> boxes = takeStoreAhead();
-    if (!boxes || m_storingPath != iniPath) {
+    if (!boxes || m_storingStore != &settings) {
         QStringList names;
         for (QCheckBox *b : std::as_const(m_boxes))
             names << b->objectName();
-        boxes = storeFilledBoxStates(iniPath, names);
+        boxes = storeFilledBoxStates(&settings, names);
     }
     for (qsizetype i = 0; i < m_boxes.size(); ++i) {
         QCheckBox *b = m_boxes[i];
         b->setChecked(filledBoxState(i, boxes->stored[i]));
         showColumnOfBox(b, true);
     }
-    m_ui.reportWrite(boxes->written, iniPath);
+    m_ui.reportWrite(boxes->written, settings.path());
 }
 
 void DataSummaryPage::clear()
@@ -454,8 +452,8 @@ void DataSummaryPage::boxClicked(QCheckBox *b)
     // The user's choice is stored after the load's store, and at once.
     takeStoreAhead();
     showColumnOfBox(b);
-    const QString iniPath = m_ui.iniPath();
-    m_ui.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
+    shell::SettingsStore &settings = m_ui.settings();
+    m_ui.reportWrite(settings.setSummaryBoxStates({{b->objectName(), boxStateText(b)}}), settings.path());
 }
 
 void DataSummaryPage::showColumnOfBox(QCheckBox *b, bool fitted)

@@ -118,7 +118,7 @@ private:
     // One read of the file for every box, and one write of the states a fill gives them that
     // differ from those stored: every fill stores the boxes, and one whose state is stored
     // already leaves the file alone. Reads and writes nothing of the page: runs on any thread.
-    static StoredBoxes storeFilledBoxStates(const QString &iniPath, const QStringList &names);
+    static StoredBoxes storeFilledBoxStates(shell::SettingsStore *settings, const QStringList &names);
     // Waits for a store that storeBoxesAhead started; nothing when none runs.
     std::optional<StoredBoxes> takeStoreAhead();
     void fitShownColumns();
@@ -156,5 +156,5 @@ private:
     int m_headerHeight = 0; // measured with the needs
     QList<QList<int>> m_rowWidths; // each row's texts' widths; empty while to be measured
     std::future<StoredBoxes> m_storing;
-    QString m_storingPath;
+    shell::SettingsStore *m_storingStore = nullptr;
 };

@@ -28,7 +28,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/FileFilter.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/MenuAccelerators.h"
 
@@ -145,9 +144,9 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
         showHandlerError(QStringLiteral("Cannot create") + patients);
         return;
     }
-    ProgramIni ini(m_ui.iniPath());
+    shell::SettingsStore &settings = m_ui.settings();
     // A last folder that is gone would leave the dialog nowhere to save: the default folder stands in.
-    QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
+    QString folder = settings.lastSave(platform::AppPaths::documentsFolder());
     if (!QFileInfo(folder).isDir())
         folder = patients;
     const data::Patient patient = newPatient();
@@ -167,7 +166,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     // A failed write keeps edit mode and the typed entries for another try, and remembers no folder.
     if (!WriteTDFHeader(path))
         return;
-    m_ui.reportWrite(ini.setLastSave(withSeparator(QFileInfo(path).absolutePath())), m_ui.iniPath());
+    m_ui.reportWrite(settings.setLastSave(withSeparator(QFileInfo(path).absolutePath())), settings.path());
     reportChange(PatientDatabase::AddTDFFileToDatabase(m_dbPath, path, codePage()));
     reloadLists();
     leaveEditMode();

@@ -13,7 +13,6 @@
 #include "patients/core/DataFileToOpen.h"
 #include "shell/core/FileFailureText.h"
 #include "shell/core/Message.h"
-#include "shell/core/ProgramIni.h"
 
 void TPeloraPatDBForm::spawn_exec(const QString &path)
 {
@@ -36,7 +35,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
         const QString program = programPath();
         QProcess::startDetached(program, {absolute}, QFileInfo(program).absolutePath());
     } else {
-        m_ui.reportWrite(ProgramIni(m_ui.iniPath()).setOpenFromDB(true), m_ui.iniPath());
+        m_ui.reportWrite(m_ui.settings().setOpenFromDB(true), m_ui.settings().path());
         QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
     }
     Timer1->start();
@@ -45,7 +44,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
 void TPeloraPatDBForm::Timer1Timer(QObject *)
 {
     // A missing or unreadable key counts as a save.
-    if (!ProgramIni(m_ui.iniPath()).takeAppliclose())
+    if (!m_ui.settings().takeAppliclose())
         return;
     Timer1->stop();
     reloadLists();

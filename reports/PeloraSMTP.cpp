@@ -27,7 +27,6 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
-#include "platform/core/IniFile.h"
 #include "platform/mail/EmailServer.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
@@ -410,7 +409,7 @@ void TPeloraSMTPForm::FormShow()
 
     reports::EmailSettings defaults;
     defaults.bodyLines = QStringList{text(txt::edtBodyMemo)};
-    const reports::EmailSettings settings = reports::readEmailSettings(platform::IniFile(m_ui.iniPath(), codePage()), defaults);
+    const reports::EmailSettings settings = reports::readEmailSettings(m_ui.settings(), defaults, codePage());
     DSMTPServer->setUsername(settings.username);
     DSMTPServer->setHost(settings.mailServer);
     edtMailFrom->setText(DSMTPServer->username());

@@ -20,7 +20,6 @@
 #include "shell/ThemeColours.h"
 #include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
-#include "platform/core/IniFile.h"
 #include "platform/mail/EmailServer.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
@@ -179,8 +178,8 @@ void TPeloraSMTPForm::SettingsBtnClick()
         proposal.username = account.displayName + QStringLiteral(" <") + account.address + QLatin1Char('>');
     proposal.mailServer = account.server;
     proposal.bodyLines = QStringList{text(txt::edtBodyMemo)};
-    platform::IniFile ini(m_ui.iniPath(), codePage());
-    const reports::EmailSettings stored = reports::readEmailSettings(ini, proposal);
+    const shell::SettingsStore &settings = m_ui.settings();
+    const reports::EmailSettings stored = reports::readEmailSettings(settings, proposal, codePage());
     username->setText(stored.username);
     mailServer->setText(stored.mailServer);
     forceMapi->setChecked(stored.forceMapi);
@@ -207,7 +206,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     const QString from = edtMailFrom->text();
     if (!chosen.username.isEmpty() && (from.trimmed().isEmpty() || from == previousSender))
         edtMailFrom->setText(chosen.username);
-    m_ui.reportWrite(reports::writeEmailSettings(ini, chosen), m_ui.iniPath());
+    m_ui.reportWrite(reports::writeEmailSettings(settings, chosen, codePage()), settings.path());
     if (Memo_Message->toPlainText() == m_filledBody)
         fillBody(bodyLines.isEmpty() ? proposal.bodyLines : bodyLines);
 }

@@ -16,7 +16,6 @@
 #include <QPushButton>
 
 #include "platform/core/Clock.h"
-#include "platform/core/IniFile.h"
 #include "platform/mail/DesktopMail.h"
 #include "platform/mail/EmailServer.h"
 #include "platform/mail/MailMessage.h"
@@ -291,7 +290,7 @@ void EmailSend::send()
     if (m_window.server->inProgress())
         return;
     QStringList sendFiles;
-    const bool forceMapi = reports::readForceMapi(platform::IniFile(m_ui.iniPath(), codePage()));
+    const bool forceMapi = reports::readForceMapi(m_ui.settings(), codePage());
 
     // Every send remembers its recipients, also one that stops below.
     const QStringList recipients = cleanAndRememberRecipients();

@@ -20,7 +20,6 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileAccess.h"
-#include "platform/core/IniFile.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/JpegFile.h"
 #include "reports/core/LogoBox.h"
@@ -29,7 +28,6 @@
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportText.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -134,9 +132,8 @@ QString ReportWriter::shortDate(const QDate &date) const
 ReportPageInputs ReportWriter::pageInputs() const
 {
     ReportPageInputs in;
-    platform::IniFile ini(m_ui.iniPath());
     const data::LoadedDataSet &set = m_document.dataSet();
-    in.switches = readReportSwitches(ini);
+    in.switches = readReportSwitches(m_ui.settings());
     in.capabilityD = set.capabilityFlags.hasDetailLog;
     in.hasBreathLog = set.model().hasBreathLog;
     in.detailByteCount = set.detailByteCount;
@@ -207,8 +204,7 @@ bool ReportWriter::write()
     if (!QFileInfo::exists(productLogo))
         QFile::copy(QStringLiteral(":/PeloraJPG"), productLogo);
 
-    ProgramIni ini(m_ui.iniPath());
-    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
+    const QString folder = reportFolder(m_ui.settings().lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
     const data::Patient &patient = m_document.patient();
     const QString fileName = reportFileName(folder, patient.name, patient.serialNumber);
     m_path = fileName;
@@ -269,8 +265,7 @@ bool ReportWriter::write()
 void ReportWriter::writePageHeader(PdfWriter &pdf)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
-    ProgramIni ini(m_ui.iniPath());
-    m_footerLeft = drawLogos(m_ui, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260)) + 10;
+    m_footerLeft = drawLogos(m_ui, pdf, g.height(), m_picturesFolder, m_ui.settings().providerLogo().left(260)) + 10;
 
     pdf.beginTextBlock();
     useFont(pdf, FontStyle::Bold, 4);

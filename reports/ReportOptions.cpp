@@ -28,7 +28,6 @@
 #include "platform/FocusShown.h"
 #include "platform/ExecModal.h"
 #include "platform/core/DateTime.h"
-#include "platform/core/IniFile.h"
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/LanguageFonts.h"
@@ -133,13 +132,13 @@ ReportOptions::ReportOptions(data::Document &document, shell::UiServices ui, Rep
 
 void ReportOptions::writeSwitch(const QString &key, bool on)
 {
-    const QString path = m_ui.iniPath();
-    m_ui.reportWrite(platform::IniFile(path).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0")), path);
+    shell::SettingsStore &settings = m_ui.settings();
+    m_ui.reportWrite(settings.setReportSwitch(key, on), settings.path());
 }
 
 bool ReportOptions::readSwitch(const QString &key) const
 {
-    return platform::IniFile(m_ui.iniPath()).readInteger(kReportSection, key, 0) != 0;
+    return m_ui.settings().reportSwitch(key);
 }
 
 // One checkable entry a day; a day shorter than the minimum treatment cannot be chosen.
@@ -528,8 +527,6 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     QObject::connect(usage, &QCheckBox::clicked, &form, [this, usage] { writeSwitch(kUsageGraphsKey, usage->isChecked()); });
     addOkCancel(dialog, form, W, usage->y() + usage->height() + 20);
 
-    const QString iniPath = m_ui.iniPath();
-    platform::IniFile ini(iniPath);
     // A file without breath data (or a K2's) leaves the breath and detail options as the user
     // set them: the pages ask for the data themselves, and the next file may have it.
     if (detailDays)
@@ -552,10 +549,7 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     else
         tellDaysNotChosen();
 
-    m_ui.reportWrite(ini.writeString(kReportSection, kClipImagesKey,
-                                       clips.files().isEmpty() || !m_clipBox || !m_clipBox->isChecked() ? QStringLiteral("0")
-                                                                                                        : QStringLiteral("1")),
-                       iniPath);
+    writeSwitch(kClipImagesKey, !clips.files().isEmpty() && m_clipBox && m_clipBox->isChecked());
     // The dialog's controls live only while it is open.
     m_form = nullptr;
     m_detailBox = m_breathBox = m_brGraphsBox = m_clipBox = nullptr;

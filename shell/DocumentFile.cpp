@@ -28,14 +28,12 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileFilter.h"
 #include "platform/core/FileName.h"
-#include "platform/core/IniFile.h"
 #include "shell/DocumentSave.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/PageSet.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace {
@@ -144,12 +142,12 @@ void DocumentCommands::open()
     const data::DocumentState &state = m_parts.document.state();
     if (!state.currentFile.isEmpty())
         addRecentFile(state.currentFile);
-    ProgramIni ini(m_parts.config.iniPath);
-    const QString folder = ini.lastOpen(withSeparator(platform::AppPaths::documentsFolder()));
+    SettingsStore &settings = ui.settings();
+    const QString folder = settings.lastOpen(withSeparator(platform::AppPaths::documentsFolder()));
     const QString path =
         runFileDialog(m_parts.owner, ui, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
     if (!path.isEmpty())
-        ui.reportWrite(ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), m_parts.config.iniPath);
+        ui.reportWrite(settings.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), settings.path());
     if (!path.isEmpty() && mayClear()) {
         if (platform::pathExists(path)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -248,7 +246,8 @@ void DocumentCommands::save()
         return; // the data stay unsaved when the file could not be written
     }
     registerSaved(state.currentFile, platform::CodePage::forLanguage(m_parts.ui.languageId()));
-    m_parts.ui.reportWrite(ProgramIni(m_parts.config.iniPath).setAppliclose(true), m_parts.config.iniPath);
+    SettingsStore &settings = m_parts.ui.settings();
+    m_parts.ui.reportWrite(settings.setAppliclose(true), settings.path());
     m_parts.document.saved(state.currentFile);
 }
 
@@ -272,8 +271,8 @@ void DocumentCommands::saveAs()
         ui.message(notice(text, saveAsCaption, MessageIcon::Information, 50));
         return;
     }
-    ProgramIni ini(m_parts.config.iniPath);
-    const QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
+    SettingsStore &settings = ui.settings();
+    const QString folder = settings.lastSave(platform::AppPaths::documentsFolder());
     const QString proposed = !state.currentFile.isEmpty() && state.currentFile != state.decipheredFile
         ? state.currentFile
         : QDir(folder).filePath(data::saveAsProposedName(patient.name, patient.serialNumber));
@@ -286,7 +285,7 @@ void DocumentCommands::saveAs()
         while (!path.isEmpty() && !mayReplace(path));
         if (path.isEmpty())
             return;
-        folderKept = ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
+        folderKept = settings.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
         // A failed write keeps the device data and their unsaved state; "another name" asks again.
         if (!write(path, &elsewhere) && !elsewhere)
             return;
@@ -309,7 +308,7 @@ void DocumentCommands::saveAs()
         QFile::remove(deciphered);
     // Another instance's database window reloads only once the file and its row are there.
     // The folder and the back channel in one message when the ini cannot be written.
-    ui.reportWrite(ini.setAppliclose(true) && folderKept, m_parts.config.iniPath);
+    ui.reportWrite(settings.setAppliclose(true) && folderKept, settings.path());
 }
 
 bool DocumentCommands::saveAsBeforeGoingOn()

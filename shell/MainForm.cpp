@@ -68,7 +68,6 @@
 #include "shell/core/CardFolder.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
 
 TMainForm *TMainForm::s_instance = nullptr;
@@ -119,6 +118,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), m_arguments(arguments)
 {
     s_instance = this;
+    configState().settings = &settingsStore();
+    connect(&settingsStore(), &shell::SettingsStore::changed, this, &TMainForm::followSettings);
     limitPaintThreads();
     setObjectName(QStringLiteral("MainForm"));
     resize(1024, 740);
@@ -410,22 +411,15 @@ namespace {
 
 // The ini's start values in one block: the first failing write leaves the rest at their
 // defaults. Gives the window colour.
-int readStartIni(TMainForm &f, ProgramIni &ini)
+int readStartIni(TMainForm &f)
 {
-    int windowColour = ProgramIni::kDefaultColour;
     f.configState().errorIniPath = platform::AppPaths::errorIniPath();
-    f.serialPortName() = ProgramIni::defaultComPort();
     f.configState().cardFolderPrompted = false;
-    f.configState().cardFolder.clear();
-    platform::IniWriteBlock block(ini.file());
-    block.writeString(QStringLiteral("Dir"), QStringLiteral("ExeDir"), folderWithSeparator(platform::AppPaths::programFolder()));
-    windowColour = block.readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), windowColour);
-    block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
-    if (block.ok())
-        f.serialPortName() = ini.comPort();
-    f.configState().cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
-    f.startIniUnwritten() = !block.ok();
-    return windowColour;
+    const shell::StartValues start = f.settingsStore().startRun(folderWithSeparator(platform::AppPaths::programFolder()));
+    f.serialPortName() = start.comPort;
+    f.configState().cardFolder = start.cardFolder;
+    f.startIniUnwritten() = !start.written;
+    return start.windowColour;
 }
 
 // Pages and the commands on loaded data stay hidden until data are loaded; the period
@@ -443,9 +437,9 @@ void hideUntilLoaded(TMainForm &f)
 }
 
 // The patient database in the folder the ini names, or beside the program.
-QString patientDatabasePath(const ProgramIni &ini)
+QString patientDatabasePath(const shell::SettingsStore &settings)
 {
-    const QString dbFolder = ini.patDBPath(platform::AppPaths::programFolder());
+    const QString dbFolder = settings.patDBPath(platform::AppPaths::programFolder());
     const QString folder = QFileInfo(dbFolder).isDir() ? dbFolder : platform::AppPaths::programFolder();
     return folderWithSeparator(folder) + QStringLiteral("PeloraPatDB.csv");
 }
@@ -468,8 +462,8 @@ void connectCommands(TMainForm &f)
 void TMainForm::FormCreate(QObject *)
 {
     configState().iniPath = platform::AppPaths::iniPath();
-    ProgramIni ini(configState().iniPath);
-    configState().uiLanguageId = ini.languageId();
+    settingsStore().open(configState().iniPath);
+    configState().uiLanguageId = settingsStore().languageId();
 
     configState().sectionDir = QStringLiteral("Dir");
     configState().sectionOrganization = QStringLiteral("Organization");
@@ -481,10 +475,10 @@ void TMainForm::FormCreate(QObject *)
 
     clear_edit();
 
-    const int windowColour = readStartIni(*this, ini);
+    const int windowColour = readStartIni(*this);
     if (configState().cardFolder.isEmpty())
         findCardFolder();
-    if (!ini.setFlashCard(configState().cardFolder))
+    if (!settingsStore().setFlashCard(configState().cardFolder))
         startIniUnwritten() = true;
 
     RegisterDriveNotify(this);
@@ -501,7 +495,6 @@ void TMainForm::FormCreate(QObject *)
     setPalette(pal);
     XlateStrings();
     UpdateFontBck();
-    programSettings() = ini.readSettings();
 
     hideUntilLoaded(*this);
 
@@ -514,7 +507,7 @@ void TMainForm::FormCreate(QObject *)
     setWindowTitle(kProgramCaption);
     m_ui.Tabserv->showLegend();
 
-    patientDbPath() = patientDatabasePath(ini);
+    patientDbPath() = patientDatabasePath(settingsStore());
     // Saves killed at their rename in an earlier run left their temporaries beside the files.
     for (const QString &path : {configState().iniPath, patientDbPath(), platform::AppPaths::errorIniPath()})
         platform::removeStaleSaveTemporaries(path);
@@ -555,9 +548,8 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow(QObject *)
 {
-    ProgramIni ini(configState().iniPath);
-    const bool openFromDB = ini.openFromDB();
-    showSplash(ini.viewSplashScreen());
+    const bool openFromDB = settingsStore().openFromDB();
+    showSplash(settingsStore().viewSplashScreen());
 
     if (!DocumentState().unsavedDeviceDataFlag)
         for (QAction *a : {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1})
@@ -574,10 +566,10 @@ void TMainForm::FormShow(QObject *)
         if (ReadTdf(request.filePath) == 0) {
             setWindowTitle(data::documentWindowTitle(DocumentState()));
             setApplicationTitle(request.filePath);
-            ini.setOpenFromDB(false);
+            settingsStore().setOpenFromDB(false);
         } else if (openFromDB) {
             // Started by the patient database for a file it could not read: end this instance.
-            ini.setOpenFromDB(false);
+            settingsStore().setOpenFromDB(false);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
     } else if (request.fileKind == CommandLineRequest::TefFile) {

@@ -26,6 +26,7 @@
 #include "shell/core/Message.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/ProgramSettings.h"
+#include "shell/core/SettingsStore.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
 #include "shell/ExclusiveWork.h"
@@ -233,9 +234,14 @@ public:
     void AddMRUmenu(const QString &path);
     // Opens a recent file again; the data-file commands read it as a TDF file.
     void openRecentFile(const QString &path);
-    // Re-runs the analysis of loaded data after the settings window saved changed values;
-    // the statistics are recomputed also when only the minimum treatment per day changed.
-    void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    // The program's settings over its ini: the settings window writes them, every window asks
+    // them, and the analysis follows their changes (followSettings).
+    shell::SettingsStore &settingsStore() { return m_settingsStore; }
+    const shell::SettingsStore &settingsStore() const { return m_settingsStore; }
+    // The typed settings as the ini holds them ([Sessions], [Provider]); the analysis reads them.
+    const ProgramSettings &programSettings() const { return m_settingsStore.settings(); }
+    // The analysis of loaded data run again for what a change of the session settings touches.
+    void followSettings(const shell::SettingsChange &change);
     // The recent files' items of the File menu.
     const QList<QAction *> &mruItems() const { return m_ui.mruItems; }
     // Shows the splash for its two seconds when `view`, then frees it.
@@ -379,10 +385,6 @@ public:
     const shell::ThemedMessages &themedMessages() const { return m_themedMessages; }
     // The name and log prompts of the download and the card import; a patient chosen fills the document.
     shell::ThemedPrompts &themedPrompts() { return m_themedPrompts; }
-    // The settings the settings window edits ([Sessions], [Provider]), read from the ini at start,
-    // at every closing of the settings window and at a language change; the analysis reads them.
-    ProgramSettings &programSettings() { return m_programSettings; }
-    const ProgramSettings &programSettings() const { return m_programSettings; }
     // The open document: the patient, the loaded data set, the file and its state. The pages
     // show it; the file commands, the card import and the download fill and write it.
     data::Document &document() { return m_document; }
@@ -443,7 +445,7 @@ private:
     TranslatedTexts m_translatedTexts;
     shell::ThemedMessages m_themedMessages{*this, m_themeColours, m_translatedTexts, m_configState};
     shell::ThemedPrompts m_themedPrompts{*this, m_themeColours, m_translatedTexts, m_configState, m_configState.patientDbPath, m_document};
-    ProgramSettings m_programSettings;
+    shell::SettingsStore m_settingsStore;
     data::Document m_document;
     int m_minUsageLogBytes = 8;
     shell::ExclusiveWork m_exclusiveWork;

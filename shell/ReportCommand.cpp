@@ -14,7 +14,6 @@
 #include "analysis/Clips.h"
 #include "shell/core/MenuAccelerators.h"
 #include "platform/ShellOpen.h"
-#include "platform/core/IniFile.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
 #include "reports/core/ReportFrame.h"

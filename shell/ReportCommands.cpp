@@ -16,7 +16,6 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "platform/ExecModal.h"
 #include "platform/ShellOpen.h"
-#include "platform/core/IniFile.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
 #include "shell/ExclusiveWork.h"
@@ -79,7 +78,7 @@ void ReportCommands::print()
     // Painted where the options were, before the report keeps the owner busy; no event runs here.
     if (owner())
         owner()->repaint();
-    const reports::ReportSwitches switches = reports::readReportSwitches(platform::IniFile(ui.iniPath()));
+    const reports::ReportSwitches switches = reports::readReportSwitches(ui.settings());
     if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -14,7 +14,6 @@
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/DesktopApps.h"
-#include "platform/core/IniFile.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "reports/PeloraSMTP.h"
@@ -102,10 +101,10 @@ bool ReportCommands::askForReport(TPeloraSMTPForm *emailWindow)
     const QString optionsPrompt = reports::reportOptionsPrompt(ui);
     if (reports::ReportOptions(m_parts.document, ui, reportProgram()).exec(optionsCaption, optionsPrompt, longerLength(optionsCaption, optionsPrompt)) != 1)
         return false;
-    const platform::IniFile ini(ui.iniPath());
+    const shell::SettingsStore &settings = ui.settings();
     bool anyContent = false;
     for (const char *key : {"SimplifiedReportOption", "BrGraphs", "Breath", "DetailOption", "UsageGraphsOption"})
-        if (ini.readInteger(QStringLiteral("REPORT"), QLatin1String(key), 0) != 0) {
+        if (settings.reportSwitch(QLatin1String(key))) {
             anyContent = true;
             break;
         }

@@ -31,7 +31,7 @@
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
+#include "shell/core/SettingsStore.h"
 #include "shell/core/ThemeColours.h"
 #include "shell/core/MenuAccelerators.h"
 
@@ -229,8 +229,8 @@ void TPeloraK2Set::buildControls()
 void TPeloraK2Set::readStoredValues()
 {
     // Each key is read on its own with its default: one bad value leaves the others as stored.
-    m_main->programSettings() = ProgramIni(m_main->configState().iniPath).readSettings();
-    showSettings(m_main->programSettings());
+    m_main->settingsStore().reload();
+    showSettings(m_main->settingsStore().settings());
 }
 
 void TPeloraK2Set::FormCreate(QObject *)
@@ -243,9 +243,9 @@ void TPeloraK2Set::FormCreate(QObject *)
     SplashScreen->setChecked(true);
 
     readStoredValues();
-    ProgramIni ini(m_main->configState().iniPath);
-    m_logoPath = ini.providerLogo();
-    SplashScreen->setChecked(ini.viewSplashScreen());
+    const shell::SettingsStore &store = m_main->settingsStore();
+    m_logoPath = store.providerLogo();
+    SplashScreen->setChecked(store.viewSplashScreen());
 
     if (!m_logoPath.isEmpty()) {
         // A stored logo that is missing or unreadable is reported at creation.
@@ -341,7 +341,7 @@ void TPeloraK2Set::FormShow(QObject *)
         m_main->MyMessageBox(folderErrorMessage(text));
         return;
     }
-    Path->setText(ProgramIni(m_main->configState().iniPath).lastSave(platform::AppPaths::documentsFolder()));
+    Path->setText(m_main->settingsStore().lastSave(platform::AppPaths::documentsFolder()));
     FormResize(this);
 }
 
@@ -362,25 +362,10 @@ void TPeloraK2Set::FontColor()
 
 void TPeloraK2Set::ApplySessClick(QObject *)
 {
-    // The analysis of the loaded data used the settings of the last Save.
-    const ProgramSettings edited = editedSettings();
-    const SessionSettings &used = m_main->programSettings().sessions;
-    const bool sessChanged = used.minSessionMinutes != edited.sessions.minSessionMinutes;
-    const bool treatChanged = used.minTreatmentHours != edited.sessions.minTreatmentHours;
-    const bool startChanged = used.dayStart.toString(kTimeFormat) != edited.sessions.dayStart.toString(kTimeFormat);
-    m_main->programSettings() = edited;
-
-    if (!m_main->DocumentState().currentFile.isEmpty() || m_main->DocumentState().unsavedDeviceDataFlag) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_main->setEnabled(false);
-        m_main->rerunAnalysisForSettings(sessChanged, startChanged, treatChanged);
-        m_main->setEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-
-    // A Save that did not reach the file says so and leaves Save on, the typed values in place.
-    const QString iniPath = m_main->configState().iniPath;
-    if (m_main->reportWrite(ProgramIni(iniPath).writeSettings(edited), iniPath))
+    // The store signals what changed, and the analysis follows; a Save that did not reach the
+    // file says so and leaves Save on, the typed values in place.
+    shell::SettingsStore &store = m_main->settingsStore();
+    if (m_main->reportWrite(store.save(editedSettings()), store.path()))
         ApplySess->setEnabled(false);
 }
 
@@ -417,14 +402,14 @@ void TPeloraK2Set::logoChoiceClick(QObject *)
     const QString path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     LoadProviderLogo(path);
     m_logoPath = path;
-    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setProviderLogo(path), m_main->configState().iniPath);
+    m_main->reportWrite(m_main->settingsStore().setProviderLogo(path), m_main->settingsStore().path());
 }
 
 void TPeloraK2Set::logodeleteClick(QObject *)
 {
     ImageLogo->clear();
     m_logoPath.clear();
-    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setProviderLogo(QString()), m_main->configState().iniPath);
+    m_main->reportWrite(m_main->settingsStore().setProviderLogo(QString()), m_main->settingsStore().path());
 }
 
 void TPeloraK2Set::showColour(const QColor &colour)
@@ -437,7 +422,7 @@ void TPeloraK2Set::storeColour(const QColor &colour)
 {
     m_chosenColour = colour;
     m_colourChanged = true;
-    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setBckColor(toValue(colour)), m_main->configState().iniPath);
+    m_main->reportWrite(m_main->settingsStore().setBckColor(toValue(colour)), m_main->settingsStore().path());
 }
 
 void TPeloraK2Set::BckColorClick(QObject *)
@@ -461,8 +446,7 @@ void TPeloraK2Set::DefaultColorClick(QObject *)
 
 void TPeloraK2Set::SplashScreenClick(QObject *)
 {
-    m_main->reportWrite(ProgramIni(m_main->configState().iniPath).setViewSplashScreen(SplashScreen->isChecked()),
-                        m_main->configState().iniPath);
+    m_main->reportWrite(m_main->settingsStore().setViewSplashScreen(SplashScreen->isChecked()), m_main->settingsStore().path());
 }
 
 void TPeloraK2Set::PathClick(QObject *)
@@ -473,7 +457,8 @@ void TPeloraK2Set::PathClick(QObject *)
         m_main->MyMessageBox(folderErrorMessage(text));
         return;
     }
-    const QString start = ProgramIni(m_main->configState().iniPath).lastSave(platform::AppPaths::documentsFolder());
+    shell::SettingsStore &store = m_main->settingsStore();
+    const QString start = store.lastSave(platform::AppPaths::documentsFolder());
     QFileDialog dialog(this, DefaultFolder->title(), start);
     dialog.setObjectName(QStringLiteral("folderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -483,9 +468,8 @@ void TPeloraK2Set::PathClick(QObject *)
     if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString chosen = QDir::cleanPath(dialog.selectedFiles().first());
-    const bool written =
-        ProgramIni(m_main->configState().iniPath).setLastSave(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
-    if (m_main->reportWrite(written, m_main->configState().iniPath))
+    const bool written = store.setLastSave(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
+    if (m_main->reportWrite(written, store.path()))
         Path->setText(chosen);
 }
 
@@ -527,9 +511,16 @@ void TMainForm::CallFormReg(QObject *)
     m_ui.settingsWindow->FormCloseQuery(m_ui.settingsWindow, canClose);
 }
 
-void TMainForm::rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+void TMainForm::followSettings(const shell::SettingsChange &change)
 {
-    pageSet().followSessionSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
+    // Only loaded data have an analysis; the next load takes the settings as they stand.
+    if (!change.sessionsChanged() || (DocumentState().currentFile.isEmpty() && !DocumentState().unsavedDeviceDataFlag))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    pageSet().followSessionSettings(change.minSessionChanged(), change.dayStartChanged(), change.minTreatmentChanged());
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
 }
 
 bool TPeloraK2Set::eventFilter(QObject *watched, QEvent *event)

@@ -21,7 +21,6 @@
 
 #include "analysis/core/PageContexts.h"
 #include "data/PatientPage.h"
-#include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/CarriedQtWords.h"
 #include "shell/DocumentCommands.h"
@@ -42,7 +41,7 @@
 #include "shell/core/FontNames.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
+#include "shell/core/SettingsStore.h"
 
 namespace {
 
@@ -170,8 +169,7 @@ void TMainForm::BuildLanguageMenu()
 
 void TMainForm::XlateStrings()
 {
-    ProgramIni ini(configState().iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState().iniPath);
-    const QString lan = ini.languageKeyText();
+    const QString lan = settingsStore().languageKeyText();
     if (!lan.isEmpty())
         translatedTexts().languageColumnKey = lan;
 
@@ -214,8 +212,7 @@ void TMainForm::LingoClick(QObject *Sender)
     applyLanguageDateFormat();
 
     // The language holds for the rest of the run also when it could not be stored.
-    const QString iniPath = configState().iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState().iniPath;
-    const bool stored = ProgramIni(iniPath).setLanguageId(tag);
+    const bool stored = settingsStore().setLanguageId(tag);
 
     checkLanguageItems(m_ui.languageMenu, tag);
     configState().uiLanguageId = tag;
@@ -233,7 +230,7 @@ void TMainForm::LingoClick(QObject *Sender)
     FormResize(this);
     m_ui.Tabpat->layOut();
     // Told in the language just chosen.
-    reportWrite(stored, iniPath);
+    reportWrite(stored, settingsStore().path());
 }
 
 TranslationContext TMainForm::currentTranslationContext() const
@@ -256,8 +253,9 @@ void TMainForm::Translation(const QString &columnKey)
     table.load(m_state.languageTablePath);
     TranslationInput input;
     input.columnKey = columnKey;
-    ProgramIni ini(configState().iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState().iniPath);
-    input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
+    // Another instance may have saved new settings since: the texts take the stored ones.
+    settingsStore().reload();
+    input.treatMinDur = settingsStore().settings().sessions.minTreatmentHours;
     translateTexts(translatedTexts(), table, input);
     // No language changes the caption: the title names the document's file, or its unsaved data
     // in the new language.

@@ -18,7 +18,6 @@
 #include "reports/PdfWriter.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
 #include "shell/PageSet.h"
 #include "shell/ToolBarItems.h"
@@ -337,7 +336,7 @@ bool writeUserGuide(const GuideParts &parts, const QString &path)
         pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
         pdf.setInfo(kProgramCaption, parts.ui.messagePrefix() + QLatin1Char(' ') + guide, guide, guide);
         GuideWriter w(parts, pdf, pictures, systemPageBox());
-        const QString logo = ProgramIni(parts.ui.iniPath()).providerLogo().left(260);
+        const QString logo = parts.ui.settings().providerLogo().left(260);
         w.writeFirstPage(logo, guide);
         w.writeSecondPage();
         pdf.finishDocument();

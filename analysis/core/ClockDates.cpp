@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "analysis/core/StatsFormat.h"
-#include "analysis/core/StatsService.h"
+#include "analysis/core/PeriodOutcome.h"
 #include "data/core/CardVerdict.h"
 #include "data/core/LoadedDataSet.h"
 #include "device/core/DevicePackedDateTime.h"

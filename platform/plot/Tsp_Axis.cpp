@@ -2,13 +2,13 @@
 
 #include "platform/plot/AxisTicks.h"
 #include "platform/plot/FloatPattern.h"
-#include "platform/plot/Tsp_XYPlot.h"
 
 #include <algorithm>
 #include <cmath>
 
-Tsp_Axis::Tsp_Axis(Tsp_XYPlot &plot, Side side)
+Tsp_Axis::Tsp_Axis(Tsp_XYPlot &plot, plot::PlotField &field, Side side)
     : m_plot(plot)
+    , m_field(field)
     , m_side(side)
     , m_visible(side == Left || side == Bottom)
 {
@@ -180,7 +180,7 @@ void Tsp_Axis::setLineColor(const QColor &color)
 
 plot::AxisScale Tsp_Axis::scale() const
 {
-    const QRect field = m_plot.fieldRect();
+    const QRect field = m_field.fieldRect();
     if (isHorizontal())
         return plot::AxisScale::make(m_min, m_max, field.left(), field.right());
     return plot::AxisScale::make(m_min, m_max, field.bottom(), field.top());
@@ -198,5 +198,5 @@ double Tsp_Axis::pixelToValue(double pixel) const
 
 void Tsp_Axis::changed()
 {
-    m_plot.invalidate();
+    m_field.invalidate();
 }

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "platform/plot/AxisScale.h"
+#include "platform/plot/PlotField.h"
 
 class Tsp_XYPlot;
 
 // One of the four axes of a plot: its range, ticks, tick labels, caption, grid and margin.
-// Every change asks the plot to repaint.
+// Every change asks the plot to repaint (through its field).
 class Tsp_Axis {
 public:
     enum Side { Left = 0, Bottom = 1, Right = 2, Top = 3 };
 
-    Tsp_Axis(Tsp_XYPlot &plot, Side side);
+    // `field` is the plot's own field: the axis maps onto it and asks it to repaint.
+    Tsp_Axis(Tsp_XYPlot &plot, plot::PlotField &field, Side side);
     Tsp_Axis(const Tsp_Axis &) = delete;
     Tsp_Axis &operator=(const Tsp_Axis &) = delete;
 
@@ -86,6 +88,7 @@ private:
     void changed();
 
     Tsp_XYPlot &m_plot;
+    plot::PlotField &m_field;
     Side m_side;
     double m_min = 0.0;
     double m_max = 100.0;

@@ -32,7 +32,7 @@ Tsp_XYPlot::Tsp_XYPlot(QWidget *parent)
     : QWidget(parent)
 {
     for (int s = 0; s < 4; ++s)
-        m_axes[s] = std::make_unique<Tsp_Axis>(*this, static_cast<Tsp_Axis::Side>(s));
+        m_axes[s] = std::make_unique<Tsp_Axis>(*this, *this, static_cast<Tsp_Axis::Side>(s));
     m_color = palette().color(QPalette::Button);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

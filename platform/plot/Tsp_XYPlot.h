@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/plot/PlotField.h"
 #include "platform/plot/PlotLayout.h"
 #include "platform/plot/Tsp_Axis.h"
 
@@ -33,7 +34,7 @@ QStringList axisCaptionLines(QFont &font, const QString &text, int room, int max
 //
 // The plot keeps its last drawing as a canvas: paintOnCanvas() draws onto it between repaints
 // (value boxes beside the cursor), and the next change of the plot draws it afresh.
-class Tsp_XYPlot : public QWidget {
+class Tsp_XYPlot : public QWidget, public plot::PlotField {
     Q_OBJECT
 public:
     explicit Tsp_XYPlot(QWidget *parent = nullptr);
@@ -87,7 +88,7 @@ public:
     // The drawing surface: the widget's size, or the picture's size while drawing a picture.
     QSize canvasSize() const;
     // The field (inside the axes) on the drawing surface.
-    QRect fieldRect() const;
+    QRect fieldRect() const override;
     QRect fieldRectFor(const QSize &size) const;
 
     // The painter of the drawing under way (inside the draw and tick-label events), else null.
@@ -105,7 +106,7 @@ public:
     bool renderTo(QPainter &painter, const QSize &size, const QColor &background = Qt::white);
 
     // Asks for the plot to be drawn afresh (the axes and series call it on every change).
-    void invalidate();
+    void invalidate() override;
     // Number of complete drawings so far (on screen and into pictures).
     int drawCount() const { return m_drawCount; }
 

@@ -1,6 +1,7 @@
 #include "reports/core/EmailSettings.h"
 
 #include "platform/core/IniFile.h"
+#include "shell/core/SettingsStore.h"
 
 namespace reports {
 
@@ -50,6 +51,22 @@ bool writeEmailSettings(platform::IniFile &ini, const EmailSettings &settings)
     for (int i = 0; i < settings.bodyLines.size(); ++i)
         values.append({bodyKey(i + 1), settings.bodyLines.at(i)});
     return ini.writeStrings(kSection, values);
+}
+
+EmailSettings readEmailSettings(const shell::SettingsStore &store, const EmailSettings &defaults, int codePage)
+{
+    return readEmailSettings(platform::IniFile(store.path(), codePage), defaults);
+}
+
+bool readForceMapi(const shell::SettingsStore &store, int codePage)
+{
+    return readForceMapi(platform::IniFile(store.path(), codePage));
+}
+
+bool writeEmailSettings(const shell::SettingsStore &store, const EmailSettings &settings, int codePage)
+{
+    platform::IniFile ini(store.path(), codePage);
+    return writeEmailSettings(ini, settings);
 }
 
 } // namespace reports

@@ -6,6 +6,9 @@
 namespace platform {
 class IniFile;
 }
+namespace shell {
+class SettingsStore;
+}
 
 namespace reports {
 
@@ -24,5 +27,11 @@ EmailSettings readEmailSettings(const platform::IniFile &ini, const EmailSetting
 bool readForceMapi(const platform::IniFile &ini);
 // Writes every key; false at the first write that fails.
 bool writeEmailSettings(platform::IniFile &ini, const EmailSettings &settings);
+
+// The same in the program's ini, the store's; `codePage` reads an ini copied from the older
+// system in the interface language's code page.
+EmailSettings readEmailSettings(const shell::SettingsStore &store, const EmailSettings &defaults, int codePage);
+bool readForceMapi(const shell::SettingsStore &store, int codePage);
+bool writeEmailSettings(const shell::SettingsStore &store, const EmailSettings &settings, int codePage);
 
 } // namespace reports

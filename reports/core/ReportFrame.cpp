@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/core/IniFile.h"
+#include "shell/core/SettingsStore.h"
 
 namespace reports {
 
@@ -81,9 +81,9 @@ QString reportFileName(const QString &folder, const QString &patientName, const 
     return QStringLiteral("%1%2_%3.pdf").arg(folder, name, serial);
 }
 
-ReportSwitches readReportSwitches(const platform::IniFile &ini)
+ReportSwitches readReportSwitches(const shell::SettingsStore &settings)
 {
-    auto on = [&ini](const QString &key) { return ini.readInteger(kReportSection, key, 0) != 0; };
+    auto on = [&settings](const QString &key) { return settings.reportSwitch(key); };
     ReportSwitches s;
     s.summary = on(kSimplifiedReportKey);
     s.usage = on(kUsageGraphsKey);

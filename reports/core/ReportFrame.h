@@ -10,8 +10,8 @@
 #include "reports/core/PdfLimits.h"
 #include "shell/core/FontNames.h"
 
-namespace platform {
-class IniFile;
+namespace shell {
+class SettingsStore;
 }
 
 namespace reports {
@@ -55,7 +55,7 @@ struct ReportSwitches {
     bool clips = false;
     bool any() const { return summary || usage || detail || breath || brGraphs || clips; }
 };
-ReportSwitches readReportSwitches(const platform::IniFile &ini);
+ReportSwitches readReportSwitches(const shell::SettingsStore &settings);
 
 // What decides which pages a report holds.
 struct ReportPageInputs {

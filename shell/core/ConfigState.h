@@ -2,9 +2,15 @@
 #include <QSet>
 #include <QString>
 
+namespace shell {
+class SettingsStore;
+}
+
 // Paths and names the main window needs at run time, set at start.
 struct ConfigState {
     QString iniPath;
+    // The settings over that ini, which every window asks; none before the main window makes it.
+    shell::SettingsStore *settings = nullptr;
     QString errorIniPath;
     QString sectionDir = QStringLiteral("Dir");
     QString sectionOrganization = QStringLiteral("Organization");

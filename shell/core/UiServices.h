@@ -12,6 +12,7 @@
 #include "shell/core/ConfigState.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/Message.h"
+#include "shell/core/SettingsStore.h"
 #include "shell/core/TranslatedTexts.h"
 
 namespace shell {
@@ -42,8 +43,14 @@ struct UiServices {
     QString dateFormat() const { return translated().languageDateFormat; }
     int languageId() const { return state ? state->uiLanguageId : ConfigState().uiLanguageId; }
     QString messagePrefix() const { return state ? state->messagePrefix : ConfigState().messagePrefix; }
-    // The program ini; empty when no state is given.
-    QString iniPath() const { return state ? state->iniPath : QString(); }
+    // The program's settings, asked for every value the ini keeps; a page made without the
+    // program (no store in the state) gets one of its own over the state's ini.
+    SettingsStore &settings() const
+    {
+        if (state && state->settings)
+            return *state->settings;
+        return SettingsStore::over(state ? state->iniPath : QString());
+    }
     // The memory card's folder as the program knows it now; empty when no state is given.
     QString cardFolder() const { return state ? state->cardFolder : QString(); }
     // Tells the user that a table file cannot be read whole (which file, which line, what is

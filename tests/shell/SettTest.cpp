@@ -16,7 +16,9 @@
 #include "MainWindowFixture.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
+#include "analysis/CalendarPage.h"
 #include "data/PatientPage.h"
+#include "data_core/RecordingFixture.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
 
@@ -292,6 +294,42 @@ TEST_F(MainWindowTest, SettingsSaveThatCannotWriteTheIniSaysSo)
         EXPECT_FALSE(s.ApplySess->isEnabled());
     });
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Provider", "ProviderName", ""), "New Clinic");
+}
+
+// Save changes the loaded data's views once the ini holds the new day start: a Save the ini
+// refuses leaves them on the stored settings, the same Save once the file takes it reruns them.
+TEST_F(MainWindowTest, SettingsSaveRerunsTheViewsWhenTheIniHoldsTheChange)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(writeFile("bert.tdf", recording_fixture::k5File())), 0);
+    const analysis::ChosenPeriod loaded = f.Tabuse()->chosen();
+    ASSERT_TRUE(loaded.made());
+    ASSERT_EQ(loaded.dayStart, QTime(12, 0));
+    openSettings(f, [&](TPeloraK2Set &s) {
+        s.DayStart->setTime(QTime(18, 0));
+        ASSERT_TRUE(s.ApplySess->isEnabled());
+        QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        ModalScript failed;
+        failed.then([](QDialog &) { return 1; });
+        s.ApplySess->click();
+        EXPECT_EQ(failed.seen(), 1);
+        EXPECT_EQ(f.Tabuse()->chosen().serial, loaded.serial) << "a refused Save reruns nothing";
+        EXPECT_EQ(f.programSettings().sessions.dayStart, QTime(12, 0));
+
+        QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        s.ApplySess->click();
+        EXPECT_FALSE(s.ApplySess->isEnabled());
+        EXPECT_NE(f.Tabuse()->chosen().serial, loaded.serial);
+        EXPECT_EQ(f.Tabuse()->chosen().dayStart, QTime(18, 0));
+
+        // The report's header is no session setting: the period stands as it was made.
+        const quint64 rerun = f.Tabuse()->chosen().serial;
+        s.ProviderName->setText("Clinic");
+        s.ApplySess->click();
+        EXPECT_FALSE(s.ApplySess->isEnabled());
+        EXPECT_EQ(f.Tabuse()->chosen().serial, rerun);
+    });
+    EXPECT_EQ(f.Tabuse()->chosen().dayStart, QTime(18, 0)) << "closing the window keeps the stored settings";
 }
 
 TEST_F(MainWindowTest, SettingsWritesThatCannotReachTheIniSayItInRussian)
