@@ -2,13 +2,13 @@
 #include "device/DeviceRoomState.h"
 
 #include "device/core/ModelIdentification.h"
-#include "shell/core/ProgramIni.h"
 
 namespace device {
 
-void keepSerialPort(QString &serialPort, const ConfigState &config, const shell::UiServices &ui, const QString &port)
+void keepSerialPort(QString &serialPort, const shell::UiServices &ui, const QString &port)
 {
-    ui.reportWrite(ProgramIni(config.iniPath).setComPort(port), config.iniPath);
+    shell::SettingsStore &settings = ui.settings();
+    ui.reportWrite(settings.setComPort(port), settings.path());
     serialPort = port;
 }
 

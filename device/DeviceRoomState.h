@@ -10,7 +10,7 @@
 namespace device {
 
 // The device's port taken as the program's and kept in the ini (a failed write is told).
-void keepSerialPort(QString &serialPort, const ConfigState &config, const shell::UiServices &ui, const QString &port);
+void keepSerialPort(QString &serialPort, const shell::UiServices &ui, const QString &port);
 
 // The model an identification text names, taken as the set's; the message prefix and the least
 // usage log follow it.

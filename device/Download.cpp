@@ -715,7 +715,7 @@ bool DeviceDownload::choosePort()
     QString chosen = m_parts.serialPort;
     if (RemoteDialogs::SerPortClick(chosen, shell::MessageIcon::Question, qobject_cast<QWidget *>(parent())) != 1)
         return false;
-    device::keepSerialPort(m_parts.serialPort, m_parts.config, m_ui, chosen);
+    device::keepSerialPort(m_parts.serialPort, m_ui, chosen);
     return true;
 }
 

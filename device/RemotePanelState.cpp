@@ -16,7 +16,6 @@
 #include "device/core/SerialPortList.h"
 #include "shell/core/CardFolder.h"
 #include "shell/core/MenuAccelerators.h"
-#include "shell/core/ProgramIni.h"
 
 RemotePanelState::RemotePanelState(const shell::UiServices &ui, QWidget &host, BoundDeviceLink &link,
                                    DeviceDownload &download, ConfigState &config, const QStringList &commandLine,
@@ -290,5 +289,6 @@ void RemotePanelState::findCardFolder()
 void RemotePanelState::keepCardFolder(const QString &folder)
 {
     m_config.cardFolder = folder;
-    m_ui.reportWrite(ProgramIni(m_config.iniPath).setFlashCard(folder), m_config.iniPath);
+    shell::SettingsStore &settings = m_ui.settings();
+    m_ui.reportWrite(settings.setFlashCard(folder), settings.path());
 }

@@ -29,13 +29,12 @@
 #include "shell/core/CardFolder.h"
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
 
 namespace shell {
 
 void storeSerialPort(const DeviceRoomParts &parts, const QString &port)
 {
-    device::keepSerialPort(*parts.serialPort, *parts.config, parts.ui, port);
+    device::keepSerialPort(*parts.serialPort, parts.ui, port);
 }
 
 void findCardFolder(const DeviceRoomParts &parts)

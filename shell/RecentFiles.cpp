@@ -11,7 +11,6 @@
 #include "shell/DocumentCommands.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/core/CommandLine.h"
-#include "shell/core/ProgramIni.h"
 #include "shell/core/RecentFiles.h"
 
 namespace {
@@ -52,8 +51,7 @@ void shell::DocumentCommands::buildRecentItems(const QAction *lastCommand)
     // The items go after that command only; a menu that ends otherwise was changed and gets none.
     if (actions.isEmpty() || actions.last() != lastCommand)
         return;
-    ProgramIni ini(m_parts.config.iniPath);
-    const QStringList places = RecentFiles::read(ini);
+    const QStringList places = m_parts.ui.settings().recentFiles();
     menu->addSeparator()->setObjectName(QStringLiteral("mruItemsSeparator"));
     for (int k = 1; k <= places.size(); ++k) {
         QAction *item = menu->addAction(QString());
@@ -71,13 +69,13 @@ void shell::DocumentCommands::addRecentFile(const QString &path)
     // text cannot be kept in the ini as it is, and is not listed rather than listed as another name.
     if (path.isEmpty() || path == m_parts.document.state().decipheredFile || platform::holdsKeptBytes(path))
         return;
-    ProgramIni ini(m_parts.config.iniPath);
+    SettingsStore &settings = m_parts.ui.settings();
     bool written = true;
-    RecentFiles::add(ini, RecentFiles::identity(path), &written);
+    settings.addRecentFile(RecentFiles::identity(path), &written);
     // Captions show what the file holds, also after a failed write, which the user is told of.
     if (m_parts.fileMenu && m_parts.recentItems)
-        captionAll(m_parts.fileMenu, *m_parts.recentItems, RecentFiles::read(ini));
-    m_parts.ui.reportWrite(written, m_parts.config.iniPath);
+        captionAll(m_parts.fileMenu, *m_parts.recentItems, settings.recentFiles());
+    m_parts.ui.reportWrite(written, settings.path());
 }
 
 
@@ -88,7 +86,7 @@ void shell::DocumentCommands::openRecentItem(const QAction *item)
     const ExclusiveWork::Hold work(*m_parts.work);
     // The item's number counts the files listed, as its caption does.
     const int place = item->data().toInt();
-    const QString path = RecentFiles::listed(RecentFiles::read(ProgramIni(m_parts.config.iniPath))).value(place - 1);
+    const QString path = RecentFiles::listed(m_parts.ui.settings().recentFiles()).value(place - 1);
     if (path.isEmpty() || !platform::isRegularFile(path))
         return;
     if (!mayClear())

@@ -40,7 +40,6 @@
 #include "patients/core/PatientDbText.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
 #include "data/core/PatientRules.h"
 
 namespace {
@@ -878,9 +877,8 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
     addIcon(dialog, icon, 10, 25);
     addText(*this, dialog, text, QRect(50, 30, W - 50, 70), false);
     QCheckBox *tick = addTickBox(*this, dialog, boxText, QRect(80, 60, W - 100, 17), "ShowMessageBox");
-    const QString iniPath = configState().iniPath;
-    connect(tick, &QCheckBox::toggled, this, [this, iniPath](bool on) {
-        reportWrite(ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on), iniPath);
+    connect(tick, &QCheckBox::toggled, this, [this](bool on) {
+        reportWrite(settingsStore().setShowFirmwareMessage(on), settingsStore().path());
     });
     addButton(*this, dialog, recordOr(*this, txt::ok, "OK"), kResultYes, W / 2 - 30, 80, "OkButton");
     platform::fitButtonTexts(dialog);

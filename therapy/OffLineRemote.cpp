@@ -17,7 +17,6 @@
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "shell/LanguageFonts.h"
-#include "shell/core/ProgramIni.h"
 #include "therapy/CardFolderDialog.h"
 
 using therapy::OfflineChoice;
@@ -78,11 +77,9 @@ void TOffLineForm::keepCardFolder(const QString &folder)
 {
     ConfigState &config = m_parts.config;
     config.cardFolder = folder;
-    ProgramIni ini(config.iniPath);
     // The chosen folder is used for this run even when the ini cannot keep it.
-    const bool stored = ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder)
-        && ini.setFlashCard(folder);
-    m_ui.reportWrite(stored, config.iniPath);
+    shell::SettingsStore &settings = m_ui.settings();
+    m_ui.reportWrite(settings.setOffLineFlashCard(folder), settings.path());
 }
 
 void TOffLineForm::run(const shell::UiServices &ui, const Parts &parts, QWidget *parent)

@@ -254,7 +254,7 @@ void TRemote::FormCreate(QObject *)
 
 void TRemote::storePort(const QString &port)
 {
-    device::keepSerialPort(m_parts.serialPort, m_parts.config, m_ui, port);
+    device::keepSerialPort(m_parts.serialPort, m_ui, port);
 }
 
 void TRemote::createConnectingDialog()

@@ -1,7 +1,8 @@
 #pragma once
 // The settings the user edits in the settings window, as one value. Only the program ini reads
-// and writes it (ProgramIni::readSettings, writeSettings); the settings window edits a copy, and
-// the decoders, statistics, trees and reports read the main window's value.
+// and writes it (ProgramIni::readSettings, writeSettings), through the settings store, which holds
+// the value in effect; the settings window edits a copy, and the decoders, statistics, trees and
+// reports read the store's value.
 #include <QString>
 #include <QTime>
 

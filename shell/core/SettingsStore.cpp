@@ -6,6 +6,7 @@
 
 #include "platform/core/IniFile.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/RecentFiles.h"
 
 namespace shell {
 
@@ -78,6 +79,7 @@ StartValues SettingsStore::startRun(const QString &programFolderWithSeparator)
     return start;
 }
 
+bool SettingsStore::setComPort(const QString &port) { return ProgramIni(m_path).setComPort(port); }
 int SettingsStore::languageId() const { return ProgramIni(m_path).languageId(); }
 QString SettingsStore::languageKeyText() const { return ProgramIni(m_path).languageKeyText(); }
 bool SettingsStore::setLanguageId(int id) { return ProgramIni(m_path).setLanguageId(id); }
@@ -90,6 +92,25 @@ bool SettingsStore::setLastOpen(const QString &folder) { return ProgramIni(m_pat
 QString SettingsStore::lastSave(const QString &programFolder) const { return ProgramIni(m_path).lastSave(programFolder); }
 bool SettingsStore::setLastSave(const QString &folder) { return ProgramIni(m_path).setLastSave(folder); }
 bool SettingsStore::setFlashCard(const QString &folder) { return ProgramIni(m_path).setFlashCard(folder); }
+bool SettingsStore::setOffLineFlashCard(const QString &folder)
+{
+    ProgramIni ini(m_path);
+    return ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder) && ini.setFlashCard(folder);
+}
+
+QStringList SettingsStore::recentFiles() const { return RecentFiles::read(ProgramIni(m_path)); }
+
+QStringList SettingsStore::addRecentFile(const QString &path, bool *written)
+{
+    ProgramIni ini(m_path);
+    return RecentFiles::add(ini, path, written);
+}
+
+bool SettingsStore::setShowFirmwareMessage(bool on)
+{
+    return platform::IniFile(m_path).writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on);
+}
+
 QString SettingsStore::patDBPath(const QString &programFolder) const { return ProgramIni(m_path).patDBPath(programFolder); }
 int SettingsStore::bckColor() const { return ProgramIni(m_path).bckColor(); }
 bool SettingsStore::setBckColor(int colour) { return ProgramIni(m_path).setBckColor(colour); }

@@ -60,6 +60,7 @@ public:
     StartValues startRun(const QString &programFolderWithSeparator);
 
     // [Config]
+    bool setComPort(const QString &port);
     int languageId() const;
     QString languageKeyText() const;
     bool setLanguageId(int id);
@@ -74,6 +75,8 @@ public:
     QString lastSave(const QString &programFolder) const;
     bool setLastSave(const QString &folder);
     bool setFlashCard(const QString &folder);
+    // The off-line read-out keeps its card folder also under [INI_DIR], where it reads it.
+    bool setOffLineFlashCard(const QString &folder);
     QString patDBPath(const QString &programFolder) const;
     // [Organization] and [SplashScreen]
     int bckColor() const;
@@ -82,6 +85,12 @@ public:
     bool setProviderLogo(const QString &path);
     bool viewSplashScreen() const;
     bool setViewSplashScreen(bool on);
+    // [MRU]: the recent files as stored, and `path` put first (the list written back, whether
+    // the write reached the ini in `written`).
+    QStringList recentFiles() const;
+    QStringList addRecentFile(const QString &path, bool *written);
+    // [FW] ShowMessage: the firmware message's "show again" tick.
+    bool setShowFirmwareMessage(bool on);
     // [REPORT]: a switch of the report's options, off when the ini has none.
     bool reportSwitch(const QString &key) const;
     bool setReportSwitch(const QString &key, bool on);
