@@ -145,6 +145,11 @@ function(pelora_check_core_links)
   set_tests_properties(AreaWindowsReachNoMainWindow PROPERTIES LABELS core)
   add_test(NAME PanelWindowsInTherapyUseDevice COMMAND ${Python3_EXECUTABLE} ${script} panel ${CMAKE_SOURCE_DIR})
   set_tests_properties(PanelWindowsInTherapyUseDevice PROPERTIES LABELS core)
+  # No circle of files over two, none through the main window (scripts/core-links files).
+  add_test(NAME FilesCloseNoLargeCircle COMMAND ${Python3_EXECUTABLE} ${script} files ${CMAKE_SOURCE_DIR} --largest 2)
+  set_tests_properties(FilesCloseNoLargeCircle PROPERTIES LABELS core)
+  add_test(NAME FamiliesStandInTheirBackends COMMAND ${Python3_EXECUTABLE} ${script} families ${CMAKE_SOURCE_DIR})
+  set_tests_properties(FamiliesStandInTheirBackends PROPERTIES LABELS core)
 endfunction()
 
 function(pelora_version_header)
