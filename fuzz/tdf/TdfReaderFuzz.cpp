@@ -89,7 +89,7 @@ void checkStatistics(data::LoadedDataSet &set, double now, size_t size)
     }
     check(a.stats.texts().size() == 12);
     analysis::DataSummaryInput in;
-    in.dayRecords = &a.dayRecords();
+    in.dayRecords = &a.dayRecords;
     in.period = &a.stats;
     const analysis::DataSummaryTable table = analysis::buildDataSummary(set, in);
     check(table.days.size() == set.breathDays.size() && table.header.size() == analysis::kDataSummaryColumns);
