@@ -17,11 +17,8 @@ namespace shell {
 void DocumentCommands::clearPatient()
 {
     m_parts.document.setPatient(data::Patient());
-    if (m_parts.serialLabel)
-        m_parts.serialLabel->clear();
-    // The tool bar names no patient until the next data name one.
-    if (m_parts.patientLabel)
-        m_parts.patientLabel->clear();
+    // The tool bar names no device until the next data name one.
+    Q_EMIT deviceShown(QString());
 }
 
 void DocumentCommands::discardTemporaryFiles()

@@ -43,6 +43,7 @@
 #include "shell/CardCommands.h"
 #include "shell/DeviceCommands.h"
 #include "shell/DocumentCommands.h"
+#include "shell/PatientDatabaseCommand.h"
 #include "shell/ReportCommands.h"
 #include "shell/ToolBarItems.h"
 #include "platform/ElidedLabel.h"
@@ -126,7 +127,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildMenus();
     buildToolBar();
     // The tool bar names the patient as the document holds the name: a corrected name at once.
-    connect(&document(), &data::Document::patientChanged, m_ui.Labelpat, [this] { m_ui.Labelpat->setText(document().patient().name); });
+    followChosenPatient(document(), m_ui.Labelpat, *this);
     followMenuEnabling();
     // The calendar's event-log export reads it from the start.
     m_ui.eventLogMemo = new QPlainTextEdit(this);
@@ -352,14 +353,12 @@ void TMainForm::buildDocumentCommands()
         .lockedWhileBusy = {menuBar(), m_ui.ToolBar1, centralWidget()},
         .saveCommand = m_ui.Save1,
         .saveAsCommand = m_ui.SaveAs1,
-        .serialLabel = m_ui.SernbLabel,
-        .patientLabel = m_ui.Labelpat,
         .loadedDataCommands = {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1},
         .loadedDataWidgets = {m_ui.SernbLabel, m_ui.Image1, m_ui.Image2, m_ui.Labelpat, m_ui.SaveTDF, m_ui.BtnCopyClib, m_ui.SendTDF, m_ui.PrintPrevTDF, m_ui.BtnClip,
                               m_ui.CloseFileButt},
         .fileMenu = m_ui.Fichier1,
         .recentItems = &m_ui.mruItems,
-        .owner = this,
+        .owner = [this] { return static_cast<QWidget *>(this); },
         .work = &exclusiveWork(),
         .logsErasedThisRun = &logsErasedThisRun()});
     // Drive notifications wait while a load runs behind the progress box; loaded data lay the frame out.
@@ -372,6 +371,7 @@ void TMainForm::buildDocumentCommands()
     });
     connect(documentCommands(), &shell::DocumentCommands::layOutRequested, this, [this] { layOutWindow(true); });
     connect(documentCommands(), &shell::DocumentCommands::captionChanged, this, &QWidget::setWindowTitle);
+    connect(documentCommands(), &shell::DocumentCommands::deviceShown, m_ui.SernbLabel, &QLabel::setText);
 }
 
 void TMainForm::buildDownloadProgressBox()

@@ -75,7 +75,7 @@ struct PageSetOnStub {
                                     .lockedWhileBusy = {},
                                     .loadedDataCommands = {},
                                     .loadedDataWidgets = {},
-                                    .owner = &owner};
+                                    .owner = [this] { return static_cast<QWidget *>(&owner); }};
     }
 
     // The clips of the page on view, deleted with the data as the program's are.
