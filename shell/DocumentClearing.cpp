@@ -46,8 +46,7 @@ void DocumentCommands::showDocumentCommands(bool shown)
     m_dataShown = shown;
     for (QAction *a : std::as_const(m_parts.loadedDataCommands))
         a->setEnabled(shown);
-    for (QWidget *w : std::as_const(m_parts.loadedDataWidgets))
-        w->setVisible(shown);
+    Q_EMIT dataShown(shown);
 }
 
 void DocumentCommands::clear()

@@ -81,9 +81,8 @@ struct DocumentParts {
     // The commands whose captions the questions repeat.
     QAction *saveCommand = nullptr;
     QAction *saveAsCommand = nullptr;
-    // The commands and tool bar items of loaded data: enabled and shown only while data are loaded.
+    // The commands of loaded data: enabled only while data are loaded.
     QList<QAction *> loadedDataCommands;
-    QList<QWidget *> loadedDataWidgets;
     // The File menu and its recent files' items.
     QMenu *fileMenu = nullptr;
     QList<QAction *> *recentItems = nullptr;
@@ -138,7 +137,7 @@ public:
     void offerLeftOverDownloads();
     // Deletes every clip and exported event-log file and empties their lists.
     void deleteTemporaryViewFiles();
-    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
+    // The commands of loaded data enabled or disabled, and told by dataShown.
     void showDocumentCommands(bool shown);
 
     // Save and Save As of the document (a temporary copy is saved under a name the user chooses).
@@ -189,6 +188,8 @@ Q_SIGNALS:
     // The tool bar's device: the serial number the data name, empty once the patient is cleared
     // (the tool bar's patient follows the document's).
     void deviceShown(const QString &serialNumber);
+    // Data are loaded on the pages, or no longer: the owner shows or hides its items of loaded data.
+    void dataShown(bool shown);
 
 private:
     // The widget the dialogs stand over, when there is one.

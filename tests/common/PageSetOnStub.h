@@ -74,7 +74,6 @@ struct PageSetOnStub {
                                     .eventLog = eventLog,
                                     .lockedWhileBusy = {},
                                     .loadedDataCommands = {},
-                                    .loadedDataWidgets = {},
                                     .owner = [this] { return static_cast<QWidget *>(&owner); }};
     }
 

@@ -78,7 +78,6 @@ struct CommandsOnStub : PageSetOnStub {
         parts.saveCommand = save;
         parts.saveAsCommand = saveAs;
         parts.loadedDataCommands = {saveAs, save, close, sendByEmail, print};
-        parts.loadedDataWidgets = {patientLabel, serialLabel, saveButton};
         parts.fileMenu = fileMenu;
         parts.recentItems = &recentItems;
         parts.work = &work;
@@ -89,6 +88,10 @@ struct CommandsOnStub : PageSetOnStub {
         // as the window's do.
         followChosenPatient(document, patientLabel, owner);
         QObject::connect(commands.get(), &shell::DocumentCommands::deviceShown, serialLabel, &QLabel::setText);
+        QObject::connect(commands.get(), &shell::DocumentCommands::dataShown, &owner, [this](bool shown) {
+            for (QWidget *w : std::initializer_list<QWidget *>{patientLabel, serialLabel, saveButton})
+                w->setVisible(shown);
+        });
         commands->showDocumentCommands(false);
     }
 
