@@ -17,11 +17,8 @@ namespace shell {
 void DocumentCommands::clearPatient()
 {
     m_parts.document.setPatient(data::Patient());
-    if (m_parts.serialLabel)
-        m_parts.serialLabel->clear();
-    // The tool bar names no patient until the next data name one.
-    if (m_parts.patientLabel)
-        m_parts.patientLabel->clear();
+    // The tool bar names no device until the next data name one.
+    Q_EMIT deviceShown(QString());
 }
 
 void DocumentCommands::discardTemporaryFiles()
@@ -49,8 +46,7 @@ void DocumentCommands::showDocumentCommands(bool shown)
     m_dataShown = shown;
     for (QAction *a : std::as_const(m_parts.loadedDataCommands))
         a->setEnabled(shown);
-    for (QWidget *w : std::as_const(m_parts.loadedDataWidgets))
-        w->setVisible(shown);
+    Q_EMIT dataShown(shown);
 }
 
 void DocumentCommands::clear()

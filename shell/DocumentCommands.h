@@ -5,7 +5,7 @@
 // pages and the document, the load's follow-up behind the progress box and the recent files. It
 // is built from the parts it reads (the document, the page set, the face, the settings, the
 // program's exclusive work, the progress box with the parts it locks, the commands it enables and
-// the widget that owns it for its title), never from the program window, so that the download,
+// the widget the dialogs stand over), never from the program window, so that the download,
 // the card import and a test run it without one.
 #include <QList>
 #include <QObject>
@@ -81,18 +81,14 @@ struct DocumentParts {
     // The commands whose captions the questions repeat.
     QAction *saveCommand = nullptr;
     QAction *saveAsCommand = nullptr;
-    // The tool bar's names of the device and the patient.
-    QLabel *serialLabel = nullptr;
-    QLabel *patientLabel = nullptr;
-    // The commands and tool bar items of loaded data: enabled and shown only while data are loaded.
+    // The commands of loaded data: enabled only while data are loaded.
     QList<QAction *> loadedDataCommands;
-    QList<QWidget *> loadedDataWidgets;
     // The File menu and its recent files' items.
     QMenu *fileMenu = nullptr;
     QList<QAction *> *recentItems = nullptr;
 
-    // The widget the dialogs stand over (its title is told by captionChanged).
-    QWidget *owner = nullptr;
+    // The widget the dialogs stand over (its title is told by captionChanged); none: they stand alone.
+    std::function<QWidget *()> owner;
 
     // The program's exclusive work: an open starts only when none runs, and holds it while the
     // file is read. None given: the commands' own, which only they hold.
@@ -141,7 +137,7 @@ public:
     void offerLeftOverDownloads();
     // Deletes every clip and exported event-log file and empties their lists.
     void deleteTemporaryViewFiles();
-    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
+    // The commands of loaded data enabled or disabled, and told by dataShown.
     void showDocumentCommands(bool shown);
 
     // Save and Save As of the document (a temporary copy is saved under a name the user chooses).
@@ -189,8 +185,15 @@ Q_SIGNALS:
     void layOutRequested(QObject *sender);
     // The window's caption for the document: the program's name, then the file's once it is one.
     void captionChanged(const QString &caption);
+    // The tool bar's device: the serial number the data name, empty once the patient is cleared
+    // (the tool bar's patient follows the document's).
+    void deviceShown(const QString &serialNumber);
+    // Data are loaded on the pages, or no longer: the owner shows or hides its items of loaded data.
+    void dataShown(bool shown);
 
 private:
+    // The widget the dialogs stand over, when there is one.
+    QWidget *owner() const { return m_parts.owner ? m_parts.owner() : nullptr; }
     // An open may start: no other work runs.
     bool workRunning() const;
     // A read file's header on the patient page, the model it names and the tool bar's patient and device.

@@ -43,7 +43,7 @@ void DocumentCommands::openEnciphered(const QString &tefPath)
         }
     }
     QString password;
-    if (!QueryText(m_parts.owner, ui, ui.text(txt::decrypt_file), QString(), password, true))
+    if (!QueryText(owner(), ui, ui.text(txt::decrypt_file), QString(), password, true))
         return;
     // The key is made from the password's bytes in the interface's code page; a password that
     // page cannot carry would lose characters and open the file with a weaker key.

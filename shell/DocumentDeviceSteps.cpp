@@ -30,7 +30,7 @@ void DocumentCommands::noteInvalidDatesFound()
 
 bool DocumentCommands::writeDeviceData(const QString &path)
 {
-    return writeDeviceDataFile(m_parts.document, m_parts.ui, tdfMessageTexts(), m_parts.owner, path);
+    return writeDeviceDataFile(m_parts.document, m_parts.ui, tdfMessageTexts(), owner(), path);
 }
 
 void DocumentCommands::deviceDataFileRenamed(const QString &from, const QString &to)

@@ -145,7 +145,7 @@ void DocumentCommands::open()
     SettingsStore &settings = ui.settings();
     const QString folder = settings.lastOpen(withSeparator(platform::AppPaths::documentsFolder()));
     const QString path =
-        runFileDialog(m_parts.owner, ui, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
+        runFileDialog(owner(), ui, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
     if (!path.isEmpty())
         ui.reportWrite(settings.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), settings.path());
     if (!path.isEmpty() && mayClear()) {
@@ -220,7 +220,7 @@ namespace shell {
 
 bool DocumentCommands::write(const QString &path, bool *savedElsewhere)
 {
-    return writeDocument(m_parts.document, m_parts.ui, tdfMessageTexts(), m_parts.owner, path, savedElsewhere);
+    return writeDocument(m_parts.document, m_parts.ui, tdfMessageTexts(), owner(), path, savedElsewhere);
 }
 
 void DocumentCommands::registerSaved(const QString &path, int codePage)
@@ -280,7 +280,7 @@ void DocumentCommands::saveAs()
     bool folderKept = true;
     for (bool elsewhere = true; elsewhere;) {
         do
-            path = runFileDialog(m_parts.owner, ui, QFileDialog::AcceptSave, ui.messagePrefix() + QLatin1Char(' ') + saveAsCaption,
+            path = runFileDialog(owner(), ui, QFileDialog::AcceptSave, ui.messagePrefix() + QLatin1Char(' ') + saveAsCaption,
                                  folder, path, QStringLiteral("TDF"));
         while (!path.isEmpty() && !mayReplace(path));
         if (path.isEmpty())
@@ -296,8 +296,6 @@ void DocumentCommands::saveAs()
     // The data are a file now: a later Save writes it without asking for a name.
     document.saved(path);
     Q_EMIT captionChanged(data::documentWindowTitle(m_parts.document.state()));
-    if (m_parts.patientLabel)
-        m_parts.patientLabel->setText(document.patient().name);
     setApplicationTitle(path);
     const int codePage = platform::CodePage::forLanguage(ui.languageId());
     registerSaved(path, codePage);

@@ -222,7 +222,7 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
     else if (announceEmpty && load.clockDates.any())
         m_parts.ui.message(analysis::clockDatesMessage(load.clockDates, texts, m_parts.ui.dateFormat(), m_parts.ui.messagePrefix()));
 
-    Q_EMIT layOutRequested(m_parts.owner);
+    Q_EMIT layOutRequested(owner());
     m_parts.pages.patient->layOut();
 
     showDocumentCommands(true);

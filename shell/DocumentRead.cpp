@@ -70,10 +70,8 @@ void shell::DocumentCommands::showHeader(const data::PatientHeader &header)
                   header.firmware);
         set.firmwareVersionText = device::getFWversion(header.firmware, set.deviceModel);
     }
-    if (!header.patientName.isEmpty() && m_parts.patientLabel)
-        m_parts.patientLabel->setText(patient.name);
-    if (!header.serialNumber.isEmpty() && m_parts.serialLabel)
-        m_parts.serialLabel->setText(patient.serialNumber);
+    if (!header.serialNumber.isEmpty())
+        Q_EMIT deviceShown(patient.serialNumber);
 }
 
 void shell::noteInvalidDates(const data::Document &document, const ConfigState &config, const TranslatedTexts &texts)
@@ -174,11 +172,9 @@ int shell::DocumentCommands::read(const QString &path)
         noteInvalidDates(document, m_parts.config, ui.translated());
 
     // The file's path, or for a download an earlier run left unsaved, its data as not saved.
-    if (m_parts.owner) {
-        const data::Patient &p = document.patient();
-        m_parts.owner->setWindowTitle(
-            data::documentWindowTitle(document.state(), data::unsavedDataName(p.name, p.serialNumber, ui.text(txt::notSavedYet))));
-    }
+    const data::Patient &p = document.patient();
+    Q_EMIT captionChanged(
+        data::documentWindowTitle(document.state(), data::unsavedDataName(p.name, p.serialNumber, ui.text(txt::notSavedYet))));
     setApplicationTitle(path);
     if (registration.valid())
         ui.reportWrite(TPeloraPatDBForm::reportTDFFileAdd(ui, m_parts.patientDbPath, registration.get()), m_parts.patientDbPath);

@@ -43,6 +43,7 @@
 #include "shell/CardCommands.h"
 #include "shell/DeviceCommands.h"
 #include "shell/DocumentCommands.h"
+#include "shell/PatientDatabaseCommand.h"
 #include "shell/ReportCommands.h"
 #include "shell/ToolBarItems.h"
 #include "platform/ElidedLabel.h"
@@ -126,7 +127,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildMenus();
     buildToolBar();
     // The tool bar names the patient as the document holds the name: a corrected name at once.
-    connect(&document(), &data::Document::patientChanged, m_ui.Labelpat, [this] { m_ui.Labelpat->setText(document().patient().name); });
+    followChosenPatient(document(), m_ui.Labelpat, *this);
     followMenuEnabling();
     // The calendar's event-log export reads it from the start.
     m_ui.eventLogMemo = new QPlainTextEdit(this);
@@ -329,6 +330,13 @@ void TMainForm::buildPages()
     connect(this, &TMainForm::languageChanged, m_ui.Tabuse, &CalendarPage::alignPlots);
 }
 
+// The tool bar's items of loaded data: they stand only while data are loaded.
+static QList<QWidget *> loadedDataItems(const TMainForm &f)
+{
+    return {f.SaveTDF(), f.SendTDF(), f.PrintPrevTDF(), f.BtnCopyClib(), f.BtnClip(),
+            f.CloseFileButt(), f.SernbLabel(), f.Image1(), f.Image2(), f.Labelpat()};
+}
+
 void TMainForm::buildDocumentCommands()
 {
     m_documentCommands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
@@ -352,14 +360,10 @@ void TMainForm::buildDocumentCommands()
         .lockedWhileBusy = {menuBar(), m_ui.ToolBar1, centralWidget()},
         .saveCommand = m_ui.Save1,
         .saveAsCommand = m_ui.SaveAs1,
-        .serialLabel = m_ui.SernbLabel,
-        .patientLabel = m_ui.Labelpat,
         .loadedDataCommands = {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1},
-        .loadedDataWidgets = {m_ui.SernbLabel, m_ui.Image1, m_ui.Image2, m_ui.Labelpat, m_ui.SaveTDF, m_ui.BtnCopyClib, m_ui.SendTDF, m_ui.PrintPrevTDF, m_ui.BtnClip,
-                              m_ui.CloseFileButt},
         .fileMenu = m_ui.Fichier1,
         .recentItems = &m_ui.mruItems,
-        .owner = this,
+        .owner = [this] { return static_cast<QWidget *>(this); },
         .work = &exclusiveWork(),
         .logsErasedThisRun = &logsErasedThisRun()});
     // Drive notifications wait while a load runs behind the progress box; loaded data lay the frame out.
@@ -372,6 +376,12 @@ void TMainForm::buildDocumentCommands()
     });
     connect(documentCommands(), &shell::DocumentCommands::layOutRequested, this, [this] { layOutWindow(true); });
     connect(documentCommands(), &shell::DocumentCommands::captionChanged, this, &QWidget::setWindowTitle);
+    connect(documentCommands(), &shell::DocumentCommands::deviceShown, m_ui.SernbLabel, &QLabel::setText);
+    // The tool bar's items of loaded data stand only while data are loaded.
+    connect(documentCommands(), &shell::DocumentCommands::dataShown, this, [this](bool shown) {
+        for (QWidget *w : loadedDataItems(*this))
+            w->setVisible(shown);
+    });
 }
 
 void TMainForm::buildDownloadProgressBox()
@@ -429,8 +439,7 @@ void hideUntilLoaded(TMainForm &f)
     for (QWidget *w : std::initializer_list<QWidget *>{f.Tabpat(), f.Tabserv(), f.Tabuse(), f.DetailMEM(), f.Graphs()})
         f.PageControl1()->setTabVisible(f.PageControl1()->indexOf(w), false);
     f.PageControl1()->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{f.SaveTDF(), f.SendTDF(), f.PrintPrevTDF(), f.BtnCopyClib(), f.BtnClip(),
-                                                       f.CloseFileButt(), f.SernbLabel(), f.Image1(), f.Image2(), f.Labelpat()})
+    for (QWidget *w : loadedDataItems(f))
         w->hide();
 
     f.Tabuse()->showToday(platform::Clock::now().date());

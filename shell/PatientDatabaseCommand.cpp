@@ -1,4 +1,5 @@
-// The tool bar's name that follows the record chosen in the patient database window.
+// The tool bar's name that follows the document's patient, as a file or a record chosen in the
+// patient database window sets it.
 #include "shell/PatientDatabaseCommand.h"
 
 #include <QLabel>

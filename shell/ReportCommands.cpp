@@ -100,8 +100,7 @@ void ReportCommands::openPatientDatabase()
 {
     const ExclusiveWork::Hold work(m_parts.work);
     const PatientsParts &parts = m_parts.patients;
-    TPeloraPatDBForm form(parts.ui, parts.document, parts.patientPage, parts.colours, owner());
-    followChosenPatient(parts.document, parts.patientLabel, form);
+    TPeloraPatDBForm form(parts.ui, parts.document, parts.patientPage(), parts.colours, owner());
     if (owner())
         form.setWindowIcon(owner()->windowIcon());
     QPalette pal = form.palette();

@@ -74,8 +74,7 @@ struct PageSetOnStub {
                                     .eventLog = eventLog,
                                     .lockedWhileBusy = {},
                                     .loadedDataCommands = {},
-                                    .loadedDataWidgets = {},
-                                    .owner = &owner};
+                                    .owner = [this] { return static_cast<QWidget *>(&owner); }};
     }
 
     // The clips of the page on view, deleted with the data as the program's are.

@@ -24,6 +24,28 @@ using testing_support::ModalScript;
 // The pages over a stub face with the TDF files of the window tests read into the document.
 using TdfPagesTest = GraphViewsTest;
 
+// The tool bar names the patient and the device a file's header names, and neither once the
+// file is closed.
+TEST_F(TdfWindowTest, TheToolBarNamesThePatientAndTheDeviceOfTheFileUntilItIsClosed)
+{
+    using Tag = data::PatientHeaderTag;
+    using T = data::ComplianceEventType;
+    const data::PatientHeader h =
+        usage_log_file::header({{Tag::Firmware, "PK2 1.50"}, {Tag::PatientName, "Bert"}, {Tag::SerialNumber, "SN-7"}});
+    const QString path =
+        writeFile("bert.tdf", usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)}));
+    TMainForm &f = mainForm({path});
+    f.show(); // the first showing opens the file named on the command line
+
+    ASSERT_EQ(f.DocumentState().currentFile, path);
+    EXPECT_EQ(f.Labelpat()->text(), "Bert");
+    EXPECT_EQ(f.SernbLabel()->text(), "SN-7");
+    f.CloseFile()->trigger();
+    EXPECT_TRUE(f.DocumentState().currentFile.isEmpty());
+    EXPECT_EQ(f.Labelpat()->text(), "");
+    EXPECT_EQ(f.SernbLabel()->text(), "");
+}
+
 TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
 {
     const QString path = writeFile("anna.tdf", annaFile());

@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -227,6 +228,18 @@ protected:
             if (w.gridCell(r, 2) == lastName)
                 return r - 1;
         return -1;
+    }
+
+    // The next modal run is the patient database window's: act works in it, then it ends with 0.
+    static void answerPatientWindow(ModalScript &script, const std::function<void(TPeloraPatDBForm *)> &act)
+    {
+        script.then([act](QDialog &d) {
+            auto *w = qobject_cast<TPeloraPatDBForm *>(&d);
+            EXPECT_NE(w, nullptr);
+            if (w)
+                act(w);
+            return 0;
+        });
     }
 
     void selectPatient(TPeloraPatDBForm &w, const QString &lastName) const
@@ -1218,15 +1231,30 @@ TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
     EXPECT_TRUE(namedChild<QLineEdit>(*main->Tabpat(), "FirmwareEdit")->text().isEmpty());
 }
 
+// The window opened by the tool bar's button, as the user opens it: the record chosen there names
+// the main window's patient on its tool bar.
+TEST_F(PatientWindowTest, TheRecordChosenFromTheToolBarsWindowNamesThePatientOnTheToolBar)
+{
+    writeDatabase(3);
+    ModalScript script;
+    answerPatientWindow(script, [&](TPeloraPatDBForm *w) {
+        w->show();
+        selectPatient(*w, "Smith");
+        ModalScript copy;
+        copy.thenReturn(1);
+        w->SelectPatClick(w->SelectPat);
+        EXPECT_TRUE(copy.texts().value(0).contains("Copy administrative and patient information"));
+    });
+    main->DBPatientButt()->click();
+    EXPECT_EQ(namedChild<QLineEdit>(*main->Tabpat(), "NameEdit")->text(), "Smith");
+    EXPECT_EQ(main->Labelpat()->text(), "Smith");
+}
+
 TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
 {
     writeDatabase(40);
     ModalScript script;
-    script.then([&](QDialog &d) {
-        auto *w = qobject_cast<TPeloraPatDBForm *>(&d);
-        EXPECT_NE(w, nullptr);
-        if (!w)
-            return 0;
+    answerPatientWindow(script, [&](TPeloraPatDBForm *w) {
         EXPECT_EQ(PeloraPatDBForm, w);
         EXPECT_EQ(w->windowTitle(), " Pelora Soft K2 Compliance - 2008: Aldmark TDF Explorer");
         EXPECT_EQ(w->BtnFindPat->toolTip(), "Opens search assistant");
@@ -1270,7 +1298,6 @@ TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
         EXPECT_EQ(w->SexEdit->currentIndex(), 2);
         EXPECT_EQ(w->PickerBirthDate->date(), QDate(1968, 6, 11));
         EXPECT_TRUE(w->grab().save(QDir::temp().filePath("patdb-edit.png")));
-        return 0;
     });
     main->CallPatientSet(main->DBPatientButt());
     EXPECT_EQ(PeloraPatDBForm, nullptr);

@@ -30,6 +30,7 @@
 #include "shell/DocumentCommands.h"
 #include "shell/ExclusiveWork.h"
 #include "shell/PageSet.h"
+#include "shell/PatientDatabaseCommand.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/ProgramSettings.h"
 
@@ -76,16 +77,21 @@ struct CommandsOnStub : PageSetOnStub {
         parts.lockedWhileBusy = {set.pageControl};
         parts.saveCommand = save;
         parts.saveAsCommand = saveAs;
-        parts.serialLabel = serialLabel;
-        parts.patientLabel = patientLabel;
         parts.loadedDataCommands = {saveAs, save, close, sendByEmail, print};
-        parts.loadedDataWidgets = {patientLabel, serialLabel, saveButton};
         parts.fileMenu = fileMenu;
         parts.recentItems = &recentItems;
         parts.work = &work;
         commands = std::make_unique<shell::DocumentCommands>(parts);
         // The caption the commands tell goes to the owner, as the window takes it.
         QObject::connect(commands.get(), &shell::DocumentCommands::captionChanged, &owner, &QWidget::setWindowTitle);
+        // The tool bar's labels follow the document's patient and the device the commands tell,
+        // as the window's do.
+        followChosenPatient(document, patientLabel, owner);
+        QObject::connect(commands.get(), &shell::DocumentCommands::deviceShown, serialLabel, &QLabel::setText);
+        QObject::connect(commands.get(), &shell::DocumentCommands::dataShown, &owner, [this](bool shown) {
+            for (QWidget *w : std::initializer_list<QWidget *>{patientLabel, serialLabel, saveButton})
+                w->setVisible(shown);
+        });
         commands->showDocumentCommands(false);
     }
 
