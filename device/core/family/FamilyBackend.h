@@ -1,8 +1,8 @@
 #pragma once
 // What a device family does its own way, behind one interface: each family's backend reads its
 // values and running state, erases its logs, numbers its settings points, answers the panel's
-// mode rules and says how its settings are written. A model row points to its family's backend; a new family is one
-// backend and its rows.
+// mode rules and says how its settings are written. A model row points to its family's backend;
+// a new family is one backend and its rows.
 #include "device/core/DeviceModel.h"
 #include "device/core/MeasurePointCatalogue.h"
 
