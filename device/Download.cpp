@@ -170,7 +170,8 @@ private:
     QString eraseTickText(const QString &text, int &width) const;
     void offerErase();
     QString eraseFailed() const { return device::eraseFailedText(texts(), prefix()); }
-    void eraseK2(const QString &caption);
+    void erase(const QString &caption);
+    void erasedAtOnce(device::EraseOutcome outcome, const QString &caption);
     void startEraseWait(const QString &caption);
 
     DeviceDownload &d;
@@ -584,20 +585,31 @@ void DeviceDownload::Command::offerErase()
         otherDevice(caption);
         return;
     }
-    // The K2 clears its usage log at once; the later models erase every log and need their wait.
-    if (model().hasK2UsageLog())
-        eraseK2(caption);
-    else
-        startEraseWait(caption);
+    erase(caption);
 }
 
-void DeviceDownload::Command::eraseK2(const QString &caption)
+// The device's family erases its logs at once, or with a command whose wait follows.
+void DeviceDownload::Command::erase(const QString &caption)
 {
+    d.lockWindow(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The session tells the document of the erase before and after its command (logsEraseGoing).
-    const device::EraseOutcome outcome = session.eraseK2Logs();
+    d.m_eraseWait = session.eraseLogs();
     QApplication::restoreOverrideCursor();
+    // A command whose answer was lost waits too: the logs read after the wait tell.
+    if (d.m_eraseWait.waits()) {
+        startEraseWait(caption);
+        return;
+    }
+    d.lockWindow(false);
     session.close();
+    const device::EraseOutcome outcome = d.m_eraseWait.outcome();
+    d.m_eraseWait = device::LogErase{};
+    erasedAtOnce(outcome, caption);
+}
+
+void DeviceDownload::Command::erasedAtOnce(device::EraseOutcome outcome, const QString &caption)
+{
     if (outcome == device::EraseOutcome::NotSent)
         return; // told why
     if (outcome == device::EraseOutcome::Erased)
@@ -611,16 +623,6 @@ void DeviceDownload::Command::eraseK2(const QString &caption)
 
 void DeviceDownload::Command::startEraseWait(const QString &caption)
 {
-    d.lockWindow(true);
-    d.m_eraseWait = session.startLogErase();
-    // A command whose answer was lost waits too: the logs read after the wait tell.
-    if (d.m_eraseWait.command != device::StepStatus::Done && d.m_eraseWait.command != device::StepStatus::Unconfirmed) {
-        d.lockWindow(false);
-        session.close();
-        if (!d.m_eraseWait.notSent) // one held back was told why
-            message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
-        return;
-    }
     const ProgressBox &p = parts.progressBox;
     p.box->setWindowTitle(caption);
     p.cancel->hide();
@@ -814,7 +816,7 @@ void DeviceDownload::eraseWaitEnded()
     p.box->setProperty(kDeviceProgress, false);
     lockWindow(false);
     Timer1->stop();
-    m_eraseWait = device::LogEraseWait{};
+    m_eraseWait = device::LogErase{};
     const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::memory);
     if (verified) {
         const QString done = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::logsErased);

@@ -117,6 +117,6 @@ private:
     BoundDeviceLink &m_link;
     bool m_cancelRequested = false;
     // The erase wait: the command as the device took it.
-    device::LogEraseWait m_eraseWait;
+    device::LogErase m_eraseWait;
     int m_eraseSecondsLeft = 0; // shown by the count-down
 };

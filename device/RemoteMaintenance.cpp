@@ -223,19 +223,17 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
                                               device::remoteUnitStatics().eraseLogsRefusal, &running)
             == FrameEnd::Proceed
         && eraseOffered();
-    const bool k2 = m_panel.connectedDescriptor().hasK2UsageLog();
-    if (erase && !k2 && startEraseWait()) {
-        // The link stays open for the wait.
+    // The link stays open for the wait of an erase whose command the device took.
+    if (erase && eraseLogsAsShown()) {
         QApplication::restoreOverrideCursor();
         return;
     }
-    if (erase && k2)
-        eraseK2LogsAsShown();
     // Nothing was written to a device lost at the question; the session's end names what is on the port.
-    const bool written = erase && k2 && !deviceLostAtQuestion();
+    const bool written = erase && m_erase.settingsWritten && !deviceLostAtQuestion();
+    m_erase = device::LogErase{};
     endMaintenanceSession();
     QApplication::restoreOverrideCursor();
-    // The erase wrote the K2's settings: the window shows what the device now holds.
+    // The erase wrote settings back: the window shows what the device now holds.
     if (written)
         m_panel.showSettingsAgain();
 }
@@ -282,19 +280,40 @@ bool RemoteReadoutPanel::eraseOffered()
     return true;
 }
 
-// The K2 clears its usage log itself; the settings it holds, read in the same session, go back
-// to it. The window's texts are never what is written.
-void RemoteReadoutPanel::eraseK2LogsAsShown()
+// The device's family erases its logs: at once (the settings the device holds, read in the same
+// session, go back to it; the window's texts are never what is written), or with a command and
+// a wait. True while the wait runs.
+bool RemoteReadoutPanel::eraseLogsAsShown()
 {
-    paint(serviceEdit, plainBase());
+    setWindowColorOnLogsEdit();
+    m_panel.setPanelEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    device::DeviceSession &session = m_panel.session();
     // The session tells the document of the erase before and after its command.
-    const device::EraseOutcome outcome = session.eraseK2Logs();
-    const std::optional<qint32> usageAfter = session.readLogSize(device::kGenericUsageLogK2);
-    paintValue(serviceEdit, usageAfter ? std::optional<QString>(device::usageFillText(*usageAfter, device::kUsageCapacityK2))
-                                       : std::nullopt);
+    m_erase = m_panel.session().eraseLogs();
     QApplication::restoreOverrideCursor();
+    // A command whose answer was lost waits too: the logs read after the wait tell.
+    if (m_erase.waits()) {
+        startEraseWait();
+        return true;
+    }
+    m_panel.setPanelEnabled(true);
+    if (m_erase.ended)
+        showUsageAfterErase();
+    erasedAtOnceMessage(m_erase.outcome());
+    return false;
+}
+
+// The usage log as read once the erase ended, in its session.
+void RemoteReadoutPanel::showUsageAfterErase()
+{
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
+    const std::optional<qint32> usageAfter = m_panel.session().readLogSize(row.usageLogKind);
+    paintValue(serviceEdit, usageAfter ? std::optional<QString>(device::usageFillText(*usageAfter, row.usageLogBytes))
+                                       : std::nullopt);
+}
+
+void RemoteReadoutPanel::erasedAtOnceMessage(device::EraseOutcome outcome)
+{
     if (outcome == device::EraseOutcome::SettingsNotGivenBack) {
         // The log is clear; what the device did not take is said, and the settings are read again.
         const QString caption = m_panel.modelCaption();
@@ -311,20 +330,9 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
     }
 }
 
-// The erase command of the K3 to K7, then a wait while the device clears its logs; false when
-// the device did not take the command.
-bool RemoteReadoutPanel::startEraseWait()
+// The wait while the device clears its logs after their command.
+void RemoteReadoutPanel::startEraseWait()
 {
-    setWindowColorOnLogsEdit();
-    m_panel.setPanelEnabled(false);
-    m_erase = m_panel.session().startLogErase();
-    // A command whose answer was lost waits too: the logs read after the wait tell.
-    if (m_erase.command != device::StepStatus::Done && m_erase.command != device::StepStatus::Unconfirmed) {
-        m_panel.setPanelEnabled(true);
-        if (!m_erase.notSent) // one held back before it went out was told why
-            eraseFailedMessage();
-        return false;
-    }
     eraseWaitDialog->show();
     // The wait takes no answer: the button a message box adds of itself would cover the count-down.
     if (auto *buttons = eraseWaitDialog->findChild<QDialogButtonBox *>())
@@ -334,7 +342,6 @@ bool RemoteReadoutPanel::startEraseWait()
     Timer5->setInterval(device::DeviceTimings::eraseWaitMs);
     Timer6->start();
     Timer5->start();
-    return true;
 }
 
 void RemoteReadoutPanel::eraseFailedMessage()

@@ -134,10 +134,12 @@ private:
     bool k2ClockRefused(const QDateTime &picked);
     void writeClock(const QDateTime &picked);
     QString clockQuestionText(const QDateTime &moment) const;
-    // Steps of the erase: the emptiness check, the confirmation, the K2's own erase, the wait.
+    // Steps of the erase: the emptiness check, the confirmation, the family's erase, its end or its wait.
     bool eraseOffered();
-    void eraseK2LogsAsShown();
-    bool startEraseWait();
+    bool eraseLogsAsShown();
+    void showUsageAfterErase();
+    void erasedAtOnceMessage(device::EraseOutcome outcome);
+    void startEraseWait();
     void eraseFailedMessage();
     // The erase of the K3 to K7 as the device that took it told at the wait's end, named.
     void eraseResultMessage(device::StepStatus erased, const QString &erasedDevice);
@@ -154,5 +156,5 @@ private:
     QWidget &m_host;
     // The device clock of the last read-out, as decoded.
     std::optional<QDateTime> m_deviceClock;
-    device::LogEraseWait m_erase; // the erase whose wait runs
+    device::LogErase m_erase; // the erase begun, whose wait may run
 };

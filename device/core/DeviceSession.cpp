@@ -2,7 +2,7 @@
 
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/LogErase.h"
-#include "device/core/family/K2Family.h"
+#include "device/core/family/FamilyBackend.h"
 #include "platform/core/ModalCount.h"
 
 namespace device {
@@ -161,33 +161,15 @@ CounterClear DeviceSession::clearPatientCounter()
                                        m_catalogue(*family, MeasurePoint::MachineHours));
 }
 
-EraseOutcome DeviceSession::eraseK2Logs()
+LogErase DeviceSession::eraseLogs()
 {
-    if (onOtherDevice()) return EraseOutcome::SettingsInvalid; // guard: nothing to another device
-    if (!m_identity.model().hasK2UsageLog())
-        return EraseOutcome::SettingsInvalid;
-    // The settings go back after the clear, so they must have been read whole first.
-    const std::optional<K2Settings> settings = readK2Settings(m_link, m_catalogue);
-    if (!settings || !k2SettingsValid(*settings))
-        return EraseOutcome::SettingsInvalid;
-    if (!eraseGoing())
-        return EraseOutcome::NotSent;
-    const EraseOutcome outcome = device::eraseK2Logs(m_link, m_catalogue, *settings);
-    // Only a clear refused while the log still held data leaves the logs where they were.
-    eraseEnded(outcome != EraseOutcome::CommandFailed);
-    return outcome;
-}
-
-LogEraseWait DeviceSession::startLogErase()
-{
-    if (onOtherDevice()) return LogEraseWait{}; // guard: nothing to another device
-    if (!m_identity.model().hasUsageLog || m_identity.model().hasK2UsageLog())
-        return LogEraseWait{};
-    if (!eraseGoing())
-        return LogEraseWait{StepStatus::Refused, m_identity.model().model, true};
-    const LogEraseWait erase = device::startLogErase(m_link, m_catalogue, m_identity.model().model);
-    eraseEnded(erase.command == StepStatus::Done || erase.command == StepStatus::Unconfirmed);
-    return erase;
+    if (onOtherDevice()) return LogErase{}; // guard: nothing to another device
+    const ModelDescriptor &row = m_identity.model();
+    if (!row.hasUsageLog)
+        return LogErase{};
+    // Whichever way the family erases, the erase is told before it goes out and once it went out.
+    const EraseTold told{[this] { return eraseGoing(); }, [this](bool started) { eraseEnded(started); }};
+    return row.backend().eraseLogs(m_link, m_catalogue, row, told);
 }
 
 bool DeviceSession::eraseGoing()
@@ -201,7 +183,7 @@ void DeviceSession::eraseEnded(bool started)
         m_eraseReports.ended(LogsEraseStarted{m_identity.model().model, m_identity.serial}, started);
 }
 
-StepStatus DeviceSession::finishLogErase(const LogEraseWait &erase)
+StepStatus DeviceSession::finishLogErase(const LogErase &erase)
 {
     // The wait is long enough for a cable to be moved: only the device that took the command
     // tells what became of it; of another one, or none, the erase is not known.

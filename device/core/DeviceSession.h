@@ -135,12 +135,11 @@ public:
     ClockWrite writeClock(const QDateTime &picked, const QDateTime &fallbackNow);
     // The patient hour counter cleared, both counters read back.
     CounterClear clearPatientCounter();
-    // The K2 clears its usage log and gets the settings it was read to hold back.
-    EraseOutcome eraseK2Logs();
-    // The erase command of the K3..K7; the session stays open for the wait.
-    LogEraseWait startLogErase();
+    // The logs erased as the model's family erases them: at once, or with a command whose wait
+    // follows while the session stays open.
+    LogErase eraseLogs();
     // After the wait: the device found again, then its logs read in the session of the command.
-    StepStatus finishLogErase(const LogEraseWait &erase);
+    StepStatus finishLogErase(const LogErase &erase);
     // Told of every erase command before it goes out and once it went out, whichever road sends it.
     void setEraseReports(EraseReports reports) { m_eraseReports = std::move(reports); }
 

@@ -80,9 +80,9 @@ K2LogErase eraseK2LogsAsHeld(DeviceLink &link, const MeasurePointCatalogue &cata
     return erase;
 }
 
-LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model)
+LogErase startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model)
 {
-    LogEraseWait erase;
+    LogErase erase;
     erase.model = model;
     erase.command = sendEraseCommand(link, catalogue, model) ? StepStatus::Done : StepStatus::Refused;
     // A command whose answer was lost is taken when the logs already read empty; when they
@@ -94,7 +94,21 @@ LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalo
     return erase;
 }
 
-StepStatus finishLogErase(DeviceLink &link, const LogEraseWait &erase)
+LogErase eraseLogsByCommand(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model,
+                            const EraseTold &told)
+{
+    if (!told.going()) {
+        LogErase held;
+        held.model = model;
+        held.notSent = true;
+        return held;
+    }
+    const LogErase erase = startLogErase(link, catalogue, model);
+    told.ended(erase.command == StepStatus::Done || erase.command == StepStatus::Unconfirmed);
+    return erase;
+}
+
+StepStatus finishLogErase(DeviceLink &link, const LogErase &erase)
 {
     if (erase.command == StepStatus::Refused || erase.command == StepStatus::Invalid)
         return StepStatus::Refused;

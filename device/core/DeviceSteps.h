@@ -20,14 +20,6 @@ inline constexpr qint32 kSettingsVersionPoint = 0;
 // device did not answer the request.
 std::optional<QString> askSerialNumber(DeviceLink &link);
 
-enum class StepStatus {
-    Done,      // the device took the write
-    Unchanged, // nothing to write: the device already holds the value
-    Refused,   // the device did not take the write (no answer, or a refusal)
-    Invalid,   // the value cannot be written at all
-    Unconfirmed, // the answer or the read-back was lost: whether the device took it is not known
-};
-
 // The clock write: the device's clock read, the picked moment written unless it already
 // holds it, and read back.
 struct ClockWrite {
@@ -54,13 +46,11 @@ struct K2LogErase {
 K2LogErase eraseK2LogsAsHeld(DeviceLink &link, const MeasurePointCatalogue &catalogue);
 
 // The K3..K7 erase: the command, then the device's wait, then the logs read in the same session.
-struct LogEraseWait {
-    StepStatus command = StepStatus::Refused; // Done: the command was taken and the wait follows
-    DeviceModel model = DeviceModel::Unknown;
-    bool notSent = false; // held back before it went out, by whoever said why
-};
-LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model);
+LogErase startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model);
+// The same once told going, and told ended with what the device did with the command.
+LogErase eraseLogsByCommand(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model,
+                            const EraseTold &told);
 // After the wait: Done when the command was taken and every log reads empty, Refused otherwise.
-StepStatus finishLogErase(DeviceLink &link, const LogEraseWait &erase);
+StepStatus finishLogErase(DeviceLink &link, const LogErase &erase);
 
 } // namespace device

@@ -1,7 +1,7 @@
 #pragma once
-// Erasing a device's logs: the K2 clears its usage log and is given its settings back (its
-// family's backend, device/core/family/K2Family.h), the later models erase every log with one
-// command. Success counts only once the logs read empty.
+// Erasing a device's logs, each family's backend its own way (FamilyBackend::eraseLogs): the K2
+// clears its usage log and is given its settings back, the later models erase every log with one
+// command and their wait. Success counts only once the logs read empty.
 #include "TextRecords.h"
 #include "device/core/DeviceLink.h"
 #include "device/core/DeviceModel.h"
@@ -24,6 +24,40 @@ enum class EraseOutcome {
     SettingsNotGivenBack, // the log was cleared, but a setting was not taken: nothing more was written
     Unconfirmed,     // an answer was lost and the logs could not be read: the erase is not known
     NotSent,         // held back before the clear went out, by whoever said why
+};
+
+// What a step of a device session did with the device.
+enum class StepStatus {
+    Done,      // the device took the write
+    Unchanged, // nothing to write: the device already holds the value
+    Refused,   // the device did not take the write (no answer, or a refusal)
+    Invalid,   // the value cannot be written at all
+    Unconfirmed, // the answer or the read-back was lost: whether the device took it is not known
+};
+
+// An erase begun in an open session: ended at once, or its command taken (or possibly taken)
+// with the device's wait to follow, after which its logs tell.
+struct LogErase {
+    StepStatus command = StepStatus::Refused; // what the device did with the erase's command
+    DeviceModel model = DeviceModel::Unknown;
+    bool notSent = false; // held back before it went out, by whoever said why
+    std::optional<EraseOutcome> ended; // an erase that needs no wait: how it ended
+    bool settingsWritten = false;      // the erase wrote settings back: what the device holds is read again
+
+    // The device needs its wait before its logs are read (finishLogErase).
+    bool waits() const { return !ended && (command == StepStatus::Done || command == StepStatus::Unconfirmed); }
+    // How an erase that does not wait ended.
+    EraseOutcome outcome() const
+    {
+        return ended ? *ended : notSent ? EraseOutcome::NotSent : EraseOutcome::CommandFailed;
+    }
+};
+
+// The steps that tell of an erase: going before anything of it goes out (false: nothing goes
+// out), ended once it went out (started: the device took it or may have taken it).
+struct EraseTold {
+    std::function<bool()> going;
+    std::function<void(bool started)> ended;
 };
 
 // The erase command of the K3 to K7 (the device then needs its wait before it answers again).

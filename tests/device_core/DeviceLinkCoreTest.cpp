@@ -678,7 +678,7 @@ TEST_F(LinkCoreTest, TheEraseStepIsDoneOnlyWhenTheLogsReadEmpty)
         ASSERT_EQ(link.init(port), 1);
         if (c.refusedCode)
             sim->injectFault(c.refusedCode, Fault{c.fault, 1, c.skip});
-        const LogEraseWait erase = startLogErase(link, catalogue, DeviceModel::PeloraK5);
+        const LogErase erase = startLogErase(link, catalogue, DeviceModel::PeloraK5);
         EXPECT_EQ(erase.command, c.command);
         EXPECT_EQ(finishLogErase(link, erase), c.finished);
         link.close();

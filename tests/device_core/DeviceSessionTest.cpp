@@ -166,8 +166,9 @@ TEST_F(DeviceSessionTest, AStepOfAModelNotIdentifiedAsksAndWritesNothing)
         EXPECT_EQ(session->writeClock(QDateTime(QDate(2026, 3, 1), QTime(10, 30)), QDateTime::currentDateTime()).status,
                   StepStatus::Invalid);
         EXPECT_EQ(session->clearPatientCounter().status, StepStatus::Refused);
-        EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::SettingsInvalid);
-        EXPECT_EQ(session->startLogErase().command, StepStatus::Refused);
+        const LogErase erase = session->eraseLogs();
+        EXPECT_EQ(erase.command, StepStatus::Refused);
+        EXPECT_FALSE(erase.waits());
         EXPECT_TRUE(sim->receivedPackets(qlx::kGetMeasurePointValue).empty());
         EXPECT_TRUE(sim->writtenPoints().empty());
     }
@@ -181,17 +182,17 @@ TEST_F(DeviceSessionTest, EachModelTakesOnlyItsOwnErase)
     sim->setPoint(12, 85);
     sim->setPoint(15, 45);
     sim->setPoint(14, 20);
-    EXPECT_EQ(session->startLogErase().command, StepStatus::Refused);
-    EXPECT_TRUE(sim->writtenPoints().empty());
-    EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::Erased);
+    const LogErase k2 = session->eraseLogs();
+    EXPECT_FALSE(k2.waits());
+    EXPECT_EQ(k2.outcome(), EraseOutcome::Erased);
+    EXPECT_EQ(sim->receivedPackets(qlx::kClearLogInfo).size(), 1u);
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}, {26, 1}}));
     EXPECT_EQ(session->readLogSize(kGenericUsageLogK2), 0);
 
     startIdentified(Model::K5);
-    EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::SettingsInvalid);
+    const LogErase erase = session->eraseLogs();
     EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
-    EXPECT_TRUE(sim->writtenPoints().empty());
-    const LogEraseWait erase = session->startLogErase();
+    EXPECT_TRUE(erase.waits());
     EXPECT_EQ(erase.command, StepStatus::Done);
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{128, 0}}));
     EXPECT_EQ(session->finishLogErase(erase), StepStatus::Done);
@@ -247,10 +248,12 @@ TEST_F(DeviceSessionTest, EveryEraseTheDeviceTookOrMayHaveTakenIsTold)
         session->setEraseReports(reports);
         for (const auto &[code, fault] : c.faults)
             sim->injectFault(code, fault);
+        const LogErase erase = session->eraseLogs();
+        EXPECT_FALSE(erase.notSent);
         if (c.model == Model::K2) {
-            EXPECT_EQ(session->eraseK2Logs(), c.k2);
+            EXPECT_EQ(erase.outcome(), c.k2);
         } else {
-            EXPECT_FALSE(session->startLogErase().notSent);
+            EXPECT_EQ(erase.waits(), c.started);
         }
         sim->clearFaults();
         ASSERT_EQ(going.size(), 1u);
@@ -267,8 +270,9 @@ TEST_F(DeviceSessionTest, EveryEraseTheDeviceTookOrMayHaveTakenIsTold)
     bool told = false;
     session->setEraseReports({[&told](const LogsEraseStarted &) { return told = true; },
                               [&told](const LogsEraseStarted &, bool) { told = true; }});
-    EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::SettingsInvalid);
-    EXPECT_EQ(session->startLogErase().command, StepStatus::Refused);
+    EXPECT_EQ(session->eraseLogs().outcome(), EraseOutcome::SettingsInvalid);
+    EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
+    EXPECT_TRUE(sim->writtenPoints().empty());
     EXPECT_FALSE(told);
 }
 
@@ -283,12 +287,12 @@ TEST_F(DeviceSessionTest, AnEraseHeldBackBeforeItGoesOutSendsNothing)
         int going = 0, ended = 0;
         session->setEraseReports({[&going](const LogsEraseStarted &) { return ++going, false; },
                                   [&ended](const LogsEraseStarted &, bool) { ++ended; }});
-        if (model == Model::K2) {
-            EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::NotSent);
-        } else {
-            const LogEraseWait erase = session->startLogErase();
-            EXPECT_TRUE(erase.notSent);
-            EXPECT_EQ(erase.command, StepStatus::Refused);
+        const LogErase erase = session->eraseLogs();
+        EXPECT_TRUE(erase.notSent);
+        EXPECT_FALSE(erase.waits());
+        EXPECT_EQ(erase.outcome(), EraseOutcome::NotSent);
+        EXPECT_EQ(erase.command, StepStatus::Refused);
+        if (model == Model::K5) {
             EXPECT_EQ(session->finishLogErase(erase), StepStatus::Refused);
         }
         EXPECT_EQ(going, 1);
@@ -478,7 +482,7 @@ TEST_F(DeviceSessionTest, EverySessionOfAWorkFindsItsDeviceOrTouchesNothing)
         const RunningState running = session->readRunningState();
         const ClockWrite clock = session->writeClock(QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime::currentDateTime());
         const CounterClear counter = session->clearPatientCounter();
-        const LogEraseWait erase = session->startLogErase();
+        const LogErase erase = session->eraseLogs();
         const std::optional<qint32> logSize = session->readLogSize(kGenericDetailLog);
         const PanelReadout panel = session->readPanel();
         session->close();
@@ -598,7 +602,7 @@ TEST_F(DeviceSessionTest, TheEraseWaitEndsUnknownWhenAnotherDeviceAnswers)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startIdentified(Model::K5);
-        const LogEraseWait erase = session->startLogErase();
+        const LogErase erase = session->eraseLogs();
         ASSERT_EQ(erase.command, StepStatus::Done);
         sim->withProfile([&](auto &p) {
             p.idText = c.idText;

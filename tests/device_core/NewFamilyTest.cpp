@@ -5,6 +5,7 @@
 
 #include "NewModelRow.h"
 #include "device/core/FamilyReadout.h"
+#include "device/core/LogErase.h"
 #include "device/core/ModelTable.h"
 #include "device/core/family/FamilyBackend.h"
 
@@ -35,6 +36,11 @@ public:
     }
     PressurePoints pressurePointsRead(const ModelDescriptor &, int) const override { return {}; }
     bool showsBreathRow(const ModelDescriptor &) const override { return true; }
+    LogErase eraseLogs(DeviceLink &, const MeasurePointCatalogue &, const ModelDescriptor &,
+                       const EraseTold &) const override
+    {
+        return {};
+    }
 };
 
 const FamilyBackend &labFamily()

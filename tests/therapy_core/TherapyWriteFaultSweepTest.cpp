@@ -632,17 +632,14 @@ Action maintenanceAction(const QString &name)
                     const device::CounterClear cleared = session.clearPatientCounter();
                     r.status = cleared.status;
                     r.shown = cleared.patient;
-                } else if (row.hasK2UsageLog()) {
+                } else if (const device::LogErase erase = session.eraseLogs(); !erase.waits()) {
                     // What the window says of the log: cleared, not cleared, or not known.
                     using O = device::EraseOutcome;
-                    const O outcome = session.eraseK2Logs();
+                    const O outcome = erase.outcome();
                     if (outcome != O::Unconfirmed)
                         r.erased = outcome == O::Erased || outcome == O::SettingsNotGivenBack;
                 } else {
-                    const device::LogEraseWait erase = session.startLogErase();
-                    const device::StepStatus status = erase.command == device::StepStatus::Refused
-                        ? device::StepStatus::Refused
-                        : session.finishLogErase(erase);
+                    const device::StepStatus status = session.finishLogErase(erase);
                     if (status != device::StepStatus::Unconfirmed)
                         r.erased = status == device::StepStatus::Done;
                 }

@@ -1,8 +1,8 @@
 #pragma once
 // What a device family does its own way, behind one interface: each family's backend reads its
-// values and running state, numbers its settings points, answers the panel's mode rules and says
-// how its settings are written. A model row points to its family's backend; a new family is one
-// backend and its rows.
+// values and running state, erases its logs, numbers its settings points, answers the panel's
+// mode rules and says how its settings are written. A model row points to its family's backend;
+// a new family is one backend and its rows.
 #include "device/core/DeviceModel.h"
 #include "device/core/MeasurePointCatalogue.h"
 
@@ -12,7 +12,9 @@
 namespace device {
 
 class DeviceLink;
+struct EraseTold;
 struct FamilyReadout;
+struct LogErase;
 struct ModelDescriptor;
 
 inline constexpr int kNoPoint = -1;
@@ -106,6 +108,11 @@ public:
     virtual PressurePoints pressurePointsRead(const ModelDescriptor &row, int mode) const = 0;
     // The breath log's row stands on the panel.
     virtual bool showsBreathRow(const ModelDescriptor &row) const = 0;
+    // Erases the logs of the device an open session identified as row, told going just before
+    // anything of it is written and ended once it went out: ended at once, or with the device's
+    // wait to follow (LogErase::waits).
+    virtual LogErase eraseLogs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const ModelDescriptor &row,
+                               const EraseTold &told) const = 0;
 
 private:
     ModelFamily m_numbering;

@@ -66,6 +66,33 @@ PressurePoints K2Family::pressurePointsRead(const ModelDescriptor &, int) const
 
 bool K2Family::showsBreathRow(const ModelDescriptor &) const { return false; }
 
+// The usage log is cleared at once and the settings the device was read to hold go back to it.
+LogErase K2Family::eraseLogs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const ModelDescriptor &row,
+                             const EraseTold &told) const
+{
+    LogErase erase;
+    erase.model = row.model;
+    erase.ended = EraseOutcome::SettingsInvalid;
+    // The settings go back after the clear, so they must have been read whole first.
+    const std::optional<K2Settings> settings = readK2Settings(link, catalogue);
+    if (!settings || !k2SettingsValid(*settings))
+        return erase;
+    if (!told.going()) {
+        erase.notSent = true;
+        erase.ended = EraseOutcome::NotSent;
+        return erase;
+    }
+    const EraseOutcome outcome = eraseK2Logs(link, catalogue, *settings);
+    // Only a clear refused while the log still held data leaves the logs where they were.
+    told.ended(outcome != EraseOutcome::CommandFailed);
+    erase.ended = outcome;
+    erase.command = outcome == EraseOutcome::CommandFailed ? StepStatus::Refused
+        : outcome == EraseOutcome::Unconfirmed             ? StepStatus::Unconfirmed
+                                                           : StepStatus::Done;
+    erase.settingsWritten = true;
+    return erase;
+}
+
 bool k2SettingsValid(const K2Settings &s)
 {
     return s.pressure >= kLowestPressure && s.pressure <= kHighestPressure && s.rampStart >= kLowestPressure

@@ -19,6 +19,8 @@ public:
                         std::optional<qint32> modeWithValues) const override;
     PressurePoints pressurePointsRead(const ModelDescriptor &row, int mode) const override;
     bool showsBreathRow(const ModelDescriptor &row) const override;
+    LogErase eraseLogs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const ModelDescriptor &row,
+                       const EraseTold &told) const override;
 };
 
 // The settings a K2 gets back after its log is cleared, in tenths of cmH2O and minutes.

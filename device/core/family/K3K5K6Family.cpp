@@ -1,5 +1,6 @@
 #include "device/core/family/K3K5K6Family.h"
 
+#include "device/core/DeviceSteps.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
 #include "device/core/ModelTable.h"
@@ -80,5 +81,12 @@ PressurePoints K3K5K6Family::pressurePointsRead(const ModelDescriptor &row, int 
 }
 
 bool K3K5K6Family::showsBreathRow(const ModelDescriptor &row) const { return row.hasBreathLog; }
+
+// Every log goes with one command; the device needs its wait before its logs tell.
+LogErase K3K5K6Family::eraseLogs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const ModelDescriptor &row,
+                       const EraseTold &told) const
+{
+    return eraseLogsByCommand(link, catalogue, row.model, told);
+}
 
 } // namespace device

@@ -1,5 +1,6 @@
 #include "device/core/family/K4K7Family.h"
 
+#include "device/core/DeviceSteps.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
 #include "device/core/ModelTable.h"
@@ -82,5 +83,12 @@ PressurePoints K4K7Family::pressurePointsRead(const ModelDescriptor &row, int mo
 }
 
 bool K4K7Family::showsBreathRow(const ModelDescriptor &) const { return false; }
+
+// Every log goes with one command; the device needs its wait before its logs tell.
+LogErase K4K7Family::eraseLogs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const ModelDescriptor &row,
+                       const EraseTold &told) const
+{
+    return eraseLogsByCommand(link, catalogue, row.model, told);
+}
 
 } // namespace device

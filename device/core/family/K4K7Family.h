@@ -1,6 +1,7 @@
 #pragma once
 // The K4 and K7: the mode read again with the values, Velvi on the K4, the backup rate, rise time
 // and both triggers on the K7.
+#include "device/core/LogErase.h"
 #include "device/core/family/FamilyBackend.h"
 
 namespace device {
@@ -14,6 +15,8 @@ public:
                         std::optional<qint32> modeWithValues) const override;
     PressurePoints pressurePointsRead(const ModelDescriptor &row, int mode) const override;
     bool showsBreathRow(const ModelDescriptor &row) const override;
+    LogErase eraseLogs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const ModelDescriptor &row,
+                       const EraseTold &told) const override;
 };
 
 } // namespace device
