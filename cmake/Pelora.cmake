@@ -365,7 +365,7 @@ function(pelora_check_map)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME MapNamesTheTree COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/map-check ${CMAKE_SOURCE_DIR})
   set_tests_properties(MapNamesTheTree PROPERTIES LABELS core)
-  # The main window keeps its members, and shell/'s parts hand the commands no widget (scripts/window-members).
+  # The main window keeps its members, and no parts struct hands its holder a widget (scripts/window-members).
   add_test(NAME MainWindowKeepsItsMembers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/window-members ${CMAKE_SOURCE_DIR})
   set_tests_properties(MainWindowKeepsItsMembers PROPERTIES LABELS core)
 endfunction()

@@ -56,7 +56,7 @@ data::CardVerdict readCardBeside(const QString &folder)
 } // namespace
 
 CardWindow::CardWindow(data::Document &document, const shell::UiServices &ui, QWidget *owner,
-                       const shell::CardFolderSetting &cardFolder, const platform::ProgressBox &progress,
+                       const shell::CardFolderSetting &cardFolder, platform::ProgressView *progress,
                        shell::DocumentPrompts &prompts, shell::DocumentSteps &steps)
     : m_document(document), m_ui(ui), m_owner(owner), m_cardFolder(cardFolder), m_progress(progress), m_prompts(prompts),
       m_steps(steps)
@@ -161,12 +161,12 @@ void CardWindow::read(data::CardVerdict &&verdict)
     // Once shown, the box is hidden and the window unlocked whichever way the read ends: the load
     // hides the box itself when it shows the data.
     std::optional<platform::ProgressShown> progress;
-    if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount)) {
+    if (m_progress && data::needsLoadingBox(set.detailByteCount, set.breathByteCount)) {
         progress.emplace(m_progress);
-        m_progress.show(caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")
-                            + QString::number(data::cardImportSecondsEstimate(set.detailByteCount, set.breathByteCount))
-                            + QLatin1Char(' ') + m_ui.text(txt::sec),
-                        QSize(350, 130));
+        m_progress->show({.text = caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")
+                              + QString::number(data::cardImportSecondsEstimate(set.detailByteCount, set.breathByteCount))
+                              + QLatin1Char(' ') + m_ui.text(txt::sec),
+                          .size = QSize(350, 130)});
     }
     const bool cancelled = decode && !m_steps.decodeOntoPages();
     progress.reset();

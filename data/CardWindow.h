@@ -13,7 +13,7 @@
 
 #include "TextRecords.h"
 #include "data/core/CardMessages.h"
-#include "platform/ProgressBox.h"
+#include "platform/core/ProgressView.h"
 #include "shell/core/CardFolder.h"
 #include "shell/core/DocumentSteps.h"
 #include "shell/core/Message.h"
@@ -30,7 +30,7 @@ public:
     // dialogs stand over `owner`. The name prompt and the document's steps (the model, the load,
     // the clearing, the note of invalid dates and the file's writing) are the program's.
     CardWindow(data::Document &document, const shell::UiServices &ui, QWidget *owner, const shell::CardFolderSetting &cardFolder,
-               const platform::ProgressBox &progress, shell::DocumentPrompts &prompts, shell::DocumentSteps &steps);
+               platform::ProgressView *progress, shell::DocumentPrompts &prompts, shell::DocumentSteps &steps);
 
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
@@ -58,7 +58,7 @@ private:
     shell::UiServices m_ui;
     QWidget *m_owner;
     const shell::CardFolderSetting &m_cardFolder;
-    const platform::ProgressBox &m_progress;
+    platform::ProgressView *m_progress;
     shell::DocumentPrompts &m_prompts;
     shell::DocumentSteps &m_steps;
 };

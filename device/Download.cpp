@@ -5,15 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QStyle>
 #include <QTimer>
 
 #include <atomic>
@@ -42,7 +37,7 @@
 #include "device/core/SerialPortList.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
-#include "platform/ProgressBox.h"
+#include "platform/core/ProgressView.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/FileFailureText.h"
 #include "shell/core/ProgramCaption.h"
@@ -61,7 +56,6 @@ int longer(const QString &a, const QString &b)
     return int(std::max(a.size(), b.size()));
 }
 
-constexpr char kDeviceProgress[] = "deviceProgress";
 constexpr QSize kEraseWaitBox(170, 90);
 constexpr int kEraseWaitMargin = 20;
 
@@ -72,43 +66,6 @@ QString timeText(const device::DisplayTime &t, const QString &secondsWord)
     if (unit.trimmed() == QLatin1String("sec"))
         unit.replace(QLatin1String("sec"), secondsWord);
     return QString::number(t.value) + unit;
-}
-
-// While the progress box shows a device's progress it keeps the size given to it: a message
-// box would otherwise size itself again to its own (empty) text at every layout request.
-class ProgressBoxSize : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        return event->type() == QEvent::LayoutRequest && watched->property(kDeviceProgress).toBool();
-    }
-};
-
-// The progress box takes no answer: the button its kind adds of itself stays hidden.
-void showBox(QMessageBox *box, QSize size)
-{
-    static QPointer<ProgressBoxSize> keeper;
-    if (!keeper) {
-        keeper = new ProgressBoxSize(box);
-        box->installEventFilter(keeper);
-    }
-    box->setProperty(kDeviceProgress, true);
-    box->show();
-    if (auto *buttons = box->findChild<QDialogButtonBox *>())
-        buttons->hide();
-    box->setFixedSize(size);
-    box->raise();
-}
-
-void showName(QLabel *label, const QString &name)
-{
-    if (!label)
-        return;
-    if (name.isEmpty())
-        label->clear();
-    else
-        label->setText(name);
 }
 
 // The power-saving time-outs that may interrupt a transfer of this length, told.
@@ -275,7 +232,7 @@ bool DeviceDownload::Command::askPatientName()
     data::Patient named = d.m_document.patient();
     named.name = data::withoutFileNameCharacters(name);
     d.m_document.setPatient(named);
-    showName(parts.patientLabel, named.name);
+    Q_EMIT d.patientShown(named.name);
     return true;
 }
 
@@ -284,7 +241,7 @@ void DeviceDownload::Command::showSerialNumber(const QString &serial)
     data::Patient p = d.m_document.patient();
     p.serialNumber = serial;
     d.m_document.setPatient(p);
-    showName(parts.serialLabel, serial);
+    Q_EMIT d.deviceShown(serial);
 }
 
 void DeviceDownload::Command::takeSizes(const device::LogSizes &sizes)
@@ -334,22 +291,11 @@ void DeviceDownload::Command::showProgressBox()
 {
     const std::optional<device::ProgressBox> layout = device::progressBox(plan, model(), chosenSizes());
     cancelShown = layout && layout->cancel;
-    const ProgressBox &p = parts.progressBox;
-    if (!layout || !p.box)
+    if (!layout || !parts.progress)
         return;
-    p.box->setWindowTitle(kProgramCaption);
-    p.box->setFixedSize(layout->size);
-    if (p.hourGlass->pixmap().isNull())
-        p.hourGlass->setPixmap(p.box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
-    p.hourGlass->show();
-    p.text->setText(progressText(layout->time));
     estimateShown = true;
-    p.text->adjustSize();
-    p.text->show();
-    p.cancel->setVisible(cancelShown);
-    p.cancel->setEnabled(true);
-    d.lockWindow(true);
-    showBox(p.box, layout->size);
+    parts.progress->show({.title = kProgramCaption, .text = progressText(layout->time), .size = layout->size,
+                          .withCancel = cancelShown});
 }
 
 QString DeviceDownload::Command::progressText(const device::DisplayTime &time) const
@@ -365,14 +311,8 @@ void DeviceDownload::Command::showProgress(qint32 doneBytes)
     if (!estimateShown)
         return;
     const std::optional<int> rest = device::remainingSeconds(transferBytes, doneBytes, transferClock.elapsed());
-    QLabel *label = parts.progressBox.text;
-    if (!rest || !label)
-        return;
-    const QString text = progressText(device::displayTime(*rest));
-    if (label->text() != text) {
-        label->setText(text);
-        label->adjustSize();
-    }
+    if (rest && parts.progress)
+        parts.progress->setText(progressText(device::displayTime(*rest)));
 }
 
 void DeviceDownload::Command::hideProgressBox()
@@ -380,11 +320,8 @@ void DeviceDownload::Command::hideProgressBox()
     estimateShown = false;
     if (d.statusWindow)
         d.statusWindow->finish();
-    const ProgressBox &p = parts.progressBox;
-    p.hide();
-    if (p.box)
-        p.box->setProperty(kDeviceProgress, false);
-    d.lockWindow(false);
+    if (parts.progress)
+        parts.progress->hide();
 }
 
 device::FetchResult DeviceDownload::Command::fetch(const device::LogRequest &request)
@@ -464,7 +401,7 @@ void DeviceDownload::Command::transfer()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     showProgressBox();
     const device::TransferRequests requests = device::transferRequests(plan, model(), chosenSizes());
-    d.statusWindow->start(requests.totalBytes / kPacketBytes + 1, parts.progressBox.box);
+    d.statusWindow->start(requests.totalBytes / kPacketBytes + 1, parts.progress ? parts.progress->frame() : QRect());
     transferBytes = requests.totalBytes;
     transferClock.start();
     LinkCallRunner &runner = d.m_link.callRunner();
@@ -623,17 +560,12 @@ void DeviceDownload::Command::erasedAtOnce(device::EraseOutcome outcome, const Q
 
 void DeviceDownload::Command::startEraseWait(const QString &caption)
 {
-    const ProgressBox &p = parts.progressBox;
-    p.box->setWindowTitle(caption);
-    p.cancel->hide();
     d.m_eraseSecondsLeft = device::DeviceTimings::eraseCountdownStart;
-    p.text->setText(d.eraseWaitText(d.m_eraseSecondsLeft));
-    p.text->adjustSize();
-    p.text->show();
-    p.hourGlass->show();
     // As small as it was, unless its words need more.
-    const int boxWidth = std::max(kEraseWaitBox.width(), p.text->x() + p.text->width() + kEraseWaitMargin);
-    showBox(p.box, QSize(boxWidth, kEraseWaitBox.height()));
+    if (parts.progress)
+        parts.progress->show({.title = caption, .text = d.eraseWaitText(d.m_eraseSecondsLeft), .size = kEraseWaitBox,
+                              .withCancel = false, .marginPastText = kEraseWaitMargin},
+                             false);
     d.Timer2->setInterval(device::DeviceTimings::countdownMs);
     d.Timer1->setInterval(device::DeviceTimings::eraseWaitMs);
     d.Timer2->start();
@@ -690,8 +622,8 @@ QString DeviceDownload::eraseWaitText(int seconds) const
 // The toolbar names the patient and device of the data loaded: with none loaded it names none.
 void DeviceDownload::clearToolbarIdentity()
 {
-    showName(m_parts.patientLabel, QString());
-    showName(m_parts.serialLabel, QString());
+    Q_EMIT patientShown(QString());
+    Q_EMIT deviceShown(QString());
 }
 
 void DeviceDownload::nameWindow()
@@ -703,13 +635,13 @@ void DeviceDownload::nameWindow()
 
 void DeviceDownload::showPatientPage()
 {
-    if (m_parts.pages)
-        m_parts.pages->setCurrentWidget(m_parts.patientPage);
+    Q_EMIT patientPageWanted();
 }
 
 void DeviceDownload::lockWindow(bool locked)
 {
-    platform::lockWhileBusy(m_parts.lockedWhileBusy, locked);
+    if (m_parts.progress)
+        m_parts.progress->lockWindow(locked);
 }
 
 bool DeviceDownload::choosePort()
@@ -809,12 +741,8 @@ void DeviceDownload::eraseWaitEnded()
     const bool verified = erased == device::StepStatus::Done;
     session.close();
     Timer2->stop();
-    const ProgressBox &p = m_parts.progressBox;
-    p.text->hide();
-    p.hourGlass->hide();
-    p.box->hide();
-    p.box->setProperty(kDeviceProgress, false);
-    lockWindow(false);
+    if (m_parts.progress)
+        m_parts.progress->hide();
     Timer1->stop();
     m_eraseWait = device::LogErase{};
     const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::memory);
@@ -837,14 +765,16 @@ void DeviceDownload::eraseWaitEnded()
 void DeviceDownload::countDown()
 {
     m_eraseSecondsLeft = std::max(0, m_eraseSecondsLeft - 1);
-    m_parts.progressBox.text->setText(eraseWaitText(m_eraseSecondsLeft));
+    if (m_parts.progress)
+        m_parts.progress->setText(eraseWaitText(m_eraseSecondsLeft));
 }
 
 void DeviceDownload::cancel()
 {
     // The transfer stops after the exchange under way; the button answers at once.
     std::atomic_ref<bool>(m_cancelRequested).store(true);
-    m_parts.progressBox.cancel->setEnabled(false);
+    if (m_parts.progress)
+        m_parts.progress->setCancelEnabled(false);
 }
 
 bool DeviceDownload::eraseWaiting() const

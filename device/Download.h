@@ -11,7 +11,7 @@
 #include "device/core/CapabilityFlags.h"
 #include "device/core/DeviceSession.h"
 #include "device/core/DeviceSteps.h"
-#include "platform/ProgressBox.h"
+#include "platform/core/ProgressView.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/DocumentSteps.h"
 #include "shell/core/Message.h"
@@ -19,10 +19,6 @@
 #include "shell/core/UiServices.h"
 
 class BoundDeviceLink;
-class QLabel;
-class QMessageBox;
-class QPushButton;
-class QTabWidget;
 class QTimer;
 class QWidget;
 class StatusWindow;
@@ -33,10 +29,6 @@ class Document;
 class DeviceDownload : public QObject {
     Q_OBJECT
 public:
-    // The window's progress box, which the card import and the file load show too (the download
-    // locks its own list of widgets, `Parts::lockedWhileBusy`).
-    using ProgressBox = platform::ProgressBox;
-
     // The program's own objects the download works with, given once and kept by reference.
     struct Parts {
         // The serial port the device is on: the program's setting, which the port chooser
@@ -50,16 +42,9 @@ public:
         bool &logsErasedThisRun;
         // The provider whose name the hospital field takes when the settings say so.
         const ProgramSettings &settings;
-        // The tool bar's names of the patient and of the device's serial number.
-        QLabel *patientLabel = nullptr;
-        QLabel *serialLabel = nullptr;
-        // The pages, which end every run on the patient page.
-        QTabWidget *pages = nullptr;
-        QWidget *patientPage = nullptr;
-        ProgressBox progressBox;
-        // Menus, tool bar and pages: they take no input while a download or the erase wait runs
-        // (the progress box is the window's own child: disabling the whole window would lock it too).
-        QList<QWidget *> lockedWhileBusy;
+        // The window's progress box, which the card import and the file load show too, and the
+        // lock of its menus, tool bar and pages while a download or the erase wait runs.
+        platform::ProgressView *progress = nullptr;
     };
 
     // Its timers and status window are the window's children, as the window's own were; the
@@ -78,6 +63,16 @@ public:
     // A write of the remote window keeps downloads off for a while.
     void startLockOut();
     void stopLockOut();
+
+Q_SIGNALS:
+    // The tool bar's names of the patient and of the device's serial number (none: a run that
+    // left no data names none).
+    void patientShown(const QString &name);
+    void deviceShown(const QString &serialNumber);
+    // Every run ends on the patient page.
+    void patientPageWanted();
+
+public:
     // An erase command of a device session, here or in the control panel, is about to go out: the
     // document marks its download's file if it came from that device (false, told, when it cannot:
     // the command does not go out).

@@ -15,7 +15,7 @@ StatusWindow::StatusWindow(QWidget *owner) : QWidget(owner, Qt::Tool | Qt::Custo
     m_bar->setTextVisible(false);
 }
 
-void StatusWindow::start(int total, const QWidget *below)
+void StatusWindow::start(int total, const QRect &below)
 {
     m_bar->setRange(0, qMax(total, 1));
     m_bar->setValue(0);
@@ -24,10 +24,9 @@ void StatusWindow::start(int total, const QWidget *below)
         return;
     }
     QPoint place(0, 0);
-    if (below && below->isVisible()) {
+    if (!below.isEmpty()) {
         // Under the box that tells what is being fetched, so neither hides the other.
-        const QRect frame = below->frameGeometry();
-        place = QPoint(frame.center().x() - width() / 2, frame.bottom() + 8);
+        place = QPoint(below.center().x() - width() / 2, below.bottom() + 8);
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         place = QPoint(screen->geometry().width() / 2 - 125, screen->geometry().height() / 2 - 22);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The progress of a long device-link transfer: a small window titled "Status" holding one
 // progress bar, moved by the library's packet counters.
+#include <QRect>
 #include <QWidget>
 
 class QProgressBar;
@@ -14,7 +15,7 @@ public:
     explicit StatusWindow(QWidget *owner);
 
     // A new transfer of total units; shown only when total reaches kShownFromPackets.
-    void start(int total, const QWidget *below = nullptr);
+    void start(int total, const QRect &below = QRect());
     void setPosition(int done);
     void finish();
     QProgressBar *bar() const { return m_bar; }

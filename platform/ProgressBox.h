@@ -5,8 +5,11 @@
 // box, the window's own child, keeps its Cancel.
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+
+#include "platform/core/ProgressView.h"
 
 class QLabel;
 class QPushButton;
@@ -29,35 +32,34 @@ protected:
 // The widgets stop (locked) or start again taking input; none of them is the progress box's owner.
 void lockWhileBusy(const QList<QWidget *> &widgets, bool locked);
 
-struct ProgressBox {
-    QMessageBox *box = nullptr;
-    QLabel *hourGlass = nullptr;
-    QLabel *text = nullptr;
-    QPushButton *cancel = nullptr;
-    // Menus, tool bar and pages, locked while the box shows.
-    QList<QWidget *> lockedWhileBusy;
-
-    // The box at `size` with the hour glass, `text` and Cancel (none when the work cannot be
-    // cancelled); the window locked.
-    void show(const QString &shownText, QSize size, bool withCancel = true) const;
-    // The same box, the window not locked yet: the caller locks it (a ProgressShown) before the
-    // window takes its next event.
-    void showUnlocked(const QString &shownText, QSize size, bool withCancel = true) const;
-    // The box hidden and the window unlocked, also when the box was not shown.
-    void hide() const;
-};
-
-// The window locked for as long as the guard lives; then the box hidden and the window unlocked,
-// however the work it guards ends (whole, cancelled, failed or left by an exception).
-class ProgressShown {
+// The view over the window's own progress box: its hour glass, text and Cancel, and the widgets
+// (menus, tool bar, pages; none of them the box's owner) locked while it shows.
+class ProgressBoxView final : public ProgressView {
 public:
-    explicit ProgressShown(ProgressBox box);
-    ~ProgressShown();
-    ProgressShown(const ProgressShown &) = delete;
-    ProgressShown &operator=(const ProgressShown &) = delete;
+    ProgressBoxView(QMessageBox *box, QLabel *hourGlass, QLabel *text, QPushButton *cancel,
+                    const QList<QWidget *> &lockedWhileBusy, QObject *parent = nullptr);
+
+    void show(const Shown &shown, bool lockNow = true) override;
+    void setText(const QString &text) override;
+    void setCancelEnabled(bool enabled) override;
+    bool isShown() const override;
+    bool cancelShown() const override;
+    void hide() override;
+    void lockWindow(bool locked) override;
+    QRect frame() const override;
+
+protected:
+    // While shown the box keeps the size given: a message box sizes itself again to its own
+    // (empty) text at every layout request.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ProgressBox m_box;
+    QPointer<QMessageBox> m_box;
+    QPointer<QLabel> m_hourGlass;
+    QPointer<QLabel> m_text;
+    QPointer<QPushButton> m_cancel;
+    QList<QPointer<QWidget>> m_locked;
+    bool m_sizeKept = false;
 };
 
 } // namespace platform

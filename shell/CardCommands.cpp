@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,8 +33,8 @@ void CardCommands::connectCommands()
     }
     if (m_parts.cardSettingsCommand)
         connect(m_parts.cardSettingsCommand, &QAction::triggered, this, &CardCommands::editCardSettings);
-    if (room.progressCancel)
-        connect(room.progressCancel, &QPushButton::clicked, this, &CardCommands::cancelProgress);
+    if (room.progress)
+        connect(room.progress, &platform::ProgressView::cancelled, this, &CardCommands::cancelProgress);
 }
 
 void CardCommands::importCard()
@@ -50,7 +49,8 @@ void CardCommands::importCardFrom(const QString &folder)
     const ExclusiveWork::Hold work(m_parts.work);
     if (!m_parts.documentCommands.mayClear())
         return;
-    shell::importCard(m_parts.room, folder);
+    shell::importCard(m_parts.room, folder, {.patient = [this](const QString &name) { Q_EMIT patientShown(name); },
+                                             .device = [this](const QString &serial) { Q_EMIT deviceShown(serial); }});
 }
 
 void CardCommands::offerInsertedCard(int event, const QString &path)
@@ -101,7 +101,7 @@ void CardCommands::cancelProgress()
 void CardCommands::editCardSettings()
 {
     // The offline settings window writes SETTINGS.CRD itself.
-    TOffLineForm::run(m_parts.room.ui, offLineFormParts(m_parts.room), m_parts.room.window);
+    TOffLineForm::run(m_parts.room.ui, offLineFormParts(m_parts.room), m_parts.room.owner());
 }
 
 } // namespace shell

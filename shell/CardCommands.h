@@ -58,6 +58,12 @@ public:
     // The offline settings window, which writes the card's settings file itself.
     void editCardSettings();
 
+Q_SIGNALS:
+    // The tool bar's names of the patient and of the device's serial number, as the card read
+    // names them.
+    void patientShown(const QString &name);
+    void deviceShown(const QString &serialNumber);
+
 private:
     // The offer answered last is forgotten once the events pending at its answer have run.
     void forgetAnsweredOffer();

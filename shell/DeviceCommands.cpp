@@ -21,7 +21,10 @@ DeviceCommands::DeviceCommands(const DeviceCommandParts &parts, QObject *parent)
     DeviceRoomParts &room = m_parts.room;
     m_link = new BoundDeviceLink(room.ui, m_parts.linkTable, this);
     m_download = new DeviceDownload(*room.document, room.ui, downloadParts(room), *room.prompts, *room.steps, *m_link,
-                                    room.window);
+                                    room.owner());
+    connect(m_download, &DeviceDownload::patientShown, this, &DeviceCommands::patientShown);
+    connect(m_download, &DeviceDownload::deviceShown, this, &DeviceCommands::deviceShown);
+    connect(m_download, &DeviceDownload::patientPageWanted, this, &DeviceCommands::patientPageWanted);
     room.deviceLink = m_link;
     room.download = m_download;
     // A device call or the erase wait holds the link: no other work starts meanwhile.
@@ -64,7 +67,7 @@ void DeviceCommands::cancelDownload()
 void DeviceCommands::choosePort()
 {
     const DeviceRoomParts &room = m_parts.room;
-    TRemote::SerPortClick(*room.serialPort, MessageIcon::Question, room.window);
+    TRemote::SerPortClick(*room.serialPort, MessageIcon::Question, room.owner());
     storeSerialPort(room, *room.serialPort);
 }
 
@@ -93,10 +96,11 @@ void DeviceCommands::callRemote()
     if (sessionBusy() || !bindIfNeeded())
         return;
     const DeviceRoomParts &room = m_parts.room;
-    auto *remote = new TRemote(room.ui, remoteParts(room), room.window);
+    QWidget *window = room.owner();
+    auto *remote = new TRemote(room.ui, remoteParts(room), window);
     if (remote->connectResult != -1) {
-        if (room.window)
-            remote->setWindowIcon(room.window->windowIcon());
+        if (window)
+            remote->setWindowIcon(window->windowIcon());
         ApplyLanguageFont(remote, room.config->uiLanguageId);
         // The texts now have the language's font: the layout measures them again.
         remote->FormResize(remote);

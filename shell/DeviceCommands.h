@@ -61,6 +61,13 @@ public:
     BoundDeviceLink &link() { return *m_link; }
     DeviceDownload &transfer();
 
+Q_SIGNALS:
+    // The download's tool bar names of the patient and of the device's serial number, and the
+    // patient page it ends on.
+    void patientShown(const QString &name);
+    void deviceShown(const QString &serialNumber);
+    void patientPageWanted();
+
 private:
     DeviceCommandParts m_parts;
     BoundDeviceLink *m_link = nullptr;

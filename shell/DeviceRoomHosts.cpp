@@ -24,7 +24,6 @@
 #include "device/RemoteDialogs.h"
 #include "device/core/ModelIdentification.h"
 #include "platform/ExecModal.h"
-#include "platform/ProgressBox.h"
 #include "shell/LanguageFonts.h"
 #include "shell/core/CardFolder.h"
 #include "shell/core/MenuAccelerators.h"
@@ -56,13 +55,7 @@ DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts)
         .minUsageLogBytes = *parts.minUsageLogBytes,
         .logsErasedThisRun = *parts.logsErasedThisRun,
         .settings = *parts.settings,
-        .patientLabel = parts.patientLabel,
-        .serialLabel = parts.serialLabel,
-        .pages = parts.pages,
-        .patientPage = parts.patientPage,
-        .progressBox = DeviceDownload::ProgressBox{.box = parts.progressBox, .hourGlass = parts.hourGlass,
-                                                   .text = parts.progressText, .cancel = parts.progressCancel, .lockedWhileBusy = {}},
-        .lockedWhileBusy = parts.lockedWhileBusy,
+        .progress = parts.progress,
     };
 }
 
@@ -79,7 +72,7 @@ TRemote::Parts remoteParts(const DeviceRoomParts &parts)
 RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts)
 {
     const ThemeColours &colours = *parts.colours;
-    return RemoteDialogParts(parts.ui, parts.window, colours.windowColour, colours.textColour, colours.shadeColour);
+    return RemoteDialogParts(parts.ui, parts.owner(), colours.windowColour, colours.textColour, colours.shadeColour);
 }
 
 } // namespace shell

@@ -12,9 +12,14 @@ DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts);
 // The program's objects the control panel works with; needs the parts' device link and download.
 TRemote::Parts remoteParts(const DeviceRoomParts &parts);
 RemoteDialogParts dialogPartsOf(const DeviceRoomParts &parts);
+// Where the tool bar's names of the patient and the device are told while a card is read.
+struct ToolBarNamesTold {
+    std::function<void(const QString &)> patient;
+    std::function<void(const QString &)> device;
+};
 // The memory card in `offered`, else in the card folder, imported into the parts' document
 // (shell/DocumentCard.cpp).
-void importCard(const DeviceRoomParts &parts, const QString &offered);
+void importCard(const DeviceRoomParts &parts, const QString &offered, const ToolBarNamesTold &told);
 
 // The device's port taken and kept in the ini (a failed write is told).
 void storeSerialPort(const DeviceRoomParts &parts, const QString &port);

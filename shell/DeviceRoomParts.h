@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "data/core/Document.h"
+#include "platform/core/ProgressView.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/DocumentSteps.h"
 #include "shell/core/Message.h"
@@ -17,14 +20,7 @@
 
 class BoundDeviceLink;
 class DeviceDownload;
-class PatientPage;
 class QAction;
-class QLabel;
-class QMenu;
-class QMessageBox;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
 class QWidget;
 struct ThemeColours;
 
@@ -45,7 +41,7 @@ struct DeviceRoomParts {
     // The program's arguments, without the program name.
     QStringList commandLine;
     // What the dialogs stand over; it takes no input while a card is read.
-    QWidget *window = nullptr;
+    std::function<QWidget *()> window;
 
     // The commands the device room answers, and those whose captions or hints it shows.
     QAction *downloadCommand = nullptr;
@@ -55,19 +51,9 @@ struct DeviceRoomParts {
     QAction *saveCommand = nullptr;
     QAction *saveAsCommand = nullptr;
 
-    // The tool bar's names of the patient and the device; the pages and the patient page.
-    QLabel *patientLabel = nullptr;
-    QLabel *serialLabel = nullptr;
-    QTabWidget *pages = nullptr;
-    PatientPage *patientPage = nullptr;
-
-    // The progress box of the transfers and long loads.
-    QMessageBox *progressBox = nullptr;
-    QLabel *hourGlass = nullptr;
-    QLabel *progressText = nullptr;
-    QPushButton *progressCancel = nullptr;
-    // Menus, tool bar and pages: they take no input while a download or the erase wait runs.
-    QList<QWidget *> lockedWhileBusy;
+    // The window's progress box of the transfers and long loads, and the lock of its menus, tool
+    // bar and pages while a download, the erase wait or a card import runs.
+    platform::ProgressView *progress = nullptr;
 
     // The device link and the download, once made (the control panel's session and lock-out).
     BoundDeviceLink *deviceLink = nullptr;
@@ -77,6 +63,9 @@ struct DeviceRoomParts {
     // themed prompts and document commands; a test gives its own.
     DocumentPrompts *prompts = nullptr;
     DocumentSteps *steps = nullptr;
+
+    // The window the dialogs stand over, none when none was given.
+    QWidget *owner() const { return window ? window() : nullptr; }
 };
 
 } // namespace shell

@@ -1,7 +1,6 @@
 // The card window in the program: built from the device room's parts (the document, the face,
 // the card folder setting, the progress box and the window's lock), with the program's prompts
 // and document steps it runs. The commands that run it are the card commands' (shell/CardCommands.h).
-#include <QLabel>
 #include <QObject>
 
 #include "data/CardWindow.h"
@@ -16,19 +15,18 @@ namespace {
 // the tool bar itself.
 class ToolBarNames {
 public:
-    explicit ToolBarNames(const DeviceRoomParts &parts)
-        : m_document(*parts.document), m_name(m_document.patient().name), m_serial(m_document.patient().serialNumber)
+    ToolBarNames(const data::Document &document, const ToolBarNamesTold &told)
+        : m_document(document), m_name(m_document.patient().name), m_serial(m_document.patient().serialNumber)
     {
-        m_followed = QObject::connect(&m_document, &data::Document::patientChanged,
-                                      [this, patientLabel = parts.patientLabel, serialLabel = parts.serialLabel] {
-                                          const data::Patient &p = m_document.patient();
-                                          if (p.name != m_name && patientLabel)
-                                              patientLabel->setText(p.name);
-                                          if (p.serialNumber != m_serial && serialLabel)
-                                              serialLabel->setText(p.serialNumber);
-                                          m_name = p.name;
-                                          m_serial = p.serialNumber;
-                                      });
+        m_followed = QObject::connect(&m_document, &data::Document::patientChanged, [this, told] {
+            const data::Patient &p = m_document.patient();
+            if (p.name != m_name && told.patient)
+                told.patient(p.name);
+            if (p.serialNumber != m_serial && told.device)
+                told.device(p.serialNumber);
+            m_name = p.name;
+            m_serial = p.serialNumber;
+        });
     }
     ~ToolBarNames() { stop(); }
     void stop() { QObject::disconnect(m_followed); }
@@ -64,14 +62,12 @@ private:
 
 } // namespace
 
-void importCard(const DeviceRoomParts &parts, const QString &offered)
+void importCard(const DeviceRoomParts &parts, const QString &offered, const ToolBarNamesTold &told)
 {
-    ToolBarNames names(parts);
+    ToolBarNames names(*parts.document, told);
     StepsStoppingNames steps(*parts.steps, names);
     const CardFolderSetting cardFolder(*parts.config, parts.ui);
-    const platform::ProgressBox progress{parts.progressBox, parts.hourGlass, parts.progressText, parts.progressCancel,
-                                         parts.lockedWhileBusy};
-    CardWindow(*parts.document, parts.ui, parts.window, cardFolder, progress, *parts.prompts, steps).import(offered);
+    CardWindow(*parts.document, parts.ui, parts.owner(), cardFolder, parts.progress, *parts.prompts, steps).import(offered);
 }
 
 } // namespace shell

@@ -18,7 +18,7 @@
 namespace shell {
 
 DocumentCommands::DocumentCommands(const DocumentParts &parts, QObject *parent)
-    : QObject(parent), m_parts(parts), m_progressBox(parts.progressBox)
+    : QObject(parent), m_parts(parts)
 {
     if (!m_parts.work) {
         m_ownWork = std::make_unique<ExclusiveWork>();

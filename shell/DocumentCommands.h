@@ -9,7 +9,6 @@
 // the card import and a test run it without one.
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -18,23 +17,18 @@
 #include <memory>
 
 #include "analysis/core/DataLoad.h"
+#include "platform/core/ProgressView.h"
 #include "shell/core/DocumentSteps.h"
 #include "shell/core/UiServices.h"
 
 class Clips;
 class QAction;
-class QLabel;
-class QMenu;
-class QMessageBox;
-class QPlainTextEdit;
-class QPushButton;
+class QFont;
+class QTextDocument;
 class QWidget;
 struct ProgramSettings;
 namespace analysis {
 struct PeriodAnalysis;
-}
-namespace platform {
-struct ProgressBox;
 }
 namespace data {
 class Document;
@@ -67,25 +61,18 @@ struct DocumentParts {
     // The clips and the event logs written for the text editor, deleted with the data.
     Clips *clips = nullptr;
     QStringList &eventLogFiles;
-    QPlainTextEdit *eventLog = nullptr;
+    // The font of the event log's text; none: no event log is made (`eventLogMade`).
+    std::function<QFont()> eventLogFont;
 
-    // The progress box of the transfers and long loads.
-    QMessageBox *progressBox = nullptr;
-    QLabel *hourGlass = nullptr;
-    QLabel *progressText = nullptr;
-    QPushButton *progressCancel = nullptr;
-    // The menus, the tool bar and the pages: no input while a load runs behind the progress box,
-    // which (the owner's own child) keeps taking it.
-    QList<QWidget *> lockedWhileBusy;
+    // The window's progress box of the transfers and long loads, and the lock of its menus, tool
+    // bar and pages while a load runs behind it.
+    platform::ProgressView *progress = nullptr;
 
     // The commands whose captions the questions repeat.
     QAction *saveCommand = nullptr;
     QAction *saveAsCommand = nullptr;
     // The commands of loaded data: enabled only while data are loaded.
     QList<QAction *> loadedDataCommands;
-    // The File menu and its recent files' items.
-    QMenu *fileMenu = nullptr;
-    QList<QAction *> *recentItems = nullptr;
 
     // The widget the dialogs stand over (its title is told by captionChanged); none: they stand alone.
     std::function<QWidget *()> owner;
@@ -117,8 +104,9 @@ public:
     void openEnciphered(const QString &tefPath);
     // The recent files' items after the last command of the File menu (none when the menu ends
     // otherwise); an item opens its file after the save offer.
-    void buildRecentItems(const QAction *lastCommand);
-    void openRecentItem(const QAction *item);
+    // The file listed at `place` (1 the newest) of the recent files opened, as the File menu's
+    // item of that place opens it.
+    void openRecentPlace(int place);
 
     // Offers to save what would be lost, then clears the document and the pages: true when the
     // caller may go on, false when the user cancelled or the chosen save did not happen.
@@ -190,6 +178,11 @@ Q_SIGNALS:
     void deviceShown(const QString &serialNumber);
     // Data are loaded on the pages, or no longer: the owner shows or hides its items of loaded data.
     void dataShown(bool shown);
+    // The recent files as the ini now lists them: the File menu's items are captioned anew.
+    void recentFilesChanged(const QStringList &places);
+    // The event log's text of the data loaded, made in the font asked of `eventLogFont`: the
+    // receiver takes it (the window's memo, which the calendar page exports).
+    void eventLogMade(QTextDocument *text);
 
 private:
     // The widget the dialogs stand over, when there is one.
@@ -205,8 +198,6 @@ private:
     // The load on a thread of its own while the window's events run; `started` runs once it has
     // started (or is due first thing in the loop), before any event: the caller locks there.
     analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input, const std::function<void()> &started);
-    // The progress box's widgets with the parts it locks.
-    platform::ProgressBox loadBox() const;
     QWidget *pageOfStep(analysis::DataLoadStep step) const;
     // Yes saves first and goes on only when the save happened; No drops the data; anything
     // else cancels.
@@ -221,7 +212,6 @@ private:
     DocumentParts m_parts;
     // The exclusive work when none was given.
     std::unique_ptr<ExclusiveWork> m_ownWork;
-    QPointer<QMessageBox> m_progressBox;
     // The load behind the progress box's cancel flag, while it runs.
     std::atomic<bool> *m_loadCancelled = nullptr;
     bool m_dataShown = false; // a load's data are on the pages, until they are cleared

@@ -67,12 +67,9 @@ QWidget *DocumentCommands::pageOfStep(analysis::DataLoadStep step) const
 
 void DocumentCommands::setLoadProgressText(QWidget *page)
 {
-    QLabel *label = m_parts.progressText;
-    if (!label)
-        return;
-    label->setText(m_parts.ui.messagePrefix() + QLatin1Char(' ') + m_parts.ui.text(txt::loading) + QStringLiteral("\n\t")
-                   + m_parts.pages.caption(page));
-    label->adjustSize();
+    if (m_parts.progress)
+        m_parts.progress->setText(m_parts.ui.messagePrefix() + QLatin1Char(' ') + m_parts.ui.text(txt::loading)
+                                  + QStringLiteral("\n\t") + m_parts.pages.caption(page));
 }
 
 bool DocumentCommands::loadFollowUp(bool announceEmpty)
@@ -93,8 +90,8 @@ bool DocumentCommands::loadFollowUp(bool announceEmpty)
     // showing hides the box and unlocks them before its messages. They are locked once the load
     // has started, before any event, so that the lock's work on the window runs beside it.
     std::optional<platform::ProgressShown> boxShown;
-    if (m_progressBox && m_progressBox->isVisible()) {
-        load = runLoadBehindProgressBox(input, [&] { boxShown.emplace(loadBox()); });
+    if (m_parts.progress && m_parts.progress->isShown()) {
+        load = runLoadBehindProgressBox(input, [&] { boxShown.emplace(m_parts.progress); });
     } else {
         // Short loads and a download's (whose box has closed) run at once: nothing else runs meanwhile.
         analysis::DataLoadHooks hooks;
@@ -146,7 +143,7 @@ analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analys
     connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
     // A load the box's Cancel may end starts from the loop, after the events already waiting (a
     // click on Cancel among them); one it cannot end starts at once.
-    if (m_parts.progressCancel && m_parts.progressCancel->isVisible())
+    if (m_parts.progress && m_parts.progress->cancelShown())
         QTimer::singleShot(0, worker.get(), [&worker] { worker->start(); });
     else
         worker->start();
@@ -167,12 +164,6 @@ analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analys
     return result;
 }
 
-platform::ProgressBox DocumentCommands::loadBox() const
-{
-    return platform::ProgressBox{m_progressBox.data(), m_parts.hourGlass, m_parts.progressText, m_parts.progressCancel,
-                                 m_parts.lockedWhileBusy};
-}
-
 void DocumentCommands::cancelLoad()
 {
     if (m_loadCancelled)
@@ -187,9 +178,9 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
     // The event log's text is made into a document beside the pages' filling; the memo (never on
     // view, the text the calendar page exports) takes it once the pages are filled.
     std::future<QTextDocument *> eventLogText;
-    if (m_parts.eventLog)
+    if (m_parts.eventLogFont)
         eventLogText = std::async(std::launch::async, eventLogDocument, load.eventLog.join(QLatin1Char('\n')),
-                                  m_parts.eventLog->document()->defaultFont(), QThread::currentThread());
+                                  m_parts.eventLogFont(), QThread::currentThread());
     // The views' time axes read the user's country once a log of them is loaded.
     if (set.detailByteCount > 0 || set.breathByteCount > 0) {
         const QString country = englishCountryName();
@@ -198,20 +189,11 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
     }
 
     m_parts.pages.showLoaded(load, texts);
-    if (eventLogText.valid()) {
-        QPlainTextEdit *memo = m_parts.eventLog;
-        // The memo's first document is its own (it goes with the memo's taking another); those
-        // the loads gave it are the memo's children, let go here.
-        QTextDocument *given = memo->document()->parent() == memo ? memo->document() : nullptr;
-        QTextDocument *text = eventLogText.get();
-        text->setDocumentLayout(new QPlainTextDocumentLayout(text));
-        text->setParent(memo);
-        memo->setDocument(text);
-        delete given;
-    }
+    if (eventLogText.valid())
+        Q_EMIT eventLogMade(eventLogText.get());
 
-    if (m_progressBox && m_progressBox->isVisible())
-        loadBox().hide();
+    if (m_parts.progress && m_parts.progress->isShown())
+        m_parts.progress->hide();
 
     if (announceEmpty && set.sessionCount == 0 && set.alarmCount == 0)
         m_parts.ui.message(memoryEmptyMessage(m_parts.ui.messagePrefix(), texts));

@@ -150,7 +150,9 @@ int shell::DocumentCommands::read(const QString &path)
     // A file's load is not cancelled: the box shows no Cancel. The load locks the window once it
     // has started, and hides the box.
     if (loadingBox)
-        loadBox().showUnlocked(data::tdfLoadingText(modelTexts), QSize(300, 130), false);
+        if (m_parts.progress)
+            m_parts.progress->show({.text = data::tdfLoadingText(modelTexts), .size = QSize(300, 130), .withCancel = false},
+                                   false);
 
     // The file's row in the patient database waits on the disk (its lock, a synced write): it is
     // added while the logs are decoded, and told of where it was told before.

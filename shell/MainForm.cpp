@@ -49,6 +49,7 @@
 #include "platform/ElidedLabel.h"
 #include "platform/ExecModal.h"
 #include "platform/ProgressBox.h"
+#include "shell/WindowItems.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/InterfaceNumbers.h"
@@ -339,6 +340,9 @@ static QList<QWidget *> loadedDataItems(const TMainForm &f)
 
 void TMainForm::buildDocumentCommands()
 {
+    // One progress box for the transfers, the card import and the long loads, over the window's widgets.
+    m_progressView = new platform::ProgressBoxView(m_ui.downloadProgressBox, m_ui.HourGlass, m_ui.eraselab, m_ui.CancelDLD,
+                                                   {menuBar(), m_ui.ToolBar1, centralWidget()}, this);
     m_documentCommands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
         .document = document(),
         .pages = pageSet(),
@@ -352,17 +356,11 @@ void TMainForm::buildDocumentCommands()
         .userCountryName = userCountryName(),
         .clips = m_state.ClipList,
         .eventLogFiles = eventLogFiles(),
-        .eventLog = m_ui.eventLogMemo,
-        .progressBox = m_ui.downloadProgressBox,
-        .hourGlass = m_ui.HourGlass,
-        .progressText = m_ui.eraselab,
-        .progressCancel = m_ui.CancelDLD,
-        .lockedWhileBusy = {menuBar(), m_ui.ToolBar1, centralWidget()},
+        .eventLogFont = [memo = m_ui.eventLogMemo] { return memo->document()->defaultFont(); },
+        .progress = m_progressView,
         .saveCommand = m_ui.Save1,
         .saveAsCommand = m_ui.SaveAs1,
         .loadedDataCommands = {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1},
-        .fileMenu = m_ui.Fichier1,
-        .recentItems = &m_ui.mruItems,
         .owner = [this] { return static_cast<QWidget *>(this); },
         .work = &exclusiveWork(),
         .logsErasedThisRun = &logsErasedThisRun()});
@@ -377,6 +375,10 @@ void TMainForm::buildDocumentCommands()
     connect(documentCommands(), &shell::DocumentCommands::layOutRequested, this, [this] { layOutWindow(true); });
     connect(documentCommands(), &shell::DocumentCommands::captionChanged, this, &QWidget::setWindowTitle);
     connect(documentCommands(), &shell::DocumentCommands::deviceShown, m_ui.SernbLabel, &QLabel::setText);
+    connect(documentCommands(), &shell::DocumentCommands::eventLogMade, this,
+            [memo = m_ui.eventLogMemo](QTextDocument *text) { shell::showEventLog(memo, text); });
+    connect(documentCommands(), &shell::DocumentCommands::recentFilesChanged, this,
+            [this](const QStringList &places) { shell::captionRecentItems(m_ui.Fichier1, m_ui.mruItems, places); });
     // The tool bar's items of loaded data stand only while data are loaded.
     connect(documentCommands(), &shell::DocumentCommands::dataShown, this, [this](bool shown) {
         for (QWidget *w : loadedDataItems(*this))
@@ -529,7 +531,8 @@ void TMainForm::FormCreate(QObject *)
     connectCommands(*this);
 
     handleCommandLine();
-    documentCommands()->buildRecentItems(m_ui.Exit1);
+    m_ui.mruItems = shell::addRecentItems(m_ui.Fichier1, m_ui.Exit1, settingsStore().recentFiles(),
+                                          [commands = documentCommands()](int place) { commands->openRecentPlace(place); });
 }
 
 void TMainForm::handleCommandLine()

@@ -59,6 +59,10 @@ class QWidget;
 class QDateEdit;
 class QTimer;
 
+namespace platform {
+class ProgressBoxView;
+class ProgressView;
+}
 namespace shell {
 struct DeviceRoomParts;
 class CardCommands;
@@ -107,6 +111,8 @@ public:
     // The window's controls and windows, by their given names (object names too).
     QPlainTextEdit *eventLogMemo() const { return m_ui.eventLogMemo; }
     QMessageBox *downloadProgressBox() const { return m_ui.downloadProgressBox; }
+    // What the transfers, the card import and the long loads show on the progress box and the lock.
+    platform::ProgressView *progressView() const;
     QMenu *Fichier1() const { return m_ui.Fichier1; }
     QMenu *Edition1() const { return m_ui.Edition1; }
     QMenu *Aide1() const { return m_ui.Aide1; }
@@ -454,6 +460,7 @@ private:
     analysis::PeriodAnalysis m_periodAnalysis;
     shell::PageSet m_pageSet{m_document.dataSet(), m_periodAnalysis.stats};
     QStringList m_eventLogFiles;
+    platform::ProgressBoxView *m_progressView = nullptr;
     std::unique_ptr<shell::DocumentCommands> m_documentCommands;
     std::unique_ptr<shell::DeviceCommands> m_deviceCommands;
     DeviceDownload *m_download = nullptr;

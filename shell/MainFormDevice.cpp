@@ -14,6 +14,7 @@
 #include "data/PatientPage.h"
 
 #include "shell/DeviceCommands.h"
+#include "platform/ProgressBox.h"
 #include "shell/DocumentCommands.h"
 #include "shell/WindowServices.h"
 
@@ -31,22 +32,14 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.minUsageLogBytes = &f.minUsageLogBytes();
     parts.logsErasedThisRun = &f.logsErasedThisRun();
     parts.commandLine = f.commandLine();
-    parts.window = &f;
+    parts.window = [&f] { return static_cast<QWidget *>(&f); };
     parts.downloadCommand = f.Download1();
     parts.remoteCommand = f.RemoteControl1();
     parts.portCommand = f.SerPort();
     parts.cardCommand = f.OpenFlashCard();
     parts.saveCommand = f.Save1();
     parts.saveAsCommand = f.SaveAs1();
-    parts.patientLabel = f.Labelpat();
-    parts.serialLabel = f.SernbLabel();
-    parts.pages = f.PageControl1();
-    parts.patientPage = f.Tabpat();
-    parts.progressBox = f.downloadProgressBox();
-    parts.hourGlass = f.HourGlass();
-    parts.progressText = f.eraselab();
-    parts.progressCancel = f.CancelDLD();
-    parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1(), f.centralWidget()};
+    parts.progress = f.progressView();
     if (f.deviceCommands()) {
         parts.deviceLink = &f.deviceCommands()->link();
         parts.download = &f.deviceCommands()->transfer();
@@ -67,9 +60,19 @@ void TMainForm::buildDeviceCommands()
         .room = shell::deviceRoomParts(*this), .work = exclusiveWork(), .linkTable = deviceLinkTable()});
     m_download = &deviceCommands()->transfer();
     deviceCommands()->connectCommands();
+    // The download names the patient and the device on the tool bar and ends on the patient page.
+    connect(deviceCommands(), &shell::DeviceCommands::patientShown, m_ui.Labelpat, &QLabel::setText);
+    connect(deviceCommands(), &shell::DeviceCommands::deviceShown, m_ui.SernbLabel, &QLabel::setText);
+    connect(deviceCommands(), &shell::DeviceCommands::patientPageWanted, this,
+            [this] { m_ui.PageControl1->setCurrentWidget(m_ui.Tabpat); });
     // The tool bar's buttons run the commands of their menu items.
     connect(m_ui.DownloadBut, &QToolButton::clicked, deviceCommands(), &shell::DeviceCommands::download);
     connect(m_ui.SetButton, &QToolButton::clicked, deviceCommands(), &shell::DeviceCommands::callRemote);
+}
+
+platform::ProgressView *TMainForm::progressView() const
+{
+    return m_progressView;
 }
 
 void TMainForm::DownloadButClick(QObject *)

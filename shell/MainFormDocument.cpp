@@ -3,6 +3,7 @@
 // that callers and tests use are forwards to them.
 #include "shell/MainForm.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QToolButton>
 
@@ -127,6 +128,9 @@ void TMainForm::buildCardCommands()
         .cancelDownload = [commands = deviceCommands()] { commands->cancelDownload(); },
         .cardSettingsCommand = m_ui.SavesettingstoCard1});
     cardCommands()->connectCommands();
+    // The card read names the patient and the device on the tool bar.
+    connect(cardCommands(), &shell::CardCommands::patientShown, m_ui.Labelpat, &QLabel::setText);
+    connect(cardCommands(), &shell::CardCommands::deviceShown, m_ui.SernbLabel, &QLabel::setText);
     // The tool bar's buttons run the commands of their menu items.
     connect(m_ui.CFOpenButton, &QToolButton::clicked, cardCommands(), &shell::CardCommands::importCard);
     connect(m_ui.BtnSaveCard, &QToolButton::clicked, cardCommands(), &shell::CardCommands::editCardSettings);

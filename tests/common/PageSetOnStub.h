@@ -23,6 +23,7 @@
 #include "shell/core/MainLayout.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/PageSet.h"
+#include "shell/WindowItems.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/ProgramSettings.h"
 
@@ -71,10 +72,16 @@ struct PageSetOnStub {
                                     .userCountryName = country,
                                     .clips = clips,
                                     .eventLogFiles = eventLogFiles,
-                                    .eventLog = eventLog,
-                                    .lockedWhileBusy = {},
+                                    .eventLogFont = [log = eventLog] { return log->document()->defaultFont(); },
                                     .loadedDataCommands = {},
                                     .owner = [this] { return static_cast<QWidget *>(&owner); }};
+    }
+
+    // The event log the commands make goes into the memo, as the window's does.
+    void takeEventLogOf(const shell::DocumentCommands &commands)
+    {
+        QObject::connect(&commands, &shell::DocumentCommands::eventLogMade, &owner,
+                         [log = eventLog](QTextDocument *text) { shell::showEventLog(log, text); });
     }
 
     // The clips of the page on view, deleted with the data as the program's are.

@@ -63,6 +63,7 @@ public:
         settings = ProgramIni(stub.state.iniPath).readSettings();
         makeClips();
         commands = std::make_unique<shell::DocumentCommands>(documentParts(stub.services()));
+        takeEventLogOf(*commands);
         QObject::connect(commands.get(), &shell::DocumentCommands::captionChanged, &owner, &QWidget::setWindowTitle);
         // Loaded data on the pages lay them out for their room, as the program's frame has it; a
         // page whose room changes size lays itself out.

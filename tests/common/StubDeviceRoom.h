@@ -17,6 +17,7 @@
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "device/DeviceRoomState.h"
+#include "shell/DeviceRoomHosts.h"
 #include "shell/DeviceRoomParts.h"
 #include "shell/DocumentSave.h"
 #include "shell/MainForm.h"
@@ -88,6 +89,21 @@ struct StubDeviceRoom {
         patientPage->buildControls();
     }
 
+    // The tool bar's names a command tells (the download, the device or card commands), shown
+    // on the room's labels as the window shows them.
+    template <class Teller>
+    void showNamesOf(const Teller *teller)
+    {
+        QObject::connect(teller, &Teller::patientShown, patientLabel, &QLabel::setText);
+        QObject::connect(teller, &Teller::deviceShown, serialLabel, &QLabel::setText);
+    }
+    // The same names as a card read tells them.
+    shell::ToolBarNamesTold toolBarNames()
+    {
+        return {.patient = [this](const QString &name) { patientLabel->setText(name); },
+                .device = [this](const QString &serial) { serialLabel->setText(serial); }};
+    }
+
     shell::DeviceRoomParts parts()
     {
         shell::DeviceRoomParts p;
@@ -99,10 +115,7 @@ struct StubDeviceRoom {
         p.serialPort = &serialPort;
         p.minUsageLogBytes = &minUsageLogBytes;
         p.logsErasedThisRun = &logsErasedThisRun;
-        p.window = &window;
-        p.patientLabel = patientLabel;
-        p.serialLabel = serialLabel;
-        p.patientPage = patientPage.get();
+        p.window = [this] { return &window; };
         p.prompts = &views;
         p.steps = &views;
         return p;

@@ -209,7 +209,7 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
             steps << "clear";
             room.document.setPatient(data::Patient());
         };
-        shell::importCard(room.parts(), QString());
+        shell::importCard(room.parts(), QString(), room.toolBarNames());
 
         ASSERT_FALSE(room.face.messages.isEmpty());
         EXPECT_TRUE(room.face.messages[0].contains("This action downloads the data from the memory card onto your computer ."))

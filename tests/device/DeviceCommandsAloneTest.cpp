@@ -53,6 +53,7 @@ struct DeviceCommandsOnStub {
         commands = std::make_unique<shell::DeviceCommands>(
             shell::DeviceCommandParts{.room = parts, .work = work, .linkTable = table});
         commands->connectCommands();
+        room.showNamesOf(commands.get());
         // The buttons run the commands as the window connects its own.
         QObject::connect(downloadButton, &QToolButton::clicked, commands.get(), &shell::DeviceCommands::download);
         QObject::connect(remoteButton, &QToolButton::clicked, commands.get(), &shell::DeviceCommands::callRemote);

@@ -34,6 +34,7 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
     QTabWidget *pages = nullptr;
     QWidget *patientPage = nullptr;
     QWidget *lockedWhileBusy = nullptr;
+    platform::ProgressBoxView *progress = nullptr;
     data::Document document;
     data::LoadedDataSet &set = document.dataSet();
     device::DeviceLinkTable table;
@@ -60,6 +61,16 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
         pages->addTab(new QWidget, QStringLiteral("another page"));
         pages->addTab(patientPage, QStringLiteral("patient"));
         lockedWhileBusy = new QWidget(&window);
+        progress = new platform::ProgressBoxView(box, hourGlass, text, cancel, {lockedWhileBusy}, &window);
+    }
+
+    // The names and the page the download tells, shown as the window shows them.
+    void follow(const DeviceDownload &download)
+    {
+        QObject::connect(&download, &DeviceDownload::patientShown, patientLabel, &QLabel::setText);
+        QObject::connect(&download, &DeviceDownload::deviceShown, serialLabel, &QLabel::setText);
+        QObject::connect(&download, &DeviceDownload::patientPageWanted, pages,
+                         [this] { pages->setCurrentWidget(patientPage); });
     }
 
     // The binding's and the download's texts, prefix and messages: every message is answered Yes.
@@ -85,12 +96,7 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
                                      .minUsageLogBytes = minUsageLogBytes,
                                      .logsErasedThisRun = logsErasedThisRun,
                                      .settings = settings,
-                                     .patientLabel = patientLabel,
-                                     .serialLabel = serialLabel,
-                                     .pages = pages,
-                                     .patientPage = patientPage,
-                                     .progressBox = DeviceDownload::ProgressBox{.box = box, .hourGlass = hourGlass, .text = text, .cancel = cancel, .lockedWhileBusy = {}},
-                                     .lockedWhileBusy = {lockedWhileBusy}};
+                                     .progress = progress};
     }
 
     shell::MessageAnswer askPatientName(QString &name, const QString &, const QString &) override
@@ -133,6 +139,7 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsParts)
         StandInWindow w;
         BoundDeviceLink link(w.services(), w.table, nullptr);
         DeviceDownload download(w.document, w.services(), w.downloadParts(), w, w, link, &w.window);
+        w.follow(download);
         const bool deviceOnPort = c.port == Port::WithDevice;
         if (deviceOnPort)
             startDevice(Model::K2);
@@ -222,17 +229,15 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     };
     shell::DeviceRoomParts parts = room.parts();
     QMessageBox box(&room.window);
-    parts.progressBox = &box;
-    parts.hourGlass = new QLabel(&box);
-    parts.progressText = new QLabel(&box);
-    parts.progressCancel = new QPushButton(&box);
-    parts.lockedWhileBusy = {&pagesAndMenus};
+    platform::ProgressBoxView progress(&box, new QLabel(&box), new QLabel(&box), new QPushButton(&box), {&pagesAndMenus});
+    parts.progress = &progress;
     startDevice(Model::K2);
     room.serialPort = port();
     device::DeviceLinkTable table;
     BoundDeviceLink link(parts.ui, table, nullptr);
     DeviceDownload download(room.document, parts.ui, shell::downloadParts(parts), *parts.prompts, *parts.steps, link,
                             &room.window);
+    room.showNamesOf(&download);
 
     {
         // The file holds the download: the erase is offered, and declined.

@@ -31,8 +31,12 @@ struct DownloadOnStub {
         on.stub.state.errorIniPath = QDir(programFolder).filePath(QStringLiteral("PeloraK2Err.ini"));
         // The numbers and dates of the interface language, as the program sets them at its start.
         platform::LanguageLocale::setInterfaceLanguage(on.stub.state.uiLanguageId);
-        on.makeCommands(messages.services());
+        // One progress box locks the menus and the pages, as the window's does.
         bar = new QMenuBar(&on.owner);
+        delete on.progress;
+        on.progress = new platform::ProgressBoxView(on.progressBox, on.hourGlass, on.progressText, on.progressCancel,
+                                                    {bar, on.set.pageControl}, &on.owner);
+        on.makeCommands(messages.services());
 
         shell::DeviceRoomParts room;
         room.document = &on.document;
@@ -43,23 +47,20 @@ struct DownloadOnStub {
         room.serialPort = &serialPortName;
         room.minUsageLogBytes = &on.minUsageLogBytes;
         room.logsErasedThisRun = &logsErasedThisRun;
-        room.window = &on.owner;
+        room.window = [this] { return static_cast<QWidget *>(&on.owner); };
         room.saveCommand = on.save;
         room.saveAsCommand = on.saveAs;
-        room.patientLabel = on.patientLabel;
-        room.serialLabel = on.serialLabel;
-        room.pages = on.set.pageControl;
-        room.patientPage = on.set.patient;
-        room.progressBox = on.progressBox;
-        room.hourGlass = on.hourGlass;
-        room.progressText = on.progressText;
-        room.progressCancel = on.progressCancel;
-        room.lockedWhileBusy = {bar, on.set.pageControl};
+        room.progress = on.progress;
         room.prompts = &prompts;
         room.steps = on.commands.get();
         commands = std::make_unique<shell::DeviceCommands>(
             shell::DeviceCommandParts{.room = room, .work = on.work, .linkTable = deviceLinkTable});
         m_download = &commands->transfer();
+        // The names and the page the download tells, shown as the window shows them.
+        QObject::connect(commands.get(), &shell::DeviceCommands::patientShown, on.patientLabel, &QLabel::setText);
+        QObject::connect(commands.get(), &shell::DeviceCommands::deviceShown, on.serialLabel, &QLabel::setText);
+        QObject::connect(commands.get(), &shell::DeviceCommands::patientPageWanted, on.set.pageControl,
+                         [this] { on.set.pageControl->setCurrentWidget(on.set.patient); });
         // The progress box's Cancel during a download, as the program's card commands pass it on.
         QObject::connect(on.progressCancel, &QPushButton::clicked, commands.get(), &shell::DeviceCommands::cancelDownload);
         // The card import over the same room; its command is called, not connected.

@@ -73,16 +73,11 @@ struct CardCommandsOnStub final : shell::DocumentPrompts {
         room.settings = &on.settings;
         room.minUsageLogBytes = &on.minUsageLogBytes;
         room.logsErasedThisRun = &logsErasedThisRun;
-        room.window = &on.owner;
+        room.window = [this] { return static_cast<QWidget *>(&on.owner); };
         room.cardCommand = cardCommand;
         room.saveCommand = on.save;
         room.saveAsCommand = on.saveAs;
-        room.patientLabel = on.patientLabel;
-        room.serialLabel = on.serialLabel;
-        room.progressBox = on.progressBox;
-        room.hourGlass = on.hourGlass;
-        room.progressText = on.progressText;
-        room.progressCancel = on.progressCancel;
+        room.progress = on.progress;
         room.prompts = this;
         room.steps = on.commands.get();
         commands = std::make_unique<shell::CardCommands>(shell::CardCommandParts{.room = room,
@@ -90,6 +85,8 @@ struct CardCommandsOnStub final : shell::DocumentPrompts {
                                                                                  .work = on.work,
                                                                                  .cancelDownload = [this] { ++downloadCancels; }});
         commands->connectCommands();
+        QObject::connect(commands.get(), &shell::CardCommands::patientShown, on.patientLabel, &QLabel::setText);
+        QObject::connect(commands.get(), &shell::CardCommands::deviceShown, on.serialLabel, &QLabel::setText);
         // The import button runs the command as the window connects its own.
         QObject::connect(cardButton, &QToolButton::clicked, commands.get(), &shell::CardCommands::importCard);
     }

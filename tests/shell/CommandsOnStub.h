@@ -55,9 +55,8 @@ struct CommandsOnStub : PageSetOnStub {
         patientLabel = new QLabel(&owner);
         serialLabel = new QLabel(&owner);
         saveButton = new QToolButton(&owner);
-        fileMenu = new QMenu(&owner);
-        for (int k = 1; k <= 4; ++k)
-            recentItems << fileMenu->addAction(QString());
+        // The pages stand for the window's parts a load locks.
+        progress = new platform::ProgressBoxView(progressBox, hourGlass, progressText, progressCancel, {set.pageControl}, &owner);
         makeClips();
 
         makeCommands(stub.services());
@@ -69,19 +68,13 @@ struct CommandsOnStub : PageSetOnStub {
     void makeCommands(const shell::UiServices &ui)
     {
         shell::DocumentParts parts = documentParts(ui);
-        parts.progressBox = progressBox;
-        parts.hourGlass = hourGlass;
-        parts.progressText = progressText;
-        parts.progressCancel = progressCancel;
-        // The pages stand for the window's parts a load locks.
-        parts.lockedWhileBusy = {set.pageControl};
+        parts.progress = progress;
         parts.saveCommand = save;
         parts.saveAsCommand = saveAs;
         parts.loadedDataCommands = {saveAs, save, close, sendByEmail, print};
-        parts.fileMenu = fileMenu;
-        parts.recentItems = &recentItems;
         parts.work = &work;
         commands = std::make_unique<shell::DocumentCommands>(parts);
+        takeEventLogOf(*commands);
         // The caption the commands tell goes to the owner, as the window takes it.
         QObject::connect(commands.get(), &shell::DocumentCommands::captionChanged, &owner, &QWidget::setWindowTitle);
         // The tool bar's labels follow the document's patient and the device the commands tell,
@@ -128,6 +121,7 @@ struct CommandsOnStub : PageSetOnStub {
     QLabel *hourGlass = nullptr;
     QLabel *progressText = nullptr;
     QPushButton *progressCancel = nullptr;
+    platform::ProgressBoxView *progress = nullptr;
     QAction *save = nullptr;
     QAction *saveAs = nullptr;
     QAction *close = nullptr;
@@ -136,8 +130,6 @@ struct CommandsOnStub : PageSetOnStub {
     QLabel *patientLabel = nullptr;
     QLabel *serialLabel = nullptr;
     QToolButton *saveButton = nullptr;
-    QMenu *fileMenu = nullptr;
-    QList<QAction *> recentItems;
     shell::ExclusiveWork work;
     std::unique_ptr<shell::DocumentCommands> commands;
 };
