@@ -2,8 +2,9 @@
 // What the device room's windows (the download, the control panel and its dialogs, the card
 // import, the offline settings window) take of the program window, part by
 // part: the document, the face (UiServices), the settings and holders they read and keep, the
-// controls whose captions or names they show, and the prompts and document steps they run.
-// Each host is built from these parts, so none of them holds the window.
+// commands whose captions they show, the window's progress view, the window the dialogs stand
+// over (a function), and the prompts and document steps they run. Each host is built from these
+// parts, so none of them holds the window or a widget of it.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -4,9 +4,9 @@
 // new data replace the document, the save and the save under another name, the clearing of the
 // pages and the document, the load's follow-up behind the progress box and the recent files. It
 // is built from the parts it reads (the document, the page set, the face, the settings, the
-// program's exclusive work, the progress box with the parts it locks, the commands it enables and
-// the widget the dialogs stand over), never from the program window, so that the download,
-// the card import and a test run it without one.
+// program's exclusive work, the window's progress view, the commands it enables and the widget the
+// dialogs stand over, as a function), never from the program window, so that the download, the
+// card import and a test run it without one; what the window shows of it is told by signals.
 #include <QList>
 #include <QObject>
 #include <QString>
