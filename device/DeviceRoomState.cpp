@@ -12,23 +12,21 @@ void keepSerialPort(QString &serialPort, const shell::UiServices &ui, const QStr
     serialPort = port;
 }
 
-void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
-               const QString &identification)
+void takeModel(data::LoadedDataSet &set, ConfigState &config, const QString &identification)
 {
-    const ModelIdentification id = getWhichMachine(identification, logsErasedThisRun);
+    const ModelIdentification id = getWhichMachine(identification, config.logsErasedThisRun);
     set.deviceModel = id.model;
     set.capabilityFlags = id.capabilityFlags;
     set.hardwareNumber = id.hardwareNumber;
     if (!id.messagePrefix.isEmpty())
         config.messagePrefix = id.messagePrefix;
     if (id.minUsageLogBytes)
-        minUsageLogBytes = *id.minUsageLogBytes;
+        config.minUsageLogBytes = *id.minUsageLogBytes;
 }
 
-void identifyModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
-                   const QString &identification)
+void identifyModel(data::LoadedDataSet &set, ConfigState &config, const QString &identification)
 {
-    takeModel(set, config, minUsageLogBytes, logsErasedThisRun, identification);
+    takeModel(set, config, identification);
     set.firmwareVersionText = getFWversion(identification, set.deviceModel);
 }
 

@@ -12,13 +12,11 @@ namespace device {
 // The device's port taken as the program's and kept in the ini (a failed write is told).
 void keepSerialPort(QString &serialPort, const shell::UiServices &ui, const QString &port);
 
-// The model an identification text names, taken as the set's; the message prefix and the least
-// usage log follow it.
-void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
-               const QString &identification);
+// The model an identification text names, taken as the set's; the config's message prefix and
+// least usage log follow it.
+void takeModel(data::LoadedDataSet &set, ConfigState &config, const QString &identification);
 // The model an identification text (device, card or file) names becomes the loaded data's, with
 // the firmware version it names.
-void identifyModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
-                   const QString &identification);
+void identifyModel(data::LoadedDataSet &set, ConfigState &config, const QString &identification);
 
 } // namespace device

@@ -212,7 +212,7 @@ void DeviceDownload::Command::identify(const QString &identification)
     p.firmware = identification;
     d.m_document.setPatient(p);
     data::LoadedDataSet &set = d.m_document.dataSet();
-    device::identifyModel(set, parts.config, parts.minUsageLogBytes, parts.logsErasedThisRun, identification);
+    device::identifyModel(set, parts.config, identification);
     caps = set.capabilityFlags;
 }
 
@@ -391,7 +391,7 @@ void DeviceDownload::Command::otherDevice(const QString &caption)
 void DeviceDownload::Command::transfer()
 {
     data::LoadedDataSet &set = d.m_document.dataSet();
-    if (set.complianceByteCount <= parts.minUsageLogBytes) {
+    if (set.complianceByteCount <= parts.config.minUsageLogBytes) {
         message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory),
                 shell::MessageIcon::Information, 30);
         // An empty device leaves nothing behind, not the patient named for it either.
@@ -681,7 +681,7 @@ bool DeviceDownload::logsEraseGoing(const device::LogsEraseStarted &erase)
 void DeviceDownload::logsEraseEnded(const device::LogsEraseStarted &erase, bool started)
 {
     if (started && device::modelDescriptor(erase.model).hasK2UsageLog())
-        m_parts.logsErasedThisRun = true;
+        m_parts.config.logsErasedThisRun = true;
     // Downloaded data not yet saved may now be the patient's only copy: the document decides.
     const QString file = m_document.state().deviceDataFile;
     m_document.logsEraseEnded(erase, started);

@@ -34,12 +34,9 @@ public:
         // The serial port the device is on: the program's setting, which the port chooser
         // changes and the ini keeps (a failed write told).
         QString &serialPort;
-        // The caption a model names heads the program's messages; the ini's path.
+        // The caption a model names heads the program's messages, with the least usage log worth
+        // decoding and the run's note of an erase; the ini's path.
         ConfigState &config;
-        // The least usage log worth decoding for the model named, and whether this run erased a
-        // device's logs: the program's for the whole run.
-        int &minUsageLogBytes;
-        bool &logsErasedThisRun;
         // The provider whose name the hospital field takes when the settings say so.
         const ProgramSettings &settings;
         // The window's progress box, which the card import and the file load show too, and the

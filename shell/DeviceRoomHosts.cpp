@@ -41,10 +41,9 @@ void findCardFolder(const DeviceRoomParts &parts)
     parts.ui.reportWrite(findCardFolder(*parts.config), parts.config->iniPath);
 }
 
-void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
-               const QString &text)
+void takeModel(data::LoadedDataSet &set, ConfigState &config, const QString &text)
 {
-    device::takeModel(set, config, minUsageLogBytes, logsErasedThisRun, text);
+    device::takeModel(set, config, text);
 }
 
 DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts)
@@ -52,8 +51,6 @@ DeviceDownload::Parts downloadParts(const DeviceRoomParts &parts)
     return DeviceDownload::Parts{
         .serialPort = *parts.serialPort,
         .config = *parts.config,
-        .minUsageLogBytes = *parts.minUsageLogBytes,
-        .logsErasedThisRun = *parts.logsErasedThisRun,
         .settings = *parts.settings,
         .progress = parts.progress,
     };

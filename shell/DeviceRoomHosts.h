@@ -27,7 +27,6 @@ void storeSerialPort(const DeviceRoomParts &parts, const QString &port);
 void findCardFolder(const DeviceRoomParts &parts);
 // The model an identification text names, taken as the set's; the message prefix and the least
 // usage log follow it.
-void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
-               const QString &identification);
+void takeModel(data::LoadedDataSet &set, ConfigState &config, const QString &identification);
 
 } // namespace shell

@@ -36,9 +36,6 @@ struct DeviceRoomParts {
     const ProgramSettings *settings = nullptr;
     // The serial port the device is on.
     QString *serialPort = nullptr;
-    // The least usage log worth decoding for the model named, and whether this run erased a device's logs.
-    int *minUsageLogBytes = nullptr;
-    bool *logsErasedThisRun = nullptr;
     // The program's arguments, without the program name.
     QStringList commandLine;
     // What the dialogs stand over; it takes no input while a card is read.

@@ -73,7 +73,7 @@ bool DocumentCommands::mayClear()
             clear();
         }
     }
-    if (state.unsavedDeviceDataFlag && m_parts.document.dataSet().complianceByteCount > m_parts.minUsageLogBytes) {
+    if (state.unsavedDeviceDataFlag && m_parts.document.dataSet().complianceByteCount > m_parts.config.minUsageLogBytes) {
         QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::saveBeforeExit);
         // No discards a download only while the device is known to hold its logs, and says so.
         if (state.downloadedFromDevice && m_parts.document.deviceDataFileDeletable())

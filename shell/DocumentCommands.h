@@ -48,12 +48,11 @@ struct DocumentParts {
     analysis::PeriodAnalysis &period;
     // The texts, the language, the prefix and the messages.
     UiServices ui;
-    // The prefix a clearing sets back, the ini and the service staff's ini.
+    // The prefix a clearing sets back, the least usage log worth a save offer and the run's note of
+    // an erase (the model a read file names sets them), the ini and the service staff's ini.
     ConfigState &config;
     const ProgramSettings &settings;
     const QString &patientDbPath;
-    // The least usage log worth a save offer for the model loaded; the model a read file names sets it.
-    int &minUsageLogBytes;
     // The report written for the document, forgotten with it.
     QString &reportPath;
     // The user's country, read once a log with time axes is loaded.
@@ -80,8 +79,6 @@ struct DocumentParts {
     // The program's exclusive work: an open starts only when none runs, and holds it while the
     // file is read. None given: the commands' own, which only they hold.
     ExclusiveWork *work = nullptr;
-    // The device's logs were erased in this run: a model named by a read file is identified with it.
-    const bool *logsErasedThisRun = nullptr;
 };
 
 class DocumentCommands : public QObject, public DocumentSteps {

@@ -12,9 +12,8 @@ namespace shell {
 
 int DocumentCommands::identifyModel(const QString &identification)
 {
-    device::identifyModel(m_parts.document.dataSet(), m_parts.config, m_parts.minUsageLogBytes,
-                          m_parts.logsErasedThisRun && *m_parts.logsErasedThisRun, identification);
-    return m_parts.minUsageLogBytes;
+    device::identifyModel(m_parts.document.dataSet(), m_parts.config, identification);
+    return m_parts.config.minUsageLogBytes;
 }
 
 bool DocumentCommands::decodeOntoPages()

@@ -66,8 +66,7 @@ void shell::DocumentCommands::showHeader(const data::PatientHeader &header)
     // The device the file came from names the model; the tool bar names the patient and the device.
     if (!header.firmware.isEmpty()) {
         data::LoadedDataSet &set = document.dataSet();
-        takeModel(set, m_parts.config, m_parts.minUsageLogBytes, m_parts.logsErasedThisRun && *m_parts.logsErasedThisRun,
-                  header.firmware);
+        takeModel(set, m_parts.config, header.firmware);
         set.firmwareVersionText = device::getFWversion(header.firmware, set.deviceModel);
     }
     if (!header.serialNumber.isEmpty())

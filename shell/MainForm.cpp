@@ -351,7 +351,6 @@ void TMainForm::buildDocumentCommands()
         .config = configState(),
         .settings = programSettings(),
         .patientDbPath = patientDbPath(),
-        .minUsageLogBytes = minUsageLogBytes(),
         .reportPath = reportPath(),
         .userCountryName = userCountryName(),
         .clips = m_state.ClipList,
@@ -362,8 +361,7 @@ void TMainForm::buildDocumentCommands()
         .saveAsCommand = m_ui.SaveAs1,
         .loadedDataCommands = {m_ui.SaveAs1, m_ui.Save1, m_ui.CloseFile, m_ui.SendByEmail1, m_ui.Print1},
         .owner = [this] { return static_cast<QWidget *>(this); },
-        .work = &exclusiveWork(),
-        .logsErasedThisRun = &logsErasedThisRun()});
+        .work = &exclusiveWork()});
     // Drive notifications wait while a load runs behind the progress box; loaded data lay the frame out.
     connect(documentCommands(), &shell::DocumentCommands::loadHolds, this, &TMainForm::holdDriveNotifications);
     // A load behind the progress box is work of its own; a drive offer waiting for work is made once it has ended.
@@ -526,7 +524,7 @@ void TMainForm::FormCreate(QObject *)
     deviceLinkTable().deviceLinkReady = false;
     buildDeviceCommands();
     m_state.previewReportChecked = false;
-    logsErasedThisRun() = false;
+    configState().logsErasedThisRun = false;
 
     connectCommands(*this);
 

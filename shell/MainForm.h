@@ -379,9 +379,6 @@ public:
     ThemeColours &themeColours() { return m_themeColours; }
     const ThemeColours &themeColours() const { return m_themeColours; }
     DeviceLinkTable &deviceLinkTable() { return m_deviceLinkTable; }
-    // A device's logs were erased in this run.
-    bool &logsErasedThisRun() { return m_logsErasedThisRun; }
-    bool logsErasedThisRun() const { return m_logsErasedThisRun; }
     // A start-up write of the ini failed; said when the window is first shown.
     bool &startIniUnwritten() { return m_startIniUnwritten; }
     TranslatedTexts &translatedTexts() { return m_translatedTexts; }
@@ -403,9 +400,6 @@ public:
     device::DeviceModel deviceModel() const { return m_document.dataSet().deviceModel; }
     device::CapabilityFlags &capabilityFlags() { return m_document.dataSet().capabilityFlags; }
     const device::CapabilityFlags &capabilityFlags() const { return m_document.dataSet().capabilityFlags; }
-    // The least usage log worth decoding for the model loaded.
-    int &minUsageLogBytes() { return m_minUsageLogBytes; }
-    int minUsageLogBytes() const { return m_minUsageLogBytes; }
     // The holds of the work under way and the checks of the load and the device link; the
     // document's commands hold it while they open and read a file.
     shell::ExclusiveWork &exclusiveWork() { return m_exclusiveWork; }
@@ -446,14 +440,12 @@ private:
     QString m_reportPath;
     ThemeColours m_themeColours;
     DeviceLinkTable m_deviceLinkTable;
-    bool m_logsErasedThisRun = false;
     bool m_startIniUnwritten = false;
     TranslatedTexts m_translatedTexts;
     shell::ThemedMessages m_themedMessages{*this, m_themeColours, m_translatedTexts, m_configState};
     shell::ThemedPrompts m_themedPrompts{*this, m_themeColours, m_translatedTexts, m_configState, m_configState.patientDbPath, m_document};
     shell::SettingsStore m_settingsStore;
     data::Document m_document;
-    int m_minUsageLogBytes = 8;
     shell::ExclusiveWork m_exclusiveWork;
     std::unique_ptr<shell::CardCommands> m_cardCommands;
     QString m_userCountryName;

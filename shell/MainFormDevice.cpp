@@ -29,8 +29,6 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.colours = &f.themeColours();
     parts.settings = &f.programSettings();
     parts.serialPort = &f.serialPortName();
-    parts.minUsageLogBytes = &f.minUsageLogBytes();
-    parts.logsErasedThisRun = &f.logsErasedThisRun();
     parts.commandLine = f.commandLine();
     parts.window = [&f] { return static_cast<QWidget *>(&f); };
     parts.downloadCommand = f.Download1();

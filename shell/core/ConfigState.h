@@ -19,6 +19,11 @@ struct ConfigState {
     bool cardFolderPrompted = false;
     int uiLanguageId = 0x0009;
     QString messagePrefix = QStringLiteral("Pelora:");
+    // What the model named last sets beside the prefix for the rest of the run: the least usage
+    // log worth decoding and worth a save offer, and whether a device's logs were erased in this
+    // run (a model a file or a card names is identified with it).
+    int minUsageLogBytes = 8;
+    bool logsErasedThisRun = false;
     // The patient database file, found at start, and the font that draws the signs of the sexes
     // (empty when none is installed), found by each translation.
     QString patientDbPath;

@@ -67,7 +67,6 @@ struct PageSetOnStub {
                                     .config = stub.state,
                                     .settings = settings,
                                     .patientDbPath = patientDbPath,
-                                    .minUsageLogBytes = minUsageLogBytes,
                                     .reportPath = reportPath,
                                     .userCountryName = country,
                                     .clips = clips,
@@ -117,7 +116,8 @@ struct PageSetOnStub {
     QString reportPath;
     // The patient database file, as the stub's configuration holds it.
     QString &patientDbPath = stub.state.patientDbPath;
-    int minUsageLogBytes = 8;
+    // The least usage log worth a save offer, as the stub's configuration holds it.
+    int &minUsageLogBytes = stub.state.minUsageLogBytes;
     QStringList eventLogFiles;
     QWidget owner;
     QPlainTextEdit *eventLog = nullptr;

@@ -113,8 +113,6 @@ struct StubDeviceRoom {
         p.colours = &colours;
         p.settings = &settings;
         p.serialPort = &serialPort;
-        p.minUsageLogBytes = &minUsageLogBytes;
-        p.logsErasedThisRun = &logsErasedThisRun;
         p.window = [this] { return &window; };
         p.prompts = &views;
         p.steps = &views;
@@ -126,8 +124,9 @@ struct StubDeviceRoom {
     ThemeColours colours;
     ProgramSettings settings;
     QString serialPort = QStringLiteral("COM1");
-    int minUsageLogBytes = 8;
-    bool logsErasedThisRun = false;
+    // What the model named last sets for the run, as the configuration holds it.
+    int &minUsageLogBytes = face.state.minUsageLogBytes;
+    bool &logsErasedThisRun = face.state.logsErasedThisRun;
     QWidget window;
     QLabel *patientLabel = nullptr;
     QLabel *serialLabel = nullptr;
@@ -137,8 +136,7 @@ struct StubDeviceRoom {
 
 int StubDocumentViews::identifyModel(const QString &identification)
 {
-    device::identifyModel(room.document.dataSet(), room.face.state, room.minUsageLogBytes, room.logsErasedThisRun,
-                          identification);
+    device::identifyModel(room.document.dataSet(), room.face.state, identification);
     return room.minUsageLogBytes;
 }
 

@@ -42,8 +42,8 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
     QStringList messages;
     TranslatedTexts texts;
     ConfigState state;
-    int minUsageLogBytes = 8;
-    bool logsErasedThisRun = false;
+    int &minUsageLogBytes = state.minUsageLogBytes;
+    bool &logsErasedThisRun = state.logsErasedThisRun;
     ProgramSettings settings;
     int cleared = 0;
     QStringList written;
@@ -93,8 +93,6 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
     {
         return DeviceDownload::Parts{.serialPort = port,
                                      .config = state,
-                                     .minUsageLogBytes = minUsageLogBytes,
-                                     .logsErasedThisRun = logsErasedThisRun,
                                      .settings = settings,
                                      .progress = progress};
     }

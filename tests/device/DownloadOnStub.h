@@ -45,8 +45,6 @@ struct DownloadOnStub {
         room.colours = &on.theme;
         room.settings = &on.settings;
         room.serialPort = &serialPortName;
-        room.minUsageLogBytes = &on.minUsageLogBytes;
-        room.logsErasedThisRun = &logsErasedThisRun;
         room.window = [this] { return static_cast<QWidget *>(&on.owner); };
         room.saveCommand = on.save;
         room.saveAsCommand = on.saveAs;
@@ -94,7 +92,8 @@ struct DownloadOnStub {
     std::unique_ptr<shell::DeviceCommands> commands;
     std::unique_ptr<shell::CardCommands> cards;
     QString serialPortName = QStringLiteral("COM1");
-    bool logsErasedThisRun = false;
+    // The run's note of an erase, as the configuration holds it.
+    bool &logsErasedThisRun = on.stub.state.logsErasedThisRun;
 
     data::LoadedDataSet &loadedDataSet() { return on.document.dataSet(); }
     const data::DocumentState &DocumentState() const { return on.document.state(); }

@@ -71,8 +71,6 @@ struct CardCommandsOnStub final : shell::DocumentPrompts {
         room.config = &on.stub.state;
         room.colours = &on.theme;
         room.settings = &on.settings;
-        room.minUsageLogBytes = &on.minUsageLogBytes;
-        room.logsErasedThisRun = &logsErasedThisRun;
         room.window = [this] { return static_cast<QWidget *>(&on.owner); };
         room.cardCommand = cardCommand;
         room.saveCommand = on.save;
@@ -146,7 +144,7 @@ struct CardCommandsOnStub final : shell::DocumentPrompts {
     testing_support::CommandsOnStub on;
     QAction *cardCommand = nullptr;
     QToolButton *cardButton = nullptr;
-    bool logsErasedThisRun = false;
+    bool &logsErasedThisRun = on.stub.state.logsErasedThisRun;
     int namePrompts = 0;
     int downloadCancels = 0;
     std::unique_ptr<shell::CardCommands> commands;
