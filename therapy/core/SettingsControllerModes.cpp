@@ -120,8 +120,8 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
     enable(ControlGroup::RefreshButton, !running);
     emitState(EffectKind::RunningShown, running);
     view.shownRunning = running;
-    // The K2's usage log records its pressure setting: writes while it runs are counted.
-    if (onOff && m_row->hasK2UsageLog()) {
+    // A row that counts the writes made while the device runs begins the count at its start.
+    if (onOff && m_row->countsRunningWrites) {
         if (running && !m_shared.k2RunningFlag)
             m_shared.k2RunningWriteCount = 0;
         if (!running)
