@@ -23,6 +23,7 @@
 #include "data/core/TdfCodec.h"
 #include "therapy/RemoteC.h"
 #include "device/RemoteReadoutPanel.h"
+#include "therapy/RemoteSettingsEditor.h"
 #include "platform/core/FileAccess.h"
 
 using namespace device_test;
@@ -445,8 +446,14 @@ TEST_F(DownloadFileKeptTest, AnEraseWhoseRecordCannotBeWrittenIsNotSent)
             script.then([&](QDialog &d) {
                 auto *remote = qobject_cast<TRemote *>(&d);
                 EXPECT_NE(remote, nullptr);
-                if (remote)
-                    remote->readoutPanel->EraseMembt->click();
+                if (!remote)
+                    return 0;
+                // The pressure changed on the keys: an erase that wrote nothing reads nothing again.
+                const QString shown = remote->settingsEditor->PMin->text();
+                const int pressurePoint = c.model == Model::K2 ? 12 : 10;
+                sim->setPoint(pressurePoint, sim->point(pressurePoint) + 5);
+                remote->readoutPanel->EraseMembt->click();
+                EXPECT_EQ(remote->settingsEditor->PMin->text(), shown);
                 return 0;
             });
             script.then([&](QDialog &d) {

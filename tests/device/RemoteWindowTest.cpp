@@ -482,6 +482,50 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK2GivesItsSettingsBack)
     EXPECT_TRUE(stubRoom->logsErasedThisRun);
 }
 
+// The pressure changed on the K2's keys after the read-out: a Clear logs that wrote the settings
+// back shows what the device now holds, read again; one that wrote nothing reads nothing and
+// leaves the window as it was read.
+TEST_F(RemoteTest, AK2EraseThatWroteTheSettingsShowsThemReadAgain)
+{
+    const struct {
+        const char *name;
+        int32_t onTheKeys; // the pressure the device holds by the click
+        bool yes;          // the question answered with the tick and Yes
+        const char *told;  // the message after the erase, if any
+        bool readAgain;
+    } cases[] = {
+        {"written back", 95, true, nullptr, true},
+        {"a pressure no K2 holds: refused", 250, true, "Not possible to: Clear logs", false},
+        {"answered No: not sent", 95, false, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startDevice(Model::K2);
+        sim->setPoint(12, 85);
+        const QString asRead = QLocale().toString(8.5, 'f', 1);
+        ModalScript script;
+        queueRemote(script, [&](TRemote &r) {
+            ASSERT_EQ(r.settingsEditor->PMin->text(), asRead);
+            sim->setPoint(12, c.onTheKeys);
+            r.readoutPanel->EraseMembt->click();
+            const QString shown = c.readAgain ? QLocale().toString(c.onTheKeys / 10.0, 'f', 1) : asRead;
+            EXPECT_EQ(r.settingsEditor->PMin->text(), shown);
+            EXPECT_EQ(base(r.settingsEditor->PMin), kMoneyGreen);
+        });
+        if (c.yes)
+            script.then(tickAndYes);
+        else
+            script.then([](QDialog &d) { return press(d, "NoButton"); });
+        if (c.told)
+            script.then(expectMessage(QString::fromLatin1(c.told)));
+        openRemote();
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_EQ(simLog(0).isEmpty(), c.readAgain);
+        EXPECT_EQ(sim->point(12), c.onTheKeys);
+        resetRoom();
+    }
+}
+
 // Opened by the main window's command, as the user opens it.
 TEST_F(RemoteTest, AnEmptyLogIsNotErased)
 {

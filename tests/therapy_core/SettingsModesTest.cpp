@@ -362,6 +362,33 @@ TEST(OnOff, StoppedK3WithoutHumidifierLeavesItsPointAlone)
     EXPECT_EQ(rig.link.writes(), (QStringList{"132=33", "36=0"}));
 }
 
+// Whether the writes made while the device runs are counted is the row's own fact, whatever
+// usage log it keeps: starting the device begins the count only where the row counts them.
+TEST(OnOff, StartingTheDeviceBeginsTheCountOfRunningWritesWhereTheRowCountsThem)
+{
+    device::ModelDescriptor counting = device::modelDescriptor(M::PeloraK2);
+    counting.model = DeviceModel(int(M::PeloraK7) + 3);
+    counting.usageLogKind = device::kGenericUsageLog;
+    device::ModelDescriptor notCounting = device::modelDescriptor(M::PeloraK2);
+    notCounting.model = DeviceModel(int(M::PeloraK7) + 4);
+    notCounting.countsRunningWrites = false;
+    const struct {
+        const char *name;
+        const device::ModelDescriptor *row;
+        bool counted;
+    } cases[] = {{"counted, another usage log", &counting, true}, {"not counted, the same usage log", &notCounting, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(M::PeloraK2, {{10, 0}, {11, 2}, {43, 3}});
+        rig.link.row = c.row;
+        rig.shared.k2RunningWriteCount = 4;
+        rig.controller.onOffClick(rig.view, [] { return true; });
+        EXPECT_EQ(rig.link.writes(), QStringList{"10=1"});
+        EXPECT_EQ(rig.shared.k2RunningFlag, c.counted);
+        EXPECT_EQ(rig.shared.k2RunningWriteCount, c.counted ? 0 : 4);
+    }
+}
+
 TEST(OnOff, StartingAStoppedK2MarksItRunning)
 {
     Rig rig(M::PeloraK2, {{10, 0}, {11, 2}, {43, 3}});

@@ -6,6 +6,8 @@
 #include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsReaders.h"
 #include "therapy/core/StepRules.h"
+#include "device/core/LogErase.h"
+#include "device/core/family/FamilyBackend.h"
 
 using namespace therapy;
 using namespace therapy::testing;
@@ -320,6 +322,60 @@ TEST(SessionFailures, UnreadLockValueOfTheTriggerWriteMeansNoWrite)
     EXPECT_TRUE(rig.link.writes().isEmpty());
     EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Insp Trig)"});
     EXPECT_TRUE(rig.view.lockTicked);
+}
+
+// A bi-level family whose backend numbers its points as the K1 and K2 do: the lock stands under
+// that numbering's point, not under the one the table's bi-level families give it.
+class LockNumberedFamily : public device::FamilyBackend {
+public:
+    LockNumberedFamily()
+        : FamilyBackend(device::ModelFamily::K2, {.readsModeWithValues = false,
+                                                  .countsWholeHours = false,
+                                                  .hasSwitchesAndOnlineView = true,
+                                                  .stagesSettings = false})
+    {
+    }
+    void readValues(device::DeviceLink &, const device::MeasurePointCatalogue &, const device::ModelDescriptor &,
+                    qint32, device::FamilyReadout &) const override
+    {
+    }
+    qint32 modeOfValues(const device::ModelDescriptor &, std::optional<qint32> first, std::optional<qint32>) const override
+    {
+        return first.value_or(0);
+    }
+    device::PressurePoints pressurePointsRead(const device::ModelDescriptor &, int) const override { return {}; }
+    bool showsBreathRow(const device::ModelDescriptor &) const override { return false; }
+    device::LogErase eraseLogs(device::DeviceLink &, const device::MeasurePointCatalogue &,
+                               const device::ModelDescriptor &, const device::EraseTold &) const override
+    {
+        return {};
+    }
+};
+
+const device::FamilyBackend &lockNumberedFamily()
+{
+    static const LockNumberedFamily backend;
+    return backend;
+}
+
+// The trigger write asks the lock where the device's own backend numbers it.
+TEST(SessionFailures, TheTriggerWriteReadsTheLockAsTheDevicesOwnFamilyNumbersIt)
+{
+    static const device::ModelDescriptor row = [] {
+        device::ModelDescriptor r = device::modelDescriptor(M::PeloraK6);
+        r.model = DeviceModel(int(M::PeloraK7) + 5);
+        r.familyBackend = lockNumberedFamily;
+        return r;
+    }();
+    // Locked under its own numbering's lock point, unlocked under the bi-level families' one.
+    Rig rig(M::PeloraK6, {{11, 0}, {20, 2}, {86, 0}, {19, 1}, {15, 3}});
+    rig.link.setIdentity(QStringLiteral("PK6 1.00"), 150);
+    rig.link.row = &row;
+    const Effects fx = rig.controller.programTrigger(rig.view, 4);
+    EXPECT_TRUE(rig.link.journal().contains("R11")) << rig.link.journal().join(' ').toStdString();
+    EXPECT_FALSE(rig.link.journal().contains("R20")) << rig.link.journal().join(' ').toStdString();
+    EXPECT_TRUE(rig.link.writes().isEmpty());
+    EXPECT_EQ(messages(fx), QStringList{"Msg:DeviceLocked"});
 }
 
 // After a failed write the device's value is read back and shown as read, never the value

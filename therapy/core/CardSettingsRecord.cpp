@@ -144,8 +144,6 @@ CardRecordRead cardRecordFromDevice(const device::ModelDescriptor &row, const QS
         return result;
     SettingsReaders r(row, readPoint);
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = qmodePoints();
-    const SettingsPoints &k4k7 = velviAndBackupRatePoints();
     CardBytes bytes;
     CardSettingsRecord rec;
     rec.variant = *row.card;
@@ -156,8 +154,8 @@ CardRecordRead cardRecordFromDevice(const device::ModelDescriptor &row, const QS
     rec.ipap = b ? 20 : bytes.half(r.getIPAPPressure(), pt.ipap);
     rec.epap = b ? 10 : bytes.half(r.getEPAPPressure(), pt.epap);
     rec.cpapPressure = bytes.half(r.getCPAPPressure(), pt.cpapPressureRead);
-    rec.backupRate = a ? bytes.whole(r.getBreathRate(), k4k7.backupRate) : 6;
-    rec.riseTime = a ? bytes.whole(r.getRiseTime(), k4k7.riseTime) : 4;
+    rec.backupRate = a ? bytes.whole(r.getBreathRate(), pt.backupRate) : 6;
+    rec.riseTime = a ? bytes.whole(r.getRiseTime(), pt.riseTime) : 4;
     rec.inspTrigger = b ? 3 : bytes.whole(r.getInspTrig(), pt.inspTrigger);
     rec.expTrigger = b ? 5 : bytes.whole(r.getExpTrig(), pt.expTrigger);
     if (a) {
@@ -165,14 +163,14 @@ CardRecordRead cardRecordFromDevice(const device::ModelDescriptor &row, const QS
         rec.velviSetting = r.getVelviSetting();
     }
     if (b) {
-        rec.qmodeMinPressure = bytes.half(r.getQModeMinPressure(), q.qmodeMinPressure);
-        rec.qmodeMaxPressure = bytes.half(r.getQModeMaxPressure(), q.qmodeMaxPressure);
+        rec.qmodeMinPressure = bytes.half(r.getQModeMinPressure(), pt.qmodeMinPressure);
+        rec.qmodeMaxPressure = bytes.half(r.getQModeMaxPressure(), pt.qmodeMaxPressure);
     }
     rec.rampDisabled = 0;
     rec.rampTime = bytes.whole(r.getRampTime(), pt.rampTimeRead);
     rec.cpapRampStartPressure = bytes.half(r.getCPAPRampStartP(), pt.cpapRampStartRead);
     rec.bilevelRampStartPressure = b ? 8 : bytes.half(r.getIPAPRampStartP(), pt.bilevelRampStart);
-    rec.qmodeRampStartPressure = b ? bytes.half(r.getQModeRampStartP(), q.qmodeRampStart) : 8;
+    rec.qmodeRampStartPressure = b ? bytes.half(r.getQModeRampStartP(), pt.qmodeRampStart) : 8;
     rec.rampActive = 0;
     rec.humidifierActive = 0;
     rec.humidifierLevel = 3;

@@ -54,7 +54,6 @@ DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool
     if (!d)
         return w;
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = qmodePoints();
     // In device units as the write routines convert them; a K4's Velvi level is not scaled.
     const qint32 main = qint32(d->mainPressure * 10.0f), rampStart = qint32(d->rampStart * 10.0f);
     const qint32 rampTime = qint32(d->rampTime);
@@ -74,7 +73,7 @@ DeliveryWrites deliveryWrites(const device::ModelDescriptor &row, int mode, bool
     if (mode == 1) {
         w.pressures = {{pt.bilevelRampStart, rampStart}, {pt.ipap, main}, {pt.epap, second}};
     } else if (mode == 3) {
-        w.pressures = {{q.qmodeRampStart, rampStart}, {q.qmodeMinPressure, main}, {q.qmodeMaxPressure, second}};
+        w.pressures = {{pt.qmodeRampStart, rampStart}, {pt.qmodeMinPressure, main}, {pt.qmodeMaxPressure, second}};
     } else {
         w.pressures = {{pt.cpapRampStartWrite, rampStart}, {pt.cpapPressureWrite, main}};
         if (row.hasVelvi)

@@ -11,10 +11,8 @@ QList<int> pressureChain(const device::ModelDescriptor &row, int mode)
     const SettingsPoints &pt = settingsPoints(row);
     if (mode == 1)
         return {pt.bilevelRampStart, pt.epap, pt.ipap};
-    if (mode == 3) {
-        const SettingsPoints &q = qmodePoints();
-        return {q.qmodeRampStart, q.qmodeMinPressure, q.qmodeMaxPressure};
-    }
+    if (mode == 3)
+        return {pt.qmodeRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure};
     return {pt.cpapRampStartWrite, pt.cpapPressureWrite};
 }
 

@@ -56,7 +56,6 @@ std::optional<LimitRange> pointRange(const device::ModelDescriptor &row, int poi
     if (!row.known() || point == kNoPoint)
         return std::nullopt;
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = qmodePoints();
     const bool k2Family = row.backend().stagesSettings();
     for (int p : {pt.cpapPressureRead, pt.cpapPressureWrite, pt.cpapRampStartRead, pt.cpapRampStartWrite})
         if (point == p)
@@ -70,7 +69,7 @@ std::optional<LimitRange> pointRange(const device::ModelDescriptor &row, int poi
         return std::nullopt;
     if (row.isBilevel && (point == pt.ipap || point == pt.epap || point == pt.bilevelRampStart))
         return pressures(bilevelPressureMax(row));
-    if (row.hasQmode && (point == q.qmodeMinPressure || point == q.qmodeMaxPressure || point == q.qmodeRampStart))
+    if (row.hasQmode && (point == pt.qmodeMinPressure || point == pt.qmodeMaxPressure || point == pt.qmodeRampStart))
         return pressures(kPressureHigh);
     if (row.hasVelvi && point == pt.velviLevel)
         return kVelviLevel;

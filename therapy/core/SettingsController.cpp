@@ -227,7 +227,6 @@ void SettingsController::reportFailure()
 QString SettingsController::pointName(int point) const
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = qmodePoints();
     const int mode = m_shared.deviceMode;
     // A K1/K2 reads its values under other points than it writes them.
     if (point == pt.cpapPressureRead)
@@ -236,11 +235,11 @@ QString SettingsController::pointName(int point) const
         point = pt.cpapRampStartWrite;
     else if (point == pt.rampTimeRead)
         point = pt.rampTimeWrite;
-    if (point == pt.cpapPressureWrite || point == pt.ipap || point == q.qmodeMinPressure)
-        return settingName(SettingEdit::PMin, *m_row, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
-    if (point == pt.epap || point == q.qmodeMaxPressure || point == pt.velviLevel)
-        return settingName(SettingEdit::PMax, *m_row, point == pt.epap ? 1 : point == q.qmodeMaxPressure ? 3 : 2, m_texts);
-    if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == q.qmodeRampStart)
+    if (point == pt.cpapPressureWrite || point == pt.ipap || point == pt.qmodeMinPressure)
+        return settingName(SettingEdit::PMin, *m_row, point == pt.ipap ? 1 : point == pt.qmodeMinPressure ? 3 : 2, m_texts);
+    if (point == pt.epap || point == pt.qmodeMaxPressure || point == pt.velviLevel)
+        return settingName(SettingEdit::PMax, *m_row, point == pt.epap ? 1 : point == pt.qmodeMaxPressure ? 3 : 2, m_texts);
+    if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == pt.qmodeRampStart)
         return m_texts.rampPressure;
     const struct {
         int point;
@@ -412,7 +411,6 @@ void SettingsController::keepSettingsRead()
 void SettingsController::readSettings(int remembered, SettingsRead &r)
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = qmodePoints();
     auto shown = [&](int point, SettingEdit edit, const std::function<QString(qint32)> &text) {
         qint32 v = 0;
         if (read(point, v))
@@ -450,9 +448,9 @@ void SettingsController::readSettings(int remembered, SettingsRead &r)
     } else if (r.mode == 3) {
         if (changed && m_row->hasQmode)
             r.newLayout = ModeLayout::QmodeK5;
-        shown(q.qmodeMinPressure, SettingEdit::PMin, tenths);
-        shown(q.qmodeMaxPressure, SettingEdit::PMax, tenths);
-        shown(q.qmodeRampStart, SettingEdit::PStart, tenths);
+        shown(pt.qmodeMinPressure, SettingEdit::PMin, tenths);
+        shown(pt.qmodeMaxPressure, SettingEdit::PMax, tenths);
+        shown(pt.qmodeRampStart, SettingEdit::PStart, tenths);
     } else if (r.mode != 1) {
         shown(pt.cpapPressureRead, SettingEdit::PMin, tenths);
         shown(pt.cpapRampStartRead, SettingEdit::PStart, tenths);
@@ -648,7 +646,6 @@ bool SettingsController::programUnlocked(const SettingsView &view, const Program
                                          const SettingsModel &asShown)
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = qmodePoints();
     const int mode = m_justRead.mode().value_or(0);
     SettingsChange change;
     change.chainMode = valuesFollowMode() ? shownMode : mode;
@@ -664,9 +661,9 @@ bool SettingsController::programUnlocked(const SettingsView &view, const Program
         add(change.pressures, pt.ipap, v.main);
         add(change.pressures, pt.epap, v.second);
     } else if (change.chainMode == 3) {
-        add(change.pressures, q.qmodeRampStart, v.rampStart);
-        add(change.pressures, q.qmodeMinPressure, v.main);
-        add(change.pressures, q.qmodeMaxPressure, v.second);
+        add(change.pressures, pt.qmodeRampStart, v.rampStart);
+        add(change.pressures, pt.qmodeMinPressure, v.main);
+        add(change.pressures, pt.qmodeMaxPressure, v.second);
     } else {
         add(change.pressures, pt.cpapRampStartWrite, v.rampStart);
         add(change.pressures, pt.cpapPressureWrite, v.main);
@@ -917,15 +914,16 @@ Effects SettingsController::programTrigger(SettingsView &view, int inspTrigger)
     return collect([&] { doProgramTrigger(view, inspTrigger); });
 }
 
-bool SettingsController::lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint,
-                                          bool lockedMessage, const std::function<SettingsChange()> &change)
+bool SettingsController::lockGuardedWrite(SettingsView &view, const SessionOptions &options, bool lockedMessage,
+                                          const std::function<SettingsChange()> &change)
 {
     qint32 lock = kUnlocked;
     ChainWrite written = ChainWrite::Written;
     const SettingsModel asShown = m_settings; // what the window drew, before this session reads
     if (openWriteSession(view, options) != Start::Ready)
         return true;
-    const bool lockRead = read(lockPoint, lock);
+    // The session found the device's row: its own backend numbers the lock.
+    const bool lockRead = read(points().lock, lock);
     if (!lockRead || lock == kUnlocked)
         written = writeChange(change(), asShown);
     else if (lockedMessage)
@@ -942,13 +940,13 @@ void SettingsController::keepForQmodeRestore(const QList<PointWrite> &written)
     // A value the user set while the restore is pending stands: the restore leaves it.
     if (!m_qmode.pending)
         return;
-    const SettingsPoints &q = qmodePoints();
+    const SettingsPoints &pt = points();
     for (const PointWrite &w : written) {
-        if (w.point == q.qmodeMinPressure)
+        if (w.point == pt.qmodeMinPressure)
             m_qmode.savedMinPressure = m_qmode.carriedMinPressure = w.value;
-        else if (w.point == q.qmodeRampStart)
+        else if (w.point == pt.qmodeRampStart)
             m_qmode.savedRampStart = m_qmode.carriedRampStart = w.value;
-        else if (w.point == q.qmodeMaxPressure) {
+        else if (w.point == pt.qmodeMaxPressure) {
             m_qmode.savedMaxPressure = m_qmode.carriedMaxPressure = w.value;
             m_qmode.maxCarried = true;
         }
@@ -984,8 +982,7 @@ bool SettingsController::doProgramTrigger(SettingsView &view, int value)
 {
     view.edits.paintWindow({SettingEdit::TrigI});
     const SessionOptions o{rowsWith(isBilevelRow)};
-    // The lock as the bi-level models number it, whatever row the session starts from.
-    return lockGuardedWrite(view, o, qmodePoints().lock, true, [&] {
+    return lockGuardedWrite(view, o, true, [&] {
         return routineChange(shownModeOf(m_shared.deviceMode), shownRunningOf(view), {{points().inspTrigger, value}});
     });
 }
@@ -995,16 +992,15 @@ bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int ba
     view.edits.paintWindow(kPK7SettingEdits);
     // Only a model with the K7's bi-level settings takes them, numbered as its own row numbers
     // them; a locked device gets nothing, silently.
-    return lockGuardedWrite(view, {rowsWith(hasBackupRateRow)}, velviAndBackupRatePoints().lock,
-                            false, [&] {
-                                const SettingsPoints &pt = points();
-                                QList<PointWrite> writes{{pt.expTrigger, exp}};
-                                if (rise != 0)
-                                    writes << PointWrite{pt.riseTime, rise};
-                                if (backup != 0)
-                                    writes << PointWrite{pt.backupRate, backup};
-                                return routineChange(shownModeOf(m_shared.deviceMode), shownRunningOf(view), writes);
-                            });
+    return lockGuardedWrite(view, {rowsWith(hasBackupRateRow)}, false, [&] {
+        const SettingsPoints &pt = points();
+        QList<PointWrite> writes{{pt.expTrigger, exp}};
+        if (rise != 0)
+            writes << PointWrite{pt.riseTime, rise};
+        if (backup != 0)
+            writes << PointWrite{pt.backupRate, backup};
+        return routineChange(shownModeOf(m_shared.deviceMode), shownRunningOf(view), writes);
+    });
 }
 
 bool SettingsController::doProgramHumidifierLevel(SettingsView &view, int level)

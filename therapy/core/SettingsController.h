@@ -145,9 +145,10 @@ private:
         operation();
         return std::exchange(m_fx, {});
     }
-    // A write routine guarded by the keypad lock: the change is written only when lockPoint
-    // reads unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
-    bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint, bool lockedMessage,
+    // A write routine guarded by the keypad lock: the change is written only when the lock, as
+    // the device's own family numbers it, reads unlocked; lockedMessage shows the locked message
+    // otherwise. False when a write failed.
+    bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, bool lockedMessage,
                           const std::function<SettingsChange()> &change);
     // Reads the points the change depends on (its mode, running state, pressure chain and the
     // points it names), plans it against asShown and what was just read, and runs the plan.

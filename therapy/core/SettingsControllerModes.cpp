@@ -120,8 +120,8 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
     enable(ControlGroup::RefreshButton, !running);
     emitState(EffectKind::RunningShown, running);
     view.shownRunning = running;
-    // The K2's usage log records its pressure setting: writes while it runs are counted.
-    if (onOff && m_row->hasK2UsageLog()) {
+    // A row that counts the writes made while the device runs begins the count at its start.
+    if (onOff && m_row->countsRunningWrites) {
         if (running && !m_shared.k2RunningFlag)
             m_shared.k2RunningWriteCount = 0;
         if (!running)
@@ -278,7 +278,7 @@ bool SettingsController::pressureAdjustmentPeloraK5(SettingsView &view, int show
 
 bool SettingsController::restoreQmode()
 {
-    const SettingsPoints &pt = qmodePoints();
+    const SettingsPoints &pt = points();
     qint32 unused = 0;
     for (int point : {pt.qmodeRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure})
         readOnce(point, unused);
@@ -530,9 +530,8 @@ QStringList SettingsController::changedSinceShown(const SettingsModel &shown, co
 QString SettingsController::valueText(int point, qint32 value) const
 {
     const SettingsPoints &pt = points();
-    const SettingsPoints &q = qmodePoints();
     for (int p : {pt.cpapPressureRead, pt.cpapPressureWrite, pt.cpapRampStartRead, pt.cpapRampStartWrite, pt.ipap,
-                  pt.epap, pt.bilevelRampStart, q.qmodeMinPressure, q.qmodeMaxPressure, q.qmodeRampStart})
+                  pt.epap, pt.bilevelRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure, pt.qmodeRampStart})
         if (p != kNoPoint && point == p)
             return formatTenths(value) + QLatin1Char(' ') + m_texts.unit;
     if (point == pt.rampTimeRead || point == pt.rampTimeWrite)

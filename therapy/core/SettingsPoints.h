@@ -12,7 +12,5 @@ using device::kNoPoint;
 using device::kStartStopCommand;
 using device::kUnlocked;
 using device::settingsPoints;
-using device::qmodePoints;
-using device::velviAndBackupRatePoints;
 
 } // namespace therapy

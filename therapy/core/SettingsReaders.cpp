@@ -4,11 +4,6 @@
 
 namespace therapy {
 
-namespace {
-const SettingsPoints &k3k5k6() { return qmodePoints(); }
-const SettingsPoints &k4k7() { return velviAndBackupRatePoints(); }
-} // namespace
-
 qint32 SettingsReaders::value(int point)
 {
     if (m_failed)
@@ -63,8 +58,8 @@ float SettingsReaders::getInspTrig()
     return served ? float(value(settingsPoints(*m_row).inspTrigger)) : 3.0f;
 }
 
-float SettingsReaders::getBreathRate() { return float(value(k4k7().backupRate)); }
-float SettingsReaders::getRiseTime() { return float(value(k4k7().riseTime)); }
+float SettingsReaders::getBreathRate() { return float(value(settingsPoints(*m_row).backupRate)); }
+float SettingsReaders::getRiseTime() { return float(value(settingsPoints(*m_row).riseTime)); }
 
 float SettingsReaders::getIPAPRampStartP()
 {
@@ -82,18 +77,18 @@ float SettingsReaders::getRampTime()
     return k3toK7() ? float(value(settingsPoints(*m_row).rampTimeRead)) : 10.0f;
 }
 
-float SettingsReaders::getQModeMinPressure() { return tenths(k3k5k6().qmodeMinPressure); }
-float SettingsReaders::getQModeMaxPressure() { return tenths(k3k5k6().qmodeMaxPressure); }
-float SettingsReaders::getQModeRampStartP() { return tenths(k3k5k6().qmodeRampStart); }
+float SettingsReaders::getQModeMinPressure() { return tenths(settingsPoints(*m_row).qmodeMinPressure); }
+float SettingsReaders::getQModeMaxPressure() { return tenths(settingsPoints(*m_row).qmodeMaxPressure); }
+float SettingsReaders::getQModeRampStartP() { return tenths(settingsPoints(*m_row).qmodeRampStart); }
 
 quint8 SettingsReaders::getVelviLevel()
 {
-    return (*m_row).hasVelvi ? quint8(value(k4k7().velviLevel) & 0xFF) : quint8(0);
+    return (*m_row).hasVelvi ? quint8(value(settingsPoints(*m_row).velviLevel) & 0xFF) : quint8(0);
 }
 
 quint8 SettingsReaders::getVelviSetting()
 {
-    return (*m_row).hasVelvi ? quint8(value(k4k7().velviSetting) & 0xFF) : quint8(0);
+    return (*m_row).hasVelvi ? quint8(value(settingsPoints(*m_row).velviSetting) & 0xFF) : quint8(0);
 }
 
 } // namespace therapy

@@ -376,7 +376,6 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, const device::Mod
 LimitText rangeLimitText(const device::ModelDescriptor &row, int point, qint32 value)
 {
     const SettingsPoints &pt = settingsPoints(row);
-    const SettingsPoints &q = qmodePoints();
     const std::optional<LimitRange> range = pointRange(row, point);
     const bool above = range && value > range->high;
     const struct {
@@ -398,15 +397,15 @@ LimitText rangeLimitText(const device::ModelDescriptor &row, int point, qint32 v
     const bool bilevel = point == pt.ipap || point == pt.epap || point == pt.bilevelRampStart;
     if (bilevel && above)
         return row.hasBackupRate ? LimitText::IpapMax25 : LimitText::IpapMax20;
-    if (point == q.qmodeMaxPressure && above)
+    if (point == pt.qmodeMaxPressure && above)
         return LimitText::QmodeMaxMax20;
     if (above)
         return LimitText::PressureMax;
-    if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == q.qmodeRampStart)
+    if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == pt.qmodeRampStart)
         return LimitText::RampPressureMin4;
     if (point == pt.epap)
         return LimitText::EpapMin4;
-    return point == q.qmodeMinPressure ? LimitText::QmodeMinMin4 : LimitText::PressureMin;
+    return point == pt.qmodeMinPressure ? LimitText::QmodeMinMin4 : LimitText::PressureMin;
 }
 
 QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome, const SettingsTexts &texts)

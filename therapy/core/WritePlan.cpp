@@ -225,7 +225,7 @@ WritePlan planQmodeSwitch(const SettingsModel &asShown, const SettingsModel &jus
 
 WritePlan planQmodeRestore(const SettingsModel &justRead, const QmodeRestore &restore)
 {
-    const SettingsPoints &pt = qmodePoints();
+    const SettingsPoints &pt = settingsPoints(justRead.row());
     struct Given {
         int point;
         qint32 saved, carried;

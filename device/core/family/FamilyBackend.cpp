@@ -8,15 +8,6 @@ namespace {
 
 using P = MeasurePoint;
 
-// The first row of the table with the facts; every row of a family shares its backend.
-const SettingsPoints &pointsOfFirstRow(bool (*facts)(const ModelDescriptor &))
-{
-    for (const ModelDescriptor &row : kModelTable)
-        if (facts(row))
-            return row.backend().points();
-    return kUnknownModel.backend().points();
-}
-
 } // namespace
 
 FamilyBackend::FamilyBackend(ModelFamily numbering, const FamilyRules &rules)
@@ -77,16 +68,6 @@ const SettingsPoints &settingsPoints(ModelFamily family)
         if (row.family == family)
             return row.backend().points();
     return kUnknownModel.backend().points();
-}
-
-const SettingsPoints &qmodePoints()
-{
-    return pointsOfFirstRow([](const ModelDescriptor &row) { return row.hasQmode; });
-}
-
-const SettingsPoints &velviAndBackupRatePoints()
-{
-    return pointsOfFirstRow([](const ModelDescriptor &row) { return row.hasBackupRate; });
 }
 
 } // namespace device

@@ -125,10 +125,6 @@ private:
 const SettingsPoints &settingsPoints(const ModelDescriptor &row);
 const SettingsPoints &settingsPoints(DeviceModel model);
 const SettingsPoints &settingsPoints(ModelFamily family);
-// The numbering that holds the Q-mode points, and the one that holds the Velvi and backup-rate
-// points, whatever the row: the records and rules that name those settings use them.
-const SettingsPoints &qmodePoints();
-const SettingsPoints &velviAndBackupRatePoints();
 // The settings points of a catalogue column.
 SettingsPoints settingsPointsOf(const MeasurePointCatalogue &catalogue, ModelFamily numbering);
 
