@@ -556,11 +556,11 @@ void CalendarPage::resetPeriodStatistics()
     runStatistics();
 }
 
-void CalendarPage::rerunForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+void CalendarPage::rerunForSettings()
 {
     if (startDate() == DateTime::toDate(m_lastResetStart) && endDate() == DateTime::toDate(m_lastResetEnd))
         resetPeriodStatistics();
-    else if (sessMinDurChanged || startDayTimeChanged || treatMinDurChanged)
+    else
         runStatistics();
 }
 

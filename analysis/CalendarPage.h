@@ -75,9 +75,9 @@ public:
     void showPeriod(const analysis::PeriodDates &dates);
     // The reset: the pickers to the days that hold all data, then the statistics.
     void reset();
-    // After the settings window saved changed values: the reset when the pickers still show
+    // After a change of the settings the statistics take: the reset when the pickers still show
     // the last reset's period, else the statistics of the user's period.
-    void rerunForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    void rerunForSettings();
     // Part of the data set's clearing: the statistics of the closed data.
     void clear() override;
     // The captions of the statistics as the last run's minimum treatment words them.

@@ -40,6 +40,7 @@
 #include "analysis/GraphViewParts.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/ProgramSettings.h"
+#include "shell/core/SettingsStore.h"
 
 namespace shell {
 
@@ -431,17 +432,20 @@ QIcon toolIcon(int index)
     return QApplication::style()->standardIcon(glyph);
 }
 
-void PageSet::followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+void PageSet::followSessionSettings(const SettingsChange &change)
 {
-    // The logs' days first: the period made next selects among them.
-    const bool detailDays = data::detailLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged);
-    const bool breathDays = data::breathLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged);
+    if (!change.sessionsChanged())
+        return;
+    // The logs' days first: the period made next selects among them. A detail log's days do not
+    // follow the minimum session.
+    const bool detailDays = data::detailLogToRead(m_set) && (change.dayStartChanged() || change.minTreatmentChanged());
+    const bool breathDays = data::breathLogToRead(m_set);
     if (detailDays)
         detail->regroupDays();
     if (breathDays)
         breath->regroupDays();
     const quint64 before = calendar->chosen().serial;
-    calendar->rerunForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
+    calendar->rerunForSettings();
     usageProfile->repaintRows();
     // Days grouped anew under the same period are shown all the same.
     if (calendar->chosen().serial == before && (detailDays || breathDays))

@@ -52,6 +52,7 @@ struct TickContext;
 namespace shell {
 
 class RoomWatch;
+struct SettingsChange;
 
 class PageSet : public reports::ReportPageSet {
 public:
@@ -118,10 +119,11 @@ public:
     // drawn as the decoders left it.
     void bindSeries();
     void showSeriesStates();
-    // After new session settings: the calendar's period statistics run again, the usage profile
-    // drawn again, and the days of the detail and breath logs (with the breath tree and the Data
-    // Summary) grouped again where the changed settings group them.
-    void followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    // After a change of the settings: when it changed a setting of the sessions, the calendar's
+    // period statistics run again, the usage profile drawn again, and the days of the detail and
+    // breath logs (with the breath tree and the Data Summary) grouped again where the changed
+    // settings group them; any other change reruns nothing.
+    void followSessionSettings(const SettingsChange &change);
     // The period the calendar made anew: the trees list its days and the Data Summary shows them.
     void followPeriod();
     // The patient fields' fonts and every page laid out for its room; nothing before the pages'

@@ -518,7 +518,7 @@ void TMainForm::followSettings(const shell::SettingsChange &change)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
-    pageSet().followSessionSettings(change.minSessionChanged(), change.dayStartChanged(), change.minTreatmentChanged());
+    pageSet().followSessionSettings(change);
     setEnabled(true);
     QApplication::restoreOverrideCursor();
 }

@@ -9,7 +9,7 @@ class SettingsStore;
 // Paths and names the main window needs at run time, set at start.
 struct ConfigState {
     QString iniPath;
-    // The settings over that ini, which every window asks; none before the main window makes it.
+    // The settings over that ini, which every window asks: whoever makes the state hands it one.
     shell::SettingsStore *settings = nullptr;
     QString errorIniPath;
     QString sectionDir = QStringLiteral("Dir");

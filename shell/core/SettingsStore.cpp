@@ -1,9 +1,5 @@
 #include "shell/core/SettingsStore.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-
 #include "platform/core/IniFile.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/RecentFiles.h"
@@ -22,19 +18,6 @@ bool SettingsChange::dayStartChanged() const
 }
 
 SettingsStore::SettingsStore(QObject *parent) : QObject(parent) {}
-
-SettingsStore &SettingsStore::over(const QString &iniPath)
-{
-    static std::mutex lock;
-    static std::map<QString, std::unique_ptr<SettingsStore>> kept;
-    const std::lock_guard<std::mutex> hold(lock);
-    std::unique_ptr<SettingsStore> &store = kept[iniPath];
-    if (!store) {
-        store = std::make_unique<SettingsStore>();
-        store->open(iniPath);
-    }
-    return *store;
-}
 
 void SettingsStore::open(const QString &iniPath)
 {

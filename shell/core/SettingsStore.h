@@ -41,8 +41,6 @@ class SettingsStore : public QObject {
     Q_OBJECT
 public:
     explicit SettingsStore(QObject *parent = nullptr);
-    // A store kept for the run over an ini, for the parts made without the program's own store.
-    static SettingsStore &over(const QString &iniPath);
     // The store over another ini: its settings are read, and a difference is signalled.
     void open(const QString &iniPath);
     QString path() const { return m_path; }

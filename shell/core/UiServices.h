@@ -43,13 +43,12 @@ struct UiServices {
     QString dateFormat() const { return translated().languageDateFormat; }
     int languageId() const { return state ? state->uiLanguageId : ConfigState().uiLanguageId; }
     QString messagePrefix() const { return state ? state->messagePrefix : ConfigState().messagePrefix; }
-    // The program's settings, asked for every value the ini keeps; a page made without the
-    // program (no store in the state) gets one of its own over the state's ini.
+    // The program's settings, asked for every value the ini keeps: the store the state is handed
+    // (the main window's own, a test's over its ini).
     SettingsStore &settings() const
     {
-        if (state && state->settings)
-            return *state->settings;
-        return SettingsStore::over(state ? state->iniPath : QString());
+        Q_ASSERT(state && state->settings);
+        return *state->settings;
     }
     // The memory card's folder as the program knows it now; empty when no state is given.
     QString cardFolder() const { return state ? state->cardFolder : QString(); }

@@ -36,9 +36,9 @@ TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiv
     const ProgramSettings settings;
     const ThemeColours theme;
     const PatientPage patientPage(document, face.services(), nullptr);
-    // The face reads the ini's path when asked.
-    QString &iniPath = face.state.iniPath;
-    iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
+    // The page asks the face's store at each write, over the ini named last.
+    const QString &iniPath = face.state.iniPath;
+    face.useIni(dir.filePath(QStringLiteral("PeloraK2.ini")));
     DataSummaryPage page(document, face.services(), analysis, settings, patientPage, theme, nullptr);
     page.buildControls();
     page.resize(900, 500);
@@ -54,7 +54,7 @@ TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiv
     QCheckBox *ardi = namedChild<QCheckBox>(page, "ARDIChk");
     ardi->click();
     EXPECT_EQ(ini.readString(QStringLiteral("DataSummary"), QStringLiteral("ARDIChk"), QString()), "0");
-    iniPath = dir.filePath(QStringLiteral("gone/PeloraK2.ini"));
+    face.useIni(dir.filePath(QStringLiteral("gone/PeloraK2.ini")));
     ardi->click();
     EXPECT_EQ(face.failedWrites, QStringList{iniPath});
 }

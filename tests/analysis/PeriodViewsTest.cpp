@@ -105,9 +105,10 @@ TEST_F(PeriodViewsTest, TheUsageProfileListsTheDaysOfEveryPeriodChosen)
 
     // Day start 18:00, at least 5 h a treated day: the week's days run from 18:00.
     f.set.calendar->reset();
+    const ProgramSettings before = f.settings;
     f.settings.sessions.dayStart = QTime(18, 0);
     f.settings.sessions.minTreatmentHours = 5;
-    f.set.followSessionSettings(false, true, true);
+    f.set.followSessionSettings({before, f.settings});
     EXPECT_EQ(profileRows(f),
               (QStringList{"3/1 08:00", "3/2 04:00", "3/3 06:00", "3/4 00:00", "3/5 00:20", "3/6 22:00", "3/7 08:00"}));
     ASSERT_GT(f.set.usageProfile->days().profileDayCount, 0);

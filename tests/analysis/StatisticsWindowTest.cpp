@@ -246,8 +246,9 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
 TEST_F(StatisticsPagesTest, NewSettingsRerunTheStatisticsAndTheGrid)
 {
     PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
+    ProgramSettings before = f.settings;
     f.settings.sessions.minSessionMinutes = 10;
-    f.set.followSessionSettings(true, false, false);
+    f.set.followSessionSettings({before, f.settings});
     // The 20-minute day now counts and shows.
     EXPECT_EQ(f.period.stats.usedDayCountText, QStringLiteral("7"));
     EXPECT_EQ(namedChild<QTableWidget>(*f.set.dataSummary, "StringGrid1")->rowHeight(5), 20);
@@ -256,8 +257,9 @@ TEST_F(StatisticsPagesTest, NewSettingsRerunTheStatisticsAndTheGrid)
     // A period the user chose stays; its statistics follow the new day start.
     namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateStart")->enterDate(QDate(2024, 3, 3));
     f.set.calendar->runStatistics();
+    before = f.settings;
     f.settings.sessions.dayStart = QTime(20, 0);
-    f.set.followSessionSettings(false, true, false);
+    f.set.followSessionSettings({before, f.settings});
     EXPECT_EQ(namedChild<platform::TypedDateEdit>(*f.set.calendar, "CompDateStart")->date(), QDate(2024, 3, 3));
     EXPECT_DOUBLE_EQ(f.set.calendar->periodOutcome().periodStart, at(2024, 3, 3, 20));
 
@@ -267,6 +269,24 @@ TEST_F(StatisticsPagesTest, NewSettingsRerunTheStatisticsAndTheGrid)
     EXPECT_EQ(f.period.profile.profileDayCount, 0);
     EXPECT_EQ(f.period.stats.periodMeanAhi, 255);
     EXPECT_TRUE(f.period.profile.profileUseSeconds.isEmpty());
+}
+
+// A change of the provider, or of the day start below the second the ini keeps, is no change of
+// the sessions: the period stays the one made, with its statistics.
+TEST_F(StatisticsPagesTest, ChangesOfNoSessionSettingRerunNothing)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
+    const quint64 made = f.set.calendar->chosen().serial;
+    ASSERT_NE(made, 0u);
+    const ProgramSettings before = f.settings;
+    ProgramSettings provider = before;
+    provider.provider.name = QStringLiteral("Sleep Clinic");
+    ProgramSettings belowTheSecond = before;
+    belowTheSecond.sessions.dayStart = before.sessions.dayStart.addMSecs(400);
+    for (const ProgramSettings &after : {provider, belowTheSecond}) {
+        f.set.followSessionSettings({before, after});
+        EXPECT_EQ(f.set.calendar->chosen().serial, made);
+    }
 }
 
 // Pictures of the Data Summary with two days selected and of the calendar's labels: each the

@@ -36,7 +36,7 @@ struct PageSetOnStub {
     {
         platform::AppPaths::setProgramFolder(dir.path());
         InitMainTexts(stub.texts);
-        stub.state.iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
+        stub.useIni(dir.filePath(QStringLiteral("PeloraK2.ini")));
         stub.state.errorIniPath = dir.filePath(QStringLiteral("PeloraK2Err.ini"));
         patientDbPath = dir.filePath(QStringLiteral("PeloraPatDB.csv"));
         owner.resize(size);

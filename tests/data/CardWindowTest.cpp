@@ -192,7 +192,7 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
         testing_support::StubDeviceRoom room;
         room.face.messagesExpected = true;
         room.face.state.cardFolder = folder;
-        room.face.state.iniPath = dir.filePath("PeloraK2.ini");
+        room.face.useIni(dir.filePath("PeloraK2.ini"));
         QStringList steps;
         room.views.nameAnswer = [&](QString &name, const QString &, const QString &) {
             steps << "name";

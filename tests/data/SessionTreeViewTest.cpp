@@ -487,8 +487,9 @@ TEST_F(SessionTreePagesTest, ColumnsFitTheirLinesThroughAnotherFileNewDaysAndAFo
     expectTreeShowsLines(detailTree, f.set.detail->treeLines());
     expectTreeShowsLines(breathTree, f.set.breath->treeLines());
     expectMeasuredAfresh("another file");
+    const ProgramSettings before = f.settings;
     f.settings.sessions.dayStart = QTime(2, 0);
-    f.set.followSessionSettings(false, true, false);
+    f.set.followSessionSettings({before, f.settings});
     expectMeasuredAfresh("new day start");
     QFont larger = detailTree->font();
     larger.setPointSize(larger.pointSize() + 4);
@@ -646,8 +647,9 @@ TEST_F(SessionTreePagesTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
 {
     PagesOnStub &f = loaded();
     // With the day starting at 2:00 the third night (from 3:00 on 4 March) has a day of that date.
+    ProgramSettings before = f.settings;
     f.settings.sessions.dayStart = QTime(2, 0);
-    f.set.followSessionSettings(false, true, false);
+    f.set.followSessionSettings({before, f.settings});
     ASSERT_EQ(f.document.dataSet().detailDays.size(), 3);
     EXPECT_EQ(f.document.dataSet().detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
     ASSERT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->childCount(), 3);
@@ -656,8 +658,9 @@ TEST_F(SessionTreePagesTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
 
     // A new minimum session time changes only the breath tree.
     const QString detailDay = namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0)->text(0);
+    before = f.settings;
     f.settings.sessions.minSessionMinutes = 5;
-    f.set.followSessionSettings(true, false, false);
+    f.set.followSessionSettings({before, f.settings});
     EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
     EXPECT_EQ(f.set.breath->treeLines()[0].text, "Bert");
     const auto shortSession = std::find_if(f.set.breath->treeLines().begin(), f.set.breath->treeLines().end(),

@@ -42,6 +42,7 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
     QStringList messages;
     TranslatedTexts texts;
     ConfigState state;
+    shell::SettingsStore store;
     int &minUsageLogBytes = state.minUsageLogBytes;
     bool &logsErasedThisRun = state.logsErasedThisRun;
     ProgramSettings settings;
@@ -50,6 +51,10 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
 
     StandInWindow()
     {
+        // The settings over the ini of the test's program folder, as the program keeps its own.
+        state.iniPath = QDir(platform::AppPaths::programFolder()).filePath(QStringLiteral("PeloraK2.ini"));
+        store.open(state.iniPath);
+        state.settings = &store;
         box = new QMessageBox(&window);
         hourGlass = new QLabel(box);
         text = new QLabel(box);
@@ -77,7 +82,6 @@ struct StandInWindow final : shell::DocumentPrompts, shell::DocumentSteps {
     shell::UiServices services()
     {
         state.messagePrefix = QStringLiteral("Stand-in:");
-        state.iniPath = QDir(platform::AppPaths::programFolder()).filePath(QStringLiteral("PeloraK2.ini"));
         shell::UiServices ui;
         ui.texts = &texts;
         ui.state = &state;
@@ -205,7 +209,7 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     testing_support::StubDeviceRoom room;
     room.face.messagesExpected = true;
     room.face.answer = shell::MessageAnswer::Yes;
-    room.face.state.iniPath = dir.filePath("PeloraK2.ini");
+    room.face.useIni(dir.filePath("PeloraK2.ini"));
     room.settings.provider.keepHospitalName = true;
     room.settings.provider.name = QStringLiteral("Sleep Clinic");
     QWidget pagesAndMenus;

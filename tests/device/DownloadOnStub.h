@@ -27,7 +27,7 @@ struct DownloadOnStub {
     explicit DownloadOnStub(const QString &programFolder)
     {
         platform::AppPaths::setProgramFolder(programFolder);
-        on.stub.state.iniPath = QDir(programFolder).filePath(QStringLiteral("PeloraK2.ini"));
+        on.stub.useIni(QDir(programFolder).filePath(QStringLiteral("PeloraK2.ini")));
         on.stub.state.errorIniPath = QDir(programFolder).filePath(QStringLiteral("PeloraK2Err.ini"));
         // The numbers and dates of the interface language, as the program sets them at its start.
         platform::LanguageLocale::setInterfaceLanguage(on.stub.state.uiLanguageId);

@@ -21,6 +21,9 @@ void cmdGuide(InspectContext &context, const QStringList &arguments)
     TranslatedTexts texts;
     ConfigState config;
     config.iniPath = platform::AppPaths::iniPath();
+    shell::SettingsStore settings;
+    settings.open(config.iniPath);
+    config.settings = &settings;
     ReportFontSet fonts;
     startLanguage(texts, config, fonts);
     shell::UiServices ui;

@@ -89,6 +89,7 @@ struct ReportPages {
     data::Document document;
     analysis::PeriodAnalysis period;
     ConfigState config;
+    shell::SettingsStore store;
     TranslatedTexts texts;
     ThemeColours theme;
     ProgramSettings settings;
@@ -105,6 +106,8 @@ struct ReportPages {
     explicit ReportPages(const QString &iniPath)
     {
         config.iniPath = iniPath;
+        store.open(iniPath);
+        config.settings = &store;
         startLanguageAndColour(texts, config, fonts, theme, window);
         window.resize(kReportWindowSize);
         eventLog.hide();

@@ -38,7 +38,7 @@ protected:
         mounts.close();
         platform::DriveWatch::setSystemFiles(dir.filePath("mounts"), dir.filePath("sys"));
         PatientPageOnStub::SetUp();
-        face.state.iniPath = dir.filePath("PeloraK2.ini");
+        face.useIni(dir.filePath("PeloraK2.ini"));
         databasePath = dir.filePath("PeloraPatDB.csv");
     }
     void TearDown() override

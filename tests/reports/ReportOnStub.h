@@ -22,7 +22,7 @@ struct ReportRoom : ReportCommandsOnStub {
     {
         platform::AppPaths::setProgramFolder(folder);
         ConfigState &config = on.stub.state;
-        config.iniPath = platform::AppPaths::iniPath();
+        on.stub.useIni(platform::AppPaths::iniPath());
         config.errorIniPath = platform::AppPaths::errorIniPath();
         on.patientDbPath = QDir(folder).filePath(QStringLiteral("PeloraPatDB.csv"));
         inspect::startLanguageAndColour(on.stub.texts, config, fonts, on.theme, on.owner);

@@ -492,9 +492,10 @@ protected:
         switchLanguage(kEnglish);
 
         // A later day start, the period the user chose kept.
+        const ProgramSettings before = on().settings;
         m_settings.dayStart = QTime(18, 0);
         on().settings.sessions.dayStart = m_settings.dayStart;
-        on().set.followSessionSettings(false, true, false);
+        on().set.followSessionSettings({before, on().settings});
         expectViews("day start", {reset.start.addDays(1), reset.end}, true);
     }
 

@@ -45,7 +45,7 @@ protected:
         platform::AppPaths::setProgramFolder(dir.path());
         card = dir.filePath("card");
         QDir().mkpath(card);
-        room.face.state.iniPath = dir.filePath("PeloraK2.ini");
+        room.face.useIni(dir.filePath("PeloraK2.ini"));
         if (overMainWindow())
             main = std::make_unique<TMainForm>(QStringList{});
         open();
